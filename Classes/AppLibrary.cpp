@@ -1,0 +1,1 @@
+// The app library; its sources arrive with the app issues.
