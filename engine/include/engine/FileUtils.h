@@ -24,6 +24,7 @@ public:
     /// is when appended, and moves to the front when prepended.
     void addSearchPath(const std::string& path, bool front = false);
     /// The resolved search paths (full, ending in "/"). Empty means "the resource root alone".
+    /// The reference is valid until the search paths change; read it on the thread that sets them.
     const std::vector<std::string>& getSearchPaths() const;
     /// The folder that relative search paths are resolved against (ends in "/"). Defaults to the
     /// current directory. Setting it re-resolves the relative search paths.

@@ -20,7 +20,8 @@ class Texture2D;
 ///    "spriteSize" and "aliases".
 /// The texture is "realTextureFileName" or "textureFileName" of the metadata, next to the
 /// property list, else the property list's name with ".png". The cache holds one reference to
-/// each frame. Main thread only.
+/// each frame (the only one, for the frames it makes); frames retain their texture, so purge
+/// frames before textures. Main thread only.
 class SpriteFrameCache {
 public:
     static SpriteFrameCache* getInstance();

@@ -13,8 +13,9 @@ class Image;
 class Texture2D;
 
 /// Textures by key: the full path of the file (found through FileUtils), or the key given
-/// with bytes from memory. The cache holds one reference to each texture; callers that keep
-/// a texture past the frame retain it. Main thread only, except where a method says otherwise.
+/// with bytes from memory. The textures it makes are not autoreleased: the cache's reference is
+/// their only one, so callers that keep a texture retain it, and a purge drops unused ones at
+/// once. Main thread only.
 class TextureCache {
 public:
     static TextureCache* getInstance();
@@ -61,7 +62,7 @@ public:
 
 private:
     TextureCache();
-    Texture2D* insert(const std::string& key, Texture2D* texture);
+    Texture2D* insert(const std::string& key, const Image& image);
     std::string keyFor(const std::string& key) const;
 
     std::map<std::string, Texture2D*> _textures;

@@ -66,6 +66,25 @@ std::string withPngExtension(const std::string& path) {
     return path.substr(0, dot) + ".png";
 }
 
+int formatOf(const ValueMap& dict) {
+    const Value& format = field(field(dict, "metadata").asValueMap(), "format");
+    return format.isNull() ? 0 : format.asInt();
+}
+
+// A sheet needs a "frames" dict and a known format; logs what is wrong.
+bool checkSheet(const ValueMap& dict, const std::string& sheet) {
+    if (field(dict, "frames").getType() != Value::Type::MAP) {
+        log("SpriteFrameCache: sprite sheet \"%s\" has no \"frames\" dict", sheet.c_str());
+        return false;
+    }
+    int format = formatOf(dict);
+    if (format < 0 || format > 3) {
+        log("SpriteFrameCache: sprite sheet \"%s\" has unsupported format %d", sheet.c_str(), format);
+        return false;
+    }
+    return true;
+}
+
 struct FrameData {
     Rect rect;
     bool rotated = false;
@@ -158,6 +177,7 @@ void SpriteFrameCache::addSheet(const std::string& plist, const std::string& tex
     if (_loadedSheets.count(full)) return;
     ValueMap dict = files->getValueMapFromFile(full);  // logs when damaged
     if (dict.empty()) return;
+    if (!checkSheet(dict, full)) return;
 
     if (!texture) {
         std::string name = texturePath;
@@ -184,18 +204,9 @@ void SpriteFrameCache::addSheet(const std::string& plist, const std::string& tex
 void SpriteFrameCache::addSpriteFramesWithDictionary(const ValueMap& dict, Texture2D* texture,
                                                      const std::string& sourceName) {
     const char* sheet = sourceName.empty() ? "<dictionary>" : sourceName.c_str();
-    if (!texture) return;
+    if (!texture || !checkSheet(dict, sheet)) return;
     const Value& frames = field(dict, "frames");
-    if (frames.getType() != Value::Type::MAP) {
-        log("SpriteFrameCache: sprite sheet \"%s\" has no \"frames\" dict", sheet);
-        return;
-    }
-    const Value& formatValue = field(field(dict, "metadata").asValueMap(), "format");
-    int format = formatValue.isNull() ? 0 : formatValue.asInt();
-    if (format < 0 || format > 3) {
-        log("SpriteFrameCache: sprite sheet \"%s\" has unsupported format %d", sheet, format);
-        return;
-    }
+    const int format = formatOf(dict);
     const float texW = float(texture->getPixelsWide()), texH = float(texture->getPixelsHigh());
     for (const auto& [name, value] : frames.asValueMap()) {
         if (value.getType() != Value::Type::MAP) {
@@ -215,8 +226,14 @@ void SpriteFrameCache::addSpriteFramesWithDictionary(const ValueMap& dict, Textu
             log("SpriteFrameCache: frame \"%s\" of \"%s\" is damaged (%s), skipped", name.c_str(), sheet, problem.c_str());
             continue;
         }
-        SpriteFrame* frame = SpriteFrame::createWithTexture(texture, d.rect, d.rotated, d.offset, d.original);
+        // Not autoreleased: the cache's reference is the only one, so a purge can drop it at once.
+        auto* frame = new (std::nothrow) SpriteFrame();
+        if (!frame || !frame->initWithTexture(texture, d.rect, d.rotated, d.offset, d.original)) {
+            delete frame;
+            continue;
+        }
         addSpriteFrame(frame, name);
+        frame->release();
         if (!sourceName.empty()) _frameSource[name] = sourceName;
         for (const std::string& alias : d.aliases) _aliases[alias] = name;
     }

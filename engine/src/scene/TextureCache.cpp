@@ -98,9 +98,15 @@ std::string TextureCache::keyFor(const std::string& key) const {
     return FileUtils::getInstance()->fullPathForFilename(key);
 }
 
-Texture2D* TextureCache::insert(const std::string& key, Texture2D* texture) {
-    // The texture comes autoreleased; the cache takes its own reference.
-    texture->retain();
+Texture2D* TextureCache::insert(const std::string& key, const Image& image) {
+    // Not autoreleased: the cache's reference is the only one, so an unused texture can go at
+    // the next purge, even in the frame it was made.
+    auto* texture = new (std::nothrow) Texture2D();
+    if (!texture || !texture->initWithImage(image)) {
+        delete texture;
+        log("TextureCache: picture \"%s\" has no pixels", key.c_str());
+        return nullptr;
+    }
     texture->setPath(key);
     _textures[key] = texture;
     return texture;
@@ -120,12 +126,7 @@ Texture2D* TextureCache::addImage(const std::string& path) {
     if (auto it = _textures.find(full); it != _textures.end()) return it->second;
     Image image;
     if (!image.initWithImageFile(full)) return nullptr;  // the image logged why
-    Texture2D* texture = Texture2D::createWithImage(image);
-    if (!texture) {
-        log("TextureCache: picture \"%s\" has no pixels", full.c_str());
-        return nullptr;
-    }
-    return insert(full, texture);
+    return insert(full, image);
 }
 
 Texture2D* TextureCache::addImage(const uint8_t* data, std::size_t size, const std::string& key) {
@@ -141,12 +142,7 @@ Texture2D* TextureCache::addImage(const std::vector<uint8_t>& data, const std::s
 
 Texture2D* TextureCache::addImage(const Image& image, const std::string& key) {
     if (auto it = _textures.find(key); it != _textures.end()) return it->second;
-    Texture2D* texture = Texture2D::createWithImage(image);
-    if (!texture) {
-        log("TextureCache: picture \"%s\" has no pixels", key.c_str());
-        return nullptr;
-    }
-    return insert(key, texture);
+    return insert(key, image);
 }
 
 void TextureCache::addImageAsync(const std::string& path, AsyncCallback callback) {
