@@ -9,65 +9,102 @@
 namespace engine {
 
 /// File access for the engine and the app: search paths, the writable directory, whole-file
-/// reads and writes, and property lists. Main thread, except where a method says otherwise.
+/// reads and writes, and property lists. Every method is safe from any thread (the state is
+/// guarded by one lock; file operations run outside it).
 class FileUtils {
 public:
     static FileUtils* getInstance();
     /// Drops the instance (tests); the next getInstance makes a fresh one.
     static void destroyInstance();
 
-    /// Search paths in lookup order. Relative entries are taken against the resource root.
+    /// Search paths in lookup order. Relative entries are taken against the resource root;
+    /// every entry is kept as a full path ending in "/". Duplicates are dropped.
     void setSearchPaths(const std::vector<std::string>& paths);
+    /// Appends the path, or puts it first with `front`. A path already present stays where it
+    /// is when appended, and moves to the front when prepended.
     void addSearchPath(const std::string& path, bool front = false);
+    /// The resolved search paths (full, ending in "/"). Empty means "the resource root alone".
+    /// The reference is valid until the search paths change; read it on the thread that sets them.
     const std::vector<std::string>& getSearchPaths() const;
-    /// The folder that relative search paths are resolved against (ends in "/").
+    /// The folder that relative search paths are resolved against (ends in "/"). Defaults to the
+    /// current directory. Setting it re-resolves the relative search paths.
     void setResourceRoot(const std::string& root);
     const std::string& getResourceRoot() const;
 
-    /// The writable directory, ending in "/".
+    /// The writable directory, ending in "/". Defaults to "$XDG_DATA_HOME/kids-learning/" (or
+    /// "~/.local/share/kids-learning/"); the directory is created on first use by writers.
     std::string getWritablePath() const;
     void setWritablePath(const std::string& path);
 
-    /// The first existing file of that name along the search paths; absolute paths come back
-    /// unchanged; "" when nothing is found. Results are cached until a file is written or removed.
+    /// The first existing file or directory of that name along the search paths; absolute
+    /// paths come back unchanged; "" when nothing is found. Hits are cached until a file is
+    /// written, renamed or removed through this class.
     std::string fullPathForFilename(const std::string& filename) const;
+    /// A regular file, found through the search paths unless absolute.
     bool isFileExist(const std::string& filename) const;
+    /// A directory, found through the search paths unless absolute.
     bool isDirectoryExist(const std::string& dirPath) const;
     bool isAbsolutePath(const std::string& path) const;
 
+    /// Creates the directory and any missing parents; true when it exists afterwards.
     bool createDirectory(const std::string& dirPath);
+    /// Removes a regular file; true when one was removed.
     bool removeFile(const std::string& filePath);
-    /// Removes the directory and everything in it; true when it is gone.
+    /// Removes the directory and everything in it; true when it is gone (also when it was never
+    /// there). A path naming a regular file, or an empty path, gives false.
     bool removeDirectory(const std::string& dirPath);
     bool renameFile(const std::string& oldPath, const std::string& newPath);
     /// Size in bytes, or -1.
     long long getFileSize(const std::string& filePath) const;
 
-    /// Whole file through the search paths; "" / empty when missing.
+    /// Whole file through the search paths; "" / empty when missing (a read error also logs).
     std::string getStringFromFile(const std::string& filename) const;
     std::vector<uint8_t> getDataFromFile(const std::string& filename) const;
-    /// Writes the whole file (temporary file, then rename); false on failure.
+    /// Writes the whole file (temporary file in the same folder, then rename, so readers see the
+    /// old or the new content, never a part); false and a log line on failure. The folder must
+    /// exist. New files get 0666 less the umask.
     bool writeStringToFile(const std::string& data, const std::string& fullPath);
     bool writeDataToFile(const std::vector<uint8_t>& data, const std::string& fullPath);
+    /// Same, with exactly these permission bits on the new file (e.g. 0600).
+    bool writeStringToFile(const std::string& data, const std::string& fullPath, unsigned int permissions);
 
     /// XML property list with a root dict; empty map and a log line when missing or damaged.
     ValueMap getValueMapFromFile(const std::string& filename) const;
     /// XML property list with a root array; empty list and a log line when missing or damaged.
     ValueVector getValueVectorFromFile(const std::string& filename) const;
-    /// Parses property-list text; empty on damage (`ok` tells which).
+    /// Parses property-list text; empty on damage (`ok` tells which). Logs nothing: callers
+    /// that know the file name log it.
     static ValueMap valueMapFromPlistText(const std::string& text, bool* ok = nullptr);
     static ValueVector valueVectorFromPlistText(const std::string& text, bool* ok = nullptr);
-    /// Writes a dict as an XML property list.
+    /// Same, with the reason of a rejection in `error` ("" when the text is good).
+    static ValueMap valueMapFromPlistText(const std::string& text, std::string& error);
+    static ValueVector valueVectorFromPlistText(const std::string& text, std::string& error);
+    /// Property-list text of a dict / an array (values of kind none are left out).
+    static std::string plistTextFromValueMap(const ValueMap& map);
+    static std::string plistTextFromValueVector(const ValueVector& list);
+    /// Writes a dict as an XML property list (atomically, like writeStringToFile).
     bool writeValueMapToFile(const ValueMap& map, const std::string& fullPath);
+    bool writeValueVectorToFile(const ValueVector& list, const std::string& fullPath);
+
+    /// Deepest nesting of dicts and arrays a property list may have; deeper ones are damaged.
+    static constexpr int kMaxPlistDepth = 128;
 
     /// Forgets cached full paths.
     void purgeCachedEntries();
 
-    /// Test switch: every write fails while set.
+    /// Test switch: every file write (writeStringToFile, writeDataToFile, the property-list and
+    /// key-value store writes) fails with a log line while set. Removal and directories are not
+    /// affected.
     void setWriteFailureForTesting(bool fail);
+    bool isWriteFailureForTesting() const;
+
+    ~FileUtils();
+    FileUtils(const FileUtils&) = delete;
+    FileUtils& operator=(const FileUtils&) = delete;
 
 private:
     FileUtils();
+    bool writeBytes(const void* data, std::size_t size, const std::string& fullPath, int permissions);
     struct Impl;
     Impl* _impl;
 };

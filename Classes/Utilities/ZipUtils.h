@@ -1,0 +1,19 @@
+#pragma once
+
+#include <string>
+
+/// Unpacks every entry of the zip (a name found through the engine's search paths, or a path)
+/// into the directory that holds it, opening entries with the password unless it is empty, and
+/// deletes the zip when every entry was written. An entry whose name would land outside that
+/// directory (absolute, "..", backslash, drive letter, or through a link) stops the unpacking
+/// before anything of it is written. A failure logs, leaves what was written so far and the zip,
+/// and returns false. Main thread.
+bool UnCompress(const char* zipFile, const std::string& password);
+
+/// Unpacks the zip of that name in the writable directory, first copying it there from the
+/// packaged resources when it is missing; the result of the unpacking. Main thread.
+bool loadZIP(const std::string& zipName, const std::string& password);
+
+/// MD5 digest of the file's bytes as 32 lower-case hex characters; "" when the file cannot be
+/// read. Safe from any thread.
+std::string getFileMd5(const std::string& path);

@@ -1,0 +1,220 @@
+// Side by side with the standard tools: getFileMd5 against md5sum, UnCompress against unzip,
+// GZipCodec against gzip -6. Inputs are generated in a temporary directory and removed after.
+// Not run by ctest; run build/bench/bench_codec by hand.
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "Utilities/ZipUtils.h"
+#include "codec/GZipCodec.h"
+#include "engine/FileUtils.h"
+#include "engine/Log.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Rng {
+    uint64_t s;
+    uint64_t next() {
+        s ^= s << 13;
+        s ^= s >> 7;
+        s ^= s << 17;
+        return s;
+    }
+};
+
+void fillRandom(std::string& buf, Rng& rng) {
+    for (size_t i = 0; i + 8 <= buf.size(); i += 8) {
+        uint64_t v = rng.next();
+        std::memcpy(buf.data() + i, &v, 8);
+    }
+}
+
+// Text that deflates roughly 3:1, like property lists and JSON.
+std::string wordText(size_t size, Rng& rng) {
+    static const std::vector<std::string> words = [] {
+        std::vector<std::string> w;
+        Rng r{12345};
+        for (int i = 0; i < 4096; ++i) {
+            std::string word;
+            int len = 3 + static_cast<int>(r.next() % 8);
+            for (int j = 0; j < len; ++j) word += static_cast<char>('a' + r.next() % 26);
+            w.push_back(word);
+        }
+        return w;
+    }();
+    std::string s;
+    s.reserve(size + 16);
+    while (s.size() < size) {
+        uint64_t v = rng.next();
+        s += words[v % words.size()];
+        s += (v >> 20) % 9 == 0 ? "\n" : " ";
+        if ((v >> 32) % 5 == 0) s += std::to_string((v >> 40) % 100000);
+    }
+    s.resize(size);
+    return s;
+}
+
+std::string jsonText(size_t size, Rng& rng) {
+    std::string s = "[";
+    while (s.size() < size) {
+        uint64_t v = rng.next();
+        s += "{\"GUUID\":\"" + std::to_string(v % 1000000) + "\",\"score\":\"" + std::to_string(v % 101) +
+             "\",\"stars\":\"" + std::to_string(v % 4) + "\",\"time\":\"" +
+             std::to_string(1700000000000ull + v % 99999999) +
+             "\",\"op\":\"play-game\",\"month\":\"September\"},";
+    }
+    s.back() = ']';
+    return s;
+}
+
+void writeFile(const fs::path& path, const std::string& data) {
+    std::ofstream out(path, std::ios::binary);
+    out.write(data.data(), static_cast<std::streamsize>(data.size()));
+}
+
+double seconds(const std::function<void()>& work) {
+    auto start = std::chrono::steady_clock::now();
+    work();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// Best of three; `prepare` runs untimed before each round.
+double bestOf3(const std::function<void()>& work, const std::function<void()>& prepare = {}) {
+    double best = 1e30;
+    for (int i = 0; i < 3; ++i) {
+        if (prepare) prepare();
+        best = std::min(best, seconds(work));
+    }
+    return best;
+}
+
+void shell(const std::string& command) {
+    if (std::system(command.c_str()) != 0) {
+        std::fprintf(stderr, "command failed: %s\n", command.c_str());
+        std::exit(1);
+    }
+}
+
+std::string quote(const fs::path& p) {
+    return "'" + p.string() + "'";
+}
+
+void report(const char* what, double ours, const char* tool, double theirs, double goal) {
+    double ratio = ours / theirs;
+    std::printf("%s: ours %.3f s, %s %.3f s, ratio %.2f (goal <= %.2f)%s\n", what, ours, tool, theirs, ratio,
+                goal, ratio <= goal ? "" : "  MISSED");
+    std::fflush(stdout);
+}
+
+void benchMd5(const fs::path& dir) {
+    fs::path file = dir / "big.bin";
+    {
+        Rng rng{42};
+        std::ofstream out(file, std::ios::binary);
+        std::string chunk(1 << 20, '\0');
+        for (int i = 0; i < 256; ++i) {
+            fillRandom(chunk, rng);
+            out.write(chunk.data(), static_cast<std::streamsize>(chunk.size()));
+        }
+    }
+    shell("md5sum " + quote(file) + " > /dev/null");  // both read from the page cache
+    std::string digest;
+    double ours = bestOf3([&] { digest = getFileMd5(file.string()); });
+    double theirs = bestOf3([&] { shell("md5sum " + quote(file) + " > " + quote(dir / "md5.txt")); });
+    std::ifstream in(dir / "md5.txt");
+    std::string expected;
+    in >> expected;
+    if (digest != expected) std::printf("md5: DIGESTS DIFFER: %s vs %s\n", digest.c_str(), expected.c_str());
+    report("md5 (256 MiB)", ours, "md5sum", theirs, 1.10);
+    fs::remove(file);
+}
+
+void benchUnzip(const fs::path& dir) {
+    // ~2,000 files in 20 folders: half incompressible pictures, half text; about 200 MiB zipped.
+    fs::path src = dir / "src";
+    Rng rng{7};
+    std::string picture(100 * 1024, '\0');
+    for (int d = 0; d < 20; ++d) {
+        fs::path folder = src / "September" / ("Folder" + std::to_string(d));
+        fs::create_directories(folder);
+        for (int f = 0; f < 50; ++f) {
+            fillRandom(picture, rng);
+            writeFile(folder / ("pic" + std::to_string(f) + ".png"), picture);
+            writeFile(folder / ("data" + std::to_string(f) + ".plist"), wordText(200 * 1024, rng));
+        }
+    }
+    fs::path zip = dir / "September.zip";
+    shell("cd " + quote(src) + " && zip -q -r " + quote(zip) + " September");
+    fs::remove_all(src);
+    std::printf("unzip input: %.1f MiB zip\n", static_cast<double>(fs::file_size(zip)) / (1 << 20));
+
+    fs::path oursDir = dir / "ours", theirsDir = dir / "theirs";
+    bool ok = true;
+    double ours =
+        bestOf3([&] { ok = UnCompress((oursDir / "September.zip").c_str(), "") && ok; },
+                [&] {
+                    fs::remove_all(oursDir);
+                    fs::create_directories(oursDir);
+                    fs::create_hard_link(zip, oursDir / "September.zip");  // UnCompress deletes its zip
+                    shell("sync");
+                });
+    double theirs = bestOf3([&] { shell("unzip -o -q " + quote(zip) + " -d " + quote(theirsDir)); },
+                            [&] {
+                                fs::remove_all(theirsDir);
+                                fs::create_directories(theirsDir);
+                                shell("sync");
+                            });
+    if (!ok) std::printf("unzip: UnCompress FAILED\n");
+    shell("diff -r " + quote(oursDir / "September") + " " + quote(theirsDir / "September"));
+    report("unzip (2,000 files)", ours, "unzip -o -q", theirs, 1.00);
+    fs::remove_all(oursDir);
+    fs::remove_all(theirsDir);
+    fs::remove(zip);
+}
+
+void benchGzip(const fs::path& dir) {
+    Rng rng{99};
+    std::string json = jsonText(1 << 20, rng);
+    fs::path file = dir / "record.json";
+    writeFile(file, json);
+    std::string packed;
+    double ours = bestOf3([&] {
+        packed.clear();
+        GZipCodec::Compress(json, packed, 6);
+    });
+    double theirs =
+        bestOf3([&] { shell("gzip -6 -c " + quote(file) + " > " + quote(dir / "record.json.gz")); });
+    std::printf("gzip sizes: ours %zu, gzip %ju bytes\n", packed.size(),
+                static_cast<uintmax_t>(fs::file_size(dir / "record.json.gz")));
+    report("gzip (1 MiB JSON)", ours, "gzip -6", theirs, 1.00);
+}
+
+}  // namespace
+
+int main() {
+    std::string pattern = (fs::temp_directory_path() / "bench-codec-XXXXXX").string();
+    if (!::mkdtemp(pattern.data())) return 1;
+    fs::path dir = pattern;
+    engine::setLogToStderr(false);
+    engine::FileUtils::getInstance()->setWritablePath(dir.string() + "/");
+
+    std::printf("cores: %u\n", std::thread::hardware_concurrency());
+    benchMd5(dir);
+    benchUnzip(dir);
+    benchGzip(dir);
+
+    fs::remove_all(dir);
+    return 0;
+}
