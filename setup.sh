@@ -10,6 +10,7 @@ packages=(
   libpugixml-dev libcairo2-dev libpng-dev libjpeg62-turbo-dev
   libfreetype-dev libfontconfig-dev fonts-wqy-microhei
   libchipmunk-dev libsdl2-dev libsdl2-mixer-dev libcpp-httplib-dev
+  libmp3lame-dev libvorbis-dev libogg-dev
   xvfb xauth zip unzip gzip
 )
 

@@ -1,0 +1,121 @@
+#pragma once
+
+#include <filesystem>
+#include <list>
+#include <string>
+#include <utility>
+#include <variant>
+#include <vector>
+
+namespace content {
+
+/// Straight (not premultiplied) colour, each channel 0..1.
+struct Rgba {
+    double r = 0, g = 0, b = 0, a = 1;
+};
+
+/// A property-list value as written in the manifest.
+struct PlistNode {
+    enum class Kind { Dict, Array, String, Integer, Real, True, False };
+    Kind kind = Kind::Dict;
+    std::string text;  // the value of strings, integers and reals
+    std::list<std::pair<std::string, PlistNode>> children;  // keys are empty inside arrays
+};
+
+struct Picture {
+    int width = 0, height = 0;
+    Rgba colour;
+    std::string label;
+};
+
+struct Plist {
+    PlistNode root;
+};
+
+struct SheetFrame {
+    std::string name;
+    int width = 0, height = 0;  // the frame's own size, before any rotation
+    bool rotated = false;       // stored turned 90 degrees clockwise in the texture
+    int x = 0, y = 0;           // top-left corner of the occupied area in the texture
+};
+
+struct Sheet {
+    std::string texture;  // relative to the output root
+    int width = 0, height = 0;
+    std::vector<SheetFrame> frames;
+};
+
+struct Animation {
+    std::string name;
+    double seconds = 0;
+};
+
+struct Skeleton {
+    std::string atlas;  // relative to the output root
+    std::vector<Animation> animations;
+    std::vector<std::string> skins;  // "default" first
+    int width = 100, height = 100;
+};
+
+struct Sound {
+    double seconds = 0.5;
+};
+
+struct Text {
+    std::string content;
+};
+
+struct Copy {
+    std::filesystem::path source;  // absolute
+};
+
+struct Video {
+    double seconds = 0;
+};
+
+using Payload = std::variant<Picture, Plist, Sheet, Skeleton, Sound, Text, Copy, Video>;
+
+/// One manifest entry: where it came from, what it writes.
+struct Entry {
+    int line = 0;
+    std::string path;  // relative to the output root
+    Payload payload;
+};
+
+struct Manifest {
+    std::vector<Entry> entries;
+    std::vector<std::string> errors;  // "name:line: message"
+};
+
+/// Parses manifest text; `name` prefixes error lines, `sourceDir` resolves copy sources.
+Manifest parseManifest(const std::string& text, const std::string& name,
+                       const std::filesystem::path& sourceDir);
+
+/// Every file an entry writes, relative to the output root.
+std::vector<std::string> outputsOf(const Entry& entry);
+
+/// Files outside the tree that an entry reads (for the build's dependency file).
+std::vector<std::filesystem::path> inputsOf(const Entry& entry);
+
+/// Writes the entry's files under `root`; false with `error` set on failure.
+bool writeEntry(const Entry& entry, const std::filesystem::path& root, std::string& error);
+
+// Encoders, each returning the whole file.
+std::string encodePng(const Picture& picture);
+std::string encodeJpeg(const Picture& picture);
+std::string encodeSheetTexture(const Sheet& sheet);
+std::string encodePlist(const PlistNode& root);
+std::string encodeSheetPlist(const Sheet& sheet, const std::string& plistPath);
+std::string encodeSkeletonJson(const Skeleton& skeleton, const std::string& region);
+std::string encodeAtlas(const Skeleton& skeleton, const std::string& page, const std::string& region);
+std::string encodeWav(double seconds);
+std::string encodeOgg(double seconds);
+std::string encodeMp3(double seconds);
+std::string encodeMp4(double seconds);
+
+/// A pleasant colour picked from the text's hash, so the same path keeps its colour.
+Rgba colourFromHash(const std::string& text);
+/// "#rrggbb", "#rrggbbaa", "#rgb" or a colour name; false when it is none of these.
+bool parseColour(const std::string& text, Rgba& out);
+
+}  // namespace content

@@ -1,0 +1,694 @@
+// Manifest parsing: one entry a line, plus indented plist blocks closed by "end".
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+#include <map>
+#include <set>
+
+#include "Content.h"
+
+namespace fs = std::filesystem;
+
+namespace content {
+namespace {
+
+constexpr int kMaxSide = 16384;
+constexpr double kMaxSeconds = 3600;
+
+struct Token {
+    std::string text;
+    std::vector<bool> quotedChars;  // per byte of text: came from inside quotes
+    bool hadQuotes = false;
+    bool plain(const char* word) const { return !hadQuotes && text == word; }
+};
+
+struct Line {
+    int number = 0;
+    std::string raw;
+};
+
+std::string lower(std::string s) {
+    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::tolower(c); });
+    return s;
+}
+
+std::string extensionOf(const std::string& path) {
+    return lower(fs::path(path).extension().string());
+}
+
+int indentOf(const std::string& raw) {
+    int n = 0;
+    while (n < static_cast<int>(raw.size()) && raw[n] == ' ') ++n;
+    return n;
+}
+
+bool blank(const std::string& raw) {
+    return std::all_of(raw.begin(), raw.end(), [](unsigned char c) { return std::isspace(c); });
+}
+
+bool comment(const std::string& raw) {
+    auto pos = raw.find_first_not_of(" \t");
+    return pos != std::string::npos && raw[pos] == '#';
+}
+
+// Whitespace-separated words; double quotes group, and inside them \" \\ \n \t are escapes.
+bool tokenize(const std::string& raw, std::vector<Token>& out, std::string& error) {
+    out.clear();
+    size_t i = 0;
+    const size_t n = raw.size();
+    while (i < n) {
+        while (i < n && std::isspace(static_cast<unsigned char>(raw[i]))) ++i;
+        if (i >= n) break;
+        Token token;
+        while (i < n && !std::isspace(static_cast<unsigned char>(raw[i]))) {
+            if (raw[i] != '"') {
+                token.text += raw[i++];
+                token.quotedChars.push_back(false);
+                continue;
+            }
+            token.hadQuotes = true;
+            ++i;
+            bool closed = false;
+            while (i < n) {
+                char c = raw[i++];
+                if (c == '"') {
+                    closed = true;
+                    break;
+                }
+                if (c == '\\' && i < n) {
+                    char e = raw[i++];
+                    c = e == 'n' ? '\n' : e == 't' ? '\t' : e;
+                }
+                token.text += c;
+                token.quotedChars.push_back(true);
+            }
+            if (!closed) {
+                error = "unterminated quote";
+                return false;
+            }
+        }
+        out.push_back(std::move(token));
+    }
+    return true;
+}
+
+std::string join(const std::vector<Token>& tokens, size_t from) {
+    std::string s;
+    for (size_t i = from; i < tokens.size(); ++i) {
+        if (i > from) s += ' ';
+        s += tokens[i].text;
+    }
+    return s;
+}
+
+bool parseInt(const std::string& text, long long& out) {
+    if (text.empty()) return false;
+    errno = 0;
+    char* end = nullptr;
+    out = std::strtoll(text.c_str(), &end, 10);
+    return errno == 0 && end && *end == '\0' && !std::isspace(static_cast<unsigned char>(text[0]));
+}
+
+// Decimal only: strtod alone would also take hex, "inf" and "nan".
+bool parseReal(const std::string& text, double& out) {
+    if (text.empty() || text.find_first_not_of("0123456789+-.eE") != std::string::npos) return false;
+    errno = 0;
+    char* end = nullptr;
+    out = std::strtod(text.c_str(), &end);
+    return errno == 0 && end && *end == '\0' && std::isfinite(out);
+}
+
+// "WxH" with both sides 1..kMaxSide.
+bool parseSize(const std::string& text, int& w, int& h) {
+    auto x = text.find('x');
+    if (x == std::string::npos || x == 0 || x + 1 >= text.size()) return false;
+    auto digits = [](const std::string& s) {
+        return !s.empty() && s.size() <= 6 &&
+               std::all_of(s.begin(), s.end(), [](unsigned char c) { return std::isdigit(c); });
+    };
+    std::string a = text.substr(0, x), b = text.substr(x + 1);
+    if (!digits(a) || !digits(b)) return false;
+    w = std::stoi(a);
+    h = std::stoi(b);
+    return w >= 1 && h >= 1 && w <= kMaxSide && h <= kMaxSide;
+}
+
+bool parseSeconds(const std::string& text, double& out) {
+    return parseReal(text, out) && out >= 0 && out <= kMaxSeconds;
+}
+
+// Empty when the path is a usable relative path inside the output root.
+std::string pathProblem(const std::string& path) {
+    if (path.empty()) return "empty path";
+    fs::path p(path);
+    if (p.is_absolute()) return "path '" + path + "' must be relative to the output root";
+    if (path.back() == '/') return "path '" + path + "' names a folder, not a file";
+    for (const auto& part : p) {
+        if (part == "..") return "path '" + path + "' leaves the output root";
+    }
+    if (p.filename() == ".kids-content-tree" || p.filename() == ".kids-content-tree.partial")
+        return "path '" + path + "' is reserved for the tool's marker";
+    return {};
+}
+
+// Plain words become booleans, integers or reals when they read as one; quoted ones stay strings.
+PlistNode inferred(const std::string& text, bool quoted) {
+    PlistNode node;
+    long long i = 0;
+    double d = 0;
+    if (!quoted && text == "true") {
+        node.kind = PlistNode::Kind::True;
+    } else if (!quoted && text == "false") {
+        node.kind = PlistNode::Kind::False;
+    } else if (!quoted && parseInt(text, i)) {
+        node.kind = PlistNode::Kind::Integer;
+        node.text = std::to_string(i);
+    } else if (!quoted && parseReal(text, d) && text.find_first_of(".eE") != std::string::npos) {
+        node.kind = PlistNode::Kind::Real;
+        node.text = text;
+    } else {
+        node.kind = PlistNode::Kind::String;
+        node.text = text;
+    }
+    return node;
+}
+
+class Parser {
+public:
+    Parser(const std::string& name, const fs::path& sourceDir) : _name(name), _sourceDir(sourceDir) {}
+
+    Manifest run(const std::string& text) {
+        std::vector<Line> lines;
+        size_t start = 0;
+        int number = 1;
+        while (start <= text.size()) {
+            size_t end = text.find('\n', start);
+            if (end == std::string::npos) end = text.size();
+            std::string raw = text.substr(start, end - start);
+            if (!raw.empty() && raw.back() == '\r') raw.pop_back();
+            lines.push_back({number++, raw});
+            start = end + 1;
+        }
+        for (size_t i = 0; i < lines.size(); ++i) i = parseLine(lines, i);
+        checkDuplicates();
+        return std::move(_manifest);
+    }
+
+private:
+    void error(int line, const std::string& message) {
+        _manifest.errors.push_back(_name + ":" + std::to_string(line) + ": " + message);
+    }
+
+    void add(int line, const std::string& path, Payload payload) {
+        _manifest.entries.push_back({line, path, std::move(payload)});
+    }
+
+    // Returns the index of the last line it consumed.
+    size_t parseLine(const std::vector<Line>& lines, size_t index) {
+        const Line& line = lines[index];
+        if (blank(line.raw) || comment(line.raw)) return index;
+        std::vector<Token> tokens;
+        std::string problem;
+        if (!tokenize(line.raw, tokens, problem)) {
+            error(line.number, problem);
+            return index;
+        }
+        if (tokens[0].plain("plist") && tokens.size() == 2) return parsePlistBlock(lines, index, tokens[1].text);
+        if (tokens[0].plain("end")) {
+            error(line.number, "'end' without a plist block");
+            return index;
+        }
+        if (tokens[0].plain("copy")) {
+            parseCopy(line.number, tokens);
+            return index;
+        }
+        const std::string& path = tokens[0].text;
+        if (auto p = pathProblem(path); !p.empty()) {
+            error(line.number, p);
+            return index;
+        }
+        if (tokens.size() < 2) {
+            error(line.number, "'" + path + "' needs a kind: WxH, plist, sheet, skeleton, sound, text or video");
+            return index;
+        }
+        const Token& kind = tokens[1];
+        int w = 0, h = 0;
+        if (parseSize(kind.text, w, h)) {
+            parsePicture(line.number, path, w, h, tokens);
+        } else if (kind.plain("plist")) {
+            parseInlinePlist(line.number, path, tokens);
+        } else if (kind.plain("sheet")) {
+            parseSheet(line.number, path, tokens);
+        } else if (kind.plain("skeleton")) {
+            parseSkeleton(line.number, path, tokens);
+        } else if (kind.plain("sound")) {
+            parseSound(line.number, path, tokens);
+        } else if (kind.plain("text")) {
+            add(line.number, path, Text{join(tokens, 2)});
+        } else if (kind.plain("video")) {
+            parseVideo(line.number, path, tokens);
+        } else if (!kind.text.empty() && kind.text.find('x') != std::string::npos &&
+                   std::isdigit(static_cast<unsigned char>(kind.text[0]))) {
+            error(line.number, "bad picture size '" + kind.text + "' (want WxH, each 1.." +
+                                   std::to_string(kMaxSide) + ")");
+        } else {
+            error(line.number, "unknown kind '" + kind.text +
+                                   "' (want WxH, plist, sheet, skeleton, sound, text or video)");
+        }
+        return index;
+    }
+
+    void parsePicture(int line, const std::string& path, int w, int h, const std::vector<Token>& tokens) {
+        auto ext = extensionOf(path);
+        if (ext != ".png" && ext != ".jpg" && ext != ".jpeg") {
+            error(line, "picture '" + path + "' must end in .png, .jpg or .jpeg");
+            return;
+        }
+        Picture picture;
+        picture.width = w;
+        picture.height = h;
+        picture.colour = colourFromHash(path);
+        size_t next = 2;
+        if (next < tokens.size() && !tokens[next].hadQuotes) {
+            const std::string& word = tokens[next].text;
+            if (parseColour(word, picture.colour)) {
+                ++next;
+            } else if (!word.empty() && word[0] == '#') {
+                error(line, "bad colour '" + word + "' (want #rrggbb, #rrggbbaa or a name)");
+                return;
+            }
+        }
+        picture.label = join(tokens, next);
+        add(line, path, picture);
+    }
+
+    void parseInlinePlist(int line, const std::string& path, const std::vector<Token>& tokens) {
+        Plist plist;
+        std::set<std::string> keys;
+        for (size_t i = 2; i < tokens.size(); ++i) {
+            const Token& t = tokens[i];
+            auto eq = t.text.find('=');
+            if (eq == std::string::npos || eq == 0) {
+                error(line, "inline plist wants key=value pairs, got '" + t.text + "'");
+                return;
+            }
+            std::string key = t.text.substr(0, eq), value = t.text.substr(eq + 1);
+            bool quoted = std::any_of(t.quotedChars.begin() + static_cast<long>(eq) + 1, t.quotedChars.end(),
+                                      [](bool q) { return q; }) ||
+                          (value.empty() && t.hadQuotes);
+            PlistNode node;
+            if (auto colon = key.find(':'); colon != std::string::npos) {
+                std::string type = key.substr(colon + 1);
+                key = key.substr(0, colon);
+                std::string problem;
+                if (!typedScalar(type, value, node, problem)) {
+                    error(line, problem);
+                    return;
+                }
+            } else {
+                node = inferred(value, quoted);
+            }
+            if (!keys.insert(key).second) {
+                error(line, "duplicate key '" + key + "'");
+                return;
+            }
+            plist.root.children.emplace_back(key, std::move(node));
+        }
+        add(line, path, std::move(plist));
+    }
+
+    static bool typedScalar(const std::string& type, const std::string& value, PlistNode& node,
+                            std::string& problem) {
+        long long i = 0;
+        double d = 0;
+        if (type == "string" || type == "str") {
+            node.kind = PlistNode::Kind::String;
+            node.text = value;
+        } else if (type == "integer" || type == "int") {
+            if (!parseInt(value, i)) {
+                problem = "bad integer '" + value + "'";
+                return false;
+            }
+            node.kind = PlistNode::Kind::Integer;
+            node.text = std::to_string(i);
+        } else if (type == "real" || type == "float") {
+            if (!parseReal(value, d)) {
+                problem = "bad real '" + value + "'";
+                return false;
+            }
+            node.kind = PlistNode::Kind::Real;
+            node.text = value;
+        } else if (type == "bool") {
+            if (value != "true" && value != "false") {
+                problem = "bad bool '" + value + "' (want true or false)";
+                return false;
+            }
+            node.kind = value == "true" ? PlistNode::Kind::True : PlistNode::Kind::False;
+        } else {
+            problem = "unknown plist type '" + type + "' (want string, integer, real or bool)";
+            return false;
+        }
+        return true;
+    }
+
+    struct Frame {
+        int ownIndent;
+        int childIndent;
+        PlistNode* node;
+    };
+
+    size_t parsePlistBlock(const std::vector<Line>& lines, size_t index, const std::string& path) {
+        const int startLine = lines[index].number;
+        size_t last = index + 1;
+        while (last < lines.size()) {
+            std::vector<Token> t;
+            std::string ignored;
+            if (!comment(lines[last].raw) && tokenize(lines[last].raw, t, ignored) && t.size() == 1 &&
+                t[0].plain("end"))
+                break;
+            ++last;
+        }
+        if (last >= lines.size()) {
+            error(startLine, "plist block for '" + path + "' is not closed with 'end'");
+            return lines.size() - 1;
+        }
+        if (auto p = pathProblem(path); !p.empty()) {
+            error(startLine, p);
+            return last;
+        }
+        Plist plist;
+        std::vector<Frame> stack{{-1, -1, &plist.root}};
+        bool first = true, failed = false;
+        for (size_t i = index + 1; i < last && !failed; ++i) {
+            const Line& line = lines[i];
+            if (blank(line.raw) || comment(line.raw)) continue;
+            if (line.raw.find('\t') < line.raw.find_first_not_of(" \t")) {
+                error(line.number, "tab in indentation; indent with spaces");
+                failed = true;
+                break;
+            }
+            std::vector<Token> tokens;
+            std::string problem;
+            if (!tokenize(line.raw, tokens, problem)) {
+                error(line.number, problem);
+                failed = true;
+                break;
+            }
+            const int indent = indentOf(line.raw);
+            if (first) {
+                first = false;
+                if (tokens.size() == 1 && (tokens[0].plain("dict") || tokens[0].plain("array"))) {
+                    plist.root.kind = tokens[0].text == "dict" ? PlistNode::Kind::Dict : PlistNode::Kind::Array;
+                    stack[0].ownIndent = indent;
+                    continue;
+                }
+            }
+            while (stack.size() > 1 && indent <= stack.back().ownIndent) stack.pop_back();
+            Frame& parent = stack.back();
+            if (indent <= parent.ownIndent) {
+                error(line.number, "line is outside the root " +
+                                       std::string(plist.root.kind == PlistNode::Kind::Dict ? "dict" : "array") +
+                                       "; indent it further");
+                failed = true;
+                break;
+            }
+            if (parent.childIndent < 0) {
+                parent.childIndent = indent;
+            } else if (indent != parent.childIndent) {
+                error(line.number, "indentation does not match the entries above it (" + std::to_string(indent) +
+                                       " spaces, want " + std::to_string(parent.childIndent) + ")");
+                failed = true;
+                break;
+            }
+            PlistNode* added = nullptr;
+            if (!plistLine(*parent.node, tokens, added, problem)) {
+                error(line.number, problem);
+                failed = true;
+                break;
+            }
+            if (added->kind == PlistNode::Kind::Dict || added->kind == PlistNode::Kind::Array)
+                stack.push_back({indent, -1, added});
+        }
+        if (!failed) add(startLine, path, std::move(plist));
+        return last;
+    }
+
+    // One block line: "key type [value]" inside a dict, "type [value]" inside an array.
+    static bool plistLine(PlistNode& parent, const std::vector<Token>& tokens, PlistNode*& added,
+                          std::string& problem) {
+        const bool inDict = parent.kind == PlistNode::Kind::Dict;
+        size_t at = 0;
+        std::string key;
+        if (inDict) {
+            if (tokens.size() < 2) {
+                problem = "dict entry '" + tokens[0].text + "' needs a type: key type [value]";
+                return false;
+            }
+            key = tokens[0].text;
+            for (const auto& [existing, value] : parent.children) {
+                if (existing == key) {
+                    problem = "duplicate key '" + key + "'";
+                    return false;
+                }
+            }
+            at = 1;
+        }
+        const Token& type = tokens[at];
+        const std::string value = join(tokens, at + 1);
+        const bool hasValue = at + 1 < tokens.size();
+        PlistNode node;
+        if (type.plain("dict")) {
+            if (hasValue) {
+                problem = "a dict takes no value on its line; put its entries below it, indented";
+                return false;
+            }
+            node.kind = PlistNode::Kind::Dict;
+        } else if (type.plain("array")) {
+            node.kind = PlistNode::Kind::Array;
+            for (size_t i = at + 1; i < tokens.size(); ++i)
+                node.children.emplace_back("", inferred(tokens[i].text, tokens[i].hadQuotes));
+        } else if (type.plain("true") || type.plain("false")) {
+            if (hasValue) {
+                problem = "'" + type.text + "' takes no value";
+                return false;
+            }
+            node.kind = type.text == "true" ? PlistNode::Kind::True : PlistNode::Kind::False;
+        } else if (!type.hadQuotes &&
+                   (type.text == "string" || type.text == "str" || type.text == "integer" || type.text == "int" ||
+                    type.text == "real" || type.text == "float" || type.text == "bool")) {
+            if (!hasValue && type.text != "string" && type.text != "str") {
+                problem = "'" + type.text + "' needs a value";
+                return false;
+            }
+            if (!typedScalar(type.text, value, node, problem)) return false;
+        } else {
+            problem = "unknown plist type '" + type.text +
+                      "' (want dict, array, string, integer, real, true, false or bool)";
+            if (!inDict && tokens.size() >= 2) problem += "; array items take no key";
+            return false;
+        }
+        parent.children.emplace_back(key, std::move(node));
+        added = &parent.children.back().second;
+        return true;
+    }
+
+    void parseSheet(int line, const std::string& path, const std::vector<Token>& tokens) {
+        Sheet sheet;
+        if (tokens.size() < 6) {
+            error(line, "sheet wants: path.plist sheet texture.png WxH name wxh [rotated] ...");
+            return;
+        }
+        sheet.texture = tokens[2].text;
+        if (auto p = pathProblem(sheet.texture); !p.empty()) {
+            error(line, p);
+            return;
+        }
+        if (extensionOf(sheet.texture) != ".png") {
+            error(line, "sheet texture '" + sheet.texture + "' must end in .png");
+            return;
+        }
+        if (!parseSize(tokens[3].text, sheet.width, sheet.height)) {
+            error(line, "bad texture size '" + tokens[3].text + "' (want WxH)");
+            return;
+        }
+        std::set<std::string> names;
+        for (size_t i = 4; i < tokens.size();) {
+            SheetFrame frame;
+            frame.name = tokens[i].text;
+            if (i + 1 >= tokens.size() || !parseSize(tokens[i + 1].text, frame.width, frame.height)) {
+                error(line, "frame '" + frame.name + "' needs a size wxh after its name");
+                return;
+            }
+            i += 2;
+            if (i < tokens.size() && tokens[i].plain("rotated")) {
+                frame.rotated = true;
+                ++i;
+            }
+            if (!names.insert(frame.name).second) {
+                error(line, "duplicate frame '" + frame.name + "'");
+                return;
+            }
+            sheet.frames.push_back(frame);
+        }
+        // Shelves: left to right, then down to the next row under the tallest frame so far.
+        int x = 0, y = 0, rowHeight = 0;
+        for (auto& frame : sheet.frames) {
+            const int w = frame.rotated ? frame.height : frame.width;
+            const int h = frame.rotated ? frame.width : frame.height;
+            if (x > 0 && x + w > sheet.width) {
+                x = 0;
+                y += rowHeight;
+                rowHeight = 0;
+            }
+            if (x + w > sheet.width || y + h > sheet.height) {
+                error(line, "frame '" + frame.name + "' does not fit in the " + std::to_string(sheet.width) + "x" +
+                                std::to_string(sheet.height) + " texture");
+                return;
+            }
+            frame.x = x;
+            frame.y = y;
+            x += w;
+            rowHeight = std::max(rowHeight, h);
+        }
+        add(line, path, std::move(sheet));
+    }
+
+    void parseSkeleton(int line, const std::string& path, const std::vector<Token>& tokens) {
+        Skeleton skeleton;
+        if (tokens.size() < 3) {
+            error(line, "skeleton wants: path.json skeleton atlas.atlas.txt name:seconds ... [skins:a,b] [size:WxH]");
+            return;
+        }
+        skeleton.atlas = tokens[2].text;
+        if (auto p = pathProblem(skeleton.atlas); !p.empty()) {
+            error(line, p);
+            return;
+        }
+        skeleton.skins.push_back("default");
+        std::set<std::string> names;
+        for (size_t i = 3; i < tokens.size(); ++i) {
+            const std::string& word = tokens[i].text;
+            auto colon = word.rfind(':');
+            if (colon == std::string::npos || colon == 0) {
+                error(line, "want name:seconds, skins:a,b or size:WxH, got '" + word + "'");
+                return;
+            }
+            std::string name = word.substr(0, colon), value = word.substr(colon + 1);
+            if (name == "skins") {
+                size_t start = 0;
+                while (start <= value.size()) {
+                    size_t comma = value.find(',', start);
+                    if (comma == std::string::npos) comma = value.size();
+                    std::string skin = value.substr(start, comma - start);
+                    if (skin.empty()) {
+                        error(line, "empty skin name in '" + word + "'");
+                        return;
+                    }
+                    if (std::find(skeleton.skins.begin(), skeleton.skins.end(), skin) == skeleton.skins.end())
+                        skeleton.skins.push_back(skin);
+                    start = comma + 1;
+                }
+                continue;
+            }
+            if (name == "size" && value.find('x') != std::string::npos) {
+                if (!parseSize(value, skeleton.width, skeleton.height)) {
+                    error(line, "bad attachment size '" + value + "' (want WxH)");
+                    return;
+                }
+                continue;
+            }
+            Animation animation{name, 0};
+            if (!parseSeconds(value, animation.seconds)) {
+                error(line, "bad duration '" + value + "' for animation '" + name + "' (want seconds, e.g. 1.5)");
+                return;
+            }
+            if (!names.insert(name).second) {
+                error(line, "duplicate animation '" + name + "'");
+                return;
+            }
+            skeleton.animations.push_back(animation);
+        }
+        add(line, path, std::move(skeleton));
+    }
+
+    void parseSound(int line, const std::string& path, const std::vector<Token>& tokens) {
+        auto ext = extensionOf(path);
+        if (ext != ".wav" && ext != ".ogg" && ext != ".mp3") {
+            error(line, "sound '" + path + "' must end in .wav, .ogg or .mp3");
+            return;
+        }
+        Sound sound;
+        if (tokens.size() > 3) {
+            error(line, "sound takes at most one value, its length in seconds");
+            return;
+        }
+        if (tokens.size() == 3 && (!parseSeconds(tokens[2].text, sound.seconds) || sound.seconds <= 0)) {
+            error(line, "bad sound length '" + tokens[2].text + "' (want seconds above 0)");
+            return;
+        }
+        add(line, path, sound);
+    }
+
+    void parseVideo(int line, const std::string& path, const std::vector<Token>& tokens) {
+        if (extensionOf(path) != ".mp4") {
+            error(line, "video '" + path + "' must end in .mp4");
+            return;
+        }
+        Video video;
+        if (tokens.size() != 3 || !parseSeconds(tokens[2].text, video.seconds)) {
+            error(line, "video wants its length in seconds: path.mp4 video 3.5");
+            return;
+        }
+        add(line, path, video);
+    }
+
+    void parseCopy(int line, const std::vector<Token>& tokens) {
+        if (tokens.size() != 3) {
+            error(line, "copy wants: copy source dest");
+            return;
+        }
+        fs::path source = tokens[1].text;
+        if (source.is_relative()) source = _sourceDir / source;
+        std::error_code ec;
+        if (!fs::exists(source, ec)) {
+            error(line, "copy source '" + tokens[1].text + "' not found (looked at " + source.string() + ")");
+            return;
+        }
+        std::string dest = tokens[2].text;
+        if (dest == "." || (!dest.empty() && dest.back() == '/')) {
+            dest = (fs::path(dest == "." ? "" : dest) / source.filename()).string();
+        }
+        if (auto p = pathProblem(dest); !p.empty()) {
+            error(line, p);
+            return;
+        }
+        add(line, dest, Copy{fs::absolute(source).lexically_normal()});
+    }
+
+    void checkDuplicates() {
+        std::map<std::string, int> writers;
+        for (const auto& entry : _manifest.entries) {
+            for (const auto& out : outputsOf(entry)) {
+                auto key = fs::path(out).lexically_normal().string();
+                auto [it, inserted] = writers.emplace(key, entry.line);
+                if (!inserted) {
+                    error(entry.line, "'" + out + "' is already written by line " + std::to_string(it->second));
+                }
+            }
+        }
+    }
+
+    std::string _name;
+    fs::path _sourceDir;
+    Manifest _manifest;
+};
+
+}  // namespace
+
+Manifest parseManifest(const std::string& text, const std::string& name, const fs::path& sourceDir) {
+    return Parser(name, sourceDir).run(text);
+}
+
+}  // namespace content
