@@ -221,13 +221,17 @@ TEST_F(HttpClientTest, TransportFailuresComeBackWithoutStatus) {
     client->setTransferTimeout(std::chrono::milliseconds(300));
     server->dropNext("/api/v1.0/record");
     server->delayNext("/api/v1.0/gift", 3000);
+    devserver::ReplyScript cutEarly;
+    cutEarly.drop = devserver::Drop::BeforeReply;
+    server->script("GET", "/api/v1.0/captcha/get", cutEarly, 2);  // a client may retry once on a reused connection
     struct Case {
         const char* name;
         std::string url;
     };
     const std::vector<Case> cases = {
         {"closed port", "https://127.0.0.1:" + std::to_string(closedPort()) + "/api/v1.0/gift"},
-        {"dropped connection", server.apiUrl("/api/v1.0/record")},
+        {"connection dropped mid-reply", server.apiUrl("/api/v1.0/record")},
+        {"connection dropped before the reply", server.apiUrl("/api/v1.0/captcha/get")},
         {"reply slower than the timeout", server.apiUrl("/api/v1.0/gift")},
         {"malformed url", "https://127.0.0.1:notaport/x"},
     };

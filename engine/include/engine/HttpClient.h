@@ -21,7 +21,7 @@ namespace engine {
 /// Settings apply to requests sent after the change.
 class HttpClient {
 public:
-    /// The client, created with its thread on first call.
+    /// The client, created with its thread on first call. Any thread.
     static HttpClient* getInstance();
     /// Stops the network thread (joined before returning) and drops every reply not yet handed
     /// over. Main thread only.

@@ -33,6 +33,7 @@ public:
     /// Why the transfer failed; empty on success.
     const std::string& getErrorBuffer() const { return _error; }
 
+    // Filled in by the client before the hand-over.
     void setSucceed(bool succeeded) { _succeeded = succeeded; }
     void setResponseCode(long code) { _responseCode = code; }
     std::vector<char>& responseData() { return _data; }

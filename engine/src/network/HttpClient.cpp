@@ -28,6 +28,7 @@ constexpr const char* kCookieFileName = "cookies.txt";
 constexpr const char* kFallbackCaBundle = "/etc/ssl/certs/ca-certificates.crt";
 
 HttpClient* s_instance = nullptr;
+std::mutex s_instanceMutex;
 
 struct Settings {
     long connectMs = 30000;
@@ -468,13 +469,18 @@ HttpClient::~HttpClient() {
 }
 
 HttpClient* HttpClient::getInstance() {
+    std::lock_guard<std::mutex> lock(s_instanceMutex);
     if (!s_instance) s_instance = new HttpClient();
     return s_instance;
 }
 
 void HttpClient::destroyInstance() {
-    delete s_instance;
-    s_instance = nullptr;
+    HttpClient* instance = nullptr;
+    {
+        std::lock_guard<std::mutex> lock(s_instanceMutex);
+        std::swap(instance, s_instance);
+    }
+    delete instance;
 }
 
 void HttpClient::send(HttpRequest* request) {

@@ -32,6 +32,13 @@ namespace {
 // Exactly "application/json", so that httplib gzips the reply when the client asks for it.
 constexpr const char* kJson = "application/json";
 constexpr int kExpiresIn = 7199;
+// A long desktop session keeps only the latest requests and events.
+constexpr std::size_t kKeptEntries = 20000;
+
+template <class T>
+void keepLatest(std::vector<T>& entries) {
+    if (entries.size() > kKeptEntries) entries.erase(entries.begin(), entries.begin() + kKeptEntries / 10);
+}
 
 std::string trim(const std::string& text) {
     std::size_t begin = text.find_first_not_of(" \t");
@@ -256,6 +263,7 @@ Verdict DevServer::Impl::admit(ReceivedRequest& request) {
         break;
     }
     requests.push_back(request);
+    keepLatest(requests);
     arrived.notify_all();
     return verdict;
 }
@@ -395,6 +403,7 @@ void DevServer::Impl::storeEvents(const httplib::Request& req, httplib::Response
     {
         std::lock_guard<std::mutex> lock(mutex);
         for (const auto& element : document.GetArray()) events.push_back(StoredEvent{userId, anonymous, compact(element)});
+        keepLatest(events);
     }
     res.set_content("{\"result\":\"ok\"}", kJson);
 }
@@ -590,7 +599,11 @@ void DevServer::Impl::installControlRoutes() {
         std::string drop = text("drop").value_or("");
         reply.drop = drop == "before" ? Drop::BeforeReply : drop == "mid" ? Drop::MidReply : Drop::None;
         if (document.HasMember("headers") && document["headers"].IsObject()) {
-            for (const auto& member : document["headers"].GetObject()) {
+            // Indexing, not a range loop: RapidJSON's member iterators trip C++20's rewritten "!=".
+            const rapidjson::Value& headers = document["headers"];
+            auto first = headers.MemberBegin();
+            for (rapidjson::SizeType i = 0; i < headers.MemberCount(); ++i) {
+                const auto& member = first[i];
                 if (member.value.IsString()) reply.headers.emplace_back(member.name.GetString(), member.value.GetString());
             }
         }
@@ -655,9 +668,10 @@ void DevServer::Impl::loadRecords() {
 DevServer::DevServer(Options options) : _impl(std::make_unique<Impl>()) {
     _impl->options = std::move(options);
     if (_impl->options.dataDir.empty()) _impl->options.dataDir = "devserver-data";
-    fs::path data = _impl->options.dataDir;
-    _impl->certDir = _impl->options.certDir.empty() ? data / "certs" : fs::path(_impl->options.certDir);
-    _impl->filesDir = _impl->options.filesDir.empty() ? data / "files" : fs::path(_impl->options.filesDir);
+    std::error_code error;
+    fs::path data = fs::absolute(_impl->options.dataDir, error);
+    _impl->certDir = _impl->options.certDir.empty() ? data / "certs" : fs::absolute(_impl->options.certDir, error);
+    _impl->filesDir = _impl->options.filesDir.empty() ? data / "files" : fs::absolute(_impl->options.filesDir, error);
     _impl->recordsDir = data / "records";
     if (_impl->options.withDemoAccount) _impl->accounts.push_back(demoAccount());
     _impl->installRoutes();

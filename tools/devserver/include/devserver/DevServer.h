@@ -108,6 +108,18 @@ struct Tokens {
 /// The dev back end: the REST API over TLS (account, content and log services on one port) with
 /// a certificate authority generated at start, and a plain-HTTP file server with ranges.
 /// Every request is recorded before it is answered. All methods are safe from any thread.
+///
+/// Routes: POST "/oauth/token" (password grant by account or by mobile and SMS code, refresh_token
+/// grant; form bodies with or without a content type); PUT and GET "/api/v1.0/record" (gzip or
+/// plain JSON object); POST "/api/v1.0/data" (signed in) and "/api/v1.0/any/data" (anonymous),
+/// each a JSON array; GET "/api/v1.0/gift". All but the token and anonymous routes want
+/// "Authorization: Bearer <access token>" and answer 401 otherwise.
+///
+/// Control routes on the API port, for the program (JSON in and out):
+///   GET "/_control/requests", POST "/_control/requests/clear", GET "/_control/events",
+///   POST "/_control/expire-tokens", POST "/_control/script" with
+///   {"method","path","status","body","contentType","headers":{name:value},"delayMs",
+///    "drop":"before"|"mid","count"}.
 class DevServer {
 public:
     explicit DevServer(Options options);
@@ -158,7 +170,8 @@ public:
     std::vector<ReceivedRequest> requests() const;
     std::vector<ReceivedRequest> requestsTo(const std::string& path) const;
     void clearRequests();
-    /// Waits until at least `count` requests have been recorded since the last clear.
+    /// Waits until at least `count` requests have been recorded since the last clear (the latest
+    /// 20000 are kept).
     bool waitForRequests(std::size_t count, std::chrono::milliseconds timeout) const;
 
 private:
