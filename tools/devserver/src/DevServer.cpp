@@ -1,0 +1,836 @@
+#include "devserver/DevServer.h"
+
+#include <openssl/err.h>
+#include <openssl/pem.h>
+#include <openssl/rand.h>
+#include <openssl/ssl.h>
+#include <rapidjson/document.h>
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
+#include <strings.h>
+#include <zlib.h>
+
+#include <condition_variable>
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <list>
+#include <map>
+#include <mutex>
+#include <sstream>
+
+#include "Certificates.h"
+#include "Listener.h"
+
+namespace fs = std::filesystem;
+
+namespace devserver {
+
+namespace {
+
+// Exactly "application/json", so that httplib gzips the reply when the client asks for it.
+constexpr const char* kJson = "application/json";
+constexpr int kExpiresIn = 7199;
+// A long desktop session keeps only the latest requests and events.
+constexpr std::size_t kKeptEntries = 20000;
+
+template <class T>
+void keepLatest(std::vector<T>& entries) {
+    if (entries.size() > kKeptEntries) entries.erase(entries.begin(), entries.begin() + kKeptEntries / 10);
+}
+
+std::string trim(const std::string& text) {
+    std::size_t begin = text.find_first_not_of(" \t");
+    if (begin == std::string::npos) return {};
+    std::size_t end = text.find_last_not_of(" \t");
+    return text.substr(begin, end - begin + 1);
+}
+
+std::string randomHex(std::size_t bytes) {
+    std::vector<unsigned char> data(bytes);
+    RAND_bytes(data.data(), static_cast<int>(data.size()));
+    static const char kDigits[] = "0123456789abcdef";
+    std::string text;
+    for (unsigned char byte : data) {
+        text += kDigits[byte >> 4];
+        text += kDigits[byte & 15];
+    }
+    return text;
+}
+
+bool writeFileAtomically(const fs::path& path, const std::string& text) {
+    std::error_code error;
+    fs::create_directories(path.parent_path(), error);
+    fs::path temp = path;
+    temp += ".tmp";
+    {
+        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+        if (!out) return false;
+        out << text;
+        if (!out.flush()) return false;
+    }
+    fs::rename(temp, path, error);
+    return !error;
+}
+
+std::string readFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// Whole gzip (or zlib) stream to text; false when damaged.
+bool inflateAll(const std::string& input, std::string& output) {
+    z_stream stream{};
+    if (inflateInit2(&stream, 15 + 32) != Z_OK) return false;
+    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(input.data()));
+    stream.avail_in = static_cast<uInt>(input.size());
+    char buffer[16384];
+    int status = Z_OK;
+    while (status == Z_OK) {
+        stream.next_out = reinterpret_cast<Bytef*>(buffer);
+        stream.avail_out = sizeof buffer;
+        status = inflate(&stream, Z_NO_FLUSH);
+        output.append(buffer, sizeof buffer - stream.avail_out);
+        if (status == Z_OK && stream.avail_in == 0 && stream.avail_out != 0) status = Z_BUF_ERROR;
+    }
+    inflateEnd(&stream);
+    return status == Z_STREAM_END;
+}
+
+bool isJson(const std::string& text, rapidjson::Document& document) {
+    document.Parse(text.c_str(), text.size());
+    return !document.HasParseError();
+}
+
+std::string compact(const rapidjson::Value& value) {
+    rapidjson::StringBuffer buffer;
+    rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
+    value.Accept(writer);
+    return std::string(buffer.GetString(), buffer.GetSize());
+}
+
+using JsonWriter = rapidjson::Writer<rapidjson::StringBuffer>;
+
+template <class Fill>
+std::string jsonObject(Fill fill) {
+    rapidjson::StringBuffer buffer;
+    JsonWriter writer(buffer);
+    writer.StartObject();
+    fill(writer);
+    writer.EndObject();
+    return std::string(buffer.GetString(), buffer.GetSize());
+}
+
+std::string errorJson(const std::string& error, const std::string& description) {
+    return jsonObject([&](JsonWriter& w) {
+        w.Key("error");
+        w.String(error.c_str());
+        w.Key("error_description");
+        w.String(description.c_str());
+    });
+}
+
+bool safeFileName(const std::string& id) {
+    if (id.empty() || id.size() > 64) return false;
+    for (char c : id) {
+        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '-' && c != '_') return false;
+    }
+    return true;
+}
+
+struct Script {
+    std::string method;
+    std::string path;
+    std::shared_ptr<const ReplyScript> reply;
+    int remaining = 0;
+};
+
+struct AccessToken {
+    std::string userId;
+    bool expired = false;
+};
+
+}  // namespace
+
+Account demoAccount() {
+    Account account;
+    account.userId = "10001";
+    account.username = "demo";
+    account.password = "demo1234";
+    account.mobile = "13800000000";
+    account.smsCode = "123456";
+    account.ucode = "U10001";
+    account.nickname = "小明";
+    account.version = "1.0.0";
+    return account;
+}
+
+std::string ReceivedRequest::header(const std::string& name) const {
+    for (const std::string& line : headerLines) {
+        std::size_t colon = line.find(':');
+        if (colon == std::string::npos) continue;
+        if (strcasecmp(trim(line.substr(0, colon)).c_str(), name.c_str()) == 0) return trim(line.substr(colon + 1));
+    }
+    return {};
+}
+
+bool ReceivedRequest::hasHeader(const std::string& name) const {
+    for (const std::string& line : headerLines) {
+        std::size_t colon = line.find(':');
+        if (colon != std::string::npos && strcasecmp(trim(line.substr(0, colon)).c_str(), name.c_str()) == 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
+std::vector<std::string> ReceivedRequest::headerNames() const {
+    std::vector<std::string> names;
+    for (const std::string& line : headerLines) names.push_back(trim(line.substr(0, line.find(':'))));
+    return names;
+}
+
+std::string ReceivedRequest::cookie(const std::string& name) const {
+    for (const auto& [key, value] : cookies) {
+        if (key == name) return value;
+    }
+    return {};
+}
+
+struct DevServer::Impl {
+    Options options;
+    fs::path certDir;
+    fs::path filesDir;
+    fs::path recordsDir;
+
+    mutable std::mutex mutex;
+    mutable std::condition_variable arrived;
+    std::vector<Account> accounts;
+    std::map<std::string, AccessToken> accessTokens;
+    std::map<std::string, std::string> refreshTokens;  // refresh token -> user id
+    std::map<std::string, std::string> records;
+    std::map<std::string, std::vector<std::string>> gifts;
+    std::vector<StoredEvent> events;
+    std::list<Script> scripts;
+    std::vector<ReceivedRequest> requests;
+    std::uint64_t nextId = 0;
+
+    SSL_CTX* tls = nullptr;
+    Router api;
+    Router files;
+    std::unique_ptr<Listener> apiListener;
+    std::unique_ptr<Listener> filesListener;
+    int apiPort = -1;
+    int filesPort = -1;
+    bool running = false;
+
+    void log(const std::string& line) const {
+        if (options.quiet) return;
+        if (options.log) {
+            options.log(line);
+        } else {
+            std::cerr << "devserver: " << line << std::endl;
+        }
+    }
+
+    Verdict admit(ReceivedRequest& request);
+    void installRoutes();
+    void installControlRoutes();
+    bool writeCertificates();
+    void loadRecords();
+    Tokens issue(const std::string& userId);
+    const Account* findAccount(const std::function<bool(const Account&)>& match) const;
+    std::optional<std::string> authorize(const httplib::Request& req, httplib::Response& res);
+    void tokenRoute(const httplib::Request& req, httplib::Response& res);
+    void storeEvents(const httplib::Request& req, httplib::Response& res, const std::string& userId, bool anonymous);
+    std::string tokenReply(const Account& account, const Tokens& tokens) const;
+};
+
+Verdict DevServer::Impl::admit(ReceivedRequest& request) {
+    Verdict verdict;
+    if (request.path.rfind("/_control/", 0) == 0) return verdict;
+    std::lock_guard<std::mutex> lock(mutex);
+    request.id = ++nextId;
+    verdict.id = request.id;
+    for (auto it = scripts.begin(); it != scripts.end(); ++it) {
+        if (it->path != request.path) continue;
+        if (!it->method.empty() && strcasecmp(it->method.c_str(), request.method.c_str()) != 0) continue;
+        verdict.script = it->reply;
+        if (--it->remaining <= 0) scripts.erase(it);
+        break;
+    }
+    requests.push_back(request);
+    keepLatest(requests);
+    arrived.notify_all();
+    return verdict;
+}
+
+const Account* DevServer::Impl::findAccount(const std::function<bool(const Account&)>& match) const {
+    for (const Account& account : accounts) {
+        if (match(account)) return &account;
+    }
+    return nullptr;
+}
+
+Tokens DevServer::Impl::issue(const std::string& userId) {
+    Tokens tokens;
+    tokens.accessToken = randomHex(20);
+    tokens.refreshToken = randomHex(20);
+    accessTokens[tokens.accessToken] = AccessToken{userId, false};
+    refreshTokens[tokens.refreshToken] = userId;
+    return tokens;
+}
+
+std::string DevServer::Impl::tokenReply(const Account& account, const Tokens& tokens) const {
+    return jsonObject([&](JsonWriter& w) {
+        w.Key("access_token");
+        w.String(tokens.accessToken.c_str());
+        w.Key("token_type");
+        w.String("bearer");
+        w.Key("refresh_token");
+        w.String(tokens.refreshToken.c_str());
+        w.Key("expires_in");
+        w.Int(kExpiresIn);
+        w.Key("scope");
+        w.String("all");
+        w.Key("sub");
+        w.String(account.userId.c_str());
+        w.Key("ucode");
+        w.String(account.ucode.c_str());
+        w.Key("nickname");
+        w.String(account.nickname.c_str());
+        w.Key("version");
+        if (account.version) {
+            w.String(account.version->c_str());
+        } else {
+            w.Null();
+        }
+        w.Key("jti");
+        w.String(randomHex(8).c_str());
+    });
+}
+
+std::optional<std::string> DevServer::Impl::authorize(const httplib::Request& req, httplib::Response& res) {
+    std::string header = req.get_header_value("Authorization");
+    static const std::string kBearer = "Bearer ";
+    if (header.compare(0, kBearer.size(), kBearer) == 0) {
+        std::string token = trim(header.substr(kBearer.size()));
+        std::lock_guard<std::mutex> lock(mutex);
+        auto found = accessTokens.find(token);
+        if (found != accessTokens.end() && !found->second.expired) return found->second.userId;
+        res.status = 401;
+        res.set_content(errorJson("invalid_token", found == accessTokens.end() ? "Invalid access token: " + token
+                                                                              : "Access token expired: " + token),
+                        kJson);
+        return std::nullopt;
+    }
+    res.status = 401;
+    res.set_content(errorJson("unauthorized", "Full authentication is required to access this resource"), kJson);
+    return std::nullopt;
+}
+
+void DevServer::Impl::tokenRoute(const httplib::Request& req, httplib::Response& res) {
+    // The app sends form bodies without a content type, so the body is read here, not by httplib.
+    httplib::Params form;
+    httplib::detail::parse_query_text(req.body, form);
+    auto field = [&](const char* name) -> std::string {
+        auto found = form.find(name);
+        return found == form.end() ? std::string() : found->second;
+    };
+    std::string clientId = field("client_id");
+    if (clientId != "pm-tarvo-child-app" && clientId != "pm-tarvo-app") {
+        res.status = 401;
+        res.set_content(errorJson("invalid_client", "Bad client credentials"), kJson);
+        return;
+    }
+    std::string grant = field("grant_type");
+    std::lock_guard<std::mutex> lock(mutex);
+    const Account* account = nullptr;
+    Tokens tokens;
+    if (grant == "password") {
+        std::string username = field("username");
+        std::string mobile = field("mobile");
+        if (!username.empty()) {
+            std::string password = field("password");
+            account = findAccount([&](const Account& a) { return a.username == username && a.password == password; });
+        } else if (!mobile.empty()) {
+            std::string code = field("activeCode");
+            account = findAccount([&](const Account& a) { return a.mobile == mobile && a.smsCode == code; });
+        }
+        if (!account) {
+            res.status = 400;
+            res.set_content(errorJson("invalid_grant", "Bad credentials"), kJson);
+            return;
+        }
+        tokens = issue(account->userId);
+    } else if (grant == "refresh_token") {
+        std::string refresh = field("refresh_token");
+        auto found = refreshTokens.find(refresh);
+        if (found != refreshTokens.end()) {
+            std::string userId = found->second;
+            account = findAccount([&](const Account& a) { return a.userId == userId; });
+        }
+        if (!account) {
+            res.status = 401;
+            res.set_content(errorJson("invalid_token", "Invalid refresh token: " + refresh), kJson);
+            return;
+        }
+        // A new access token; the refresh token stays, so two refreshes in flight both succeed.
+        tokens.accessToken = randomHex(20);
+        tokens.refreshToken = refresh;
+        accessTokens[tokens.accessToken] = AccessToken{account->userId, false};
+    } else {
+        res.status = 400;
+        res.set_content(errorJson("unsupported_grant_type", "Unsupported grant type: " + grant), kJson);
+        return;
+    }
+    res.set_header("Set-Cookie", "SESSION=" + randomHex(12) + "; Path=/; HttpOnly");
+    res.set_content(tokenReply(*account, tokens), kJson);
+}
+
+void DevServer::Impl::storeEvents(const httplib::Request& req, httplib::Response& res, const std::string& userId,
+                                  bool anonymous) {
+    rapidjson::Document document;
+    if (!isJson(req.body, document) || !document.IsArray()) {
+        log("log service: rejected a body that is not a JSON array (" + std::to_string(req.body.size()) + " bytes)");
+        res.status = 400;
+        res.set_content(errorJson("bad_request", "A JSON array is expected"), kJson);
+        return;
+    }
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        for (const auto& element : document.GetArray()) events.push_back(StoredEvent{userId, anonymous, compact(element)});
+        keepLatest(events);
+    }
+    res.set_content("{\"result\":\"ok\"}", kJson);
+}
+
+void DevServer::Impl::installRoutes() {
+    for (Router* router : {&api, &files}) {
+        router->set_keep_alive_max_count(100000);
+        router->set_keep_alive_timeout(60);
+        router->set_pre_routing_handler([](const httplib::Request&, httplib::Response& res) {
+            const Verdict* verdict = currentVerdict();
+            if (!verdict || !verdict->script) return httplib::Server::HandlerResponse::Unhandled;
+            const ReplyScript& script = *verdict->script;
+            if (script.status == 0 && !script.body) return httplib::Server::HandlerResponse::Unhandled;
+            res.status = script.status != 0 ? script.status : 200;
+            if (script.body) {
+                res.set_content(*script.body, script.contentType.c_str());
+            } else {
+                res.set_content(errorJson("scripted", "Scripted status " + std::to_string(res.status)), kJson);
+            }
+            return httplib::Server::HandlerResponse::Handled;
+        });
+        router->set_post_routing_handler([](const httplib::Request&, httplib::Response& res) {
+            const Verdict* verdict = currentVerdict();
+            if (!verdict || !verdict->script) return;
+            for (const auto& [name, value] : verdict->script->headers) res.headers.emplace(name, value);
+        });
+    }
+
+    api.Post("/oauth/token", [this](const httplib::Request& req, httplib::Response& res) { tokenRoute(req, res); });
+
+    api.Put("/api/v1.0/record", [this](const httplib::Request& req, httplib::Response& res) {
+        auto userId = authorize(req, res);
+        if (!userId) return;
+        std::string text = req.body;
+        if (text.size() >= 2 && static_cast<unsigned char>(text[0]) == 0x1f &&
+            static_cast<unsigned char>(text[1]) == 0x8b) {
+            text.clear();
+            if (!inflateAll(req.body, text)) {
+                log("content service: damaged gzip record from user " + *userId);
+                res.status = 400;
+                res.set_content(errorJson("bad_record", "The record is not a valid gzip stream"), kJson);
+                return;
+            }
+        }
+        rapidjson::Document document;
+        if (!isJson(text, document) || !document.IsObject()) {
+            log("content service: record from user " + *userId + " is not a JSON object");
+            res.status = 400;
+            res.set_content(errorJson("bad_record", "The record is not a JSON object"), kJson);
+            return;
+        }
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            records[*userId] = text;
+        }
+        if (safeFileName(*userId) && !writeFileAtomically(recordsDir / (*userId + ".json"), text)) {
+            log("content service: cannot save the record of user " + *userId);
+        }
+        res.set_content("{\"result\":\"ok\"}", kJson);
+    });
+
+    api.Get("/api/v1.0/record", [this](const httplib::Request& req, httplib::Response& res) {
+        auto userId = authorize(req, res);
+        if (!userId) return;
+        std::lock_guard<std::mutex> lock(mutex);
+        auto found = records.find(*userId);
+        res.set_content(found == records.end() ? std::string() : found->second, kJson);
+    });
+
+    api.Post("/api/v1.0/data", [this](const httplib::Request& req, httplib::Response& res) {
+        auto userId = authorize(req, res);
+        if (!userId) return;
+        storeEvents(req, res, *userId, false);
+    });
+
+    api.Post("/api/v1.0/any/data",
+             [this](const httplib::Request& req, httplib::Response& res) { storeEvents(req, res, "", true); });
+
+    api.Get("/api/v1.0/gift", [this](const httplib::Request& req, httplib::Response& res) {
+        auto userId = authorize(req, res);
+        if (!userId) return;
+        std::vector<std::string> pending;
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            pending.swap(gifts[*userId]);
+        }
+        res.set_content(jsonObject([&](JsonWriter& w) {
+                            w.Key("Gift");
+                            w.StartArray();
+                            for (const std::string& gift : pending) {
+                                w.StartObject();
+                                w.Key("giftId");
+                                w.String(gift.c_str());
+                                w.EndObject();
+                            }
+                            w.EndArray();
+                        }),
+                        kJson);
+    });
+
+    installControlRoutes();
+
+    files.set_file_extension_and_mimetype_mapping("zip", "application/zip");
+}
+
+void DevServer::Impl::installControlRoutes() {
+    api.Get("/_control/requests", [this](const httplib::Request&, httplib::Response& res) {
+        rapidjson::StringBuffer buffer;
+        JsonWriter w(buffer);
+        w.StartArray();
+        std::lock_guard<std::mutex> lock(mutex);
+        for (const ReceivedRequest& request : requests) {
+            w.StartObject();
+            w.Key("id");
+            w.Uint64(request.id);
+            w.Key("listener");
+            w.String(request.listener.c_str());
+            w.Key("method");
+            w.String(request.method.c_str());
+            w.Key("target");
+            w.String(request.target.c_str());
+            w.Key("headers");
+            w.StartArray();
+            for (const std::string& line : request.headerLines) w.String(line.c_str());
+            w.EndArray();
+            w.Key("body");
+            w.String(request.body.c_str(), static_cast<rapidjson::SizeType>(request.body.size()));
+            w.Key("cookies");
+            w.StartObject();
+            for (const auto& [name, value] : request.cookies) {
+                w.Key(name.c_str());
+                w.String(value.c_str());
+            }
+            w.EndObject();
+            w.EndObject();
+        }
+        w.EndArray();
+        res.set_content(std::string(buffer.GetString(), buffer.GetSize()), kJson);
+    });
+
+    api.Post("/_control/requests/clear", [this](const httplib::Request&, httplib::Response& res) {
+        std::lock_guard<std::mutex> lock(mutex);
+        requests.clear();
+        res.set_content("{\"result\":\"ok\"}", kJson);
+    });
+
+    api.Post("/_control/expire-tokens", [this](const httplib::Request&, httplib::Response& res) {
+        std::lock_guard<std::mutex> lock(mutex);
+        for (auto& [token, entry] : accessTokens) entry.expired = true;
+        res.set_content("{\"result\":\"ok\"}", kJson);
+    });
+
+    api.Get("/_control/events", [this](const httplib::Request&, httplib::Response& res) {
+        rapidjson::StringBuffer buffer;
+        JsonWriter w(buffer);
+        w.StartArray();
+        std::lock_guard<std::mutex> lock(mutex);
+        for (const StoredEvent& event : events) {
+            w.StartObject();
+            w.Key("userId");
+            w.String(event.userId.c_str());
+            w.Key("anonymous");
+            w.Bool(event.anonymous);
+            w.Key("json");
+            w.String(event.json.c_str());
+            w.EndObject();
+        }
+        w.EndArray();
+        res.set_content(std::string(buffer.GetString(), buffer.GetSize()), kJson);
+    });
+
+    // {"method","path","status","body","contentType","headers":{name:value},"delayMs","drop":"before"|"mid","count"}
+    api.Post("/_control/script", [this](const httplib::Request& req, httplib::Response& res) {
+        rapidjson::Document document;
+        if (!isJson(req.body, document) || !document.IsObject() || !document.HasMember("path") ||
+            !document["path"].IsString()) {
+            res.status = 400;
+            res.set_content(errorJson("bad_request", "A JSON object with a \"path\" is expected"), kJson);
+            return;
+        }
+        auto text = [&](const char* name) -> std::optional<std::string> {
+            if (!document.HasMember(name) || !document[name].IsString()) return std::nullopt;
+            return std::string(document[name].GetString(), document[name].GetStringLength());
+        };
+        auto number = [&](const char* name, int fallback) {
+            return document.HasMember(name) && document[name].IsInt() ? document[name].GetInt() : fallback;
+        };
+        ReplyScript reply;
+        reply.status = number("status", 0);
+        reply.body = text("body");
+        if (auto type = text("contentType")) reply.contentType = *type;
+        reply.delayMs = number("delayMs", 0);
+        std::string drop = text("drop").value_or("");
+        reply.drop = drop == "before" ? Drop::BeforeReply : drop == "mid" ? Drop::MidReply : Drop::None;
+        if (document.HasMember("headers") && document["headers"].IsObject()) {
+            // Indexing, not a range loop: RapidJSON's member iterators trip C++20's rewritten "!=".
+            const rapidjson::Value& headers = document["headers"];
+            auto first = headers.MemberBegin();
+            for (rapidjson::SizeType i = 0; i < headers.MemberCount(); ++i) {
+                const auto& member = first[i];
+                if (member.value.IsString()) reply.headers.emplace_back(member.name.GetString(), member.value.GetString());
+            }
+        }
+        std::lock_guard<std::mutex> lock(mutex);
+        scripts.push_back(Script{text("method").value_or(""), *text("path"),
+                                 std::make_shared<const ReplyScript>(reply), number("count", 1)});
+        res.set_content("{\"result\":\"ok\"}", kJson);
+    });
+}
+
+bool DevServer::Impl::writeCertificates() {
+    CertificateSet set;
+    std::string error;
+    if (!generateCertificates(set, error)) {
+        log("cannot make certificates: " + error);
+        return false;
+    }
+    if (!writeFileAtomically(certDir / "ca.pem", set.caCertificate) ||
+        !writeFileAtomically(certDir / "server.pem", set.serverCertificate) ||
+        !writeFileAtomically(certDir / "server-key.pem", set.serverKey)) {
+        log("cannot write certificates to " + certDir.string());
+        return false;
+    }
+    tls = SSL_CTX_new(TLS_server_method());
+    if (!tls) return false;
+    SSL_CTX_set_min_proto_version(tls, TLS1_2_VERSION);
+    // Blocking sockets polled by hand: a read that only met TLS records must come back.
+    SSL_CTX_clear_mode(tls, SSL_MODE_AUTO_RETRY);
+    BIO* certBio = BIO_new_mem_buf(set.serverCertificate.data(), static_cast<int>(set.serverCertificate.size()));
+    BIO* keyBio = BIO_new_mem_buf(set.serverKey.data(), static_cast<int>(set.serverKey.size()));
+    X509* cert = PEM_read_bio_X509(certBio, nullptr, nullptr, nullptr);
+    EVP_PKEY* key = PEM_read_bio_PrivateKey(keyBio, nullptr, nullptr, nullptr);
+    bool ok = cert && key && SSL_CTX_use_certificate(tls, cert) == 1 && SSL_CTX_use_PrivateKey(tls, key) == 1 &&
+              SSL_CTX_check_private_key(tls) == 1;
+    X509_free(cert);
+    EVP_PKEY_free(key);
+    BIO_free(certBio);
+    BIO_free(keyBio);
+    if (!ok) {
+        log("the generated certificate was refused by OpenSSL");
+        SSL_CTX_free(tls);
+        tls = nullptr;
+    }
+    return ok;
+}
+
+void DevServer::Impl::loadRecords() {
+    std::error_code error;
+    if (!fs::is_directory(recordsDir, error)) return;
+    for (const auto& entry : fs::directory_iterator(recordsDir, error)) {
+        if (entry.path().extension() != ".json") continue;
+        std::string text = readFile(entry.path());
+        rapidjson::Document document;
+        if (!isJson(text, document) || !document.IsObject()) {
+            log("skipping damaged saved record " + entry.path().string());
+            continue;
+        }
+        records[entry.path().stem().string()] = text;
+    }
+}
+
+DevServer::DevServer(Options options) : _impl(std::make_unique<Impl>()) {
+    _impl->options = std::move(options);
+    if (_impl->options.dataDir.empty()) _impl->options.dataDir = "devserver-data";
+    std::error_code error;
+    fs::path data = fs::absolute(_impl->options.dataDir, error);
+    _impl->certDir = _impl->options.certDir.empty() ? data / "certs" : fs::absolute(_impl->options.certDir, error);
+    _impl->filesDir = _impl->options.filesDir.empty() ? data / "files" : fs::absolute(_impl->options.filesDir, error);
+    _impl->recordsDir = data / "records";
+    if (_impl->options.withDemoAccount) _impl->accounts.push_back(demoAccount());
+    _impl->installRoutes();
+}
+
+DevServer::~DevServer() {
+    stop();
+    if (_impl->tls) SSL_CTX_free(_impl->tls);
+}
+
+bool DevServer::start() {
+    Impl& impl = *_impl;
+    if (impl.running) return true;
+    std::signal(SIGPIPE, SIG_IGN);
+    std::error_code error;
+    fs::create_directories(impl.filesDir, error);
+    fs::create_directories(impl.recordsDir, error);
+    if (!impl.tls && !impl.writeCertificates()) return false;
+    {
+        std::lock_guard<std::mutex> lock(impl.mutex);
+        impl.loadRecords();
+    }
+    if (!impl.files.set_mount_point("/", impl.filesDir.string())) {
+        impl.log("cannot serve the folder " + impl.filesDir.string());
+        return false;
+    }
+    auto admit = [&impl](ReceivedRequest& request) { return impl.admit(request); };
+    auto log = [&impl](const std::string& line) { impl.log(line); };
+    impl.apiListener = std::make_unique<Listener>("api", impl.tls, impl.api, admit, log);
+    impl.apiPort = impl.apiListener->open(impl.options.apiPort);
+    if (impl.apiPort < 0) {
+        impl.apiListener.reset();
+        return false;
+    }
+    if (impl.options.filesPort >= 0) {
+        impl.filesListener = std::make_unique<Listener>("files", nullptr, impl.files, admit, log);
+        impl.filesPort = impl.filesListener->open(impl.options.filesPort);
+        if (impl.filesPort < 0) {
+            impl.filesListener.reset();
+            impl.apiListener.reset();
+            return false;
+        }
+    }
+    impl.running = true;
+    impl.log("listening: api " + apiBaseUrl() + (impl.filesPort > 0 ? ", files " + filesBaseUrl() : ""));
+    return true;
+}
+
+void DevServer::stop() {
+    if (_impl->apiListener) _impl->apiListener->close();
+    if (_impl->filesListener) _impl->filesListener->close();
+    _impl->apiListener.reset();
+    _impl->filesListener.reset();
+    _impl->running = false;
+}
+
+bool DevServer::running() const { return _impl->running; }
+int DevServer::apiPort() const { return _impl->apiPort; }
+int DevServer::filesPort() const { return _impl->filesPort; }
+std::string DevServer::apiBaseUrl() const { return "https://127.0.0.1:" + std::to_string(_impl->apiPort); }
+std::string DevServer::filesBaseUrl() const { return "http://127.0.0.1:" + std::to_string(_impl->filesPort); }
+std::string DevServer::caFile() const { return (_impl->certDir / "ca.pem").string(); }
+std::string DevServer::filesDir() const { return _impl->filesDir.string(); }
+
+void DevServer::addAccount(const Account& account) {
+    std::lock_guard<std::mutex> lock(_impl->mutex);
+    _impl->accounts.push_back(account);
+}
+
+Tokens DevServer::issueTokens(const std::string& userId) {
+    std::lock_guard<std::mutex> lock(_impl->mutex);
+    return _impl->issue(userId);
+}
+
+void DevServer::expireAccessTokens() {
+    std::lock_guard<std::mutex> lock(_impl->mutex);
+    for (auto& [token, entry] : _impl->accessTokens) entry.expired = true;
+}
+
+std::optional<std::string> DevServer::record(const std::string& userId) const {
+    std::lock_guard<std::mutex> lock(_impl->mutex);
+    auto found = _impl->records.find(userId);
+    if (found == _impl->records.end()) return std::nullopt;
+    return found->second;
+}
+
+void DevServer::setRecord(const std::string& userId, const std::string& json) {
+    std::lock_guard<std::mutex> lock(_impl->mutex);
+    _impl->records[userId] = json;
+}
+
+std::vector<StoredEvent> DevServer::events() const {
+    std::lock_guard<std::mutex> lock(_impl->mutex);
+    return _impl->events;
+}
+
+void DevServer::addGift(const std::string& userId, const std::string& giftId) {
+    std::lock_guard<std::mutex> lock(_impl->mutex);
+    _impl->gifts[userId].push_back(giftId);
+}
+
+void DevServer::script(const std::string& method, const std::string& path, const ReplyScript& reply, int count) {
+    if (count <= 0) return;
+    std::lock_guard<std::mutex> lock(_impl->mutex);
+    _impl->scripts.push_back(Script{method, path, std::make_shared<const ReplyScript>(reply), count});
+}
+
+void DevServer::failNext(const std::string& path, int status, int count) {
+    ReplyScript reply;
+    reply.status = status;
+    script("", path, reply, count);
+}
+
+void DevServer::delayNext(const std::string& path, int delayMs, int count) {
+    ReplyScript reply;
+    reply.delayMs = delayMs;
+    script("", path, reply, count);
+}
+
+void DevServer::dropNext(const std::string& path, int count) {
+    ReplyScript reply;
+    reply.drop = Drop::MidReply;
+    script("", path, reply, count);
+}
+
+void DevServer::garbleNext(const std::string& path, int count) {
+    ReplyScript reply;
+    reply.body = "<html><body>502 Bad Gateway</body></html>";
+    reply.contentType = "text/html";
+    script("", path, reply, count);
+}
+
+void DevServer::clearScripts() {
+    std::lock_guard<std::mutex> lock(_impl->mutex);
+    _impl->scripts.clear();
+}
+
+std::vector<ReceivedRequest> DevServer::requests() const {
+    std::lock_guard<std::mutex> lock(_impl->mutex);
+    return _impl->requests;
+}
+
+std::vector<ReceivedRequest> DevServer::requestsTo(const std::string& path) const {
+    std::lock_guard<std::mutex> lock(_impl->mutex);
+    std::vector<ReceivedRequest> matching;
+    for (const ReceivedRequest& request : _impl->requests) {
+        if (request.path == path) matching.push_back(request);
+    }
+    return matching;
+}
+
+void DevServer::clearRequests() {
+    std::lock_guard<std::mutex> lock(_impl->mutex);
+    _impl->requests.clear();
+}
+
+bool DevServer::waitForRequests(std::size_t count, std::chrono::milliseconds timeout) const {
+    std::unique_lock<std::mutex> lock(_impl->mutex);
+    return _impl->arrived.wait_for(lock, timeout, [&] { return _impl->requests.size() >= count; });
+}
+
+}  // namespace devserver
