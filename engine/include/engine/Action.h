@@ -1,0 +1,51 @@
+#pragma once
+
+#include "engine/Ref.h"
+
+namespace engine {
+
+class Node;
+
+/// Base of every action. The action manager calls `startWithTarget` when the action is run on a
+/// node, then `step(dt)` once per action tick until `isDone()`, then `stop()`.
+class Action : public Ref {
+public:
+    static const int INVALID_TAG = -1;
+
+    /// A fresh copy that can run on another node.
+    virtual Action* clone() const = 0;
+    /// Called once before the first step; the action captures its start values here.
+    virtual void startWithTarget(Node* target);
+    /// Called after the last step, or when the action is stopped early.
+    virtual void stop();
+    virtual bool isDone() const;
+    /// Advances the action by dt seconds.
+    virtual void step(float dt) = 0;
+    /// Sets the action's state at progress t in [0, 1].
+    virtual void update(float t);
+
+    Node* getTarget() const { return _target; }
+    void setTarget(Node* target) { _target = target; }
+    Node* getOriginalTarget() const { return _originalTarget; }
+    int getTag() const { return _tag; }
+    void setTag(int tag) { _tag = tag; }
+
+protected:
+    Action() = default;
+    Node* _originalTarget = nullptr;
+    Node* _target = nullptr;
+    int _tag = INVALID_TAG;
+};
+
+/// An action with a duration (0 for instants).
+class FiniteTimeAction : public Action {
+public:
+    float getDuration() const { return _duration; }
+    void setDuration(float duration) { _duration = duration; }
+    FiniteTimeAction* clone() const override = 0;
+
+protected:
+    float _duration = 0.f;
+};
+
+}  // namespace engine
