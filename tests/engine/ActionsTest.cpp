@@ -10,11 +10,10 @@
 #include <vector>
 
 #include "engine/Actions.h"
-#include "engine/Director.h"
-#include "engine/Log.h"
 #include "engine/Node.h"
 #include "engine/Random.h"
 #include "engine/Scene.h"
+#include "support/Harness.h"
 
 using namespace engine;
 
@@ -24,7 +23,7 @@ void PrintTo(const Vec2& v, std::ostream* os) { *os << "(" << v.x << ", " << v.y
 
 namespace {
 
-constexpr float kFrame = 1.f / 60.f;
+constexpr float kFrame = testsupport::kFrameSeconds;
 
 /// A node that implements every interface an action may drive, and records what it was told.
 class Probe : public Node, public Flippable, public ProgressTarget, public OrbitTarget, public GridTarget {
@@ -61,28 +60,24 @@ protected:
     Probe() = default;
 };
 
-class ActionsTest : public ::testing::Test {
+class ActionsTest : public testsupport::EngineTest {
 protected:
     void SetUp() override {
-        director = Director::getInstance();
-        scene = Scene::create();
-        director->runWithScene(scene);
-        director->drawFrame(kFrame);  // the scene enters
+        EngineTest::SetUp();
+        scene = runEmptyScene();
         probe = Probe::create();
         scene->addChild(probe);
     }
 
-    void TearDown() override { Director::destroyInstance(); }
-
-    /// Runs `count` frames of `dt` seconds.
+    /// Runs `count` frames of `dt` seconds; `frameNumber` counts them (1 in the first frame).
     void frames(int count, float dt = kFrame) {
+        setFrameSeconds(dt);
         for (int i = 0; i < count; ++i) {
             ++frameNumber;
-            director->drawFrame(dt);
+            step();
         }
     }
 
-    Director* director = nullptr;
     Scene* scene = nullptr;
     Probe* probe = nullptr;
     int frameNumber = 0;
@@ -103,6 +98,8 @@ struct TweenCase {
     float dt;
     std::vector<Sample> samples;
 };
+
+void PrintTo(const TweenCase& c, std::ostream* os) { *os << c.name; }
 
 std::vector<float> position(Probe* p) { return {p->getPositionX(), p->getPositionY()}; }
 std::vector<float> scale(Probe* p) { return {p->getScaleX(), p->getScaleY()}; }
@@ -202,6 +199,8 @@ struct EaseCase {
     std::function<ActionInterval*(ActionInterval*)> wrap;
     float at25, at50, at75;  // eased progress x 100
 };
+
+void PrintTo(const EaseCase& c, std::ostream* os) { *os << c.name; }
 
 class EaseTest : public ActionsTest, public ::testing::WithParamInterface<EaseCase> {};
 
@@ -445,17 +444,17 @@ TEST_F(ActionsTest, InstantsSetVisibilityPositionAndFlip) {
 }
 
 TEST_F(ActionsTest, ActionsOnATargetWithoutTheInterfaceLogAndDoNothing) {
-    std::vector<std::string> lines;
-    LogSink previous = setLogSink([&](const std::string& line) { lines.push_back(line); });
     auto* plain = Node::create();
     scene->addChild(plain);
     plain->runAction(Spawn::create(FlipX::create(true), ProgressTo::create(0.1f, 50.f),
                                    OrbitCamera::create(0.1f, 1, 0, 0, 90, 0, 0), Shaky3D::create(0.1f, Size(10, 10), 5, false),
                                    nullptr));
     frames(10);
-    setLogSink(previous);
     EXPECT_EQ(plain->getNumberOfRunningActions(), 0u);
-    EXPECT_GE(lines.size(), 4u);
+    EXPECT_TRUE(logContains("FlipX: the target cannot be flipped"));
+    EXPECT_TRUE(logContains("ProgressTo: the target shows no percentage"));
+    EXPECT_TRUE(logContains("OrbitCamera: the target cannot turn"));
+    EXPECT_TRUE(logContains("Shaky3D: the target has no grid"));
 }
 
 // --- Removal and stopping ----------------------------------------------------------------------

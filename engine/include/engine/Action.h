@@ -16,6 +16,7 @@ class Node;
 /// 0 s, or an instant, completes in its first step. `stop()` may be called from inside the
 /// action's own `step` (a call step that stops its node's actions or removes the node); composites
 /// then stop at once. Running an action again (after it finished or was stopped) starts it afresh.
+/// Main thread only.
 class Action : public Ref {
 public:
     static const int INVALID_TAG = -1;

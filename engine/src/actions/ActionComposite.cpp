@@ -256,7 +256,8 @@ void Repeat::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
     ++_run;
     _pass = 0;
-    _passStarted = false;
+    _passStarted = _times > 0;
+    if (_passStarted) _inner->startWithTarget(target);
 }
 
 void Repeat::stop() {
