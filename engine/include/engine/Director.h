@@ -36,22 +36,31 @@ public:
 /// before the frame. Pausing stops only time-driven work; touch, drawing and main-thread tasks go on.
 class Director {
 public:
+    /// The director, created on first use (which also makes the calling thread the main thread).
     static Director* getInstance();
+    /// The director if one exists, else null (never creates one).
+    static Director* getInstanceIfExists();
     /// Ends the director: pops every scene, drops the scheduler, actions and listeners (tests).
     static void destroyInstance();
 
     // --- Scenes -------------------------------------------------------------------------------
+    /// Makes the scene the running one at once (it enters during the call). With a scene
+    /// running already it acts as `replaceScene`.
     void runWithScene(Scene* scene);
     /// The new scene takes the running one's place inside the next frame step, before drawing;
     /// the old one exits and is cleaned up then.
     void replaceScene(Scene* scene);
+    /// The scene goes on top of the stack; the running one exits (without clean-up) and the new
+    /// one enters inside the next frame step, like `replaceScene`.
     void pushScene(Scene* scene);
+    /// Drops the top scene; it exits and is cleaned up, and the one below enters again, inside
+    /// the next frame step.
     void popScene();
     Scene* getRunningScene() const;
     std::size_t getSceneCount() const;
 
     // --- Loop ---------------------------------------------------------------------------------
-    /// One frame of dt seconds.
+    /// One frame of dt seconds (nothing at all while rendering is stopped).
     void drawFrame(float dt);
     /// Stops every schedule, action, skeleton clock and physics step until `resume`.
     void pause();

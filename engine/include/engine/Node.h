@@ -202,13 +202,29 @@ public:
     // --- Drawing ------------------------------------------------------------------------------
     /// Draws this node's own content in its content space (the renderer has set the transform).
     virtual void draw(RenderContext& context);
-    /// Draws the node and its children in child order.
+    /// Draws the node and its children in child order: negative-z children first, then the
+    /// node's own `draw`, then the others. Hidden nodes are skipped with their subtree.
     virtual void visit(RenderContext& context);
+
+    /// Sees every node `visit` walks through; the renderer installs one to keep its transform
+    /// and opacity state. One for the whole process; null for none.
+    class VisitObserver {
+    public:
+        virtual ~VisitObserver() = default;
+        /// Before a visible node's own draw and its children.
+        virtual void willVisit(RenderContext& context, Node& node) = 0;
+        /// After the node's subtree.
+        virtual void didVisit(RenderContext& context, Node& node) = 0;
+    };
+    static void setVisitObserver(VisitObserver* observer);
+    static VisitObserver* getVisitObserver();
 
     /// A readable one-line description for logs and test messages.
     virtual std::string getDescription() const;
 
 protected:
+    template <class T, class... Args>
+    friend T* createWithInit(Args&&... args);
     Node();
     void sortAllChildren() const;
     void childrenChanged();
