@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -82,6 +83,7 @@ struct RemovalCase {
     std::vector<std::string> firstPost;
     std::vector<std::string> secondPost;
 };
+void PrintTo(const RemovalCase& c, std::ostream* os) { *os << c.what; }
 
 class NotificationRemoval : public Notifications, public ::testing::WithParamInterface<RemovalCase> {};
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -129,6 +130,7 @@ struct OrderCase {
     std::function<void(TouchDispatch&, Scene*)> build;
     Names expected;
 };
+void PrintTo(const OrderCase& c, std::ostream* os) { *os << c.what; }
 
 class TouchOrder : public TouchDispatch, public ::testing::WithParamInterface<OrderCase> {};
 
@@ -246,6 +248,7 @@ struct SwallowCase {
     bool swallows;
     bool lowerSees;
 };
+void PrintTo(const SwallowCase& c, std::ostream* os) { *os << c.what; }
 
 class TouchSwallow : public TouchDispatch, public ::testing::WithParamInterface<SwallowCase> {};
 
@@ -286,6 +289,7 @@ struct SelfRemovalCase {
     const char* what;
     std::function<void(EventListener*, Node*)> remove;
 };
+void PrintTo(const SelfRemovalCase& c, std::ostream* os) { *os << c.what; }
 
 class TouchSelfRemoval : public TouchDispatch, public ::testing::WithParamInterface<SelfRemovalCase> {};
 
@@ -370,6 +374,7 @@ struct DeafCase {
     // Returns the node to listen on, placed so that it must get nothing.
     std::function<Node*(TouchDispatch&, Scene*)> place;
 };
+void PrintTo(const DeafCase& c, std::ostream* os) { *os << c.what; }
 
 class TouchDeaf : public TouchDispatch, public ::testing::WithParamInterface<DeafCase> {};
 
@@ -553,6 +558,7 @@ struct ClaimLostCase {
     const char* what;
     std::function<void(EventListener*, Node*)> takeAway;
 };
+void PrintTo(const ClaimLostCase& c, std::ostream* os) { *os << c.what; }
 
 class TouchClaimLost : public TouchDispatch, public ::testing::WithParamInterface<ClaimLostCase> {};
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 
 #include "engine/Director.h"
@@ -56,21 +57,21 @@ void releaseTouches(std::vector<Touch*>& touches) {
     for (Touch* touch : old) touch->release();
 }
 
-// Drawing order of the visible part of the tree: a node's negative-z children, the node, then
-// its other children, siblings by z and then arrival.
-void numberInDrawingOrder(Node* node, std::unordered_map<const Node*, int>& order, int& counter) {
+// Numbers the visible part of the tree in drawing order (children come sorted by z, then
+// arrival; a node's negative-z children are drawn before it, the others after it). Only nodes
+// in `wanted` are recorded.
+void numberInDrawingOrder(const Node* node, const std::unordered_set<const Node*>& wanted,
+                          std::unordered_map<const Node*, int>& order, int& counter) {
     if (!node->isVisible()) return;
-    std::vector<Node*> children(node->getChildren().begin(), node->getChildren().end());
-    std::stable_sort(children.begin(), children.end(), [](const Node* a, const Node* b) {
-        if (a->getLocalZOrder() != b->getLocalZOrder()) return a->getLocalZOrder() < b->getLocalZOrder();
-        return a->getOrderOfArrival() < b->getOrderOfArrival();
-    });
+    const auto& children = node->getChildren();
+    const std::size_t count = children.size();
     std::size_t i = 0;
-    for (; i < children.size() && children[i]->getLocalZOrder() < 0; ++i) {
-        numberInDrawingOrder(children[i], order, counter);
+    for (; i < count && children.at(i)->getLocalZOrder() < 0; ++i) {
+        numberInDrawingOrder(children.at(i), wanted, order, counter);
     }
-    order[node] = counter++;
-    for (; i < children.size(); ++i) numberInDrawingOrder(children[i], order, counter);
+    if (wanted.count(node)) order[node] = counter;
+    ++counter;
+    for (; i < count; ++i) numberInDrawingOrder(children.at(i), wanted, order, counter);
 }
 
 }  // namespace
@@ -209,10 +210,12 @@ struct EventDispatcher::Impl {
         std::sort(after.begin(), after.end(), byPriority);
 
         if (!graph.empty()) {
+            std::unordered_set<const Node*> wanted;
             std::unordered_map<const Node*, int> order;
+            for (EventListener* listener : graph) wanted.insert(listener->_node);
             Scene* scene = Director::getInstance()->getRunningScene();
             int counter = 0;
-            if (scene) numberInDrawingOrder(scene, order, counter);
+            if (scene) numberInDrawingOrder(scene, wanted, order, counter);
             std::vector<std::pair<int, EventListener*>> placed;
             for (EventListener* listener : graph) {
                 auto it = order.find(listener->_node);
