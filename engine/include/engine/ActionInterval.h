@@ -1,0 +1,184 @@
+#pragma once
+
+#include <cstddef>
+#include <initializer_list>
+#include <type_traits>
+#include <vector>
+
+#include "engine/Action.h"
+#include "engine/Vector.h"
+
+namespace engine {
+
+/// Time slack under which an action counts as complete, so that frame times summed in floating
+/// point (thirty frames of 1/60 s) end a 0.5 s step in the thirtieth frame.
+inline constexpr double kActionTimeEpsilon = 1e-5;
+
+/// An action that runs over a duration. Each `step(dt)` adds dt to the elapsed time (the first
+/// step too) and calls `update(t)` with t = elapsed / duration, clamped to 1; the step that
+/// reaches the duration calls `update(1)` exactly. A duration of 0 completes in its first step.
+class ActionInterval : public FiniteTimeAction {
+public:
+    /// Seconds run since the start.
+    float getElapsed() const { return static_cast<float>(_elapsed); }
+    bool isDone() const override;
+    void step(float dt) override;
+    /// Resets the elapsed time; subclasses capture their start values after chaining to it.
+    void startWithTarget(Node* target) override;
+    ActionInterval* clone() const override = 0;
+    /// True for an action that never completes (RepeatForever, or a composite holding one).
+    virtual bool isForever() const { return false; }
+
+protected:
+    /// Negative or NaN durations become 0.
+    bool initWithDuration(float duration);
+    /// Counts one step of dt seconds (negative or NaN dt count as 0).
+    void addStepTime(float dt);
+
+    double _elapsed = 0.0;
+    bool _stepped = false;
+};
+
+/// Steps one after the other. A step that completes mid-frame hands the rest of the frame to the
+/// next, so a call step after a timed step runs in the frame in which the timed step completes,
+/// and steps of 0 s add no frame. Null steps are ignored; an empty sequence completes at once.
+/// A RepeatForever step runs forever once reached (the steps after it never run).
+class Sequence : public ActionInterval {
+public:
+    static Sequence* create(const Vector<FiniteTimeAction*>& actions);
+    static Sequence* create(std::initializer_list<FiniteTimeAction*> actions);
+    /// Variadic form, e.g. `Sequence::create(move, call, nullptr)`; nulls are ignored.
+    template <class... Actions>
+        requires(sizeof...(Actions) > 0 && (std::is_convertible_v<Actions, FiniteTimeAction*> && ...))
+    static Sequence* create(Actions... actions) {
+        return create({static_cast<FiniteTimeAction*>(actions)...});
+    }
+    static Sequence* createWithTwoActions(FiniteTimeAction* first, FiniteTimeAction* second);
+
+    Sequence* clone() const override;
+    void startWithTarget(Node* target) override;
+    void stop() override;
+    void step(float dt) override;
+    void update(float t) override;
+    bool isDone() const override;
+    bool isForever() const override { return _forever; }
+    const Vector<FiniteTimeAction*>& getActions() const { return _actions; }
+
+protected:
+    Sequence() = default;
+    bool initWithActions(const Vector<FiniteTimeAction*>& actions);
+    /// Brings the steps to `time` seconds from the sequence's start.
+    void advanceTo(double time);
+
+    Vector<FiniteTimeAction*> _actions;
+    double _total = 0.0;
+    bool _forever = false;
+    std::size_t _current = 0;
+    double _currentStart = 0.0;
+    bool _currentStarted = false;
+    double _lastTime = 0.0;
+    unsigned _run = 0;
+};
+
+/// Steps run together, all starting at once; it lasts as long as its longest step. Null steps
+/// are ignored. A RepeatForever step makes the spawn run forever.
+class Spawn : public ActionInterval {
+public:
+    static Spawn* create(const Vector<FiniteTimeAction*>& actions);
+    static Spawn* create(std::initializer_list<FiniteTimeAction*> actions);
+    /// Variadic form, e.g. `Spawn::create(move, fade, nullptr)`; nulls are ignored.
+    template <class... Actions>
+        requires(sizeof...(Actions) > 0 && (std::is_convertible_v<Actions, FiniteTimeAction*> && ...))
+    static Spawn* create(Actions... actions) {
+        return create({static_cast<FiniteTimeAction*>(actions)...});
+    }
+    static Spawn* createWithTwoActions(FiniteTimeAction* first, FiniteTimeAction* second);
+
+    Spawn* clone() const override;
+    void startWithTarget(Node* target) override;
+    void stop() override;
+    void step(float dt) override;
+    void update(float t) override;
+    bool isDone() const override;
+    bool isForever() const override { return _forever; }
+
+protected:
+    Spawn() = default;
+    bool initWithActions(const Vector<FiniteTimeAction*>& actions);
+    void advanceTo(double time);
+
+    Vector<FiniteTimeAction*> _actions;
+    std::vector<bool> _finished;
+    std::size_t _remaining = 0;
+    double _total = 0.0;
+    bool _forever = false;
+    bool _started = false;
+    double _lastTime = 0.0;
+    unsigned _run = 0;
+};
+
+/// Runs an action `times` times in a row (each pass starts afresh from the node's state then).
+class Repeat : public ActionInterval {
+public:
+    /// Null when `action` is null or runs forever.
+    static Repeat* create(FiniteTimeAction* action, unsigned int times);
+
+    Repeat* clone() const override;
+    void startWithTarget(Node* target) override;
+    void stop() override;
+    void step(float dt) override;
+    void update(float t) override;
+    FiniteTimeAction* getInnerAction() const { return _inner; }
+    ~Repeat() override;
+
+protected:
+    Repeat() = default;
+    bool init(FiniteTimeAction* action, unsigned int times);
+    void advanceTo(double time);
+
+    FiniteTimeAction* _inner = nullptr;
+    double _passDuration = 0.0;
+    unsigned int _times = 0;
+    unsigned int _pass = 0;
+    bool _passStarted = false;
+    unsigned _run = 0;
+};
+
+/// Runs an action again and again, never completing; leftover time of a pass goes on to the
+/// next. An action of 0 s runs once per step.
+class RepeatForever : public ActionInterval {
+public:
+    /// Null when `action` is null.
+    static RepeatForever* create(ActionInterval* action);
+
+    RepeatForever* clone() const override;
+    void startWithTarget(Node* target) override;
+    void stop() override;
+    void step(float dt) override;
+    void update(float) override {}
+    bool isDone() const override { return false; }
+    bool isForever() const override { return true; }
+    ActionInterval* getInnerAction() const { return _inner; }
+    ~RepeatForever() override;
+
+protected:
+    RepeatForever() = default;
+    bool init(ActionInterval* action);
+
+    ActionInterval* _inner = nullptr;
+    bool _started = false;
+    unsigned _run = 0;
+};
+
+/// Waits for its duration.
+class DelayTime : public ActionInterval {
+public:
+    static DelayTime* create(float duration);
+    DelayTime* clone() const override;
+    void update(float) override {}
+
+protected:
+    DelayTime() = default;
+};
+
+}  // namespace engine

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <functional>
+
+namespace engine {
+
+class ManualClock;
+
+/// Runs the director's frames without a window. With a manual clock every frame moves the clock
+/// on by the frame's dt and then runs it, so wall time, frame time and the scene agree exactly;
+/// with the real clock frames are paced by wall time at the director's animation interval and
+/// dt is the measured time. Main thread only.
+class HeadlessRunner {
+public:
+    /// Manual clock (not owned): fixed frames of `frameSeconds`.
+    explicit HeadlessRunner(ManualClock* clock, float frameSeconds = 1.f / 60.f);
+    /// Real clock: frames every animation interval.
+    HeadlessRunner();
+
+    /// Length of one manual frame.
+    void setFrameSeconds(float seconds);
+    float getFrameSeconds() const { return _frameSeconds; }
+    bool usesManualClock() const { return _clock != nullptr; }
+
+    /// Called before every frame (input injection, scripted taps).
+    void setBeforeFrame(std::function<void()> hook) { _beforeFrame = std::move(hook); }
+
+    /// One frame; returns its dt.
+    float stepFrame();
+    /// n frames.
+    void runFrames(int n);
+    /// Frames until `seconds` have passed. With the manual clock the time is exact: whole frames,
+    /// then one shorter frame for the rest, if any.
+    void runFor(double seconds);
+    /// Frames until the predicate holds (checked before each frame) or the time runs out;
+    /// returns whether it held.
+    bool runUntil(const std::function<bool()>& predicate, double timeoutSeconds);
+
+    /// Frames run so far and the time they covered.
+    unsigned long getFramesRun() const { return _frames; }
+    double getTimeRun() const { return _timeRun; }
+
+private:
+    float runOneFrame(float dt);
+
+    ManualClock* _clock = nullptr;
+    float _frameSeconds = 1.f / 60.f;
+    std::function<void()> _beforeFrame;
+    double _lastMonotonic = -1.0;
+    unsigned long _frames = 0;
+    double _timeRun = 0.0;
+};
+
+}  // namespace engine
