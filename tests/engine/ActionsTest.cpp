@@ -244,6 +244,30 @@ TEST_F(ActionsTest, EasedSequenceStepEndsExactlyBeforeTheNextStep) {
     EXPECT_EQ(scaleAtCall, 0.5f);
 }
 
+TEST_F(ActionsTest, OvershootingEaseSwingsTheLongestSpawnStep) {
+    probe->setPosition(0, 0);
+    probe->runAction(EaseBackOut::create(Spawn::create(MoveTo::create(1.f, Vec2(100, 0)), ScaleTo::create(0.5f, 2.f), nullptr)));
+    frames(2, 0.25f);
+    EXPECT_NEAR(probe->getPositionX(), 108.76975f, 2e-3f);
+    EXPECT_EQ(probe->getScale(), 2.f) << "the shorter step completed";
+    frames(2, 0.25f);
+    EXPECT_EQ(probe->getPositionX(), 100.f);
+    EXPECT_EQ(probe->getNumberOfRunningActions(), 0u);
+}
+
+TEST_F(ActionsTest, OvershootingEaseSwingsTheLastTimedStepAndCallsWaitForTheEnd) {
+    probe->setPosition(0, 0);
+    int callFrame = -1;
+    probe->runAction(EaseBackOut::create(Sequence::create(DelayTime::create(0.f), MoveBy::create(1.f, Vec2(100, 0)),
+                                                          CallFunc::create([&] { callFrame = frameNumber; }), nullptr)));
+    frames(2, 0.25f);
+    EXPECT_NEAR(probe->getPositionX(), 108.76975f, 2e-3f);
+    EXPECT_EQ(callFrame, -1);
+    frames(2, 0.25f);
+    EXPECT_EQ(probe->getPositionX(), 100.f);
+    EXPECT_EQ(callFrame, 4);
+}
+
 // --- Sequences ----------------------------------------------------------------------------------
 
 TEST_F(ActionsTest, CallAfterMoveFiresInTheFrameTheMoveCompletes) {
@@ -380,6 +404,16 @@ TEST_F(ActionsTest, RepeatForeverAfterADelayInASequence) {
     EXPECT_EQ(probe->getRotation(), 0.f);
     frames(3, 0.5f);
     EXPECT_NEAR(probe->getRotation(), 270.f, 1e-3f);
+    EXPECT_EQ(probe->getNumberOfRunningActions(), 1u);
+}
+
+TEST_F(ActionsTest, SpawnWithARepeatForeverStepRunsForeverAndStillEndsItsTimedSteps) {
+    probe->setPosition(0, 0);
+    probe->runAction(Spawn::create(RepeatForever::create(RotateBy::create(0.5f, 90.f)), MoveBy::create(1.f, Vec2(100, 0)),
+                                   nullptr));
+    frames(8, 0.25f);
+    EXPECT_EQ(probe->getPositionX(), 100.f);
+    EXPECT_NEAR(probe->getRotation(), 360.f, 1e-3f);
     EXPECT_EQ(probe->getNumberOfRunningActions(), 1u);
 }
 

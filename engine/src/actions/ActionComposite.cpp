@@ -58,11 +58,13 @@ bool Sequence::initWithActions(const Vector<FiniteTimeAction*>& actions) {
     _actions.clear();
     _total = 0.0;
     _forever = false;
+    _lastTimed = 0;
     for (FiniteTimeAction* action : actions) {
         if (!action) continue;
         _actions.pushBack(action);
         if (asForever(action)) _forever = true;
         if (!_forever) _total += action->getDuration();
+        if (action->getDuration() > 0.f) _lastTimed = _actions.size() - 1;
     }
     return initWithDuration(static_cast<float>(_total));
 }
@@ -94,12 +96,12 @@ bool Sequence::isDone() const { return _stepped && !_forever && _current >= _act
 void Sequence::step(float dt) {
     addStepTime(dt);
     const bool reachedEnd = !_forever && _elapsed + kActionTimeEpsilon >= _total;
-    advanceTo(reachedEnd ? _total : _elapsed);
+    advanceTo(reachedEnd ? _total : _elapsed, reachedEnd);
 }
 
-void Sequence::update(float t) { advanceTo(t == 1.f ? _total : t * _total); }
+void Sequence::update(float t) { advanceTo(t == 1.f ? _total : t * _total, t == 1.f); }
 
-void Sequence::advanceTo(double time) {
+void Sequence::advanceTo(double time, bool end) {
     if (!_target) return;
     KeepAlive keep(this);
     const unsigned run = _run;
@@ -118,8 +120,10 @@ void Sequence::advanceTo(double time) {
         }
         const double duration = action->getDuration();
         const double local = time - _currentStart;
-        if (local + kActionTimeEpsilon < duration) {
-            action->update(static_cast<float>(local / duration));
+        const bool swingPastEnd = !end && !_forever && duration > 0.0 && _current == _lastTimed;
+        if (local + kActionTimeEpsilon < duration || swingPastEnd) {
+            // A call step before the start (an easing backing away) waits.
+            if (duration > 0.0) action->update(static_cast<float>(local / duration));
             if (run != _run) return;
             break;
         }
@@ -196,12 +200,12 @@ bool Spawn::isDone() const { return _stepped && !_forever && _remaining == 0; }
 void Spawn::step(float dt) {
     addStepTime(dt);
     const bool reachedEnd = !_forever && _elapsed + kActionTimeEpsilon >= _total;
-    advanceTo(reachedEnd ? _total : _elapsed);
+    advanceTo(reachedEnd ? _total : _elapsed, reachedEnd);
 }
 
-void Spawn::update(float t) { advanceTo(t == 1.f ? _total : t * _total); }
+void Spawn::update(float t) { advanceTo(t == 1.f ? _total : t * _total, t == 1.f); }
 
-void Spawn::advanceTo(double time) {
+void Spawn::advanceTo(double time, bool end) {
     if (!_target || !_started) return;
     KeepAlive keep(this);
     const unsigned run = _run;
@@ -214,8 +218,9 @@ void Spawn::advanceTo(double time) {
             continue;
         }
         const double duration = action->getDuration();
-        if (time + kActionTimeEpsilon < duration) {
-            action->update(static_cast<float>(time / duration));
+        const bool swingPastEnd = !end && !_forever && duration > 0.0 && duration + kActionTimeEpsilon >= _total;
+        if (time + kActionTimeEpsilon < duration || swingPastEnd) {
+            if (duration > 0.0) action->update(static_cast<float>(time / duration));
             if (run != _run) return;
             continue;
         }

@@ -232,7 +232,12 @@ void JumpBy::update(float t) {
     // Each hop is a parabola of the given height over 1 / jumps of the time.
     const float phase = std::fmod(t * static_cast<float>(_jumps), 1.f);
     const float hop = _height * 4.f * phase * (1.f - phase);
-    _start += _target->getPosition() - _previous;
+    if (_relative) {
+        _start += _target->getPosition() - _previous;
+    } else if (t == 1.f) {
+        _target->setPosition(_end);
+        return;
+    }
     _target->setPosition(_start + Vec2(_delta.x * t, _delta.y * t + hop));
     _previous = _target->getPosition();
 }
@@ -243,6 +248,7 @@ JumpTo* JumpTo::create(float duration, const Vec2& position, float height, int j
         action->_end = position;
         action->_height = height;
         action->_jumps = std::max(0, jumps);
+        action->_relative = false;
     }
     return finishCreate(action, action && action->initWithDuration(duration));
 }
@@ -269,14 +275,23 @@ void BezierBy::startWithTarget(Node* target) {
 
 void BezierBy::update(float t) {
     if (!_target) return;
-    _start += _target->getPosition() - _previous;
+    if (_relative) {
+        _start += _target->getPosition() - _previous;
+    } else if (t == 1.f) {
+        _target->setPosition(_end);
+        return;
+    }
     _target->setPosition(_start + (t == 1.f ? _config.endPosition : bezierAt(_config, t)));
     _previous = _target->getPosition();
 }
 
 BezierTo* BezierTo::create(float duration, const BezierConfig& config) {
     auto* action = new (std::nothrow) BezierTo();
-    if (action) action->_toConfig = config;
+    if (action) {
+        action->_toConfig = config;
+        action->_end = config.endPosition;
+        action->_relative = false;
+    }
     return finishCreate(action, action && action->initWithDuration(duration));
 }
 BezierTo* BezierTo::clone() const { return create(_duration, _toConfig); }
