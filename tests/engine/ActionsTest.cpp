@@ -244,6 +244,16 @@ TEST_F(ActionsTest, EasedSequenceStepEndsExactlyBeforeTheNextStep) {
     EXPECT_EQ(scaleAtCall, 0.5f);
 }
 
+TEST_F(ActionsTest, NestedEasingsSwingingBeforeTheStartStayFinite) {
+    probe->setPosition(0, 0);
+    probe->runAction(EaseOut::create(EaseBackIn::create(MoveTo::create(1.f, Vec2(100, 0))), 3.f));
+    for (int i = 0; i < 4; ++i) {
+        frames(1, 0.25f);
+        EXPECT_TRUE(std::isfinite(probe->getPositionX())) << "frame " << i + 1;
+    }
+    EXPECT_EQ(probe->getPositionX(), 100.f);
+}
+
 TEST_F(ActionsTest, OvershootingEaseSwingsTheLongestSpawnStep) {
     probe->setPosition(0, 0);
     probe->runAction(EaseBackOut::create(Spawn::create(MoveTo::create(1.f, Vec2(100, 0)), ScaleTo::create(0.5f, 2.f), nullptr)));

@@ -297,7 +297,7 @@ void Repeat::advanceTo(double time) {
         }
         const double local = time - _pass * _passDuration;
         if (local + kActionTimeEpsilon < _passDuration) {
-            _inner->update(static_cast<float>(local / _passDuration));
+            if (_passDuration > 0.0) _inner->update(static_cast<float>(local / _passDuration));
             return;
         }
         _inner->update(1.f);

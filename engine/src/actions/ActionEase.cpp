@@ -9,16 +9,18 @@ namespace easing {
 
 namespace {
 constexpr float kBackOvershoot = 1.70158f;
-}
+/// t^e, extended oddly below 0 so a swing before the start (a nested curve) stays a number.
+float power(float t, float e) { return t < 0.f ? -std::pow(-t, e) : std::pow(t, e); }
+}  // namespace
 
-float in(float t, float rate) { return std::pow(t, rate); }
+float in(float t, float rate) { return power(t, rate); }
 
-float out(float t, float rate) { return std::pow(t, 1.f / rate); }
+float out(float t, float rate) { return power(t, 1.f / rate); }
 
 float inOut(float t, float rate) {
     t *= 2.f;
-    if (t < 1.f) return 0.5f * std::pow(t, rate);
-    return 1.f - 0.5f * std::pow(2.f - t, rate);
+    if (t < 1.f) return 0.5f * power(t, rate);
+    return 1.f - 0.5f * power(2.f - t, rate);
 }
 
 float backIn(float t) { return t * t * ((kBackOvershoot + 1.f) * t - kBackOvershoot); }
