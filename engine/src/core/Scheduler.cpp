@@ -61,8 +61,8 @@ struct Scheduler::Impl {
     bool frameBegun = false;
     bool inUpdates = false;
     bool inTimers = false;
-    bool timersDirty = false;
-    bool updatesDirty = false;
+    std::size_t deadTimers = 0;   // retired timers still in `timers`
+    std::size_t deadUpdates = 0;  // retired updates still in `updates` or `pending`
 
     bool dispatching() const { return inUpdates || inTimers; }
 
@@ -95,7 +95,7 @@ struct Scheduler::Impl {
         t->alive = false;
         TargetInfo* info = t->info;
         info->timers.erase(std::find(info->timers.begin(), info->timers.end(), t));
-        timersDirty = true;
+        ++deadTimers;
         dropIfEmpty(info);
     }
     void retire(UpdateEntry* e) {
@@ -103,7 +103,7 @@ struct Scheduler::Impl {
         e->alive = false;
         TargetInfo* info = e->info;
         info->update = nullptr;
-        updatesDirty = true;
+        ++deadUpdates;
         dropIfEmpty(info);
     }
 
@@ -115,17 +115,20 @@ struct Scheduler::Impl {
         updates.insert(pos, std::move(entry));
     }
 
-    // Dead entries keep their closures until no callback can be running.
-    void compact() {
+    static bool worthIt(std::size_t dead, std::size_t size) { return dead * 2 >= size; }
+
+    // Dead entries keep their closures until no callback can be running. A pass over all entries
+    // waits until half are dead (removing a big subtree stays linear); each tick ends with one.
+    void compact(bool always = false) {
         if (dispatching()) return;
-        if (timersDirty) {
+        if (deadTimers && (always || worthIt(deadTimers, timers.size()))) {
             std::erase_if(timers, [](const std::unique_ptr<Timer>& t) { return !t->alive; });
-            timersDirty = false;
+            deadTimers = 0;
         }
-        if (updatesDirty) {
+        if (deadUpdates && (always || worthIt(deadUpdates, updates.size() + pending.size()))) {
             std::erase_if(updates, [](const std::unique_ptr<UpdateEntry>& e) { return !e->alive; });
             std::erase_if(pending, [](const std::unique_ptr<UpdateEntry>& e) { return !e->alive; });
-            updatesDirty = false;
+            deadUpdates = 0;
         }
         for (auto& entry : pending) insertUpdate(std::move(entry));
         pending.clear();
@@ -358,7 +361,7 @@ void Scheduler::update(float dt) {
         if (ref) ref->release();
     }
     m.inTimers = false;
-    m.compact();
+    m.compact(true);
 }
 
 std::size_t Scheduler::getTimerCount() const {
