@@ -52,8 +52,8 @@ public:
     static Sequence* create(std::initializer_list<FiniteTimeAction*> actions);
     /// Variadic form, e.g. `Sequence::create(move, call, nullptr)`; nulls are ignored.
     template <class... Actions>
-        requires(sizeof...(Actions) > 0 && (std::is_convertible_v<Actions, FiniteTimeAction*> && ...))
-    static Sequence* create(Actions... actions) {
+    requires(sizeof...(Actions) > 0 && (std::is_convertible_v<Actions, FiniteTimeAction*> &&
+                                        ...)) static Sequence* create(Actions... actions) {
         return create({static_cast<FiniteTimeAction*>(actions)...});
     }
     static Sequence* createWithTwoActions(FiniteTimeAction* first, FiniteTimeAction* second);
@@ -95,8 +95,8 @@ public:
     static Spawn* create(std::initializer_list<FiniteTimeAction*> actions);
     /// Variadic form, e.g. `Spawn::create(move, fade, nullptr)`; nulls are ignored.
     template <class... Actions>
-        requires(sizeof...(Actions) > 0 && (std::is_convertible_v<Actions, FiniteTimeAction*> && ...))
-    static Spawn* create(Actions... actions) {
+    requires(sizeof...(Actions) > 0 && (std::is_convertible_v<Actions, FiniteTimeAction*> &&
+                                        ...)) static Spawn* create(Actions... actions) {
         return create({static_cast<FiniteTimeAction*>(actions)...});
     }
     static Spawn* createWithTwoActions(FiniteTimeAction* first, FiniteTimeAction* second);

@@ -48,7 +48,9 @@ Sequence* Sequence::create(const Vector<FiniteTimeAction*>& actions) {
     return finishCreate(sequence, sequence && sequence->initWithActions(actions));
 }
 
-Sequence* Sequence::create(std::initializer_list<FiniteTimeAction*> actions) { return create(toVector(actions)); }
+Sequence* Sequence::create(std::initializer_list<FiniteTimeAction*> actions) {
+    return create(toVector(actions));
+}
 
 Sequence* Sequence::createWithTwoActions(FiniteTimeAction* first, FiniteTimeAction* second) {
     return create({first, second});
@@ -91,7 +93,9 @@ void Sequence::stop() {
     ActionInterval::stop();
 }
 
-bool Sequence::isDone() const { return _stepped && !_forever && _current >= _actions.size(); }
+bool Sequence::isDone() const {
+    return _stepped && !_forever && _current >= _actions.size();
+}
 
 void Sequence::step(float dt) {
     addStepTime(dt);
@@ -99,7 +103,9 @@ void Sequence::step(float dt) {
     advanceTo(reachedEnd ? _total : _elapsed, reachedEnd);
 }
 
-void Sequence::update(float t) { advanceTo(t == 1.f ? _total : t * _total, t == 1.f); }
+void Sequence::update(float t) {
+    advanceTo(t == 1.f ? _total : t * _total, t == 1.f);
+}
 
 void Sequence::advanceTo(double time, bool end) {
     if (!_target) return;
@@ -145,7 +151,9 @@ Spawn* Spawn::create(const Vector<FiniteTimeAction*>& actions) {
     return finishCreate(spawn, spawn && spawn->initWithActions(actions));
 }
 
-Spawn* Spawn::create(std::initializer_list<FiniteTimeAction*> actions) { return create(toVector(actions)); }
+Spawn* Spawn::create(std::initializer_list<FiniteTimeAction*> actions) {
+    return create(toVector(actions));
+}
 
 Spawn* Spawn::createWithTwoActions(FiniteTimeAction* first, FiniteTimeAction* second) {
     return create({first, second});
@@ -195,7 +203,9 @@ void Spawn::stop() {
     ActionInterval::stop();
 }
 
-bool Spawn::isDone() const { return _stepped && !_forever && _remaining == 0; }
+bool Spawn::isDone() const {
+    return _stepped && !_forever && _remaining == 0;
+}
 
 void Spawn::step(float dt) {
     addStepTime(dt);
@@ -203,7 +213,9 @@ void Spawn::step(float dt) {
     advanceTo(reachedEnd ? _total : _elapsed, reachedEnd);
 }
 
-void Spawn::update(float t) { advanceTo(t == 1.f ? _total : t * _total, t == 1.f); }
+void Spawn::update(float t) {
+    advanceTo(t == 1.f ? _total : t * _total, t == 1.f);
+}
 
 void Spawn::advanceTo(double time, bool end) {
     if (!_target || !_started) return;
@@ -218,7 +230,8 @@ void Spawn::advanceTo(double time, bool end) {
             continue;
         }
         const double duration = action->getDuration();
-        const bool swingPastEnd = !end && !_forever && duration > 0.0 && duration + kActionTimeEpsilon >= _total;
+        const bool swingPastEnd =
+            !end && !_forever && duration > 0.0 && duration + kActionTimeEpsilon >= _total;
         if (time + kActionTimeEpsilon < duration || swingPastEnd) {
             if (duration > 0.0) action->update(static_cast<float>(time / duration));
             if (run != _run) return;
@@ -251,7 +264,9 @@ bool Repeat::init(FiniteTimeAction* action, unsigned int times) {
     return initWithDuration(static_cast<float>(_passDuration * times));
 }
 
-Repeat::~Repeat() { ENGINE_SAFE_RELEASE(_inner); }
+Repeat::~Repeat() {
+    ENGINE_SAFE_RELEASE(_inner);
+}
 
 Repeat* Repeat::clone() const {
     return create(static_cast<FiniteTimeAction*>(_inner->clone()), _times);
@@ -324,7 +339,9 @@ bool RepeatForever::init(ActionInterval* action) {
     return initWithDuration(0.f);
 }
 
-RepeatForever::~RepeatForever() { ENGINE_SAFE_RELEASE(_inner); }
+RepeatForever::~RepeatForever() {
+    ENGINE_SAFE_RELEASE(_inner);
+}
 
 RepeatForever* RepeatForever::clone() const {
     return create(_inner->clone());
