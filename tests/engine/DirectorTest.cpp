@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -280,6 +281,7 @@ struct ResolutionCase {
     Vec2 origin;
     Vec2 scale;
 };
+void PrintTo(const ResolutionCase& c, std::ostream* os) { *os << c.name; }
 
 class Resolution : public DirectorTest, public ::testing::WithParamInterface<ResolutionCase> {};
 

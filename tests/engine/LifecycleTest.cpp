@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -209,6 +210,37 @@ TEST_F(LifecycleTest, RemovingWithCleanupStopsTheWholeSubtree) {
     }
 }
 
+TEST_F(LifecycleTest, RemoveAllChildrenCleansEveryChildEvenWhenAHookRemovesASibling) {
+    struct Leaving : Node {
+        std::function<void()> onLeave;
+        void onExit() override {
+            Node::onExit();
+            if (onLeave) std::exchange(onLeave, nullptr)();
+        }
+    };
+    Node* parent = Node::create();
+    scene->addChild(parent);
+    auto* first = new Leaving();
+    first->autorelease();
+    Node* second = Node::create();
+    Node* third = Node::create();
+    for (Node* n : {static_cast<Node*>(first), second, third}) {
+        parent->addChild(n);
+        n->runAction(RepeatForever::create(RotateBy::create(1.f, 30)));
+        n->retain();
+    }
+    first->onLeave = [parent, third] { parent->removeChild(third); };
+    parent->removeAllChildren();
+    EXPECT_EQ(parent->getChildrenCount(), 0u);
+    for (Node* n : {static_cast<Node*>(first), second, third}) {
+        EXPECT_EQ(n->getParent(), nullptr);
+        EXPECT_FALSE(n->isRunning());
+        EXPECT_EQ(n->getNumberOfRunningActions(), 0u);
+        n->release();
+    }
+    step();
+}
+
 TEST_F(LifecycleTest, RemovingWithoutCleanupKeepsTheWorkForTheNextParent) {
     Node* home = Node::create();
     Node* other = Node::create();
@@ -326,6 +358,7 @@ struct FirstTickCase {
     int firstFrame;
     float firstDt;
 };
+void PrintTo(const FirstTickCase& c, std::ostream* os) { *os << c.name; }
 
 class FirstTick : public LifecycleTest, public ::testing::WithParamInterface<FirstTickCase> {};
 

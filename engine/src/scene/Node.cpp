@@ -199,11 +199,12 @@ void Node::removeAllChildrenWithCleanup(bool cleanup) {
         child->updateDisplayedOpacity(255);
         child->updateDisplayedColor(Color3B::WHITE);
     }
-    if (_children.size() == old.size()) {
+    if (_children.raw() == old.raw()) {
         _children.clear();
     } else {
-        // Children added by the hooks stay.
-        for (Node* child : old) _children.eraseObject(child);
+        // The hooks changed the list: children added meanwhile stay.
+        for (Node* child : old)
+            if (child->_parent == nullptr) _children.eraseObject(child);
     }
 }
 
