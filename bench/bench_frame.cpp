@@ -43,10 +43,11 @@ void BM_Frame(benchmark::State& state) {
             Node* node = Node::create();
             node->setContentSize(Size(40, 40));
             node->setAnchorPoint(Vec2(0.5f, 0.5f));
-            node->setPosition(static_cast<float>((index * 37) % 1100 + 20), static_cast<float>((index * 53) % 740 + 14));
+            node->setPosition(static_cast<float>((index * 37) % 1100 + 20),
+                              static_cast<float>((index * 53) % 740 + 14));
             layer->addChild(node, i % 3);
-            node->runAction(RepeatForever::create(
-                Sequence::create(MoveBy::create(0.5f, Vec2(20, 0)), MoveBy::create(0.5f, Vec2(-20, 0)), nullptr)));
+            node->runAction(RepeatForever::create(Sequence::create(
+                MoveBy::create(0.5f, Vec2(20, 0)), MoveBy::create(0.5f, Vec2(-20, 0)), nullptr)));
             if (index % listenerEvery == 0) {
                 auto* listener = EventListenerTouchOneByOne::create();
                 listener->onTouchBegan = [node, &hits](Touch* touch, Event*) {

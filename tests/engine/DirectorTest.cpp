@@ -177,8 +177,8 @@ TEST_F(DirectorTest, OneFrameRunsTasksUpdatesTimersActionsHooksSwitchDrainAndDra
     (new Dying(&events))->autorelease();
 
     step();
-    EXPECT_EQ(events, (Events{"task", "update", "timer", "action", "hook 100", "hook 200", "next enter", "drain",
-                              "render next"}));
+    EXPECT_EQ(events, (Events{"task", "update", "timer", "action", "hook 100", "hook 200", "next enter",
+                              "drain", "render next"}));
 }
 
 TEST_F(DirectorTest, StoppedAnimationRunsNothingAtAll) {
@@ -210,9 +210,8 @@ TEST_F(DirectorTest, PauseStopsTimeDrivenWorkOnly) {
     };
     director()->setFrameRenderer(std::make_shared<CountingRenderer>(&draws));
     scene->schedule([&](float) { ++timer; }, 0.f, "t");
-    scene->runAction(RepeatForever::create(Sequence::create(DelayTime::create(0.02f), CallFunc::create([&] {
-        ++actions;
-    }))));
+    scene->runAction(RepeatForever::create(
+        Sequence::create(DelayTime::create(0.02f), CallFunc::create([&] { ++actions; }))));
     director()->addFrameHook(100, [&](float) { ++hooks; });
     director()->pause();
     EXPECT_TRUE(director()->isPaused());
@@ -248,7 +247,8 @@ TEST_F(DirectorTest, FrameHooksRunByOrderAndMayRemoveThemselves) {
 TEST_F(DirectorTest, TasksPostedFromAnotherThreadRunInTheNextFrame) {
     runEmptyScene();
     std::thread::id ranOn;
-    std::thread worker([&] { MainThreadQueue::instance().post([&] { ranOn = std::this_thread::get_id(); }); });
+    std::thread worker(
+        [&] { MainThreadQueue::instance().post([&] { ranOn = std::this_thread::get_id(); }); });
     worker.join();
     EXPECT_EQ(ranOn, std::thread::id());
     step();
@@ -281,7 +281,9 @@ struct ResolutionCase {
     Vec2 origin;
     Vec2 scale;
 };
-void PrintTo(const ResolutionCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const ResolutionCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class Resolution : public DirectorTest, public ::testing::WithParamInterface<ResolutionCase> {};
 
@@ -316,18 +318,25 @@ TEST_P(Resolution, PolicyGivesVisibleAreaAndScale) {
 INSTANTIATE_TEST_SUITE_P(
     Table, Resolution,
     ::testing::Values(
-        ResolutionCase{"DesignSizedFrame", {1136, 768}, ResolutionPolicy::FIXED_HEIGHT, {1136, 768}, {0, 0}, {1, 1}},
+        ResolutionCase{
+            "DesignSizedFrame", {1136, 768}, ResolutionPolicy::FIXED_HEIGHT, {1136, 768}, {0, 0}, {1, 1}},
         // The desktop's default view: fixed height widens the design to the frame's shape.
-        ResolutionCase{"DesktopDefault", {960, 640}, ResolutionPolicy::FIXED_HEIGHT, {1152, 768}, {0, 0},
+        ResolutionCase{"DesktopDefault",
+                       {960, 640},
+                       ResolutionPolicy::FIXED_HEIGHT,
+                       {1152, 768},
+                       {0, 0},
                        {640.f / 768, 640.f / 768}},
-        ResolutionCase{"FourThirds", {1024, 768}, ResolutionPolicy::FIXED_HEIGHT, {1024, 768}, {0, 0}, {1, 1}},
-        ResolutionCase{"WideFixedWidth", {2272, 1000}, ResolutionPolicy::FIXED_WIDTH, {1136, 500}, {0, 0},
-                       {2, 2}},
-        ResolutionCase{"ShowAllKeepsTheDesign", {1136, 1536}, ResolutionPolicy::SHOW_ALL, {1136, 768}, {0, 0},
-                       {1, 1}},
-        ResolutionCase{"ExactFitStretches", {568, 1536}, ResolutionPolicy::EXACT_FIT, {1136, 768}, {0, 0},
-                       {0.5f, 2}},
-        ResolutionCase{"NoBorderCrops", {1136, 384}, ResolutionPolicy::NO_BORDER, {1136, 384}, {0, 192}, {1, 1}}),
+        ResolutionCase{
+            "FourThirds", {1024, 768}, ResolutionPolicy::FIXED_HEIGHT, {1024, 768}, {0, 0}, {1, 1}},
+        ResolutionCase{
+            "WideFixedWidth", {2272, 1000}, ResolutionPolicy::FIXED_WIDTH, {1136, 500}, {0, 0}, {2, 2}},
+        ResolutionCase{
+            "ShowAllKeepsTheDesign", {1136, 1536}, ResolutionPolicy::SHOW_ALL, {1136, 768}, {0, 0}, {1, 1}},
+        ResolutionCase{
+            "ExactFitStretches", {568, 1536}, ResolutionPolicy::EXACT_FIT, {1136, 768}, {0, 0}, {0.5f, 2}},
+        ResolutionCase{
+            "NoBorderCrops", {1136, 384}, ResolutionPolicy::NO_BORDER, {1136, 384}, {0, 192}, {1, 1}}),
     [](const ::testing::TestParamInfo<ResolutionCase>& info) { return std::string(info.param.name); });
 
 TEST_F(DirectorTest, WindowSizeCanBeSetApartFromTheVisibleSize) {

@@ -63,7 +63,8 @@ protected:
     }
 
     void giveWork(Busy* node, Work& work) {
-        node->runAction(Sequence::create(DelayTime::create(0.5f), CallFunc::create([&] { work.actionAt.push_back(now()); })));
+        node->runAction(Sequence::create(DelayTime::create(0.5f),
+                                         CallFunc::create([&] { work.actionAt.push_back(now()); })));
         node->schedule([&](float) { work.timerAt.push_back(now()); }, 1.f, "tick");
         node->scheduleUpdate();
         listenOn(node, [&] {
@@ -285,7 +286,8 @@ TEST_F(LifecycleTest, NodeRemovesItselfInsideItsCallStep) {
     bool after = false;
     int timerCalls = 0;
     node->schedule([&](float) { ++timerCalls; }, 0.f, "tick");
-    node->runAction(Sequence::create(DelayTime::create(0.1f), CallFunc::create([node] { node->removeFromParent(); }),
+    node->runAction(Sequence::create(DelayTime::create(0.1f),
+                                     CallFunc::create([node] { node->removeFromParent(); }),
                                      CallFunc::create([&] { after = true; })));
     advance(0.5);
     EXPECT_FALSE(after);
@@ -358,7 +360,9 @@ struct FirstTickCase {
     int firstFrame;
     float firstDt;
 };
-void PrintTo(const FirstTickCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const FirstTickCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class FirstTick : public LifecycleTest, public ::testing::WithParamInterface<FirstTickCase> {};
 
@@ -392,7 +396,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         FirstTickCase{"BetweenFrames", [](Scene*, std::function<void()> run) { run(); }, 1, kFrame},
         FirstTickCase{"FromAMainThreadTask",
-                      [](Scene*, std::function<void()> run) { MainThreadQueue::instance().post(run); }, 1, 0.f},
+                      [](Scene*, std::function<void()> run) { MainThreadQueue::instance().post(run); }, 1,
+                      0.f},
         FirstTickCase{"FromAnUpdate",
                       [](Scene* scene, std::function<void()> run) {
                           auto* hook = new UpdateHook();
@@ -407,9 +412,10 @@ INSTANTIATE_TEST_SUITE_P(
                           scene->scheduleOnce([run](float) { run(); }, 0.f, "run");
                       },
                       1, 0.f},
-        FirstTickCase{"FromACallStep",
-                      [](Scene* scene, std::function<void()> run) { scene->runAction(CallFunc::create(run)); }, 2,
-                      kFrame},
+        FirstTickCase{
+            "FromACallStep",
+            [](Scene* scene, std::function<void()> run) { scene->runAction(CallFunc::create(run)); }, 2,
+            kFrame},
         FirstTickCase{"FromAFrameHook",
                       [](Scene*, std::function<void()> run) {
                           auto fired = std::make_shared<bool>(false);
@@ -513,9 +519,12 @@ TEST_F(LifecycleTest, ActionsOfDifferentNodesStepInTheOrderTheyWereRun) {
     scene->addChild(low, -1);
     scene->addChild(high, 1);
     std::vector<std::string> order;
-    high->runAction(Sequence::create(DelayTime::create(0.5f), CallFunc::create([&] { order.push_back("high"); })));
-    low->runAction(Sequence::create(DelayTime::create(0.5f), CallFunc::create([&] { order.push_back("low"); })));
-    high->runAction(Sequence::create(DelayTime::create(0.5f), CallFunc::create([&] { order.push_back("high 2"); })));
+    high->runAction(
+        Sequence::create(DelayTime::create(0.5f), CallFunc::create([&] { order.push_back("high"); })));
+    low->runAction(
+        Sequence::create(DelayTime::create(0.5f), CallFunc::create([&] { order.push_back("low"); })));
+    high->runAction(
+        Sequence::create(DelayTime::create(0.5f), CallFunc::create([&] { order.push_back("high 2"); })));
     advance(0.5);
     EXPECT_EQ(order, (std::vector<std::string>{"high", "low", "high 2"}));
 }
@@ -596,8 +605,8 @@ TEST_F(LifecycleTest, EnterAndExitReachEveryDescendant) {
     scene->addChild(top);
     top->removeFromParent();
     // The base hook enters the children, so a subclass that chains first reports after them.
-    EXPECT_EQ(events, (std::vector<std::string>{"leaf enter", "left enter", "right enter", "top enter", "leaf exit",
-                                                "left exit", "right exit", "top exit"}));
+    EXPECT_EQ(events, (std::vector<std::string>{"leaf enter", "left enter", "right enter", "top enter",
+                                                "leaf exit", "left exit", "right exit", "top exit"}));
 }
 
 }  // namespace

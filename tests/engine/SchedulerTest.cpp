@@ -65,7 +65,9 @@ struct TimingCase {
     float firstDt;                    // dt of the first call
     float laterDt;                    // dt of every later call
 };
-void PrintTo(const TimingCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const TimingCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class SchedulerTiming : public SchedulerTest, public ::testing::WithParamInterface<TimingCase> {};
 

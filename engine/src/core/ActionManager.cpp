@@ -127,7 +127,9 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
     action->startWithTarget(target);
 }
 
-void ActionManager::removeAllActionsFromTarget(Node* target) { _impl->removeAllOf(target, true); }
+void ActionManager::removeAllActionsFromTarget(Node* target) {
+    _impl->removeAllOf(target, true);
+}
 
 void ActionManager::removeAllActions() {
     std::vector<const Node*> all;
@@ -177,11 +179,17 @@ std::size_t ActionManager::getNumberOfRunningActionsInTarget(const Node* target)
     return info ? info->entries.size() : 0;
 }
 
-std::size_t ActionManager::getNumberOfRunningActions() const { return _impl->byAction.size(); }
+std::size_t ActionManager::getNumberOfRunningActions() const {
+    return _impl->byAction.size();
+}
 
-bool ActionManager::isActionRunning(const Action* action) const { return _impl->byAction.count(action) != 0; }
+bool ActionManager::isActionRunning(const Action* action) const {
+    return _impl->byAction.count(action) != 0;
+}
 
-void ActionManager::pauseTarget(Node* target) { _impl->pause(_impl->infoFor(target)); }
+void ActionManager::pauseTarget(Node* target) {
+    _impl->pause(_impl->infoFor(target));
+}
 
 void ActionManager::resumeTarget(Node* target) {
     TargetInfo* info = _impl->find(target);

@@ -54,9 +54,9 @@ struct TargetInfo {
 
 struct Scheduler::Impl {
     std::unordered_map<const void*, TargetInfo> targets;
-    std::vector<std::unique_ptr<Timer>> timers;          // scheduling order
-    std::vector<std::unique_ptr<UpdateEntry>> updates;   // priority, then scheduling order
-    std::vector<std::unique_ptr<UpdateEntry>> pending;   // scheduled while the updates run
+    std::vector<std::unique_ptr<Timer>> timers;         // scheduling order
+    std::vector<std::unique_ptr<UpdateEntry>> updates;  // priority, then scheduling order
+    std::vector<std::unique_ptr<UpdateEntry>> pending;  // scheduled while the updates run
     double now = 0.0;  // sum of the frames' dt (paused director frames excluded)
     bool frameBegun = false;
     bool inUpdates = false;
@@ -108,10 +108,10 @@ struct Scheduler::Impl {
     }
 
     void insertUpdate(std::unique_ptr<UpdateEntry> entry) {
-        auto pos = std::upper_bound(updates.begin(), updates.end(), entry,
-                                    [](const std::unique_ptr<UpdateEntry>& a, const std::unique_ptr<UpdateEntry>& b) {
-                                        return a->priority < b->priority;
-                                    });
+        auto pos =
+            std::upper_bound(updates.begin(), updates.end(), entry,
+                             [](const std::unique_ptr<UpdateEntry>& a,
+                                const std::unique_ptr<UpdateEntry>& b) { return a->priority < b->priority; });
         updates.insert(pos, std::move(entry));
     }
 
@@ -227,11 +227,13 @@ void Scheduler::schedule(Callback callback, Ref* target, float interval, unsigne
     _impl->addTimer(std::move(callback), target, target, interval, repeat, delay, paused, key);
 }
 
-void Scheduler::schedule(Callback callback, void* target, float interval, bool paused, const std::string& key) {
+void Scheduler::schedule(Callback callback, void* target, float interval, bool paused,
+                         const std::string& key) {
     schedule(std::move(callback), target, interval, kRepeatForever, 0.f, paused, key);
 }
 
-void Scheduler::schedule(Callback callback, Ref* target, float interval, bool paused, const std::string& key) {
+void Scheduler::schedule(Callback callback, Ref* target, float interval, bool paused,
+                         const std::string& key) {
     schedule(std::move(callback), target, interval, kRepeatForever, 0.f, paused, key);
 }
 
@@ -293,7 +295,9 @@ bool Scheduler::isUpdateScheduled(const void* target) const {
     return info && info->update;
 }
 
-void Scheduler::pauseTarget(const void* target) { _impl->pause(_impl->infoFor(target)); }
+void Scheduler::pauseTarget(const void* target) {
+    _impl->pause(_impl->infoFor(target));
+}
 
 void Scheduler::resumeTarget(const void* target) {
     TargetInfo* info = _impl->find(target);
