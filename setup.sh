@@ -10,7 +10,7 @@ packages=(
   libpugixml-dev libcairo2-dev libpng-dev libjpeg62-turbo-dev
   libfreetype-dev libfontconfig-dev fonts-wqy-microhei
   libchipmunk-dev libsdl2-dev libsdl2-mixer-dev libcpp-httplib-dev
-  xvfb xauth zip unzip gzip
+  xvfb xauth zip unzip gzip tzdata
 )
 
 missing=()

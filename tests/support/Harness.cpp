@@ -135,7 +135,7 @@ bool EngineTest::runUntil(const std::function<bool()>& predicate, double maxSeco
     return _runner->runUntil(predicate, maxSeconds);
 }
 
-void EngineTest::setFrameSeconds(float seconds) {
+void EngineTest::setFrameSeconds(double seconds) {
     _runner->setFrameSeconds(seconds);
 }
 
