@@ -13,10 +13,14 @@
 namespace {
 constexpr const char* kStageMusic = "UILayer/music/system_stage_bgm.mp3";
 
-bool signedIn() { return !Global::loadString("refresh_token", "").empty(); }
+bool signedIn() {
+    return !Global::loadString("refresh_token", "").empty();
+}
 }  // namespace
 
-AppLifecycle::AppLifecycle() { registerHostHandOvers(); }
+AppLifecycle::AppLifecycle() {
+    registerHostHandOvers();
+}
 
 AppLifecycle::~AppLifecycle() = default;
 

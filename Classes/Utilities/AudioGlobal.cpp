@@ -45,9 +45,13 @@ void AudioGlobal::playBackgroundMusic(const std::string& path, bool loop) {
     if (_musicOn) audio().playMusic(path, loop);
 }
 
-void AudioGlobal::stopBackgroundMusic(bool releaseData) { audio().stopMusic(releaseData); }
+void AudioGlobal::stopBackgroundMusic(bool releaseData) {
+    audio().stopMusic(releaseData);
+}
 
-void AudioGlobal::pauseBackgroundMusic() { audio().pauseMusic(); }
+void AudioGlobal::pauseBackgroundMusic() {
+    audio().pauseMusic();
+}
 
 void AudioGlobal::resumeBackgroundMusic() {
     if (_musicOn) audio().resumeMusic();
@@ -57,11 +61,17 @@ void AudioGlobal::rewindBackgroundMusic() {
     if (_musicOn) audio().rewindMusic();
 }
 
-bool AudioGlobal::willPlayBackgroundMusic() { return _musicOn && audio().willPlayMusic(); }
+bool AudioGlobal::willPlayBackgroundMusic() {
+    return _musicOn && audio().willPlayMusic();
+}
 
-bool AudioGlobal::isBackgroundMusicPlaying() { return audio().isMusicPlaying(); }
+bool AudioGlobal::isBackgroundMusicPlaying() {
+    return audio().isMusicPlaying();
+}
 
-float AudioGlobal::getBackgroundMusicVolume() { return _musicOn ? audio().getMusicVolume() : 0.f; }
+float AudioGlobal::getBackgroundMusicVolume() {
+    return _musicOn ? audio().getMusicVolume() : 0.f;
+}
 
 void AudioGlobal::setBackgroundMusicVolume(float volume) {
     if (_musicOn) audio().setMusicVolume(volume);
@@ -69,7 +79,9 @@ void AudioGlobal::setBackgroundMusicVolume(float volume) {
 
 // --- Effects --------------------------------------------------------------------------------
 
-float AudioGlobal::getEffectsVolume(bool force) { return (force || _effectsOn) ? audio().getEffectsVolume() : 0.f; }
+float AudioGlobal::getEffectsVolume(bool force) {
+    return (force || _effectsOn) ? audio().getEffectsVolume() : 0.f;
+}
 
 void AudioGlobal::setEffectsVolume(float volume, bool force) {
     if (force || _effectsOn) audio().setEffectsVolume(volume);
@@ -85,23 +97,33 @@ void AudioGlobal::preloadEffect(const std::string& path, bool force) {
     if (force || _effectsOn) audio().preloadEffect(path);
 }
 
-void AudioGlobal::unloadEffect(const std::string& path) { audio().unloadEffect(path); }
+void AudioGlobal::unloadEffect(const std::string& path) {
+    audio().unloadEffect(path);
+}
 
-void AudioGlobal::pauseEffect(unsigned int id) { audio().pauseEffect(id); }
+void AudioGlobal::pauseEffect(unsigned int id) {
+    audio().pauseEffect(id);
+}
 
 void AudioGlobal::resumeEffect(unsigned int id, bool force) {
     if (force || _effectsOn) audio().resumeEffect(id);
 }
 
-void AudioGlobal::stopEffect(unsigned int id) { audio().stopEffect(id); }
+void AudioGlobal::stopEffect(unsigned int id) {
+    audio().stopEffect(id);
+}
 
-void AudioGlobal::pauseAllEffects() { audio().pauseAllEffects(); }
+void AudioGlobal::pauseAllEffects() {
+    audio().pauseAllEffects();
+}
 
 void AudioGlobal::resumeAllEffects() {
     if (_effectsOn) audio().resumeAllEffects();
 }
 
-void AudioGlobal::stopAllEffects() { audio().stopAllEffects(); }
+void AudioGlobal::stopAllEffects() {
+    audio().stopAllEffects();
+}
 
 // --- Switches -------------------------------------------------------------------------------
 

@@ -42,8 +42,8 @@ public:
     float getEffectsVolume(bool force);
     void setEffectsVolume(float volume, bool force);
     /// The effect id, or 0 when nothing played.
-    unsigned int playEffect(const std::string& path, bool loop = false, bool force = false, float pitch = 1.0f,
-                            float pan = 0.0f, float gain = 1.0f);
+    unsigned int playEffect(const std::string& path, bool loop = false, bool force = false,
+                            float pitch = 1.0f, float pan = 0.0f, float gain = 1.0f);
     void preloadEffect(const std::string& path, bool force);
     /// Always forwarded.
     void unloadEffect(const std::string& path);
@@ -71,8 +71,8 @@ public:
     /// before. The queue holds four clips when clip4 is set, three when only clip3 is, else two;
     /// an empty clip in it keeps its slot silently. Plays whatever the switches say. Returns the
     /// running action (stop it on the node to cut the queue short), or null for a null node.
-    engine::Action* playEffects(engine::Node* node, float delay, const std::string& clip1, const std::string& clip2,
-                                const std::string& clip3, const std::string& clip4);
+    engine::Action* playEffects(engine::Node* node, float delay, const std::string& clip1,
+                                const std::string& clip2, const std::string& clip3, const std::string& clip4);
 
     /// Spacing of the clips of a voice queue.
     static constexpr float kVoiceSpacing = 5.0f;

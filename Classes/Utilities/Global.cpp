@@ -89,7 +89,9 @@ void getAndroidUUID(const char* text) {
     Global::getInstance()->setDeviceIdStr(id);
 }
 
-void getHashCode(const char* text) { Global::getInstance()->setHashCodeString(text ? text : ""); }
+void getHashCode(const char* text) {
+    Global::getInstance()->setHashCodeString(text ? text : "");
+}
 
 void registerHostHandOvers() {
     engine::HostBridge::registerNativeEntry(Global::kHandOverDeviceId,

@@ -53,7 +53,9 @@ public:
     MainLayer* getMainLayer() const { return mainLayer; }
     void setMainLayer(MainLayer* layer) { mainLayer = layer; }
     LoginInfoVerificationLayer* getLoginInfoVerificationLayer() const { return loginInfoVerificationLayer; }
-    void setLoginInfoVerificationLayer(LoginInfoVerificationLayer* layer) { loginInfoVerificationLayer = layer; }
+    void setLoginInfoVerificationLayer(LoginInfoVerificationLayer* layer) {
+        loginInfoVerificationLayer = layer;
+    }
     LoginLayer* getLoginLayer() const { return loginLayer; }
     void setLoginLayer(LoginLayer* layer) { loginLayer = layer; }
     StageUINode* getCurStage() const { return curStage; }

@@ -13,7 +13,9 @@
 
 namespace {
 
-std::tm localNow() { return engine::clock::localNow(); }
+std::tm localNow() {
+    return engine::clock::localNow();
+}
 
 // Start of the local hour that holds the moment; keeps the moment's daylight-saving flag so the
 // repeated hour of a fall-back night maps to its own start.
@@ -24,7 +26,9 @@ int64_t localHourStart(int64_t epochSeconds) {
     return static_cast<int64_t>(std::mktime(&tm));
 }
 
-int yearMonthDay(const std::tm& tm) { return (tm.tm_year + 1900) * 10000 + (tm.tm_mon + 1) * 100 + tm.tm_mday; }
+int yearMonthDay(const std::tm& tm) {
+    return (tm.tm_year + 1900) * 10000 + (tm.tm_mon + 1) * 100 + tm.tm_mday;
+}
 
 // Integer value of a login-time member: leading digits of a text, a JSON integer as it is,
 // anything else 0.
@@ -40,7 +44,8 @@ int memberInt(const rapidjson::Value& object, const char* name) {
     return 0;
 }
 
-void setMemberText(rapidjson::Value& object, const char* name, int number, rapidjson::Document::AllocatorType& alloc) {
+void setMemberText(rapidjson::Value& object, const char* name, int number,
+                   rapidjson::Document::AllocatorType& alloc) {
     char text[16];
     std::snprintf(text, sizeof text, "%d", number);
     rapidjson::Value value(text, alloc);
@@ -53,7 +58,9 @@ void setMemberText(rapidjson::Value& object, const char* name, int number, rapid
 
 }  // namespace
 
-int Global::nowSeconds() { return static_cast<int>(engine::clock::wallSeconds()); }
+int Global::nowSeconds() {
+    return static_cast<int>(engine::clock::wallSeconds());
+}
 
 int64_t Global::nowMilliseconds() {
     int64_t seconds = 0, micros = 0;
@@ -67,15 +74,25 @@ int64_t Global::getCurrentTime() {
     return seconds * 1000 + micros / 1000;
 }
 
-int64_t Global::getCurrentTimeMillisecond() { return engine::clock::wallSeconds() * 1000; }
+int64_t Global::getCurrentTimeMillisecond() {
+    return engine::clock::wallSeconds() * 1000;
+}
 
-int64_t Global::getCurrentTimeDay() { return getCurrentTimeDaySecond() * 1000; }
+int64_t Global::getCurrentTimeDay() {
+    return getCurrentTimeDaySecond() * 1000;
+}
 
-int64_t Global::getCurrentTimeDaySecond() { return engine::clock::localMidnight(engine::clock::wallSeconds()); }
+int64_t Global::getCurrentTimeDaySecond() {
+    return engine::clock::localMidnight(engine::clock::wallSeconds());
+}
 
-int64_t Global::getCurrentTimeHour() { return getCurrentTimeHourSecond() * 1000; }
+int64_t Global::getCurrentTimeHour() {
+    return getCurrentTimeHourSecond() * 1000;
+}
 
-int64_t Global::getCurrentTimeHourSecond() { return localHourStart(engine::clock::wallSeconds()); }
+int64_t Global::getCurrentTimeHourSecond() {
+    return localHourStart(engine::clock::wallSeconds());
+}
 
 void Global::getCurMillisecond(std::string& out) {
     int64_t seconds = 0, micros = 0;
@@ -92,7 +109,9 @@ void Global::getCurTime(std::string& out) {
     out = text;
 }
 
-std::string Global::getSystemTime() { return "time"; }
+std::string Global::getSystemTime() {
+    return "time";
+}
 
 std::string Global::getSystemTimeYearMonth() {
     std::tm tm = localNow();
@@ -128,9 +147,13 @@ int Global::getDeviceCurWeek() {
     return 4;
 }
 
-std::string Global::intToString(int value) { return std::to_string(value); }
+std::string Global::intToString(int value) {
+    return std::to_string(value);
+}
 
-std::string Global::longToString(int64_t value) { return std::to_string(value); }
+std::string Global::longToString(int64_t value) {
+    return std::to_string(value);
+}
 
 int64_t Global::stringToLong(const std::string& text) {
     return static_cast<int64_t>(std::strtoll(text.c_str(), nullptr, 10));
@@ -144,8 +167,8 @@ int Global::saveLoginTime() {
     if (login == doc->MemberEnd() || !login->value.IsObject() || !login->value.HasMember("year")) return 0;
 
     rapidjson::Value& stored = login->value;
-    bool sameDay = memberInt(stored, "year") == now.tm_year + 1900 && memberInt(stored, "mon") == now.tm_mon &&
-                   memberInt(stored, "mday") == now.tm_mday;
+    bool sameDay = memberInt(stored, "year") == now.tm_year + 1900 &&
+                   memberInt(stored, "mon") == now.tm_mon && memberInt(stored, "mday") == now.tm_mday;
     if (sameDay) return 2;
 
     auto& alloc = doc->GetAllocator();

@@ -21,13 +21,21 @@ std::string hostString(const char* method, const std::string& argument) {
 
 }  // namespace
 
-std::string Global::getAppVersion() { return hostString("getAppVersion"); }
+std::string Global::getAppVersion() {
+    return hostString("getAppVersion");
+}
 
-std::string Global::getSystemCarrierOperator() { return hostString("getOperators"); }
+std::string Global::getSystemCarrierOperator() {
+    return hostString("getOperators");
+}
 
-std::string Global::getSystemName() { return hostString("getDeviceSystemVersion"); }
+std::string Global::getSystemName() {
+    return hostString("getDeviceSystemVersion");
+}
 
-std::string Global::getDeviceName() { return hostString("getDeviceSystemName"); }
+std::string Global::getDeviceName() {
+    return hostString("getDeviceSystemName");
+}
 
 void Global::openUrl(const char* url) {
     HostBridge::callStaticVoidMethod(kHostActivityClass, "openURL", url ? url : "");
@@ -38,15 +46,25 @@ void Global::doIpHostByUrl(std::string url) {
     HostBridge::callStaticVoidMethod(kHostActivityClass, "doIpHostByUrl", url);
 }
 
-std::string Global::getNewUrlByUrl(std::string url) { return hostString("getNewUrlByUrl", url); }
+std::string Global::getNewUrlByUrl(std::string url) {
+    return hostString("getNewUrlByUrl", url);
+}
 
-std::string Global::getHostByUrl(std::string url) { return hostString("getHostByUrl", url); }
+std::string Global::getHostByUrl(std::string url) {
+    return hostString("getHostByUrl", url);
+}
 
-std::string Global::getIPFromHostM(std::string url) { return hostString("downloadUrl", url); }
+std::string Global::getIPFromHostM(std::string url) {
+    return hostString("downloadUrl", url);
+}
 
-std::string Global::getSystemVersion() { return "android"; }
+std::string Global::getSystemVersion() {
+    return "android";
+}
 
-bool Global::isOldDevice() { return false; }
+bool Global::isOldDevice() {
+    return false;
+}
 
 bool Global::initDeviceId() {
     engine::log("++++++++++++++++1+ %lld", static_cast<long long>(getCurrentTime()));

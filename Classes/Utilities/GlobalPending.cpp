@@ -8,6 +8,10 @@ void Global::saveUserDataForJson(std::string op, std::string target, int value, 
     engine::log("saveUserDataForJson %s: not yet", op.c_str());
 }
 
-void Global::appStartCount() { engine::log("appStartCount: not yet"); }
+void Global::appStartCount() {
+    engine::log("appStartCount: not yet");
+}
 
-void Global::checkSurplusTime() { engine::log("checkSurplusTime: not yet"); }
+void Global::checkSurplusTime() {
+    engine::log("checkSurplusTime: not yet");
+}

@@ -9,7 +9,9 @@
 
 namespace {
 
-std::string userId() { return engine::UserDefault::getInstance()->getStringForKey("userid", ""); }
+std::string userId() {
+    return engine::UserDefault::getInstance()->getStringForKey("userid", "");
+}
 
 std::string compactText(const rapidjson::Value& value) {
     rapidjson::StringBuffer buffer;

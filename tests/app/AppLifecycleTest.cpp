@@ -82,8 +82,7 @@ TEST_F(AppLifecycleTest, DesignResolutionPolicyFollowsTheFrameRatio) {
         {2048, 1536, ResolutionPolicy::FIXED_HEIGHT},  // 1.333
         {1920, 1080, ResolutionPolicy::FIXED_WIDTH},   // 1.778
         {1340, 1000, ResolutionPolicy::FIXED_HEIGHT},  // exactly 1.34
-        {1341, 1000, ResolutionPolicy::FIXED_WIDTH},
-        {1024, 1024, ResolutionPolicy::FIXED_HEIGHT},
+        {1341, 1000, ResolutionPolicy::FIXED_WIDTH},  {1024, 1024, ResolutionPolicy::FIXED_HEIGHT},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(int(c.width)) + "x" + std::to_string(int(c.height)));

@@ -33,7 +33,8 @@ protected:
         engine::audio().reset();
         recorder = static_cast<engine::RecordingAudioBackend*>(
             engine::audio().setBackend(std::make_unique<engine::RecordingAudioBackend>()));
-        engine::audio().setPathResolver([](const std::string& path) { return path.empty() ? "" : "/sounds/" + path; });
+        engine::audio().setPathResolver(
+            [](const std::string& path) { return path.empty() ? "" : "/sounds/" + path; });
     }
 
     void tearDownServices() override {

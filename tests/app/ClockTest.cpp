@@ -75,7 +75,7 @@ TEST_F(ClockTest, DayStartOnDaylightSavingChangeDaysIsTheLocalMidnight) {
 TEST_F(ClockTest, HourStartOfTheRepeatedHourBelongsToItsOwnPass) {
     setTimeZone("Europe/Berlin");
     // 2021-10-31: 02:00-03:00 runs twice, first in summer time (00:00-01:00 UTC), then in winter time.
-    const int64_t firstPass = 1635640200;        // 02:30 summer time, 00:30 UTC
+    const int64_t firstPass = 1635640200;         // 02:30 summer time, 00:30 UTC
     const int64_t secondPass = firstPass + 3600;  // 02:30 winter time, 01:30 UTC
     setWall(firstPass);
     EXPECT_EQ(Global::getCurrentTimeHourSecond(), firstPass - 1800);
@@ -204,13 +204,14 @@ TEST_F(ClockTest, LoginDayTestOnANewDayStoresTodayAndSaves) {
     };
     const Case cases[] = {
         // The year differs.
-        {R"({"loginTime":{"year":"2020","mon":"0","mday":"31","hour":"8","min":"0","sec":"0"}})", 2021, 1, 31, 8, 0, 0},
+        {R"({"loginTime":{"year":"2020","mon":"0","mday":"31","hour":"8","min":"0","sec":"0"}})", 2021, 1, 31,
+         8, 0, 0},
         // Just past midnight after a late evening.
-        {R"({"loginTime":{"year":"2021","mon":"0","mday":"31","hour":"23","min":"59","sec":"59"}})", 2021, 2, 1, 0, 0,
-         1},
+        {R"({"loginTime":{"year":"2021","mon":"0","mday":"31","hour":"23","min":"59","sec":"59"}})", 2021, 2,
+         1, 0, 0, 1},
         // Stored "1" is February, so January the 15th is another day.
-        {R"({"loginTime":{"year":"2021","mon":"1","mday":"15","hour":"9","min":"0","sec":"0"}})", 2021, 1, 15, 9, 0,
-         0},
+        {R"({"loginTime":{"year":"2021","mon":"1","mday":"15","hour":"9","min":"0","sec":"0"}})", 2021, 1, 15,
+         9, 0, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.stored);

@@ -23,18 +23,20 @@ struct Query {
 
 std::vector<Query> queries() {
     return {
-        {"getAppVersion", [] { return Global::getAppVersion(); }, "getAppVersion", HostBridge::kStringNoArg, ""},
+        {"getAppVersion", [] { return Global::getAppVersion(); }, "getAppVersion", HostBridge::kStringNoArg,
+         ""},
         {"getSystemCarrierOperator", [] { return Global::getSystemCarrierOperator(); }, "getOperators",
          HostBridge::kStringNoArg, ""},
-        {"getSystemName", [] { return Global::getSystemName(); }, "getDeviceSystemVersion", HostBridge::kStringNoArg,
-         ""},
-        {"getDeviceName", [] { return Global::getDeviceName(); }, "getDeviceSystemName", HostBridge::kStringNoArg, ""},
-        {"getNewUrlByUrl", [] { return Global::getNewUrlByUrl("https://files.example/m.zip"); }, "getNewUrlByUrl",
-         HostBridge::kStringStringArg, "https://files.example/m.zip"},
+        {"getSystemName", [] { return Global::getSystemName(); }, "getDeviceSystemVersion",
+         HostBridge::kStringNoArg, ""},
+        {"getDeviceName", [] { return Global::getDeviceName(); }, "getDeviceSystemName",
+         HostBridge::kStringNoArg, ""},
+        {"getNewUrlByUrl", [] { return Global::getNewUrlByUrl("https://files.example/m.zip"); },
+         "getNewUrlByUrl", HostBridge::kStringStringArg, "https://files.example/m.zip"},
         {"getHostByUrl", [] { return Global::getHostByUrl("https://files.example/m.zip"); }, "getHostByUrl",
          HostBridge::kStringStringArg, "https://files.example/m.zip"},
-        {"getIPFromHostM", [] { return Global::getIPFromHostM("https://files.example/m.zip"); }, "downloadUrl",
-         HostBridge::kStringStringArg, "https://files.example/m.zip"},
+        {"getIPFromHostM", [] { return Global::getIPFromHostM("https://files.example/m.zip"); },
+         "downloadUrl", HostBridge::kStringStringArg, "https://files.example/m.zip"},
     };
 }
 
@@ -42,8 +44,9 @@ class GlobalHostTest : public AppTest {
 protected:
     // Registers a fake host method that answers "<method>(<argument>)".
     void registerEcho(const char* method, const char* signature) {
-        HostBridge::registerMethod(Global::kHostActivityClass, method, signature,
-                                   [method](const std::string& arg) { return std::string(method) + "(" + arg + ")"; });
+        HostBridge::registerMethod(
+            Global::kHostActivityClass, method, signature,
+            [method](const std::string& arg) { return std::string(method) + "(" + arg + ")"; });
     }
 };
 
@@ -68,7 +71,8 @@ TEST_F(GlobalHostTest, WithoutAHostEveryQueryIsEmptyAndLocalAnswersStand) {
 
 TEST_F(GlobalHostTest, PresentHostMethodsAnswerThroughTheirJavaNames) {
     for (const Query& q : queries()) registerEcho(q.method, q.signature);
-    for (const Query& q : queries()) EXPECT_EQ(q.call(), std::string(q.method) + "(" + q.argument + ")") << q.name;
+    for (const Query& q : queries())
+        EXPECT_EQ(q.call(), std::string(q.method) + "(" + q.argument + ")") << q.name;
 }
 
 TEST_F(GlobalHostTest, VoidHostMethodsReceiveTheUrl) {
@@ -158,7 +162,8 @@ TEST_F(GlobalHostTest, KeyValueWrappersTakeTheValueFirstAndSurviveARestart) {
     restartStore();
     EXPECT_EQ(Global::loadString("refresh_token", ""), "r-token");
     EXPECT_EQ(Global::loadInt("everyDayOpen", 0), 1630857600);
-    EXPECT_FALSE(engine::UserDefault::getInstance()->hasKey("r-token")) << "the value is not taken for the key";
+    EXPECT_FALSE(engine::UserDefault::getInstance()->hasKey("r-token"))
+        << "the value is not taken for the key";
 }
 
 TEST_F(GlobalHostTest, KeyValueWrappersIgnoreANullKey) {

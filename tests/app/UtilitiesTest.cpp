@@ -32,10 +32,13 @@ TEST(Split, WholeSeparatorClosesEveryPiece) {
         {"x::::y", "::", {"x", "", "y"}},
         {"1.2.3", ".", {"1", "2", "3"}},
     };
-    for (const Case& c : cases) EXPECT_EQ(split(c.text, c.separator), c.pieces) << c.text << " by " << c.separator;
+    for (const Case& c : cases)
+        EXPECT_EQ(split(c.text, c.separator), c.pieces) << c.text << " by " << c.separator;
 }
 
-TEST(Split, EmptySeparatorGivesTheWholeText) { EXPECT_EQ(split("a,b", ""), Pieces{"a,b"}); }
+TEST(Split, EmptySeparatorGivesTheWholeText) {
+    EXPECT_EQ(split("a,b", ""), Pieces{"a,b"});
+}
 
 TEST(Split, CharacterSetFormTreatsRunsAsOneAndAppends) {
     struct Case {
@@ -44,14 +47,8 @@ TEST(Split, CharacterSetFormTreatsRunsAsOneAndAppends) {
         Pieces pieces;
     };
     const Case cases[] = {
-        {"a,,b;", ",;", {"a", "b"}},
-        {",a", ",", {"", "a"}},
-        {"", ",", {""}},
-        {"a b", "", {"a b"}},
-        {"a;b,c", ",;", {"a", "b", "c"}},
-        {",,,", ",", {""}},
-        {"a,,,", ",", {"a"}},
-        {"one", ",", {"one"}},
+        {"a,,b;", ",;", {"a", "b"}},      {",a", ",", {"", "a"}}, {"", ",", {""}},      {"a b", "", {"a b"}},
+        {"a;b,c", ",;", {"a", "b", "c"}}, {",,,", ",", {""}},     {"a,,,", ",", {"a"}}, {"one", ",", {"one"}},
     };
     for (const Case& c : cases) {
         Pieces out;
@@ -70,14 +67,15 @@ TEST(InsidePolygon, CrossingNumberAgainstASquare) {
         int inside;
     };
     const Case cases[] = {
-        {{5, 5}, 1},   {{15, 5}, 0},  {{5, -1}, 0}, {{-1, 5}, 0}, {{5, 11}, 0},
-        {{0, 5}, 0},   // left boundary counts as outside
-        {{10, 5}, 1},  // right boundary counts as inside
-        {{5, 0}, 0},   // lower boundary counts as outside
-        {{5, 10}, 1},  // upper boundary counts as inside
+        {{5, 5}, 1},  {{15, 5}, 0}, {{5, -1}, 0},
+        {{-1, 5}, 0}, {{5, 11}, 0}, {{0, 5}, 0},  // left boundary counts as outside
+        {{10, 5}, 1},                             // right boundary counts as inside
+        {{5, 0}, 0},                              // lower boundary counts as outside
+        {{5, 10}, 1},                             // upper boundary counts as inside
     };
     for (const Case& c : cases)
-        EXPECT_EQ(insidepolygon(square, 4, c.point), c.inside) << "(" << c.point.x << ", " << c.point.y << ")";
+        EXPECT_EQ(insidepolygon(square, 4, c.point), c.inside)
+            << "(" << c.point.x << ", " << c.point.y << ")";
 }
 
 TEST(InsidePolygon, UsesOnlyTheFirstNCornersAndClosesTheLastEdge) {
@@ -105,9 +103,9 @@ TEST(AngleForTwoDot, DirectionInDegreesCounterClockwise) {
         float degrees;
     };
     const Case cases[] = {
-        {{0, 0}, {1, 1}, 45.f},      {{0, 0}, {0, -1}, -90.f},    {{0, 0}, {-5, 0.5f}, 180.f},
-        {{0, 0}, {-5, 0}, 180.f},    {{0, 0}, {1, 0}, 0.f},       {{0, 0}, {0, 1}, 90.f},
-        {{0, 0}, {-1, -1}, -135.f},  {{2, 3}, {3, 4}, 45.f},      {{10, 10}, {10, 5}, -90.f},
+        {{0, 0}, {1, 1}, 45.f},          {{0, 0}, {0, -1}, -90.f}, {{0, 0}, {-5, 0.5f}, 180.f},
+        {{0, 0}, {-5, 0}, 180.f},        {{0, 0}, {1, 0}, 0.f},    {{0, 0}, {0, 1}, 90.f},
+        {{0, 0}, {-1, -1}, -135.f},      {{2, 3}, {3, 4}, 45.f},   {{10, 10}, {10, 5}, -90.f},
         {{0, 0}, {-2, -1}, -153.43495f},
     };
     for (const Case& c : cases)
@@ -125,14 +123,15 @@ TEST(AngleForTwoDot, EqualPointsGiveZero) {
 
 TEST(MobileNumber, ElevenDigitsWithAKnownPrefix) {
     const std::pair<const char*, bool> cases[] = {
-        {"13812345678", true},   {"14712345678", true},  {"15012345678", true},  {"15312345678", true},
-        {"15512345678", true},   {"15912345678", true},  {"18012345678", true},  {"18212345678", true},
-        {"18512345678", true},   {"18912345678", true},  {"14612345678", false}, {"15412345678", false},
-        {"18112345678", false},  {"18412345678", false}, {"1381234567", false},  {"138123456789", false},
-        {"23812345678", false},  {"+8613812345678", false}, {"138 1234 5678", false}, {"", false},
-        {"1381234567a", false},  {"8613812345678", false},
+        {"13812345678", true},  {"14712345678", true},     {"15012345678", true},    {"15312345678", true},
+        {"15512345678", true},  {"15912345678", true},     {"18012345678", true},    {"18212345678", true},
+        {"18512345678", true},  {"18912345678", true},     {"14612345678", false},   {"15412345678", false},
+        {"18112345678", false}, {"18412345678", false},    {"1381234567", false},    {"138123456789", false},
+        {"23812345678", false}, {"+8613812345678", false}, {"138 1234 5678", false}, {"", false},
+        {"1381234567a", false}, {"8613812345678", false},
     };
-    for (auto [text, accepted] : cases) EXPECT_EQ(isMobileNumberFormatRight(text), accepted) << "\"" << text << "\"";
+    for (auto [text, accepted] : cases)
+        EXPECT_EQ(isMobileNumberFormatRight(text), accepted) << "\"" << text << "\"";
 }
 
 class TimeUtilitiesTest : public AppTest {};
