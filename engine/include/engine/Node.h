@@ -15,6 +15,7 @@ class Action;
 class ActionManager;
 class Director;
 class EventDispatcher;
+class PhysicsBody;
 class Scene;
 class Scheduler;
 class Touch;
@@ -199,6 +200,15 @@ public:
     ActionManager* getActionManager() const;
     EventDispatcher* getEventDispatcher() const;
 
+    // --- Physics ------------------------------------------------------------------------------
+    /// Attaches a physics body (retained) in place of the one before, which is detached and
+    /// leaves its world; null only detaches. The body is in the physics world of the node's
+    /// scene while the node is in that scene: it joins when the node enters and leaves, with its
+    /// joints, when the node is removed (a scene that is pushed over keeps its bodies and joints).
+    /// A body already attached to another node is refused.
+    void setPhysicsBody(PhysicsBody* body);
+    PhysicsBody* getPhysicsBody() const { return _physicsBody; }
+
     // --- Drawing ------------------------------------------------------------------------------
     /// Draws this node's own content in its content space (the renderer has set the transform).
     virtual void draw(RenderContext& context);
@@ -246,6 +256,7 @@ protected:
     std::string _name;
     void* _userData = nullptr;
     Ref* _userObject = nullptr;
+    PhysicsBody* _physicsBody = nullptr;
 
     mutable Vector<Node*> _children;
     mutable bool _reorderDirty = false;

@@ -13,9 +13,12 @@ public:
     ENGINE_CREATE_FUNC(Scene)
     /// A scene of the given content size.
     static Scene* createWithSize(const Size& size);
+    /// A scene with a physics world of its own.
+    static Scene* createWithPhysics();
 
     bool init() override;
     bool initWithSize(const Size& size);
+    bool initWithPhysics();
 
     /// The scene's physics world, or null for a plain scene.
     PhysicsWorld* getPhysicsWorld() const { return _physicsWorld; }

@@ -12,6 +12,7 @@
 #include "engine/Scene.h"
 #include "engine/Scheduler.h"
 #include "engine/Touch.h"
+#include "physics/PhysicsAccess.h"
 
 namespace engine {
 
@@ -48,6 +49,7 @@ Node::Node() = default;
 Node::~Node() {
     for (Node* child : _children) child->_parent = nullptr;
     ENGINE_SAFE_RELEASE_NULL(_userObject);
+    if (_physicsBody) setPhysicsBody(nullptr);
     // A node destroyed without clean-up must not leave work behind in the director's parts.
     if (Director* director = Director::getInstanceIfExists()) {
         director->getActionManager()->removeTarget(this);
@@ -404,6 +406,7 @@ void Node::onEnter() {
     _running = true;
     resume();
     getEventDispatcher()->resumeEventListenersForTarget(this);
+    if (_physicsBody) PhysicsAccess::nodeEntered(*this);
     // A child's hook may add or remove siblings: walk a snapshot, skip what left meanwhile.
     Vector<Node*> children = _children;
     for (Node* child : children)
@@ -426,6 +429,7 @@ void Node::onExit() {
     pause();
     getEventDispatcher()->pauseEventListenersForTarget(this);
     _running = false;
+    if (_physicsBody) PhysicsAccess::nodeExited(*this);
     Vector<Node*> children = _children;
     for (Node* child : children)
         if (child->_parent == this) child->onExit();

@@ -1,6 +1,7 @@
 #include "engine/Scene.h"
 
 #include "engine/Director.h"
+#include "engine/PhysicsWorld.h"
 
 namespace engine {
 
@@ -9,11 +10,23 @@ Scene::Scene() {
     _anchorPoint = Vec2::ANCHOR_MIDDLE;
 }
 
-Scene::~Scene() = default;
+Scene::~Scene() {
+    delete _physicsWorld;
+}
 
 Scene* Scene::createWithSize(const Size& size) {
     Scene* scene = new (std::nothrow) Scene();
     if (scene && scene->initWithSize(size)) {
+        scene->autorelease();
+        return scene;
+    }
+    delete scene;
+    return nullptr;
+}
+
+Scene* Scene::createWithPhysics() {
+    Scene* scene = new (std::nothrow) Scene();
+    if (scene && scene->initWithPhysics()) {
         scene->autorelease();
         return scene;
     }
@@ -29,6 +42,12 @@ bool Scene::initWithSize(const Size& size) {
     if (!Node::init()) return false;
     setContentSize(size);
     return true;
+}
+
+bool Scene::initWithPhysics() {
+    if (!init()) return false;
+    if (!_physicsWorld) _physicsWorld = new (std::nothrow) PhysicsWorld(*this);
+    return _physicsWorld != nullptr;
 }
 
 std::string Scene::getDescription() const {
