@@ -1,0 +1,22 @@
+#pragma once
+
+#include <array>
+
+#include "engine/Geometry.h"
+#include "engine/SkeletonData.h"
+
+namespace engine::skeleton_math {
+
+/// A bone's own transform: translate, then rotate, scale and shear (degrees, counter-clockwise).
+AffineTransform localTransform(float x, float y, float rotation, float scaleX, float scaleY, float shearX,
+                               float shearY);
+
+/// Fills every bone's world transform and every region attachment's corners.
+void computeSetupPose(SkeletonData& data);
+
+/// The four corners (bottom-left, bottom-right, top-right, top-left) of an attachment-local
+/// rectangle, placed by the attachment's own transform and then the bone's.
+std::array<Vec2, 4> placeRect(const SkeletonAttachment& attachment, const AffineTransform& bone, float left,
+                              float bottom, float right, float top);
+
+}  // namespace engine::skeleton_math
