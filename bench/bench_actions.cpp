@@ -13,9 +13,10 @@ using namespace engine;
 namespace {
 
 ActionInterval* typicalSequence(int* counter) {
-    return Sequence::create(EaseOut::create(MoveBy::create(0.3f, Vec2(40, 0)), 3.f), ScaleTo::create(0.2f, 1.2f),
-                            FadeTo::create(0.1f, 200), CallFunc::create([counter] { ++*counter; }),
-                            MoveBy::create(0.3f, Vec2(-40, 0)), nullptr);
+    return Sequence::create(EaseOut::create(MoveBy::create(0.3f, Vec2(40, 0)), 3.f),
+                            ScaleTo::create(0.2f, 1.2f), FadeTo::create(0.1f, 200),
+                            CallFunc::create([counter] { ++*counter; }), MoveBy::create(0.3f, Vec2(-40, 0)),
+                            nullptr);
 }
 
 void BM_ActionTick(benchmark::State& state) {

@@ -18,7 +18,9 @@
 using namespace engine;
 
 namespace engine {
-void PrintTo(const Vec2& v, std::ostream* os) { *os << "(" << v.x << ", " << v.y << ")"; }
+void PrintTo(const Vec2& v, std::ostream* os) {
+    *os << "(" << v.x << ", " << v.y << ")";
+}
 }  // namespace engine
 
 namespace {
@@ -99,20 +101,37 @@ struct TweenCase {
     std::vector<Sample> samples;
 };
 
-void PrintTo(const TweenCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const TweenCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
-std::vector<float> position(Probe* p) { return {p->getPositionX(), p->getPositionY()}; }
-std::vector<float> scale(Probe* p) { return {p->getScaleX(), p->getScaleY()}; }
-std::vector<float> rotation(Probe* p) { return {p->getRotation()}; }
-std::vector<float> opacity(Probe* p) { return {float(p->getOpacity())}; }
-std::vector<float> color(Probe* p) { return {float(p->getColor().r), float(p->getColor().g), float(p->getColor().b)}; }
-std::vector<float> percentage(Probe* p) { return {p->getPercentage()}; }
-std::vector<float> orbit(Probe* p) { return {p->getOrbitAngle(), p->getScaleX(), p->getScaleY()}; }
+std::vector<float> position(Probe* p) {
+    return {p->getPositionX(), p->getPositionY()};
+}
+std::vector<float> scale(Probe* p) {
+    return {p->getScaleX(), p->getScaleY()};
+}
+std::vector<float> rotation(Probe* p) {
+    return {p->getRotation()};
+}
+std::vector<float> opacity(Probe* p) {
+    return {float(p->getOpacity())};
+}
+std::vector<float> color(Probe* p) {
+    return {float(p->getColor().r), float(p->getColor().g), float(p->getColor().b)};
+}
+std::vector<float> percentage(Probe* p) {
+    return {p->getPercentage()};
+}
+std::vector<float> orbit(Probe* p) {
+    return {p->getOrbitAngle(), p->getScaleX(), p->getScaleY()};
+}
 
 auto at(float x, float y) {
     return [x, y](Probe* p) { p->setPosition(x, y); };
 }
 
+// clang-format off
 std::vector<TweenCase> tweenCases() {
     const auto none = [](Probe*) {};
     return {
@@ -165,13 +184,16 @@ std::vector<TweenCase> tweenCases() {
          orbit, 0.2f, {{1, {-45, 1, 1}}, {2, {0, 1, 1}}}},
     };
 }
+// clang-format on
 
 class TweenTest : public ActionsTest, public ::testing::WithParamInterface<TweenCase> {};
 
-void expectValues(const std::vector<float>& actual, const std::vector<float>& expected, const std::string& where) {
+void expectValues(const std::vector<float>& actual, const std::vector<float>& expected,
+                  const std::string& where) {
     ASSERT_EQ(actual.size(), expected.size()) << where;
     for (std::size_t i = 0; i < actual.size(); ++i) {
-        EXPECT_NEAR(actual[i], expected[i], 1e-3f * std::max(1.f, std::fabs(expected[i]))) << where << " value " << i;
+        EXPECT_NEAR(actual[i], expected[i], 1e-3f * std::max(1.f, std::fabs(expected[i])))
+            << where << " value " << i;
     }
 }
 
@@ -200,7 +222,9 @@ struct EaseCase {
     float at25, at50, at75;  // eased progress x 100
 };
 
-void PrintTo(const EaseCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const EaseCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class EaseTest : public ActionsTest, public ::testing::WithParamInterface<EaseCase> {};
 
@@ -219,20 +243,27 @@ TEST_P(EaseTest, CurveAtQuarterSteps) {
 
 INSTANTIATE_TEST_SUITE_P(
     Actions, EaseTest,
-    ::testing::Values(
-        EaseCase{"InRate3", [](ActionInterval* a) { return EaseIn::create(a, 3.f); }, 1.5625f, 12.5f, 42.1875f},
-        EaseCase{"InRate5", [](ActionInterval* a) { return EaseIn::create(a, 5.f); }, 0.0976563f, 3.125f, 23.7305f},
-        EaseCase{"OutRate3", [](ActionInterval* a) { return EaseOut::create(a, 3.f); }, 62.9961f, 79.3701f, 90.856f},
-        EaseCase{"OutRate4", [](ActionInterval* a) { return EaseOut::create(a, 4.f); }, 70.7107f, 84.0896f, 93.0605f},
-        EaseCase{"OutRate5", [](ActionInterval* a) { return EaseOut::create(a, 5.f); }, 75.7858f, 87.0551f, 94.4088f},
-        EaseCase{"InOutRate3", [](ActionInterval* a) { return EaseInOut::create(a, 3.f); }, 6.25f, 50.f, 93.75f},
-        EaseCase{"BackIn", [](ActionInterval* a) { return EaseBackIn::create(a); }, -6.41366f, -8.76975f, 18.25903f},
-        EaseCase{"BackOut", [](ActionInterval* a) { return EaseBackOut::create(a); }, 81.74097f, 108.76975f,
-                 106.41366f},
-        EaseCase{"ElasticOutPeriod03", [](ActionInterval* a) { return EaseElasticOut::create(a); }, 91.16117f,
-                 101.5625f, 100.55243f},
-        EaseCase{"BounceOut", [](ActionInterval* a) { return EaseBounceOut::create(a); }, 47.265625f, 76.5625f,
-                 97.265625f}),
+    ::testing::Values(EaseCase{"InRate3", [](ActionInterval* a) { return EaseIn::create(a, 3.f); }, 1.5625f,
+                               12.5f, 42.1875f},
+                      EaseCase{"InRate5", [](ActionInterval* a) { return EaseIn::create(a, 5.f); },
+                               0.0976563f, 3.125f, 23.7305f},
+                      EaseCase{"OutRate3", [](ActionInterval* a) { return EaseOut::create(a, 3.f); },
+                               62.9961f, 79.3701f, 90.856f},
+                      EaseCase{"OutRate4", [](ActionInterval* a) { return EaseOut::create(a, 4.f); },
+                               70.7107f, 84.0896f, 93.0605f},
+                      EaseCase{"OutRate5", [](ActionInterval* a) { return EaseOut::create(a, 5.f); },
+                               75.7858f, 87.0551f, 94.4088f},
+                      EaseCase{"InOutRate3", [](ActionInterval* a) { return EaseInOut::create(a, 3.f); },
+                               6.25f, 50.f, 93.75f},
+                      EaseCase{"BackIn", [](ActionInterval* a) { return EaseBackIn::create(a); }, -6.41366f,
+                               -8.76975f, 18.25903f},
+                      EaseCase{"BackOut", [](ActionInterval* a) { return EaseBackOut::create(a); }, 81.74097f,
+                               108.76975f, 106.41366f},
+                      EaseCase{"ElasticOutPeriod03",
+                               [](ActionInterval* a) { return EaseElasticOut::create(a); }, 91.16117f,
+                               101.5625f, 100.55243f},
+                      EaseCase{"BounceOut", [](ActionInterval* a) { return EaseBounceOut::create(a); },
+                               47.265625f, 76.5625f, 97.265625f}),
     [](const ::testing::TestParamInfo<EaseCase>& info) { return info.param.name; });
 
 TEST_F(ActionsTest, EasedSequenceStepEndsExactlyBeforeTheNextStep) {
@@ -242,6 +273,42 @@ TEST_F(ActionsTest, EasedSequenceStepEndsExactlyBeforeTheNextStep) {
                                       CallFunc::create([&] { scaleAtCall = probe->getScale(); }), nullptr));
     frames(24);
     EXPECT_EQ(scaleAtCall, 0.5f);
+}
+
+TEST_F(ActionsTest, NestedEasingsSwingingBeforeTheStartStayFinite) {
+    probe->setPosition(0, 0);
+    probe->runAction(EaseOut::create(EaseBackIn::create(MoveTo::create(1.f, Vec2(100, 0))), 3.f));
+    for (int i = 0; i < 4; ++i) {
+        frames(1, 0.25f);
+        EXPECT_TRUE(std::isfinite(probe->getPositionX())) << "frame " << i + 1;
+    }
+    EXPECT_EQ(probe->getPositionX(), 100.f);
+}
+
+TEST_F(ActionsTest, OvershootingEaseSwingsTheLongestSpawnStep) {
+    probe->setPosition(0, 0);
+    probe->runAction(EaseBackOut::create(
+        Spawn::create(MoveTo::create(1.f, Vec2(100, 0)), ScaleTo::create(0.5f, 2.f), nullptr)));
+    frames(2, 0.25f);
+    EXPECT_NEAR(probe->getPositionX(), 108.76975f, 2e-3f);
+    EXPECT_EQ(probe->getScale(), 2.f) << "the shorter step completed";
+    frames(2, 0.25f);
+    EXPECT_EQ(probe->getPositionX(), 100.f);
+    EXPECT_EQ(probe->getNumberOfRunningActions(), 0u);
+}
+
+TEST_F(ActionsTest, OvershootingEaseSwingsTheLastTimedStepAndCallsWaitForTheEnd) {
+    probe->setPosition(0, 0);
+    int callFrame = -1;
+    probe->runAction(
+        EaseBackOut::create(Sequence::create(DelayTime::create(0.f), MoveBy::create(1.f, Vec2(100, 0)),
+                                             CallFunc::create([&] { callFrame = frameNumber; }), nullptr)));
+    frames(2, 0.25f);
+    EXPECT_NEAR(probe->getPositionX(), 108.76975f, 2e-3f);
+    EXPECT_EQ(callFrame, -1);
+    frames(2, 0.25f);
+    EXPECT_EQ(probe->getPositionX(), 100.f);
+    EXPECT_EQ(callFrame, 4);
 }
 
 // --- Sequences ----------------------------------------------------------------------------------
@@ -266,10 +333,11 @@ TEST_F(ActionsTest, CallAfterMoveFiresInTheFrameTheMoveCompletes) {
 TEST_F(ActionsTest, ZeroSecondStepsAddNoFrame) {
     std::vector<std::string> calls;
     auto record = [&](const char* name) {
-        return CallFunc::create([&calls, name, this] { calls.push_back(name + std::string("@") + std::to_string(frameNumber)); });
+        return CallFunc::create(
+            [&calls, name, this] { calls.push_back(name + std::string("@") + std::to_string(frameNumber)); });
     };
-    probe->runAction(Sequence::create({record("a"), MoveBy::create(0.f, Vec2(5, 0)), DelayTime::create(0.f), record("b"),
-                                       FadeOut::create(0.f), Hide::create(), record("c")}));
+    probe->runAction(Sequence::create({record("a"), MoveBy::create(0.f, Vec2(5, 0)), DelayTime::create(0.f),
+                                       record("b"), FadeOut::create(0.f), Hide::create(), record("c")}));
     EXPECT_TRUE(calls.empty()) << "nothing runs inside runAction";
     frames(1);
     EXPECT_EQ(calls, (std::vector<std::string>{"a@1", "b@1", "c@1"}));
@@ -290,7 +358,8 @@ TEST_F(ActionsTest, DelaysChainWithoutLosingFrames) {
 
 TEST_F(ActionsTest, LeftoverTimeGoesToTheNextStep) {
     probe->setPosition(0, 0);
-    probe->runAction(Sequence::create(MoveBy::create(0.1f, Vec2(10, 0)), MoveBy::create(0.1f, Vec2(0, 10)), nullptr));
+    probe->runAction(
+        Sequence::create(MoveBy::create(0.1f, Vec2(10, 0)), MoveBy::create(0.1f, Vec2(0, 10)), nullptr));
     frames(1, 0.15f);
     EXPECT_NEAR(probe->getPositionX(), 10.f, 1e-4f);
     EXPECT_NEAR(probe->getPositionY(), 5.f, 1e-3f);
@@ -318,10 +387,10 @@ TEST_F(ActionsTest, EmptySequenceCompletesInItsFirstStep) {
 TEST_F(ActionsTest, NestedSequencesKeepStepOrder) {
     std::string order;
     auto mark = [&](char c) { return CallFunc::create([&order, c] { order += c; }); };
-    probe->runAction(Sequence::create(Sequence::create(mark('a'), DelayTime::create(0.25f), mark('b'), nullptr),
-                                      Spawn::create(mark('c'), Sequence::create(DelayTime::create(0.25f), mark('e'), nullptr),
-                                                    nullptr),
-                                      mark('d'), nullptr));
+    probe->runAction(Sequence::create(
+        Sequence::create(mark('a'), DelayTime::create(0.25f), mark('b'), nullptr),
+        Spawn::create(mark('c'), Sequence::create(DelayTime::create(0.25f), mark('e'), nullptr), nullptr),
+        mark('d'), nullptr));
     frames(1, 0.25f);
     EXPECT_EQ(order, "abc");
     frames(1, 0.25f);
@@ -361,7 +430,8 @@ TEST_F(ActionsTest, RepeatForeverNeverCompletesAndCarriesLeftoverTime) {
     int ticks = 0;
     auto* other = Node::create();
     scene->addChild(other);
-    other->runAction(RepeatForever::create(Sequence::create(DelayTime::create(0.1f), CallFunc::create([&] { ++ticks; }), nullptr)));
+    other->runAction(RepeatForever::create(
+        Sequence::create(DelayTime::create(0.1f), CallFunc::create([&] { ++ticks; }), nullptr)));
     frames(4, 0.25f);
     EXPECT_EQ(ticks, 10) << "several passes in one frame";
 }
@@ -375,7 +445,8 @@ TEST_F(ActionsTest, RepeatForeverOfAnInstantStepRunsOncePerFrame) {
 
 TEST_F(ActionsTest, RepeatForeverAfterADelayInASequence) {
     probe->setRotation(0.f);
-    probe->runAction(Sequence::create(DelayTime::create(0.5f), RepeatForever::create(RotateBy::create(0.5f, 90.f)), nullptr));
+    probe->runAction(Sequence::create(DelayTime::create(0.5f),
+                                      RepeatForever::create(RotateBy::create(0.5f, 90.f)), nullptr));
     frames(1, 0.5f);
     EXPECT_EQ(probe->getRotation(), 0.f);
     frames(3, 0.5f);
@@ -383,11 +454,22 @@ TEST_F(ActionsTest, RepeatForeverAfterADelayInASequence) {
     EXPECT_EQ(probe->getNumberOfRunningActions(), 1u);
 }
 
+TEST_F(ActionsTest, SpawnWithARepeatForeverStepRunsForeverAndStillEndsItsTimedSteps) {
+    probe->setPosition(0, 0);
+    probe->runAction(Spawn::create(RepeatForever::create(RotateBy::create(0.5f, 90.f)),
+                                   MoveBy::create(1.f, Vec2(100, 0)), nullptr));
+    frames(8, 0.25f);
+    EXPECT_EQ(probe->getPositionX(), 100.f);
+    EXPECT_NEAR(probe->getRotation(), 360.f, 1e-3f);
+    EXPECT_EQ(probe->getNumberOfRunningActions(), 1u);
+}
+
 TEST_F(ActionsTest, RepeatRunsTheGivenNumberOfPasses) {
     probe->setPosition(0, 0);
     int passes = 0;
-    probe->runAction(
-        Repeat::create(Sequence::create(MoveBy::create(0.25f, Vec2(10, 0)), CallFunc::create([&] { ++passes; }), nullptr), 3));
+    probe->runAction(Repeat::create(
+        Sequence::create(MoveBy::create(0.25f, Vec2(10, 0)), CallFunc::create([&] { ++passes; }), nullptr),
+        3));
     frames(2, 0.25f);
     EXPECT_EQ(passes, 2);
     frames(3, 0.25f);
@@ -425,8 +507,8 @@ TEST_F(ActionsTest, StoppedBlinkRestoresVisibility) {
 }
 
 TEST_F(ActionsTest, InstantsSetVisibilityPositionAndFlip) {
-    probe->runAction(Sequence::create(Hide::create(), Place::create(Vec2(7, 8)), FlipX::create(true), FlipY::create(true),
-                                      nullptr));
+    probe->runAction(Sequence::create(Hide::create(), Place::create(Vec2(7, 8)), FlipX::create(true),
+                                      FlipY::create(true), nullptr));
     frames(1);
     EXPECT_FALSE(probe->isVisible());
     EXPECT_EQ(probe->getPosition(), Vec2(7, 8));
@@ -447,8 +529,8 @@ TEST_F(ActionsTest, ActionsOnATargetWithoutTheInterfaceLogAndDoNothing) {
     auto* plain = Node::create();
     scene->addChild(plain);
     plain->runAction(Spawn::create(FlipX::create(true), ProgressTo::create(0.1f, 50.f),
-                                   OrbitCamera::create(0.1f, 1, 0, 0, 90, 0, 0), Shaky3D::create(0.1f, Size(10, 10), 5, false),
-                                   nullptr));
+                                   OrbitCamera::create(0.1f, 1, 0, 0, 90, 0, 0),
+                                   Shaky3D::create(0.1f, Size(10, 10), 5, false), nullptr));
     frames(10);
     EXPECT_EQ(plain->getNumberOfRunningActions(), 0u);
     EXPECT_TRUE(logContains("FlipX: the target cannot be flipped"));
@@ -607,7 +689,8 @@ TEST_F(ActionsTest, ShakyGridJittersWithItsOwnGeneratorAndStoppingRestores) {
 
 TEST_F(ActionsTest, CloneRunsIndependentlyOnAnotherNode) {
     int calls = 0;
-    auto* original = Sequence::create(MoveBy::create(0.5f, Vec2(10, 0)), CallFunc::create([&] { ++calls; }), nullptr);
+    auto* original =
+        Sequence::create(MoveBy::create(0.5f, Vec2(10, 0)), CallFunc::create([&] { ++calls; }), nullptr);
     auto* other = Node::create();
     scene->addChild(other);
     probe->setPosition(0, 0);
@@ -631,7 +714,10 @@ TEST(ActionCreate, BadArgumentsGiveNullOrASafeAction) {
     auto* negative = MoveBy::create(-1.f, Vec2(1, 1));
     ASSERT_NE(negative, nullptr);
     EXPECT_EQ(negative->getDuration(), 0.f);
-    EXPECT_EQ(Sequence::create(MoveBy::create(0.5f, Vec2()), DelayTime::create(0.25f), nullptr)->getDuration(), 0.75f);
-    EXPECT_EQ(Spawn::create(MoveBy::create(0.5f, Vec2()), DelayTime::create(0.25f), nullptr)->getDuration(), 0.5f);
+    EXPECT_EQ(
+        Sequence::create(MoveBy::create(0.5f, Vec2()), DelayTime::create(0.25f), nullptr)->getDuration(),
+        0.75f);
+    EXPECT_EQ(Spawn::create(MoveBy::create(0.5f, Vec2()), DelayTime::create(0.25f), nullptr)->getDuration(),
+              0.5f);
     AutoreleasePool::instance().clear();
 }

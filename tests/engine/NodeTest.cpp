@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -172,6 +173,9 @@ struct BoxCase {
     float rotation;
     Rect expected;
 };
+void PrintTo(const BoxCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class BoundingBox : public NodeTest, public ::testing::WithParamInterface<BoxCase> {};
 
@@ -199,7 +203,8 @@ INSTANTIATE_TEST_SUITE_P(
         BoxCase{"MirroredBothAboutMiddle", {100, 50}, {0.5f, 0.5f}, {0, 0}, -2, -1, 0, {-100, -25, 200, 50}},
         BoxCase{"QuarterTurn", {100, 50}, {0.5f, 0.5f}, {0, 0}, 1, 1, 90, {-25, -50, 50, 100}},
         BoxCase{"QuarterTurnAboutCorner", {100, 50}, {0, 0}, {0, 0}, 1, 1, 90, {0, -100, 50, 100}},
-        BoxCase{"MinusThreeQuartersIsAQuarter", {100, 50}, {0.5f, 0.5f}, {0, 0}, 1, 1, -270, {-25, -50, 50, 100}},
+        BoxCase{
+            "MinusThreeQuartersIsAQuarter", {100, 50}, {0.5f, 0.5f}, {0, 0}, 1, 1, -270, {-25, -50, 50, 100}},
         BoxCase{"EighthTurn",
                 {100, 100},
                 {0.5f, 0.5f},

@@ -20,6 +20,7 @@
 #include "engine/Scene.h"
 #include "engine/Touch.h"
 #include "engine/TouchInput.h"
+#include "support/Harness.h"
 
 using namespace engine;
 
@@ -28,21 +29,12 @@ namespace {
 using Names = std::vector<std::string>;
 
 // A running scene, a recorder of handler calls and helpers to build listeners on named nodes.
-class TouchDispatch : public ::testing::Test {
+class TouchDispatch : public testsupport::EngineTest {
 public:  // the case tables build trees through these
     void SetUp() override {
-        scene = Scene::create();
-        director()->runWithScene(scene);
-        if (director()->getRunningScene() != scene) director()->drawFrame(1.f / 60.f);
-        ASSERT_EQ(director()->getRunningScene(), scene);
+        EngineTest::SetUp();
+        scene = runEmptyScene();
         ASSERT_TRUE(scene->isRunning());
-    }
-
-    void TearDown() override {
-        InputRouter::destroyInstance();
-        Device::setAccelerometerEnabled(false);
-        Director::destroyInstance();
-        AutoreleasePool::instance().clear();
     }
 
     static Director* director() { return Director::getInstance(); }
@@ -109,11 +101,11 @@ public:  // the case tables build trees through these
         return names;
     }
 
-    static void down(int id, Vec2 p = {10, 10}) { input()->touchesBegan({id}, {p}); }
-    static void move(int id, Vec2 p = {20, 20}) { input()->touchesMoved({id}, {p}); }
-    static void up(int id, Vec2 p = {20, 20}) { input()->touchesEnded({id}, {p}); }
-    static void cancel(int id, Vec2 p = {20, 20}) { input()->touchesCancelled({id}, {p}); }
-    static void drag(int id) {
+    void down(int id, Vec2 p = {10, 10}) { touchBegin(id, p); }
+    void move(int id, Vec2 p = {20, 20}) { touchMove(id, p); }
+    void up(int id, Vec2 p = {20, 20}) { touchEnd(id, p); }
+    void cancel(int id, Vec2 p = {20, 20}) { touchCancel(id, p); }
+    void drag(int id) {
         down(id);
         move(id);
         up(id);
@@ -736,6 +728,7 @@ TEST_F(TouchDispatch, MismatchedIdsAndPointsUseTheCommonPart) {
     allAtOnce(scene, "scene");
     input()->touchesBegan({1, 2, 3}, {{0, 0}});
     EXPECT_EQ(calls, (Names{"scene:began:1"}));
+    EXPECT_TRUE(logContains("3 touch ids but 1 points"));
 }
 
 // --- Bookkeeping --------------------------------------------------------------------------------
@@ -760,6 +753,8 @@ TEST_F(TouchDispatch, RegistrationRules) {
     auto* fixed = oneByOne(nullptr, "fixed", false);
     dispatcher()->addEventListenerWithFixedPriority(fixed, 0);  // 0 is the scene graph's
     EXPECT_FALSE(fixed->isRegistered());
+    EXPECT_TRUE(logContains("listener is already registered"));
+    EXPECT_TRUE(logContains("fixed priority 0"));
     EXPECT_EQ(dispatcher()->getListenerCount(), 1u);
     down(1);
     EXPECT_EQ(calls, (Names{"n:began:1"}));

@@ -123,15 +123,21 @@ void EngineTest::setLocalTime(int year, int month, int day, int hour, int minute
     _clock->setWallMicros(seconds * 1000000);
 }
 
-void EngineTest::advance(double seconds) { _runner->runFor(seconds); }
+void EngineTest::advance(double seconds) {
+    _runner->runFor(seconds);
+}
 
-void EngineTest::step(int frames) { _runner->runFrames(frames); }
+void EngineTest::step(int frames) {
+    _runner->runFrames(frames);
+}
 
 bool EngineTest::runUntil(const std::function<bool()>& predicate, double maxSeconds) {
     return _runner->runUntil(predicate, maxSeconds);
 }
 
-void EngineTest::setFrameSeconds(float seconds) { _runner->setFrameSeconds(seconds); }
+void EngineTest::setFrameSeconds(double seconds) {
+    _runner->setFrameSeconds(seconds);
+}
 
 // --- Scene --------------------------------------------------------------------------------------
 
@@ -147,14 +153,24 @@ engine::Scene* EngineTest::runEmptyScene() {
     return scene;
 }
 
-engine::Scene* EngineTest::runningScene() const { return Director::getInstance()->getRunningScene(); }
+engine::Scene* EngineTest::runningScene() const {
+    return Director::getInstance()->getRunningScene();
+}
 
 // --- Input --------------------------------------------------------------------------------------
 
-void EngineTest::touchBegin(int id, const Vec2& point) { touchesBegin({id}, {point}); }
-void EngineTest::touchMove(int id, const Vec2& point) { touchesMove({id}, {point}); }
-void EngineTest::touchEnd(int id, const Vec2& point) { touchesEnd({id}, {point}); }
-void EngineTest::touchCancel(int id, const Vec2& point) { touchesCancel({id}, {point}); }
+void EngineTest::touchBegin(int id, const Vec2& point) {
+    touchesBegin({id}, {point});
+}
+void EngineTest::touchMove(int id, const Vec2& point) {
+    touchesMove({id}, {point});
+}
+void EngineTest::touchEnd(int id, const Vec2& point) {
+    touchesEnd({id}, {point});
+}
+void EngineTest::touchCancel(int id, const Vec2& point) {
+    touchesCancel({id}, {point});
+}
 
 void EngineTest::tap(const Vec2& point, int id) {
     touchBegin(id, point);
@@ -174,7 +190,9 @@ void EngineTest::touchesCancel(const std::vector<int>& ids, const std::vector<Ve
     engine::InputRouter::getInstance()->touchesCancelled(ids, points);
 }
 
-void EngineTest::tilt(double x, double y, double z) { engine::InputRouter::getInstance()->acceleration(x, y, z); }
+void EngineTest::tilt(double x, double y, double z) {
+    engine::InputRouter::getInstance()->acceleration(x, y, z);
+}
 
 // --- Log ----------------------------------------------------------------------------------------
 
@@ -184,7 +202,9 @@ std::vector<std::string> EngineTest::logLines() const {
     return _log->lines;
 }
 
-bool EngineTest::logContains(const std::string& text) const { return logCount(text) > 0; }
+bool EngineTest::logContains(const std::string& text) const {
+    return logCount(text) > 0;
+}
 
 std::size_t EngineTest::logCount(const std::string& text) const {
     std::size_t n = 0;

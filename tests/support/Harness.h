@@ -21,7 +21,7 @@ class Scene;
 namespace testsupport {
 
 /// Frame length of every test unless it says otherwise.
-inline constexpr float kFrameSeconds = 1.f / 60.f;
+inline constexpr double kFrameSeconds = 1.0 / 60.0;
 /// The design resolution (and default frame size) of the tests.
 inline constexpr float kDesignWidth = 1136.f;
 inline constexpr float kDesignHeight = 768.f;
@@ -70,7 +70,7 @@ protected:
     void step(int frames = 1);
     /// Runs frames until the predicate holds (checked before each frame); false on time-out.
     bool runUntil(const std::function<bool()>& predicate, double maxSeconds = 10.0);
-    void setFrameSeconds(float seconds);
+    void setFrameSeconds(double seconds);
 
     // --- Scene ----------------------------------------------------------------------------------
     /// Makes a fresh empty scene the running one and returns it.

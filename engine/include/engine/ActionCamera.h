@@ -12,8 +12,8 @@ class OrbitTarget;
 /// are kept for the caller's sake and have no effect in 2D.
 class OrbitCamera : public ActionInterval {
 public:
-    static OrbitCamera* create(float duration, float radius, float deltaRadius, float angleZ, float deltaAngleZ,
-                               float angleX, float deltaAngleX);
+    static OrbitCamera* create(float duration, float radius, float deltaRadius, float angleZ,
+                               float deltaAngleZ, float angleX, float deltaAngleX);
     OrbitCamera* clone() const override;
     void startWithTarget(Node* target) override;
     void update(float t) override;

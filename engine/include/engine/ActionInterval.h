@@ -41,16 +41,19 @@ protected:
 
 /// Steps one after the other. A step that completes mid-frame hands the rest of the frame to the
 /// next, so a call step after a timed step runs in the frame in which the timed step completes,
-/// and steps of 0 s add no frame. Null steps are ignored; an empty sequence completes at once.
-/// A RepeatForever step runs forever once reached (the steps after it never run).
+/// and steps of 0 s add no frame. Each step starts (reads its start values) when the sequence
+/// reaches it. Null steps are ignored; an empty sequence completes at once. A RepeatForever step
+/// runs forever once reached (the steps after it never run). Under an easing that swings past
+/// the end (back, elastic), the last timed step takes the swing and the call steps after it run
+/// at the very end; completed steps are not run again when the curve swings back.
 class Sequence : public ActionInterval {
 public:
     static Sequence* create(const Vector<FiniteTimeAction*>& actions);
     static Sequence* create(std::initializer_list<FiniteTimeAction*> actions);
     /// Variadic form, e.g. `Sequence::create(move, call, nullptr)`; nulls are ignored.
     template <class... Actions>
-        requires(sizeof...(Actions) > 0 && (std::is_convertible_v<Actions, FiniteTimeAction*> && ...))
-    static Sequence* create(Actions... actions) {
+    requires(sizeof...(Actions) > 0 && (std::is_convertible_v<Actions, FiniteTimeAction*> &&
+                                        ...)) static Sequence* create(Actions... actions) {
         return create({static_cast<FiniteTimeAction*>(actions)...});
     }
     static Sequence* createWithTwoActions(FiniteTimeAction* first, FiniteTimeAction* second);
@@ -67,12 +70,14 @@ public:
 protected:
     Sequence() = default;
     bool initWithActions(const Vector<FiniteTimeAction*>& actions);
-    /// Brings the steps to `time` seconds from the sequence's start.
-    void advanceTo(double time);
+    /// Brings the steps to `time` seconds from the sequence's start; `end` completes them all.
+    void advanceTo(double time, bool end);
 
     Vector<FiniteTimeAction*> _actions;
     double _total = 0.0;
     bool _forever = false;
+    /// Index of the last step that takes time (the one an overshooting easing bends past 1).
+    std::size_t _lastTimed = 0;
     std::size_t _current = 0;
     double _currentStart = 0.0;
     bool _currentStarted = false;
@@ -80,16 +85,18 @@ protected:
     unsigned _run = 0;
 };
 
-/// Steps run together, all starting at once; it lasts as long as its longest step. Null steps
-/// are ignored. A RepeatForever step makes the spawn run forever.
+/// Steps run together, all starting at once; it lasts as long as its longest step, and each
+/// shorter step completes at its own time. Null steps are ignored. A RepeatForever step makes
+/// the spawn run forever. Under an easing that swings past the end, the longest steps take the
+/// swing.
 class Spawn : public ActionInterval {
 public:
     static Spawn* create(const Vector<FiniteTimeAction*>& actions);
     static Spawn* create(std::initializer_list<FiniteTimeAction*> actions);
     /// Variadic form, e.g. `Spawn::create(move, fade, nullptr)`; nulls are ignored.
     template <class... Actions>
-        requires(sizeof...(Actions) > 0 && (std::is_convertible_v<Actions, FiniteTimeAction*> && ...))
-    static Spawn* create(Actions... actions) {
+    requires(sizeof...(Actions) > 0 && (std::is_convertible_v<Actions, FiniteTimeAction*> &&
+                                        ...)) static Spawn* create(Actions... actions) {
         return create({static_cast<FiniteTimeAction*>(actions)...});
     }
     static Spawn* createWithTwoActions(FiniteTimeAction* first, FiniteTimeAction* second);
@@ -105,7 +112,7 @@ public:
 protected:
     Spawn() = default;
     bool initWithActions(const Vector<FiniteTimeAction*>& actions);
-    void advanceTo(double time);
+    void advanceTo(double time, bool end);
 
     Vector<FiniteTimeAction*> _actions;
     std::vector<bool> _finished;

@@ -11,9 +11,10 @@ namespace engine {
 class ProgressTarget;
 
 // Interval actions that move a node property from its value at the start to an end value,
-// linearly in t (an easing wrapper bends t). "To" actions read the start value when they start
-// and end exactly on the end value; "By" actions add their change to the start value, and several
-// of them running at once on one node add up (as does a position set while they run).
+// linearly in t (an easing wrapper bends t). Start values are read in `startWithTarget` (when the
+// action is run, or when a sequence reaches it). "To" actions end exactly on the end value; "By"
+// actions add their change to the start value, and the moves and turns among them add up when
+// several run at once on one node (as does a position set while they run).
 
 /// Moves by `delta` from the position at the start.
 class MoveBy : public ActionInterval {
@@ -165,6 +166,9 @@ protected:
     int _jumps = 1;
     Vec2 _start;
     Vec2 _previous;
+    /// False for JumpTo: no adding up with other moves, and the end is exact.
+    bool _relative = true;
+    Vec2 _end;
 };
 
 /// Jumps to `position`; a jump to the node's own position is a jump in place.
@@ -176,7 +180,6 @@ public:
 
 protected:
     JumpTo() = default;
-    Vec2 _end;
 };
 
 /// The end point and the two control points of a cubic Bézier curve.
@@ -199,6 +202,9 @@ protected:
     BezierConfig _config;
     Vec2 _start;
     Vec2 _previous;
+    /// False for BezierTo: no adding up with other moves, and the end is exact.
+    bool _relative = true;
+    Vec2 _end;
 };
 
 /// Moves along a cubic Bézier curve from the position at the start through absolute control

@@ -12,21 +12,22 @@ class ManualClock;
 /// dt is the measured time. Main thread only.
 class HeadlessRunner {
 public:
-    /// Manual clock (not owned): fixed frames of `frameSeconds`.
-    explicit HeadlessRunner(ManualClock* clock, float frameSeconds = 1.f / 60.f);
+    /// Manual clock (not owned): fixed frames of `frameSeconds`. The clock moves by the exact
+    /// (double) frame length; the director gets it as a float dt.
+    explicit HeadlessRunner(ManualClock* clock, double frameSeconds = 1.0 / 60.0);
     /// Real clock: frames every animation interval.
     HeadlessRunner();
 
     /// Length of one manual frame.
-    void setFrameSeconds(float seconds);
-    float getFrameSeconds() const { return _frameSeconds; }
+    void setFrameSeconds(double seconds);
+    double getFrameSeconds() const { return _frameSeconds; }
     bool usesManualClock() const { return _clock != nullptr; }
 
     /// Called before every frame (input injection, scripted taps).
     void setBeforeFrame(std::function<void()> hook) { _beforeFrame = std::move(hook); }
 
-    /// One frame; returns its dt.
-    float stepFrame();
+    /// One frame; returns its length.
+    double stepFrame();
     /// n frames.
     void runFrames(int n);
     /// Frames until `seconds` have passed. With the manual clock the time is exact: whole frames,
@@ -41,10 +42,10 @@ public:
     double getTimeRun() const { return _timeRun; }
 
 private:
-    float runOneFrame(float dt);
+    double runOneFrame(double seconds);
 
     ManualClock* _clock = nullptr;
-    float _frameSeconds = 1.f / 60.f;
+    double _frameSeconds = 1.0 / 60.0;
     std::function<void()> _beforeFrame;
     double _lastMonotonic = -1.0;
     unsigned long _frames = 0;

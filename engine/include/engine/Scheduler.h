@@ -40,10 +40,10 @@ public:
     /// repeat + 1; kRepeatForever for no end). When the key is live already, only its interval
     /// changes: elapsed time, delay and count go on. `paused` pauses the target (a node not yet
     /// running); a target paused before stays paused either way.
-    void schedule(Callback callback, void* target, float interval, unsigned int repeat, float delay, bool paused,
-                  const std::string& key);
-    void schedule(Callback callback, Ref* target, float interval, unsigned int repeat, float delay, bool paused,
-                  const std::string& key);
+    void schedule(Callback callback, void* target, float interval, unsigned int repeat, float delay,
+                  bool paused, const std::string& key);
+    void schedule(Callback callback, Ref* target, float interval, unsigned int repeat, float delay,
+                  bool paused, const std::string& key);
     /// A timer repeating for ever, without delay.
     void schedule(Callback callback, void* target, float interval, bool paused, const std::string& key);
     void schedule(Callback callback, Ref* target, float interval, bool paused, const std::string& key);

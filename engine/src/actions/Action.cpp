@@ -13,9 +13,13 @@ void Action::startWithTarget(Node* target) {
     _target = target;
 }
 
-void Action::stop() { _target = nullptr; }
+void Action::stop() {
+    _target = nullptr;
+}
 
-bool Action::isDone() const { return true; }
+bool Action::isDone() const {
+    return true;
+}
 
 void Action::update(float) {}
 
@@ -32,7 +36,9 @@ void ActionInterval::startWithTarget(Node* target) {
     _stepped = false;
 }
 
-bool ActionInterval::isDone() const { return _stepped && _elapsed + kActionTimeEpsilon >= _duration; }
+bool ActionInterval::isDone() const {
+    return _stepped && _elapsed + kActionTimeEpsilon >= _duration;
+}
 
 void ActionInterval::step(float dt) {
     if (std::isfinite(dt) && dt > 0.f) _elapsed += dt;

@@ -48,7 +48,9 @@ Sequence* Sequence::create(const Vector<FiniteTimeAction*>& actions) {
     return finishCreate(sequence, sequence && sequence->initWithActions(actions));
 }
 
-Sequence* Sequence::create(std::initializer_list<FiniteTimeAction*> actions) { return create(toVector(actions)); }
+Sequence* Sequence::create(std::initializer_list<FiniteTimeAction*> actions) {
+    return create(toVector(actions));
+}
 
 Sequence* Sequence::createWithTwoActions(FiniteTimeAction* first, FiniteTimeAction* second) {
     return create({first, second});
@@ -58,11 +60,13 @@ bool Sequence::initWithActions(const Vector<FiniteTimeAction*>& actions) {
     _actions.clear();
     _total = 0.0;
     _forever = false;
+    _lastTimed = 0;
     for (FiniteTimeAction* action : actions) {
         if (!action) continue;
         _actions.pushBack(action);
         if (asForever(action)) _forever = true;
         if (!_forever) _total += action->getDuration();
+        if (action->getDuration() > 0.f) _lastTimed = _actions.size() - 1;
     }
     return initWithDuration(static_cast<float>(_total));
 }
@@ -89,17 +93,21 @@ void Sequence::stop() {
     ActionInterval::stop();
 }
 
-bool Sequence::isDone() const { return _stepped && !_forever && _current >= _actions.size(); }
+bool Sequence::isDone() const {
+    return _stepped && !_forever && _current >= _actions.size();
+}
 
 void Sequence::step(float dt) {
     addStepTime(dt);
     const bool reachedEnd = !_forever && _elapsed + kActionTimeEpsilon >= _total;
-    advanceTo(reachedEnd ? _total : _elapsed);
+    advanceTo(reachedEnd ? _total : _elapsed, reachedEnd);
 }
 
-void Sequence::update(float t) { advanceTo(t == 1.f ? _total : t * _total); }
+void Sequence::update(float t) {
+    advanceTo(t == 1.f ? _total : t * _total, t == 1.f);
+}
 
-void Sequence::advanceTo(double time) {
+void Sequence::advanceTo(double time, bool end) {
     if (!_target) return;
     KeepAlive keep(this);
     const unsigned run = _run;
@@ -118,8 +126,10 @@ void Sequence::advanceTo(double time) {
         }
         const double duration = action->getDuration();
         const double local = time - _currentStart;
-        if (local + kActionTimeEpsilon < duration) {
-            action->update(static_cast<float>(local / duration));
+        const bool swingPastEnd = !end && !_forever && duration > 0.0 && _current == _lastTimed;
+        if (local + kActionTimeEpsilon < duration || swingPastEnd) {
+            // A call step before the start (an easing backing away) waits.
+            if (duration > 0.0) action->update(static_cast<float>(local / duration));
             if (run != _run) return;
             break;
         }
@@ -141,7 +151,9 @@ Spawn* Spawn::create(const Vector<FiniteTimeAction*>& actions) {
     return finishCreate(spawn, spawn && spawn->initWithActions(actions));
 }
 
-Spawn* Spawn::create(std::initializer_list<FiniteTimeAction*> actions) { return create(toVector(actions)); }
+Spawn* Spawn::create(std::initializer_list<FiniteTimeAction*> actions) {
+    return create(toVector(actions));
+}
 
 Spawn* Spawn::createWithTwoActions(FiniteTimeAction* first, FiniteTimeAction* second) {
     return create({first, second});
@@ -191,17 +203,21 @@ void Spawn::stop() {
     ActionInterval::stop();
 }
 
-bool Spawn::isDone() const { return _stepped && !_forever && _remaining == 0; }
+bool Spawn::isDone() const {
+    return _stepped && !_forever && _remaining == 0;
+}
 
 void Spawn::step(float dt) {
     addStepTime(dt);
     const bool reachedEnd = !_forever && _elapsed + kActionTimeEpsilon >= _total;
-    advanceTo(reachedEnd ? _total : _elapsed);
+    advanceTo(reachedEnd ? _total : _elapsed, reachedEnd);
 }
 
-void Spawn::update(float t) { advanceTo(t == 1.f ? _total : t * _total); }
+void Spawn::update(float t) {
+    advanceTo(t == 1.f ? _total : t * _total, t == 1.f);
+}
 
-void Spawn::advanceTo(double time) {
+void Spawn::advanceTo(double time, bool end) {
     if (!_target || !_started) return;
     KeepAlive keep(this);
     const unsigned run = _run;
@@ -214,8 +230,10 @@ void Spawn::advanceTo(double time) {
             continue;
         }
         const double duration = action->getDuration();
-        if (time + kActionTimeEpsilon < duration) {
-            action->update(static_cast<float>(time / duration));
+        const bool swingPastEnd =
+            !end && !_forever && duration > 0.0 && duration + kActionTimeEpsilon >= _total;
+        if (time + kActionTimeEpsilon < duration || swingPastEnd) {
+            if (duration > 0.0) action->update(static_cast<float>(time / duration));
             if (run != _run) return;
             continue;
         }
@@ -246,7 +264,9 @@ bool Repeat::init(FiniteTimeAction* action, unsigned int times) {
     return initWithDuration(static_cast<float>(_passDuration * times));
 }
 
-Repeat::~Repeat() { ENGINE_SAFE_RELEASE(_inner); }
+Repeat::~Repeat() {
+    ENGINE_SAFE_RELEASE(_inner);
+}
 
 Repeat* Repeat::clone() const {
     return create(static_cast<FiniteTimeAction*>(_inner->clone()), _times);
@@ -292,7 +312,7 @@ void Repeat::advanceTo(double time) {
         }
         const double local = time - _pass * _passDuration;
         if (local + kActionTimeEpsilon < _passDuration) {
-            _inner->update(static_cast<float>(local / _passDuration));
+            if (_passDuration > 0.0) _inner->update(static_cast<float>(local / _passDuration));
             return;
         }
         _inner->update(1.f);
@@ -319,7 +339,9 @@ bool RepeatForever::init(ActionInterval* action) {
     return initWithDuration(0.f);
 }
 
-RepeatForever::~RepeatForever() { ENGINE_SAFE_RELEASE(_inner); }
+RepeatForever::~RepeatForever() {
+    ENGINE_SAFE_RELEASE(_inner);
+}
 
 RepeatForever* RepeatForever::clone() const {
     return create(_inner->clone());

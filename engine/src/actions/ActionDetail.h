@@ -27,7 +27,9 @@ inline ActionInterval* asForever(FiniteTimeAction* action) {
 }
 
 /// a + (b - a) * t, exact at t = 0 and t = 1.
-inline float lerp(float a, float b, float t) { return t == 1.f ? b : a + (b - a) * t; }
+inline float lerp(float a, float b, float t) {
+    return t == 1.f ? b : a + (b - a) * t;
+}
 
 /// Rounds and clamps to a byte.
 inline uint8_t toByte(float value) {

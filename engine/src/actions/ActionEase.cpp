@@ -9,19 +9,29 @@ namespace easing {
 
 namespace {
 constexpr float kBackOvershoot = 1.70158f;
+/// t^e, extended oddly below 0 so a swing before the start (a nested curve) stays a number.
+float power(float t, float e) {
+    return t < 0.f ? -std::pow(-t, e) : std::pow(t, e);
+}
+}  // namespace
+
+float in(float t, float rate) {
+    return power(t, rate);
 }
 
-float in(float t, float rate) { return std::pow(t, rate); }
-
-float out(float t, float rate) { return std::pow(t, 1.f / rate); }
+float out(float t, float rate) {
+    return power(t, 1.f / rate);
+}
 
 float inOut(float t, float rate) {
     t *= 2.f;
-    if (t < 1.f) return 0.5f * std::pow(t, rate);
-    return 1.f - 0.5f * std::pow(2.f - t, rate);
+    if (t < 1.f) return 0.5f * power(t, rate);
+    return 1.f - 0.5f * power(2.f - t, rate);
 }
 
-float backIn(float t) { return t * t * ((kBackOvershoot + 1.f) * t - kBackOvershoot); }
+float backIn(float t) {
+    return t * t * ((kBackOvershoot + 1.f) * t - kBackOvershoot);
+}
 
 float backOut(float t) {
     t -= 1.f;
@@ -61,7 +71,9 @@ bool ActionEase::initWithAction(ActionInterval* action) {
     return initWithDuration(action->getDuration());
 }
 
-ActionEase::~ActionEase() { ENGINE_SAFE_RELEASE(_inner); }
+ActionEase::~ActionEase() {
+    ENGINE_SAFE_RELEASE(_inner);
+}
 
 void ActionEase::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
@@ -89,50 +101,78 @@ EaseIn* EaseIn::create(ActionInterval* action, float rate) {
     auto* ease = new (std::nothrow) EaseIn();
     return finishCreate(ease, ease && ease->initWithAction(action, rate));
 }
-EaseIn* EaseIn::clone() const { return create(_inner->clone(), _rate); }
-float EaseIn::ease(float t) const { return easing::in(t, _rate); }
+EaseIn* EaseIn::clone() const {
+    return create(_inner->clone(), _rate);
+}
+float EaseIn::ease(float t) const {
+    return easing::in(t, _rate);
+}
 
 EaseOut* EaseOut::create(ActionInterval* action, float rate) {
     auto* ease = new (std::nothrow) EaseOut();
     return finishCreate(ease, ease && ease->initWithAction(action, rate));
 }
-EaseOut* EaseOut::clone() const { return create(_inner->clone(), _rate); }
-float EaseOut::ease(float t) const { return easing::out(t, _rate); }
+EaseOut* EaseOut::clone() const {
+    return create(_inner->clone(), _rate);
+}
+float EaseOut::ease(float t) const {
+    return easing::out(t, _rate);
+}
 
 EaseInOut* EaseInOut::create(ActionInterval* action, float rate) {
     auto* ease = new (std::nothrow) EaseInOut();
     return finishCreate(ease, ease && ease->initWithAction(action, rate));
 }
-EaseInOut* EaseInOut::clone() const { return create(_inner->clone(), _rate); }
-float EaseInOut::ease(float t) const { return easing::inOut(t, _rate); }
+EaseInOut* EaseInOut::clone() const {
+    return create(_inner->clone(), _rate);
+}
+float EaseInOut::ease(float t) const {
+    return easing::inOut(t, _rate);
+}
 
 EaseBackIn* EaseBackIn::create(ActionInterval* action) {
     auto* ease = new (std::nothrow) EaseBackIn();
     return finishCreate(ease, ease && ease->initWithAction(action));
 }
-EaseBackIn* EaseBackIn::clone() const { return create(_inner->clone()); }
-float EaseBackIn::ease(float t) const { return easing::backIn(t); }
+EaseBackIn* EaseBackIn::clone() const {
+    return create(_inner->clone());
+}
+float EaseBackIn::ease(float t) const {
+    return easing::backIn(t);
+}
 
 EaseBackOut* EaseBackOut::create(ActionInterval* action) {
     auto* ease = new (std::nothrow) EaseBackOut();
     return finishCreate(ease, ease && ease->initWithAction(action));
 }
-EaseBackOut* EaseBackOut::clone() const { return create(_inner->clone()); }
-float EaseBackOut::ease(float t) const { return easing::backOut(t); }
+EaseBackOut* EaseBackOut::clone() const {
+    return create(_inner->clone());
+}
+float EaseBackOut::ease(float t) const {
+    return easing::backOut(t);
+}
 
 EaseElasticOut* EaseElasticOut::create(ActionInterval* action, float period) {
     auto* ease = new (std::nothrow) EaseElasticOut();
     if (ease) ease->_period = (std::isfinite(period) && period > 0.f) ? period : 0.3f;
     return finishCreate(ease, ease && ease->initWithAction(action));
 }
-EaseElasticOut* EaseElasticOut::clone() const { return create(_inner->clone(), _period); }
-float EaseElasticOut::ease(float t) const { return easing::elasticOut(t, _period); }
+EaseElasticOut* EaseElasticOut::clone() const {
+    return create(_inner->clone(), _period);
+}
+float EaseElasticOut::ease(float t) const {
+    return easing::elasticOut(t, _period);
+}
 
 EaseBounceOut* EaseBounceOut::create(ActionInterval* action) {
     auto* ease = new (std::nothrow) EaseBounceOut();
     return finishCreate(ease, ease && ease->initWithAction(action));
 }
-EaseBounceOut* EaseBounceOut::clone() const { return create(_inner->clone()); }
-float EaseBounceOut::ease(float t) const { return easing::bounceOut(t); }
+EaseBounceOut* EaseBounceOut::clone() const {
+    return create(_inner->clone());
+}
+float EaseBounceOut::ease(float t) const {
+    return easing::bounceOut(t);
+}
 
 }  // namespace engine

@@ -13,8 +13,8 @@ namespace engine {
 
 // --- OrbitCamera ------------------------------------------------------------------------------
 
-OrbitCamera* OrbitCamera::create(float duration, float radius, float deltaRadius, float angleZ, float deltaAngleZ,
-                                 float angleX, float deltaAngleX) {
+OrbitCamera* OrbitCamera::create(float duration, float radius, float deltaRadius, float angleZ,
+                                 float deltaAngleZ, float angleX, float deltaAngleX) {
     auto* action = new (std::nothrow) OrbitCamera();
     if (action) {
         action->_radius = radius;
@@ -60,7 +60,9 @@ bool Shaky3D::init(float duration, const Size& gridSize, int range, bool shakeZ)
     return initWithDuration(duration);
 }
 
-Shaky3D* Shaky3D::clone() const { return create(_duration, _gridSize, _range, _shakeZ); }
+Shaky3D* Shaky3D::clone() const {
+    return create(_duration, _gridSize, _range, _shakeZ);
+}
 
 void Shaky3D::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
@@ -94,6 +96,8 @@ ShakyTiles3D* ShakyTiles3D::create(float duration, const Size& gridSize, int ran
     return finishCreate(action, action && action->init(duration, gridSize, range, shakeZ));
 }
 
-ShakyTiles3D* ShakyTiles3D::clone() const { return create(_duration, _gridSize, _range, _shakeZ); }
+ShakyTiles3D* ShakyTiles3D::clone() const {
+    return create(_duration, _gridSize, _range, _shakeZ);
+}
 
 }  // namespace engine

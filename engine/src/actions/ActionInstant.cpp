@@ -11,7 +11,9 @@ Show* Show::create() {
     auto* action = new (std::nothrow) Show();
     return finishCreate(action, action != nullptr);
 }
-Show* Show::clone() const { return create(); }
+Show* Show::clone() const {
+    return create();
+}
 void Show::update(float) {
     if (_target) _target->setVisible(true);
 }
@@ -20,7 +22,9 @@ Hide* Hide::create() {
     auto* action = new (std::nothrow) Hide();
     return finishCreate(action, action != nullptr);
 }
-Hide* Hide::clone() const { return create(); }
+Hide* Hide::clone() const {
+    return create();
+}
 void Hide::update(float) {
     if (_target) _target->setVisible(false);
 }
@@ -29,7 +33,9 @@ ToggleVisibility* ToggleVisibility::create() {
     auto* action = new (std::nothrow) ToggleVisibility();
     return finishCreate(action, action != nullptr);
 }
-ToggleVisibility* ToggleVisibility::clone() const { return create(); }
+ToggleVisibility* ToggleVisibility::clone() const {
+    return create();
+}
 void ToggleVisibility::update(float) {
     if (_target) _target->setVisible(!_target->isVisible());
 }
@@ -39,7 +45,9 @@ Place* Place::create(const Vec2& position) {
     if (action) action->_position = position;
     return finishCreate(action, action != nullptr);
 }
-Place* Place::clone() const { return create(_position); }
+Place* Place::clone() const {
+    return create(_position);
+}
 void Place::update(float) {
     if (_target) _target->setPosition(_position);
 }
@@ -49,7 +57,9 @@ FlipX* FlipX::create(bool flipped) {
     if (action) action->_flipped = flipped;
     return finishCreate(action, action != nullptr);
 }
-FlipX* FlipX::clone() const { return create(_flipped); }
+FlipX* FlipX::clone() const {
+    return create(_flipped);
+}
 void FlipX::update(float) {
     if (!_target) return;
     if (auto* flippable = dynamic_cast<Flippable*>(_target)) {
@@ -64,7 +74,9 @@ FlipY* FlipY::create(bool flipped) {
     if (action) action->_flipped = flipped;
     return finishCreate(action, action != nullptr);
 }
-FlipY* FlipY::clone() const { return create(_flipped); }
+FlipY* FlipY::clone() const {
+    return create(_flipped);
+}
 void FlipY::update(float) {
     if (!_target) return;
     if (auto* flippable = dynamic_cast<Flippable*>(_target)) {
@@ -79,7 +91,9 @@ RemoveSelf* RemoveSelf::create(bool cleanup) {
     if (action) action->_cleanup = cleanup;
     return finishCreate(action, action != nullptr);
 }
-RemoveSelf* RemoveSelf::clone() const { return create(_cleanup); }
+RemoveSelf* RemoveSelf::clone() const {
+    return create(_cleanup);
+}
 void RemoveSelf::update(float) {
     if (!_target) return;
     detail::KeepAlive keep(this);
@@ -91,7 +105,9 @@ CallFunc* CallFunc::create(std::function<void()> func) {
     if (action) action->_func = std::move(func);
     return finishCreate(action, action != nullptr);
 }
-CallFunc* CallFunc::clone() const { return create(_func); }
+CallFunc* CallFunc::clone() const {
+    return create(_func);
+}
 void CallFunc::update(float) {
     if (!_func) return;
     detail::KeepAlive keep(this);
@@ -103,7 +119,9 @@ CallFuncN* CallFuncN::create(std::function<void(Node*)> func) {
     if (action) action->_func = std::move(func);
     return finishCreate(action, action != nullptr);
 }
-CallFuncN* CallFuncN::clone() const { return create(_func); }
+CallFuncN* CallFuncN::clone() const {
+    return create(_func);
+}
 void CallFuncN::update(float) {
     if (!_func) return;
     detail::KeepAlive keep(this);

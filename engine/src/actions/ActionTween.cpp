@@ -15,7 +15,9 @@ using detail::toByte;
 
 namespace {
 
-Vec2 lerp(const Vec2& a, const Vec2& b, float t) { return {detail::lerp(a.x, b.x, t), detail::lerp(a.y, b.y, t)}; }
+Vec2 lerp(const Vec2& a, const Vec2& b, float t) {
+    return {detail::lerp(a.x, b.x, t), detail::lerp(a.y, b.y, t)};
+}
 
 /// Point at t on the cubic curve from the origin through c1 and c2 to end.
 Vec2 bezierAt(const BezierConfig& c, float t) {
@@ -35,7 +37,9 @@ MoveBy* MoveBy::create(float duration, const Vec2& delta) {
     if (action) action->_delta = delta;
     return finishCreate(action, action && action->initWithDuration(duration));
 }
-MoveBy* MoveBy::clone() const { return create(_duration, _delta); }
+MoveBy* MoveBy::clone() const {
+    return create(_duration, _delta);
+}
 
 void MoveBy::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
@@ -55,7 +59,9 @@ MoveTo* MoveTo::create(float duration, const Vec2& position) {
     if (action) action->_end = position;
     return finishCreate(action, action && action->initWithDuration(duration));
 }
-MoveTo* MoveTo::clone() const { return create(_duration, _end); }
+MoveTo* MoveTo::clone() const {
+    return create(_duration, _end);
+}
 
 void MoveTo::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
@@ -68,7 +74,9 @@ void MoveTo::update(float t) {
 
 // --- Scale ------------------------------------------------------------------------------------
 
-ScaleTo* ScaleTo::create(float duration, float scale) { return create(duration, scale, scale); }
+ScaleTo* ScaleTo::create(float duration, float scale) {
+    return create(duration, scale, scale);
+}
 
 ScaleTo* ScaleTo::create(float duration, float scaleX, float scaleY) {
     auto* action = new (std::nothrow) ScaleTo();
@@ -78,7 +86,9 @@ ScaleTo* ScaleTo::create(float duration, float scaleX, float scaleY) {
     }
     return finishCreate(action, action && action->initWithDuration(duration));
 }
-ScaleTo* ScaleTo::clone() const { return create(_duration, _endX, _endY); }
+ScaleTo* ScaleTo::clone() const {
+    return create(_duration, _endX, _endY);
+}
 
 void ScaleTo::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
@@ -94,7 +104,9 @@ void ScaleTo::update(float t) {
     _target->setScaleY(lerp(_startY, _endY, t));
 }
 
-ScaleBy* ScaleBy::create(float duration, float scale) { return create(duration, scale, scale); }
+ScaleBy* ScaleBy::create(float duration, float scale) {
+    return create(duration, scale, scale);
+}
 
 ScaleBy* ScaleBy::create(float duration, float scaleX, float scaleY) {
     auto* action = new (std::nothrow) ScaleBy();
@@ -104,7 +116,9 @@ ScaleBy* ScaleBy::create(float duration, float scaleX, float scaleY) {
     }
     return finishCreate(action, action && action->initWithDuration(duration));
 }
-ScaleBy* ScaleBy::clone() const { return create(_duration, _factorX, _factorY); }
+ScaleBy* ScaleBy::clone() const {
+    return create(_duration, _factorX, _factorY);
+}
 
 void ScaleBy::startWithTarget(Node* target) {
     ScaleTo::startWithTarget(target);
@@ -119,7 +133,9 @@ RotateTo* RotateTo::create(float duration, float degrees) {
     if (action) action->_end = degrees;
     return finishCreate(action, action && action->initWithDuration(duration));
 }
-RotateTo* RotateTo::clone() const { return create(_duration, _end); }
+RotateTo* RotateTo::clone() const {
+    return create(_duration, _end);
+}
 
 void RotateTo::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
@@ -135,7 +151,9 @@ RotateBy* RotateBy::create(float duration, float degrees) {
     if (action) action->_delta = degrees;
     return finishCreate(action, action && action->initWithDuration(duration));
 }
-RotateBy* RotateBy::clone() const { return create(_duration, _delta); }
+RotateBy* RotateBy::clone() const {
+    return create(_duration, _delta);
+}
 
 void RotateBy::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
@@ -156,7 +174,9 @@ FadeTo* FadeTo::create(float duration, uint8_t opacity) {
     if (action) action->_end = opacity;
     return finishCreate(action, action && action->initWithDuration(duration));
 }
-FadeTo* FadeTo::clone() const { return create(_duration, _end); }
+FadeTo* FadeTo::clone() const {
+    return create(_duration, _end);
+}
 
 void FadeTo::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
@@ -173,14 +193,18 @@ FadeIn* FadeIn::create(float duration) {
     if (action) action->_end = 255;
     return finishCreate(action, action && action->initWithDuration(duration));
 }
-FadeIn* FadeIn::clone() const { return create(_duration); }
+FadeIn* FadeIn::clone() const {
+    return create(_duration);
+}
 
 FadeOut* FadeOut::create(float duration) {
     auto* action = new (std::nothrow) FadeOut();
     if (action) action->_end = 0;
     return finishCreate(action, action && action->initWithDuration(duration));
 }
-FadeOut* FadeOut::clone() const { return create(_duration); }
+FadeOut* FadeOut::clone() const {
+    return create(_duration);
+}
 
 TintTo* TintTo::create(float duration, uint8_t r, uint8_t g, uint8_t b) {
     return create(duration, Color3B(r, g, b));
@@ -191,7 +215,9 @@ TintTo* TintTo::create(float duration, const Color3B& color) {
     if (action) action->_end = color;
     return finishCreate(action, action && action->initWithDuration(duration));
 }
-TintTo* TintTo::clone() const { return create(_duration, _end); }
+TintTo* TintTo::clone() const {
+    return create(_duration, _end);
+}
 
 void TintTo::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
@@ -220,7 +246,9 @@ JumpBy* JumpBy::create(float duration, const Vec2& delta, float height, int jump
     }
     return finishCreate(action, action && action->initWithDuration(duration));
 }
-JumpBy* JumpBy::clone() const { return create(_duration, _delta, _height, _jumps); }
+JumpBy* JumpBy::clone() const {
+    return create(_duration, _delta, _height, _jumps);
+}
 
 void JumpBy::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
@@ -232,7 +260,12 @@ void JumpBy::update(float t) {
     // Each hop is a parabola of the given height over 1 / jumps of the time.
     const float phase = std::fmod(t * static_cast<float>(_jumps), 1.f);
     const float hop = _height * 4.f * phase * (1.f - phase);
-    _start += _target->getPosition() - _previous;
+    if (_relative) {
+        _start += _target->getPosition() - _previous;
+    } else if (t == 1.f) {
+        _target->setPosition(_end);
+        return;
+    }
     _target->setPosition(_start + Vec2(_delta.x * t, _delta.y * t + hop));
     _previous = _target->getPosition();
 }
@@ -243,10 +276,13 @@ JumpTo* JumpTo::create(float duration, const Vec2& position, float height, int j
         action->_end = position;
         action->_height = height;
         action->_jumps = std::max(0, jumps);
+        action->_relative = false;
     }
     return finishCreate(action, action && action->initWithDuration(duration));
 }
-JumpTo* JumpTo::clone() const { return create(_duration, _end, _height, _jumps); }
+JumpTo* JumpTo::clone() const {
+    return create(_duration, _end, _height, _jumps);
+}
 
 void JumpTo::startWithTarget(Node* target) {
     JumpBy::startWithTarget(target);
@@ -260,7 +296,9 @@ BezierBy* BezierBy::create(float duration, const BezierConfig& config) {
     if (action) action->_config = config;
     return finishCreate(action, action && action->initWithDuration(duration));
 }
-BezierBy* BezierBy::clone() const { return create(_duration, _config); }
+BezierBy* BezierBy::clone() const {
+    return create(_duration, _config);
+}
 
 void BezierBy::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
@@ -269,17 +307,28 @@ void BezierBy::startWithTarget(Node* target) {
 
 void BezierBy::update(float t) {
     if (!_target) return;
-    _start += _target->getPosition() - _previous;
+    if (_relative) {
+        _start += _target->getPosition() - _previous;
+    } else if (t == 1.f) {
+        _target->setPosition(_end);
+        return;
+    }
     _target->setPosition(_start + (t == 1.f ? _config.endPosition : bezierAt(_config, t)));
     _previous = _target->getPosition();
 }
 
 BezierTo* BezierTo::create(float duration, const BezierConfig& config) {
     auto* action = new (std::nothrow) BezierTo();
-    if (action) action->_toConfig = config;
+    if (action) {
+        action->_toConfig = config;
+        action->_end = config.endPosition;
+        action->_relative = false;
+    }
     return finishCreate(action, action && action->initWithDuration(duration));
 }
-BezierTo* BezierTo::clone() const { return create(_duration, _toConfig); }
+BezierTo* BezierTo::clone() const {
+    return create(_duration, _toConfig);
+}
 
 void BezierTo::startWithTarget(Node* target) {
     BezierBy::startWithTarget(target);
@@ -295,7 +344,9 @@ Blink* Blink::create(float duration, int times) {
     if (action) action->_times = std::max(1, times);
     return finishCreate(action, action && action->initWithDuration(duration));
 }
-Blink* Blink::clone() const { return create(_duration, _times); }
+Blink* Blink::clone() const {
+    return create(_duration, _times);
+}
 
 void Blink::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
@@ -325,7 +376,9 @@ ProgressTo* ProgressTo::create(float duration, float percentage) {
     if (action) action->_end = percentage;
     return finishCreate(action, action && action->initWithDuration(duration));
 }
-ProgressTo* ProgressTo::clone() const { return create(_duration, _end); }
+ProgressTo* ProgressTo::clone() const {
+    return create(_duration, _end);
+}
 
 void ProgressTo::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);

@@ -36,7 +36,7 @@ struct ActionManager::Impl {
     double now = 0.0;
     bool frameBegun = false;
     bool ticking = false;
-    bool dirty = false;
+    std::size_t dead = 0;  // removed entries still in `order`
 
     TargetInfo& infoFor(const Node* target) {
         TargetInfo& info = targets[target];
@@ -65,7 +65,7 @@ struct ActionManager::Impl {
     void remove(Entry* e, bool callStop) {
         if (!e->alive) return;
         e->alive = false;
-        dirty = true;
+        ++dead;
         Action* action = e->action;
         TargetInfo* info = e->info;
         info->entries.erase(std::find(info->entries.begin(), info->entries.end(), e));
@@ -75,10 +75,13 @@ struct ActionManager::Impl {
         action->release();
     }
 
-    void compact() {
-        if (ticking || !dirty) return;
+    // Dropping dead entries costs a pass over all of them, so it waits until half are dead
+    // (removing a big subtree stays linear); the tick always ends with one.
+    void compact(bool always = false) {
+        if (ticking || dead == 0) return;
+        if (!always && dead * 2 < order.size()) return;
         std::erase_if(order, [](const std::unique_ptr<Entry>& e) { return !e->alive; });
-        dirty = false;
+        dead = 0;
     }
 
     void removeAllOf(const Node* target, bool callStop) {
@@ -124,7 +127,9 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
     action->startWithTarget(target);
 }
 
-void ActionManager::removeAllActionsFromTarget(Node* target) { _impl->removeAllOf(target, true); }
+void ActionManager::removeAllActionsFromTarget(Node* target) {
+    _impl->removeAllOf(target, true);
+}
 
 void ActionManager::removeAllActions() {
     std::vector<const Node*> all;
@@ -174,11 +179,17 @@ std::size_t ActionManager::getNumberOfRunningActionsInTarget(const Node* target)
     return info ? info->entries.size() : 0;
 }
 
-std::size_t ActionManager::getNumberOfRunningActions() const { return _impl->byAction.size(); }
+std::size_t ActionManager::getNumberOfRunningActions() const {
+    return _impl->byAction.size();
+}
 
-bool ActionManager::isActionRunning(const Action* action) const { return _impl->byAction.count(action) != 0; }
+bool ActionManager::isActionRunning(const Action* action) const {
+    return _impl->byAction.count(action) != 0;
+}
 
-void ActionManager::pauseTarget(Node* target) { _impl->pause(_impl->infoFor(target)); }
+void ActionManager::pauseTarget(Node* target) {
+    _impl->pause(_impl->infoFor(target));
+}
 
 void ActionManager::resumeTarget(Node* target) {
     TargetInfo* info = _impl->find(target);
@@ -233,7 +244,7 @@ void ActionManager::update(float dt) {
         action->release();
     }
     m.ticking = false;
-    m.compact();
+    m.compact(true);
 }
 
 }  // namespace engine

@@ -158,7 +158,9 @@ Director* Director::getInstance() {
     return gInstance;
 }
 
-Director* Director::getInstanceIfExists() { return gInstance; }
+Director* Director::getInstanceIfExists() {
+    return gInstance;
+}
 
 void Director::destroyInstance() {
     if (!gInstance) return;
@@ -223,9 +225,13 @@ void Director::popScene() {
     _impl->switchPending = true;
 }
 
-Scene* Director::getRunningScene() const { return _impl->running; }
+Scene* Director::getRunningScene() const {
+    return _impl->running;
+}
 
-std::size_t Director::getSceneCount() const { return _impl->stack.size(); }
+std::size_t Director::getSceneCount() const {
+    return _impl->stack.size();
+}
 
 // --- Loop -------------------------------------------------------------------------------------
 
@@ -249,20 +255,38 @@ void Director::drawFrame(float dt) {
     if (d.renderer && d.running) d.renderer->renderScene(d.running);
 }
 
-void Director::pause() { _impl->paused = true; }
-void Director::resume() { _impl->paused = false; }
-bool Director::isPaused() const { return _impl->paused; }
-void Director::stopAnimation() { _impl->animating = false; }
-void Director::startAnimation() { _impl->animating = true; }
-bool Director::isAnimating() const { return _impl->animating; }
-float Director::getDeltaTime() const { return _impl->deltaTime; }
-unsigned int Director::getTotalFrames() const { return _impl->totalFrames; }
+void Director::pause() {
+    _impl->paused = true;
+}
+void Director::resume() {
+    _impl->paused = false;
+}
+bool Director::isPaused() const {
+    return _impl->paused;
+}
+void Director::stopAnimation() {
+    _impl->animating = false;
+}
+void Director::startAnimation() {
+    _impl->animating = true;
+}
+bool Director::isAnimating() const {
+    return _impl->animating;
+}
+float Director::getDeltaTime() const {
+    return _impl->deltaTime;
+}
+unsigned int Director::getTotalFrames() const {
+    return _impl->totalFrames;
+}
 
 void Director::setAnimationInterval(float seconds) {
     if (seconds > 0.f) _impl->animationInterval = seconds;
 }
 
-float Director::getAnimationInterval() const { return _impl->animationInterval; }
+float Director::getAnimationInterval() const {
+    return _impl->animationInterval;
+}
 
 int Director::addFrameHook(int order, std::function<void(float dt)> hook) {
     auto entry = std::make_shared<FrameHook>();
@@ -279,7 +303,8 @@ int Director::addFrameHook(int order, std::function<void(float dt)> hook) {
 
 void Director::removeFrameHook(int id) {
     auto& hooks = _impl->hooks;
-    auto it = std::find_if(hooks.begin(), hooks.end(), [id](const std::shared_ptr<FrameHook>& h) { return h->id == id; });
+    auto it = std::find_if(hooks.begin(), hooks.end(),
+                           [id](const std::shared_ptr<FrameHook>& h) { return h->id == id; });
     if (it == hooks.end()) return;
     (*it)->removed = true;
     hooks.erase(it);
@@ -292,7 +317,9 @@ void Director::setFrameSize(const Size& size) {
     _impl->updateDesign();
 }
 
-const Size& Director::getFrameSize() const { return _impl->frameSize; }
+const Size& Director::getFrameSize() const {
+    return _impl->frameSize;
+}
 
 void Director::setDesignResolutionSize(float width, float height, ResolutionPolicy policy) {
     _impl->requestedDesign = Size(width, height);
@@ -300,9 +327,13 @@ void Director::setDesignResolutionSize(float width, float height, ResolutionPoli
     _impl->updateDesign();
 }
 
-Size Director::getDesignResolutionSize() const { return _impl->designSize; }
+Size Director::getDesignResolutionSize() const {
+    return _impl->designSize;
+}
 
-ResolutionPolicy Director::getResolutionPolicy() const { return _impl->policy; }
+ResolutionPolicy Director::getResolutionPolicy() const {
+    return _impl->policy;
+}
 
 Size Director::getVisibleSize() const {
     const Impl& d = *_impl;
@@ -319,14 +350,18 @@ Vec2 Director::getVisibleOrigin() const {
     return Vec2();
 }
 
-Size Director::getWinSize() const { return _impl->hasWinOverride ? _impl->winOverride : _impl->designSize; }
+Size Director::getWinSize() const {
+    return _impl->hasWinOverride ? _impl->winOverride : _impl->designSize;
+}
 
 void Director::setWinSizeOverride(const Size& size) {
     _impl->hasWinOverride = size.width > 0 && size.height > 0;
     _impl->winOverride = size;
 }
 
-Vec2 Director::getFrameScale() const { return Vec2(_impl->scaleX, _impl->scaleY); }
+Vec2 Director::getFrameScale() const {
+    return Vec2(_impl->scaleX, _impl->scaleY);
+}
 
 Vec2 Director::convertToGL(const Vec2& viewPoint) const {
     const Impl& d = *_impl;
@@ -342,12 +377,22 @@ Vec2 Director::convertToUI(const Vec2& worldPoint) const {
 
 // --- Parts ------------------------------------------------------------------------------------
 
-Scheduler* Director::getScheduler() const { return _impl->scheduler.get(); }
-ActionManager* Director::getActionManager() const { return _impl->actionManager.get(); }
-EventDispatcher* Director::getEventDispatcher() const { return _impl->dispatcher.get(); }
+Scheduler* Director::getScheduler() const {
+    return _impl->scheduler.get();
+}
+ActionManager* Director::getActionManager() const {
+    return _impl->actionManager.get();
+}
+EventDispatcher* Director::getEventDispatcher() const {
+    return _impl->dispatcher.get();
+}
 
-void Director::setFrameRenderer(std::shared_ptr<FrameRenderer> renderer) { _impl->renderer = std::move(renderer); }
+void Director::setFrameRenderer(std::shared_ptr<FrameRenderer> renderer) {
+    _impl->renderer = std::move(renderer);
+}
 
-FrameRenderer* Director::getFrameRenderer() const { return _impl->renderer.get(); }
+FrameRenderer* Director::getFrameRenderer() const {
+    return _impl->renderer.get();
+}
 
 }  // namespace engine

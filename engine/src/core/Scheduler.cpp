@@ -54,15 +54,15 @@ struct TargetInfo {
 
 struct Scheduler::Impl {
     std::unordered_map<const void*, TargetInfo> targets;
-    std::vector<std::unique_ptr<Timer>> timers;          // scheduling order
-    std::vector<std::unique_ptr<UpdateEntry>> updates;   // priority, then scheduling order
-    std::vector<std::unique_ptr<UpdateEntry>> pending;   // scheduled while the updates run
+    std::vector<std::unique_ptr<Timer>> timers;         // scheduling order
+    std::vector<std::unique_ptr<UpdateEntry>> updates;  // priority, then scheduling order
+    std::vector<std::unique_ptr<UpdateEntry>> pending;  // scheduled while the updates run
     double now = 0.0;  // sum of the frames' dt (paused director frames excluded)
     bool frameBegun = false;
     bool inUpdates = false;
     bool inTimers = false;
-    bool timersDirty = false;
-    bool updatesDirty = false;
+    std::size_t deadTimers = 0;   // retired timers still in `timers`
+    std::size_t deadUpdates = 0;  // retired updates still in `updates` or `pending`
 
     bool dispatching() const { return inUpdates || inTimers; }
 
@@ -95,7 +95,7 @@ struct Scheduler::Impl {
         t->alive = false;
         TargetInfo* info = t->info;
         info->timers.erase(std::find(info->timers.begin(), info->timers.end(), t));
-        timersDirty = true;
+        ++deadTimers;
         dropIfEmpty(info);
     }
     void retire(UpdateEntry* e) {
@@ -103,29 +103,32 @@ struct Scheduler::Impl {
         e->alive = false;
         TargetInfo* info = e->info;
         info->update = nullptr;
-        updatesDirty = true;
+        ++deadUpdates;
         dropIfEmpty(info);
     }
 
     void insertUpdate(std::unique_ptr<UpdateEntry> entry) {
-        auto pos = std::upper_bound(updates.begin(), updates.end(), entry,
-                                    [](const std::unique_ptr<UpdateEntry>& a, const std::unique_ptr<UpdateEntry>& b) {
-                                        return a->priority < b->priority;
-                                    });
+        auto pos =
+            std::upper_bound(updates.begin(), updates.end(), entry,
+                             [](const std::unique_ptr<UpdateEntry>& a,
+                                const std::unique_ptr<UpdateEntry>& b) { return a->priority < b->priority; });
         updates.insert(pos, std::move(entry));
     }
 
-    // Dead entries keep their closures until no callback can be running.
-    void compact() {
+    static bool worthIt(std::size_t dead, std::size_t size) { return dead * 2 >= size; }
+
+    // Dead entries keep their closures until no callback can be running. A pass over all entries
+    // waits until half are dead (removing a big subtree stays linear); each tick ends with one.
+    void compact(bool always = false) {
         if (dispatching()) return;
-        if (timersDirty) {
+        if (deadTimers && (always || worthIt(deadTimers, timers.size()))) {
             std::erase_if(timers, [](const std::unique_ptr<Timer>& t) { return !t->alive; });
-            timersDirty = false;
+            deadTimers = 0;
         }
-        if (updatesDirty) {
+        if (deadUpdates && (always || worthIt(deadUpdates, updates.size() + pending.size()))) {
             std::erase_if(updates, [](const std::unique_ptr<UpdateEntry>& e) { return !e->alive; });
             std::erase_if(pending, [](const std::unique_ptr<UpdateEntry>& e) { return !e->alive; });
-            updatesDirty = false;
+            deadUpdates = 0;
         }
         for (auto& entry : pending) insertUpdate(std::move(entry));
         pending.clear();
@@ -224,11 +227,13 @@ void Scheduler::schedule(Callback callback, Ref* target, float interval, unsigne
     _impl->addTimer(std::move(callback), target, target, interval, repeat, delay, paused, key);
 }
 
-void Scheduler::schedule(Callback callback, void* target, float interval, bool paused, const std::string& key) {
+void Scheduler::schedule(Callback callback, void* target, float interval, bool paused,
+                         const std::string& key) {
     schedule(std::move(callback), target, interval, kRepeatForever, 0.f, paused, key);
 }
 
-void Scheduler::schedule(Callback callback, Ref* target, float interval, bool paused, const std::string& key) {
+void Scheduler::schedule(Callback callback, Ref* target, float interval, bool paused,
+                         const std::string& key) {
     schedule(std::move(callback), target, interval, kRepeatForever, 0.f, paused, key);
 }
 
@@ -290,7 +295,9 @@ bool Scheduler::isUpdateScheduled(const void* target) const {
     return info && info->update;
 }
 
-void Scheduler::pauseTarget(const void* target) { _impl->pause(_impl->infoFor(target)); }
+void Scheduler::pauseTarget(const void* target) {
+    _impl->pause(_impl->infoFor(target));
+}
 
 void Scheduler::resumeTarget(const void* target) {
     TargetInfo* info = _impl->find(target);
@@ -358,7 +365,7 @@ void Scheduler::update(float dt) {
         if (ref) ref->release();
     }
     m.inTimers = false;
-    m.compact();
+    m.compact(true);
 }
 
 std::size_t Scheduler::getTimerCount() const {

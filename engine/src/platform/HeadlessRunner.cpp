@@ -14,38 +14,38 @@ namespace {
 constexpr double kTimeSlack = 1e-6;
 }  // namespace
 
-HeadlessRunner::HeadlessRunner(ManualClock* clock, float frameSeconds) : _clock(clock) {
+HeadlessRunner::HeadlessRunner(ManualClock* clock, double frameSeconds) : _clock(clock) {
     setFrameSeconds(frameSeconds);
 }
 
 HeadlessRunner::HeadlessRunner() = default;
 
-void HeadlessRunner::setFrameSeconds(float seconds) {
-    if (seconds > 0.f) _frameSeconds = seconds;
+void HeadlessRunner::setFrameSeconds(double seconds) {
+    if (seconds > 0.0) _frameSeconds = seconds;
 }
 
-float HeadlessRunner::runOneFrame(float dt) {
+double HeadlessRunner::runOneFrame(double seconds) {
     if (_beforeFrame) _beforeFrame();
     double before = _timeRun;
-    _timeRun += dt;
+    _timeRun += seconds;
     if (_clock) {
         // Whole microseconds per frame would drift (1/60 s is 16666.67 us); move the wall clock
         // by the rounded total instead, keeping any jump a test made meanwhile.
         int64_t wall = _clock->wallMicros();
-        _clock->advance(dt);
+        _clock->advance(seconds);
         auto micros = [](double s) { return static_cast<int64_t>(std::llround(s * 1e6)); };
         _clock->setWallMicros(wall + micros(_timeRun) - micros(before));
     }
-    Director::getInstance()->drawFrame(dt);
+    Director::getInstance()->drawFrame(static_cast<float>(seconds));
     ++_frames;
-    return dt;
+    return seconds;
 }
 
-float HeadlessRunner::stepFrame() {
+double HeadlessRunner::stepFrame() {
     if (_clock) return runOneFrame(_frameSeconds);
 
-    // Real clock: wait for the next frame time, then run with the measured dt.
-    float interval = Director::getInstance()->getAnimationInterval();
+    // Real clock: wait for the next frame time, then run with the measured time.
+    double interval = Director::getInstance()->getAnimationInterval();
     double now = clock::monotonicSeconds();
     if (_lastMonotonic < 0) _lastMonotonic = now - interval;
     double due = _lastMonotonic + interval;
@@ -53,9 +53,9 @@ float HeadlessRunner::stepFrame() {
         std::this_thread::sleep_for(std::chrono::duration<double>(due - now));
         now = clock::monotonicSeconds();
     }
-    float dt = static_cast<float>(now - _lastMonotonic);
+    double elapsed = now - _lastMonotonic;
     _lastMonotonic = now;
-    return runOneFrame(dt);
+    return runOneFrame(elapsed);
 }
 
 void HeadlessRunner::runFrames(int n) {
@@ -69,11 +69,11 @@ void HeadlessRunner::runFor(double seconds) {
         while (clock::monotonicSeconds() < end) stepFrame();
         return;
     }
-    // A float frame (1/60 s) is a hair longer than its decimal; a run of 1.0 s is still 60 frames.
+    // The slack keeps a run of 1.0 s at 60 frames despite rounding.
     auto whole = static_cast<long>(std::floor(seconds / _frameSeconds + 1e-3));
     for (long i = 0; i < whole; ++i) runOneFrame(_frameSeconds);
     double rest = seconds - static_cast<double>(whole) * _frameSeconds;
-    if (rest > kTimeSlack) runOneFrame(static_cast<float>(rest));
+    if (rest > kTimeSlack) runOneFrame(rest);
 }
 
 bool HeadlessRunner::runUntil(const std::function<bool()>& predicate, double timeoutSeconds) {

@@ -15,7 +15,9 @@ bool Layer::init() {
     return true;
 }
 
-std::string Layer::getDescription() const { return "<Layer | tag = " + std::to_string(_tag) + ">"; }
+std::string Layer::getDescription() const {
+    return "<Layer | tag = " + std::to_string(_tag) + ">";
+}
 
 LayerColor::LayerColor() = default;
 
@@ -34,7 +36,9 @@ LayerColor* LayerColor::create(const Color4B& color, float width, float height) 
     return nullptr;
 }
 
-bool LayerColor::init() { return initWithColor(Color4B(0, 0, 0, 0)); }
+bool LayerColor::init() {
+    return initWithColor(Color4B(0, 0, 0, 0));
+}
 
 bool LayerColor::initWithColor(const Color4B& color) {
     Size win = Director::getInstance()->getWinSize();
@@ -49,12 +53,19 @@ bool LayerColor::initWithColor(const Color4B& color, float width, float height) 
     return true;
 }
 
-void LayerColor::changeWidthAndHeight(float width, float height) { setContentSize(Size(width, height)); }
-void LayerColor::changeWidth(float width) { setContentSize(Size(width, _contentSize.height)); }
-void LayerColor::changeHeight(float height) { setContentSize(Size(_contentSize.width, height)); }
+void LayerColor::changeWidthAndHeight(float width, float height) {
+    setContentSize(Size(width, height));
+}
+void LayerColor::changeWidth(float width) {
+    setContentSize(Size(width, _contentSize.height));
+}
+void LayerColor::changeHeight(float height) {
+    setContentSize(Size(_contentSize.width, height));
+}
 
 std::string LayerColor::getDescription() const {
-    return "<LayerColor | tag = " + std::to_string(_tag) + ", opacity = " + std::to_string(_realOpacity) + ">";
+    return "<LayerColor | tag = " + std::to_string(_tag) + ", opacity = " + std::to_string(_realOpacity) +
+           ">";
 }
 
 }  // namespace engine

@@ -38,7 +38,9 @@ void sinCosDegrees(float degrees, double& s, double& c) {
     }
 }
 
-uint8_t scaleByte(uint8_t value, uint8_t by) { return static_cast<uint8_t>(value * by / 255); }
+uint8_t scaleByte(uint8_t value, uint8_t by) {
+    return static_cast<uint8_t>(value * by / 255);
+}
 }  // namespace
 
 Node::Node() = default;
@@ -54,7 +56,9 @@ Node::~Node() {
     }
 }
 
-bool Node::init() { return true; }
+bool Node::init() {
+    return true;
+}
 
 // --- Tree -------------------------------------------------------------------------------------
 
@@ -121,7 +125,9 @@ void Node::sortAllChildren() const {
     _reorderDirty = false;
 }
 
-void Node::childrenChanged() { _reorderDirty = true; }
+void Node::childrenChanged() {
+    _reorderDirty = true;
+}
 
 const Vector<Node*>& Node::getChildren() const {
     sortAllChildren();
@@ -180,7 +186,9 @@ void Node::removeChildByName(const std::string& name, bool cleanup) {
     if (Node* child = getChildByName(name)) removeChild(child, cleanup);
 }
 
-void Node::removeAllChildren() { removeAllChildrenWithCleanup(true); }
+void Node::removeAllChildren() {
+    removeAllChildrenWithCleanup(true);
+}
 
 void Node::removeAllChildrenWithCleanup(bool cleanup) {
     if (_children.empty()) return;
@@ -199,15 +207,18 @@ void Node::removeAllChildrenWithCleanup(bool cleanup) {
         child->updateDisplayedOpacity(255);
         child->updateDisplayedColor(Color3B::WHITE);
     }
-    if (_children.size() == old.size()) {
+    if (_children.raw() == old.raw()) {
         _children.clear();
     } else {
-        // Children added by the hooks stay.
-        for (Node* child : old) _children.eraseObject(child);
+        // The hooks changed the list: children added meanwhile stay.
+        for (Node* child : old)
+            if (child->_parent == nullptr) _children.eraseObject(child);
     }
 }
 
-void Node::removeFromParent() { removeFromParentAndCleanup(true); }
+void Node::removeFromParent() {
+    removeFromParentAndCleanup(true);
+}
 
 void Node::removeFromParentAndCleanup(bool cleanup) {
     if (_parent) _parent->removeChild(this, cleanup);
@@ -237,17 +248,25 @@ void Node::setUserObject(Ref* object) {
 
 // --- Transform --------------------------------------------------------------------------------
 
-void Node::setPosition(const Vec2& position) { _position = position; }
+void Node::setPosition(const Vec2& position) {
+    _position = position;
+}
 
-void Node::setAnchorPoint(const Vec2& anchor) { _anchorPoint = anchor; }
+void Node::setAnchorPoint(const Vec2& anchor) {
+    _anchorPoint = anchor;
+}
 
 Vec2 Node::getAnchorPointInPoints() const {
     return Vec2(_anchorPoint.x * _contentSize.width, _anchorPoint.y * _contentSize.height);
 }
 
-void Node::setIgnoreAnchorPointForPosition(bool ignore) { _ignoreAnchor = ignore; }
+void Node::setIgnoreAnchorPointForPosition(bool ignore) {
+    _ignoreAnchor = ignore;
+}
 
-void Node::setContentSize(const Size& size) { _contentSize = size; }
+void Node::setContentSize(const Size& size) {
+    _contentSize = size;
+}
 
 void Node::setScale(float scale) {
     _scaleX = scale;
@@ -259,9 +278,15 @@ void Node::setScale(float scaleX, float scaleY) {
     setScaleY(scaleY);
 }
 
-void Node::setScaleX(float scaleX) { _scaleX = scaleX; }
-void Node::setScaleY(float scaleY) { _scaleY = scaleY; }
-void Node::setRotation(float degrees) { _rotation = degrees; }
+void Node::setScaleX(float scaleX) {
+    _scaleX = scaleX;
+}
+void Node::setScaleY(float scaleY) {
+    _scaleY = scaleY;
+}
+void Node::setRotation(float degrees) {
+    _rotation = degrees;
+}
 
 AffineTransform Node::getNodeToParentTransform() const {
     // Scale, then rotate (clockwise) about the anchor, which sits at the position (or, when the
@@ -286,15 +311,21 @@ AffineTransform Node::getNodeToWorldTransform() const {
     return t;
 }
 
-AffineTransform Node::getWorldToNodeTransform() const { return getNodeToWorldTransform().invert(); }
+AffineTransform Node::getWorldToNodeTransform() const {
+    return getNodeToWorldTransform().invert();
+}
 
 Rect Node::getBoundingBox() const {
     return getNodeToParentTransform().apply(Rect(0.f, 0.f, _contentSize.width, _contentSize.height));
 }
 
-Vec2 Node::convertToNodeSpace(const Vec2& worldPoint) const { return getWorldToNodeTransform().apply(worldPoint); }
+Vec2 Node::convertToNodeSpace(const Vec2& worldPoint) const {
+    return getWorldToNodeTransform().apply(worldPoint);
+}
 
-Vec2 Node::convertToWorldSpace(const Vec2& nodePoint) const { return getNodeToWorldTransform().apply(nodePoint); }
+Vec2 Node::convertToWorldSpace(const Vec2& nodePoint) const {
+    return getNodeToWorldTransform().apply(nodePoint);
+}
 
 Vec2 Node::convertToNodeSpaceAR(const Vec2& worldPoint) const {
     return convertToNodeSpace(worldPoint) - getAnchorPointInPoints();
@@ -314,7 +345,9 @@ Vec2 Node::convertTouchToNodeSpaceAR(const Touch* touch) const {
 
 // --- Appearance -------------------------------------------------------------------------------
 
-void Node::setVisible(bool visible) { _visible = visible; }
+void Node::setVisible(bool visible) {
+    _visible = visible;
+}
 
 bool Node::isVisibleInTree() const {
     for (const Node* n = this; n; n = n->_parent)
@@ -418,24 +451,39 @@ Action* Node::runAction(Action* action) {
     return action;
 }
 
-void Node::stopAllActions() { getActionManager()->removeAllActionsFromTarget(this); }
-void Node::stopAction(Action* action) { getActionManager()->removeAction(action); }
-void Node::stopActionByTag(int tag) { getActionManager()->removeActionByTag(tag, this); }
-void Node::stopAllActionsByTag(int tag) { getActionManager()->removeAllActionsByTag(tag, this); }
-Action* Node::getActionByTag(int tag) const { return getActionManager()->getActionByTag(tag, this); }
+void Node::stopAllActions() {
+    getActionManager()->removeAllActionsFromTarget(this);
+}
+void Node::stopAction(Action* action) {
+    getActionManager()->removeAction(action);
+}
+void Node::stopActionByTag(int tag) {
+    getActionManager()->removeActionByTag(tag, this);
+}
+void Node::stopAllActionsByTag(int tag) {
+    getActionManager()->removeAllActionsByTag(tag, this);
+}
+Action* Node::getActionByTag(int tag) const {
+    return getActionManager()->getActionByTag(tag, this);
+}
 std::size_t Node::getNumberOfRunningActions() const {
     return getActionManager()->getNumberOfRunningActionsInTarget(this);
 }
 
 // --- Timers -----------------------------------------------------------------------------------
 
-void Node::scheduleUpdate() { scheduleUpdateWithPriority(0); }
-
-void Node::scheduleUpdateWithPriority(int priority) {
-    getScheduler()->scheduleUpdate(static_cast<Ref*>(this), priority, !_running, [this](float dt) { update(dt); });
+void Node::scheduleUpdate() {
+    scheduleUpdateWithPriority(0);
 }
 
-void Node::unscheduleUpdate() { getScheduler()->unscheduleUpdate(this); }
+void Node::scheduleUpdateWithPriority(int priority) {
+    getScheduler()->scheduleUpdate(static_cast<Ref*>(this), priority, !_running,
+                                   [this](float dt) { update(dt); });
+}
+
+void Node::unscheduleUpdate() {
+    getScheduler()->unscheduleUpdate(this);
+}
 
 void Node::update(float) {}
 
@@ -445,7 +493,8 @@ void Node::schedule(std::function<void(float)> callback, float interval, unsigne
         log("Node::schedule: empty callback for key \"%s\"", key.c_str());
         return;
     }
-    getScheduler()->schedule(std::move(callback), static_cast<Ref*>(this), interval, repeat, delay, !_running, key);
+    getScheduler()->schedule(std::move(callback), static_cast<Ref*>(this), interval, repeat, delay, !_running,
+                             key);
 }
 
 void Node::schedule(std::function<void(float)> callback, float interval, const std::string& key) {
@@ -466,7 +515,9 @@ void Node::unschedule(const std::string& key) {
     if (key == kUpdateKey) scheduler->unscheduleUpdate(this);
 }
 
-void Node::unscheduleAllCallbacks() { getScheduler()->unscheduleAllForTarget(this); }
+void Node::unscheduleAllCallbacks() {
+    getScheduler()->unscheduleAllForTarget(this);
+}
 
 bool Node::isScheduled(const std::string& key) const {
     Scheduler* scheduler = getScheduler();
@@ -486,9 +537,15 @@ void Node::resume() {
     getActionManager()->resumeTarget(this);
 }
 
-Scheduler* Node::getScheduler() const { return Director::getInstance()->getScheduler(); }
-ActionManager* Node::getActionManager() const { return Director::getInstance()->getActionManager(); }
-EventDispatcher* Node::getEventDispatcher() const { return Director::getInstance()->getEventDispatcher(); }
+Scheduler* Node::getScheduler() const {
+    return Director::getInstance()->getScheduler();
+}
+ActionManager* Node::getActionManager() const {
+    return Director::getInstance()->getActionManager();
+}
+EventDispatcher* Node::getEventDispatcher() const {
+    return Director::getInstance()->getEventDispatcher();
+}
 
 // --- Drawing ----------------------------------------------------------------------------------
 
@@ -511,8 +568,12 @@ void Node::visit(RenderContext& context) {
     if (observer) observer->didVisit(context, *this);
 }
 
-void Node::setVisitObserver(VisitObserver* observer) { gVisitObserver = observer; }
-Node::VisitObserver* Node::getVisitObserver() { return gVisitObserver; }
+void Node::setVisitObserver(VisitObserver* observer) {
+    gVisitObserver = observer;
+}
+Node::VisitObserver* Node::getVisitObserver() {
+    return gVisitObserver;
+}
 
 std::string Node::getDescription() const {
     char buffer[64];

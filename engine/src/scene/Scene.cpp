@@ -21,7 +21,9 @@ Scene* Scene::createWithSize(const Size& size) {
     return nullptr;
 }
 
-bool Scene::init() { return initWithSize(Director::getInstance()->getVisibleSize()); }
+bool Scene::init() {
+    return initWithSize(Director::getInstance()->getVisibleSize());
+}
 
 bool Scene::initWithSize(const Size& size) {
     if (!Node::init()) return false;
@@ -29,6 +31,8 @@ bool Scene::initWithSize(const Size& size) {
     return true;
 }
 
-std::string Scene::getDescription() const { return "<Scene | tag = " + std::to_string(_tag) + ">"; }
+std::string Scene::getDescription() const {
+    return "<Scene | tag = " + std::to_string(_tag) + ">";
+}
 
 }  // namespace engine
