@@ -64,8 +64,10 @@ public:
         /// a rotated region lies in the texture turned 90 degrees clockwise (height x width).
         Rect source;
         bool rotated = false;
-        /// Where the upright picture goes, in node space (y up); it is stretched to fill it.
+        /// Where the upright picture goes, in quad space (y up); it is stretched to fill it.
         Rect dest;
+        /// From quad space to the node's content space (identity: `dest` is in node space).
+        AffineTransform transform;
         bool flipX = false;
         bool flipY = false;
         /// Multiplies the picture (white leaves it as it is).

@@ -144,7 +144,9 @@ void RenderContext::drawTexture(const TextureQuad& quad) {
     }
 
     // Local space: the upright picture in pixels, y down, mapped onto the destination rect.
-    cairo_matrix_t m = toCairo(level.transform);
+    const AffineTransform toSurface = quad.transform.concat(level.transform);
+    if (!drawable(toSurface)) return;
+    cairo_matrix_t m = toCairo(toSurface);
     cairo_matrix_translate(&m, quad.dest.origin.x, quad.dest.origin.y + dh);
     cairo_matrix_scale(&m, dw / sw, -dh / sh);
     if (quad.flipX) {
