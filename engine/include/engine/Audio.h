@@ -88,7 +88,8 @@ public:
 };
 
 /// Music and sound effects for the whole app, over a replaceable backend (silent until one is
-/// installed). Paths go through the resolver first; a path that resolves to "" plays nothing,
+/// installed). Paths go through the resolver first (by default the search paths of FileUtils);
+/// a path that resolves to "" plays nothing,
 /// logs a line and (for effects) returns 0. Main thread only.
 class AudioEngine {
 public:

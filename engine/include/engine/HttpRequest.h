@@ -16,8 +16,8 @@ using HttpResponseCallback = std::function<void(HttpClient* client, HttpResponse
 
 /// One HTTP request: URL, method, header lines in the order given, body bytes, a tag and where the
 /// reply goes. The client copies what it sends at `send`, so a request may be reused afterwards.
-/// Retain and release are safe from any thread, so a worker may make, send and release a request;
-/// `create` (autorelease) is for the main thread only, a worker uses `new` and `release`.
+/// A worker may make, send and release a request (the count is atomic); `create` (autorelease)
+/// is for the main thread only, a worker uses `new` and `release`.
 class HttpRequest : public Ref {
 public:
     enum class Type { GET, POST, PUT, DELETE, UNKNOWN };
@@ -27,9 +27,6 @@ public:
     /// A new autoreleased request. Main thread only.
     static HttpRequest* create();
     bool init() { return true; }
-
-    void retain();
-    void release();
 
     void setUrl(const std::string& url) { _url = url; }
     const std::string& getUrl() const { return _url; }

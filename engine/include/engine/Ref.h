@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <new>
@@ -7,7 +8,9 @@
 namespace engine {
 
 /// Intrusive reference count. Objects start with a count of one; `autorelease` hands that
-/// reference to the per-frame pool, which releases it when the frame ends.
+/// reference to the per-frame pool, which releases it when the frame ends. The count itself is
+/// atomic, so an object handed to a worker may be retained and released there; `autorelease`
+/// and the pool are main-thread only.
 class Ref {
 public:
     Ref(const Ref&) = delete;
@@ -19,7 +22,7 @@ public:
     void release();
     /// Releases the object at the end of the current frame (when the pool is drained).
     Ref* autorelease();
-    unsigned int getReferenceCount() const { return _referenceCount; }
+    unsigned int getReferenceCount() const { return _referenceCount.load(std::memory_order_relaxed); }
 
     /// Shared liveness flag, cleared when the object is destroyed. Used by WeakRef.
     std::shared_ptr<const bool> aliveFlag() const;
@@ -28,7 +31,7 @@ protected:
     Ref() = default;
 
 private:
-    unsigned int _referenceCount = 1;
+    std::atomic<unsigned int> _referenceCount{1};
     mutable std::shared_ptr<bool> _alive;
 };
 

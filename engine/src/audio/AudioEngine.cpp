@@ -3,6 +3,8 @@
 #include <system_error>
 
 #include "engine/Audio.h"
+
+#include "engine/FileUtils.h"
 #include "engine/Log.h"
 #include "engine/SilentAudioBackend.h"
 
@@ -32,10 +34,12 @@ const char* audioCallName(AudioCall call) {
 }
 
 namespace {
+// Sounds are found like every other resource: through the search paths.
 std::string existingFile(const std::string& path) {
     if (path.empty()) return "";
+    std::string full = FileUtils::getInstance()->fullPathForFilename(path);
     std::error_code ec;
-    return std::filesystem::is_regular_file(path, ec) ? path : "";
+    return !full.empty() && std::filesystem::is_regular_file(full, ec) ? full : "";
 }
 
 float clampVolume(float volume, float previous) {

@@ -12,11 +12,12 @@ Ref::~Ref() {
     if (_alive) *_alive = false;
 }
 
-void Ref::retain() { ++_referenceCount; }
+void Ref::retain() { _referenceCount.fetch_add(1, std::memory_order_relaxed); }
 
 void Ref::release() {
-    assert(_referenceCount > 0);
-    if (--_referenceCount == 0) delete this;
+    unsigned int before = _referenceCount.fetch_sub(1, std::memory_order_acq_rel);
+    assert(before > 0);
+    if (before == 1) delete this;
 }
 
 Ref* Ref::autorelease() {

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <string>
+
+#include "Utilities/AudioGlobal.h"
+#include "Utilities/Global.h"
+#include "engine/Audio.h"
+#include "engine/FileUtils.h"
+#include "engine/HostBridge.h"
+#include "engine/RecordingAudioBackend.h"
+#include "engine/UserDefault.h"
+#include "support/Harness.h"
+
+/// The engine harness plus the app's process-wide pieces, fresh for every test: files and the
+/// key-value store in the test's directory (resource root there too), an empty host bridge, a
+/// new Global and AudioGlobal, and the recording audio backend, on which every named sound
+/// file counts as present.
+class AppTest : public testsupport::EngineTest {
+protected:
+    void setUpPlatform() override {
+        engine::FileUtils::destroyInstance();
+        engine::FileUtils* files = engine::FileUtils::getInstance();
+        files->setResourceRoot(tempDir());
+        files->setWritablePath(tempDir());
+        engine::UserDefault::destroyInstance();
+        engine::HostBridge::reset();
+        Global::destroyInstance();
+        Global::inputWrongNumber = 0;
+        AudioGlobal::destroyInstance();
+    }
+
+    void setUpServices() override {
+        engine::audio().reset();
+        recorder = static_cast<engine::RecordingAudioBackend*>(
+            engine::audio().setBackend(std::make_unique<engine::RecordingAudioBackend>()));
+        engine::audio().setPathResolver(
+            [](const std::string& path) { return path.empty() ? "" : "/sounds/" + path; });
+    }
+
+    void tearDownServices() override {
+        AudioGlobal::destroyInstance();
+        engine::audio().reset();
+        recorder = nullptr;
+    }
+
+    void tearDownPlatform() override {
+        Global::destroyInstance();
+        engine::HostBridge::reset();
+        engine::UserDefault::destroyInstance();
+        engine::FileUtils::destroyInstance();
+    }
+
+    /// Simulates a restart of the app for the key-value store and the sound switches.
+    void restartStore() {
+        AudioGlobal::destroyInstance();
+        engine::UserDefault::destroyInstance();
+    }
+
+    engine::RecordingAudioBackend* recorder = nullptr;
+};
