@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cairo.h>
+
 #include <cmath>
+#include <random>
 
 #include "RenderFixture.h"
 #include "engine/ActionCamera.h"
@@ -11,6 +14,7 @@
 #include "engine/NodeGrid.h"
 #include "engine/ProgressTimer.h"
 #include "engine/Random.h"
+#include "engine/RenderContext.h"
 #include "engine/RenderTexture.h"
 #include "engine/Scale9Sprite.h"
 #include "engine/Sprite.h"
@@ -576,6 +580,72 @@ TEST_F(RenderTest, ShakyGridJittersCellsAndStoppingRestores) {
     EXPECT_PIXEL(worldPixel(292, 277), kRed);
     EXPECT_PIXEL(worldPixel(272, 269), kWhite);
     EXPECT_PIXEL(worldPixel(296, 269), kWhite);
+}
+
+TEST_F(RenderTest, BandsPaintTheSameFrameAsOneThread) {
+    Scene* scene = sceneOnWhite();
+    Texture2D* sheet = paintedTexture(64, 64, [](int x, int y) { return quadrant(x, y, 64, 64); }, "sheet");
+    std::mt19937 random(3);
+    for (int i = 0; i < 60; ++i) {
+        Sprite* sprite = Sprite::createWithTexture(sheet, Rect(float(i % 2 * 32), float(i / 2 % 2 * 32), 32, 32));
+        sprite->setPosition(float(random() % 1136), float(random() % 768));
+        sprite->setRotation(float(random() % 360));
+        sprite->setScale(0.5f + float(random() % 200) / 100.f);
+        sprite->setOpacity(uint8_t(100 + random() % 156));
+        if (i % 3 == 0) sprite->setColor(Color3B(200, 120, 40));
+        scene->addChild(sprite, int(random() % 5));
+    }
+    LayerColor* veil = LayerColor::create(Color4B(0, 0, 80, 90), 600, 400);
+    veil->setPosition(200, 200);
+    scene->addChild(veil, 2);
+
+    renderer->setThreadCount(3);
+    drawFrame();
+    const std::vector<uint32_t> banded(renderer->getPixels(), renderer->getPixels() + 1136 * 768);
+    renderer->setThreadCount(0);
+    drawFrame();
+    // Bands sample pictures from their own row offsets: rounding may move a channel by a step
+    // or two, never more.
+    int worst = 0;
+    for (int i = 0; i < 1136 * 768; ++i) {
+        const uint32_t a = banded[i], b = renderer->getPixels()[i];
+        for (int shift = 0; shift < 32; shift += 8)
+            worst = std::max(worst, std::abs(int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF)));
+    }
+    EXPECT_LE(worst, 3);
+}
+
+// Clips with cairo directly around its children, as clipping containers do.
+class ClippingNode : public Node {
+public:
+    ENGINE_CREATE_FUNC(ClippingNode)
+    using Node::visit;
+    void visit(RenderContext& context) override {
+        cairo_t* cr = context.getCairo();
+        cairo_save(cr);
+        cairo_identity_matrix(cr);
+        cairo_rectangle(cr, 0, 0, 100, 768);
+        cairo_clip(cr);
+        Node::visit(context);
+        cairo_restore(cr);
+    }
+    ClippingNode() = default;
+};
+
+TEST_F(RenderTest, PicturesInsideADirectCairoClipStayInsideIt) {
+    renderer->setThreadCount(3);
+    Scene* scene = sceneOnWhite();
+    ClippingNode* clip = ClippingNode::create();
+    scene->addChild(clip);
+    Texture2D* red = solidTexture(30, 30, kRed, "red");
+    for (int i = 0; i < 12; ++i) spriteAt(red, 20.f + i * 25.f, 100.f + i * 40.f, clip);
+    spriteAt(red, 600, 600, scene);  // a later sibling, outside the clip
+    drawFrame();
+    EXPECT_PIXEL(worldPixel(20, 100), kRed);
+    EXPECT_PIXEL(worldPixel(95, 220), kRed);
+    EXPECT_PIXEL(worldPixel(120, 260), kWhite);
+    EXPECT_PIXEL(worldPixel(295, 540), kWhite);
+    EXPECT_PIXEL(worldPixel(600, 600), kRed);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -14,6 +15,10 @@ namespace engine {
 
 class Node;
 class Texture2D;
+namespace render {
+class BandPool;
+struct Quad;
+}  // namespace render
 
 /// Where a node tree is drawn: a cairo context on an ARGB32 (premultiplied) image surface, the
 /// transform from the current node's content space to surface pixels, and the current node's
@@ -35,8 +40,14 @@ public:
     RenderContext(const RenderContext&) = delete;
     RenderContext& operator=(const RenderContext&) = delete;
 
-    cairo_t* getCairo() const { return _cr; }
+    /// The cairo context, for drawing directly. Pictures the context has batched are drawn
+    /// first, so what is drawn next lands on top of them.
+    cairo_t* getCairo();
+    /// The target surface; flush() before reading its pixels.
     cairo_surface_t* getSurface() const { return _surface; }
+    /// Draws every batched picture now (the renderer batches pictures and draws them in
+    /// parallel bands; other contexts draw at once).
+    void flush();
     int getWidth() const;
     int getHeight() const;
 
@@ -73,6 +84,9 @@ public:
         /// Multiplies the picture (white leaves it as it is).
         Color3B color = Color3B::WHITE;
         uint8_t opacity = 255;
+        /// Hard edges clamped to the region (slices that must meet without a seam); otherwise
+        /// a picture drawn at most 1:1 gets soft, antialiased edges.
+        bool clampEdges = false;
     };
     /// Draws the texture region in the current node's space with its colour and opacity.
     void drawTexture(const TextureQuad& quad);
@@ -91,6 +105,11 @@ public:
     static void popCurrent(RenderContext* context);
 
 private:
+    friend class SoftwareRenderer;
+    struct Batch;
+    /// Lets the context batch pictures and draw them over the pool's bands.
+    void setBandPool(render::BandPool* pool);
+
     struct Level {
         Node* node = nullptr;
         AffineTransform transform;
@@ -104,6 +123,10 @@ private:
     std::vector<Level> _stack;
     const Node* _overrideNode = nullptr;
     AffineTransform _overrideTransform;
+    int _clipDepth = 0;
+    std::size_t _immediateDepth = 0;  // drawing at once until the stack is shorter than this
+    render::BandPool* _bands = nullptr;
+    Batch* _batch = nullptr;
 };
 
 }  // namespace engine

@@ -13,11 +13,16 @@ namespace engine {
 
 class Image;
 class Node;
+namespace render {
+class BandPool;
+}
 
 /// Draws the running scene with cairo into a frame of the director's frame size: design points
 /// are scaled to frame pixels as the director's resolution policy says, y up in the world and
 /// y down in the frame. Each frame starts from the clear colour (opaque black). The same frame
-/// serves the window and screenshots. Main thread only.
+/// serves the window and screenshots. Pictures are painted by a few worker threads, each over
+/// its own band of rows; everything else happens on the calling (main) thread, which is the
+/// only one that may use the renderer.
 class SoftwareRenderer : public FrameRenderer {
 public:
     SoftwareRenderer();
@@ -30,6 +35,11 @@ public:
     /// Draws any node tree as the root of a frame of `width` x `height` pixels, with the
     /// director's design-to-frame mapping for that size.
     void renderTree(Node* root, int width, int height);
+
+    /// Worker threads besides the caller that paint pictures in bands (0: the caller alone).
+    /// By default one less than the processor count, at most 3.
+    void setThreadCount(int threads);
+    int getThreadCount() const;
 
     void setClearColor(const Color4B& color) { _clearColor = color; }
     const Color4B& getClearColor() const { return _clearColor; }
@@ -55,6 +65,7 @@ private:
     bool ensureSurface(int width, int height);
 
     cairo_surface_t* _surface = nullptr;
+    std::unique_ptr<render::BandPool> _bands;
     int _width = 0;
     int _height = 0;
     Color4B _clearColor{0, 0, 0, 255};

@@ -2,7 +2,9 @@
 
 #include <cairo.h>
 
+#include <algorithm>
 #include <cmath>
+#include <thread>
 
 #include "engine/Director.h"
 #include "engine/Image.h"
@@ -10,12 +12,24 @@
 #include "engine/RenderContext.h"
 #include "engine/Scene.h"
 #include "engine/Texture2D.h"
+#include "render/BandPool.h"
 #include "render/Pixels.h"
 #include "render/TextureSurfaces.h"
 
 namespace engine {
 
-SoftwareRenderer::SoftwareRenderer() = default;
+SoftwareRenderer::SoftwareRenderer() {
+    const int processors = int(std::thread::hardware_concurrency());
+    setThreadCount(std::clamp(processors - 1, 0, 3));
+}
+
+void SoftwareRenderer::setThreadCount(int threads) {
+    threads = std::max(0, threads);
+    if (_bands && _bands->bandCount() == threads + 1) return;
+    _bands = std::make_unique<render::BandPool>(threads);
+}
+
+int SoftwareRenderer::getThreadCount() const { return _bands ? _bands->bandCount() - 1 : 0; }
 
 SoftwareRenderer::~SoftwareRenderer() {
     if (_surface) cairo_surface_destroy(_surface);
@@ -68,6 +82,7 @@ void SoftwareRenderer::renderTree(Node* root, int width, int height) {
                               _clearColor.a / 255.0);
         cairo_paint(cr);
         cairo_restore(cr);
+        context.setBandPool(_bands.get());
         if (root) root->visit(context);
     }
     cairo_surface_flush(_surface);

@@ -1,6 +1,7 @@
 #include "engine/Scale9Sprite.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/Log.h"
 #include "engine/RenderContext.h"
@@ -125,7 +126,11 @@ void Scale9Sprite::setCapInsets(const Rect& capInsets) { _capInsets = capInsets;
 
 Rect Scale9Sprite::getCapInsets() const {
     const float w = _pictureSize.width, h = _pictureSize.height;
-    if (_capInsets.size.width <= 0 || _capInsets.size.height <= 0) return Rect(w / 3, h / 3, w / 3, h / 3);
+    if (_capInsets.size.width <= 0 || _capInsets.size.height <= 0) {
+        // Whole-pixel cuts, so the slices meet on pixel edges.
+        const float cx = std::floor(w / 3), cy = std::floor(h / 3);
+        return Rect(cx, cy, w - 2 * cx, h - 2 * cy);
+    }
     // Keep the centre inside the picture.
     float x0 = std::clamp(_capInsets.getMinX(), 0.f, w), x1 = std::clamp(_capInsets.getMaxX(), x0, w);
     float y0 = std::clamp(_capInsets.getMinY(), 0.f, h), y1 = std::clamp(_capInsets.getMaxY(), y0, h);
@@ -159,6 +164,7 @@ void Scale9Sprite::draw(RenderContext& context) {
     quad.rotated = _rotated;
     quad.color = context.getColor();
     quad.opacity = context.getOpacity();
+    quad.clampEdges = true;
     const float sh = _rect.size.height;
     for (int row = 0; row < 3; ++row) {
         const float sy0 = srcY[row], sy1 = srcY[row + 1];
