@@ -29,8 +29,15 @@ struct Quad;
 /// first time a context is made: `enterNode` before a visible node's own draw and children,
 /// `exitNode` after them. A `draw` override draws in its node's content space with the helpers
 /// below, or with cairo directly: the cairo matrix is the node's transform when `draw` is
-/// called, and any other cairo state it changes must be put back (cairo_save/cairo_restore).
-/// Main thread only.
+/// called, and any other cairo state it changes must be put back (cairo_save/cairo_restore)
+/// before the node's visit returns.
+///
+/// The frame renderer's context batches pictures and colour fills and paints them later, in
+/// parallel row bands. `getCairo()` paints the batch first and then draws at once until the
+/// node level current at that call is left, so direct cairo drawing, and clips or groups set up
+/// around children, keep their order and hold for what is drawn inside them. Take the cairo
+/// context through `getCairo()` where it is used. Main thread only (the band workers use cairo
+/// objects of their own).
 class RenderContext {
 public:
     /// Draws into `surface` (an ARGB32 image surface; the context holds a reference). `base`
