@@ -23,6 +23,7 @@
 #include "engine/Sprite.h"
 #include "engine/TextInput.h"
 #include "engine/Touch.h"
+#include "engine/ui/EditBox.h"
 #include "support/Harness.h"
 #include "support/TestFiles.h"
 
@@ -456,6 +457,41 @@ TEST_F(DesktopWindowTest, PasteInsertsTheClipboardText) {
     window->stepFrame();
     EXPECT_EQ(box.calls, (std::vector<std::string>{"insert 粘贴 text"}));
     textinput::releaseFocus(&box);
+}
+
+TEST_F(DesktopWindowTest, ClickedEditBoxTakesTypedText) {
+    struct Delegate : ui::EditBoxDelegate {
+        std::vector<std::string> calls;
+        void editBoxEditingDidBegin(ui::EditBox*) override { calls.push_back("began"); }
+        void editBoxEditingDidEnd(ui::EditBox*) override { calls.push_back("ended"); }
+        void editBoxTextChanged(ui::EditBox*, const std::string& text) override { calls.push_back("text " + text); }
+        void editBoxReturn(ui::EditBox*) override { calls.push_back("return"); }
+    } delegate;
+    Scene* scene = runEmptyScene();
+    auto* box = ui::EditBox::create(Size(400, 60), "");
+    ASSERT_NE(box, nullptr);
+    box->setPosition(Vec2(568, 384));  // the middle of the frame: view (284, 192)
+    box->setDelegate(&delegate);
+    scene->addChild(box);
+    window->stepFrame();
+
+    pushMouse(SDL_MOUSEBUTTONDOWN, 284, 192);
+    pushMouse(SDL_MOUSEBUTTONUP, 284, 192);
+    window->stepFrame();
+    ASSERT_TRUE(box->isEditing());
+    window->stepFrame();
+    EXPECT_TRUE(SDL_IsTextInputActive());
+
+    pushText("ab");
+    pushText("中");
+    pushKey(SDL_KEYDOWN, SDLK_BACKSPACE);
+    pushKey(SDL_KEYDOWN, SDLK_RETURN);
+    window->stepFrame();
+    EXPECT_EQ(box->getText(), "ab");
+    EXPECT_EQ(delegate.calls,
+              (std::vector<std::string>{"began", "text ab", "text ab中", "text ab", "ended", "return"}));
+    window->stepFrame();
+    EXPECT_FALSE(SDL_IsTextInputActive()) << "editing over, text input off";
 }
 
 TEST(TextInputFocus, OneHolderAtATimeAndTheOldOneIsTold) {
