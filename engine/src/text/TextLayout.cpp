@@ -71,6 +71,7 @@ float advanceOf(PlacedGlyph& glyph, float fontSize) {
     auto& cache = advanceCache().advances;
     auto it = cache.find(key);
     if (it != cache.end()) return it->second;
+    if (cache.size() >= 65536) cache.clear();  // bounded: sizes times characters
     float advance = 0.f;
     if (setSize(glyph.face, fontSize) && FT_Load_Glyph(glyph.face->face, glyph.glyphIndex, FT_LOAD_DEFAULT | FT_LOAD_NO_BITMAP) == 0)
         advance = static_cast<float>(glyph.face->face->glyph->advance.x) / 64.f;
