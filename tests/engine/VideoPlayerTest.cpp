@@ -188,6 +188,20 @@ TEST_F(VideoPlayerTest, PauseResumeAndStopReportAndHoldTheClock) {
     EXPECT_FLOAT_EQ(p->getCurrentTime(), 0.f);
 }
 
+TEST_F(VideoPlayerTest, CoveredSceneHoldsTheVideoWithoutEvents) {
+    writeVideo("v.mp4", cat({ftyp(), box("moov", mvhd0(1, 2))}));
+    VideoPlayer* p = player("v.mp4");
+    p->play();
+    advance(1.0);
+    Director::getInstance()->pushScene(Scene::create());
+    advance(5.0);
+    EXPECT_TRUE(p->isPlaying());
+    EXPECT_EQ(events, (std::vector<VideoEvent>{VideoEvent::PLAYING}));
+    Director::getInstance()->popScene();
+    advance(1.0);
+    EXPECT_EQ(events, (std::vector<VideoEvent>{VideoEvent::PLAYING, VideoEvent::COMPLETED}));
+}
+
 TEST_F(VideoPlayerTest, MissingOrUnreadableFilePlaysForTheFallbackTime) {
     writeVideo("broken.mp4", Bytes{1, 2, 3, 4, 5, 6, 7, 8, 9});
     for (const char* file : {"missing.mp4", "broken.mp4"}) {
