@@ -185,10 +185,11 @@ ScriptPlayer::ScriptPlayer(std::vector<ScriptStep> steps, Hooks hooks)
     : _steps(std::move(steps)), _hooks(std::move(hooks)) {}
 
 bool ScriptPlayer::finished() const {
-    return _quit || (_next >= _steps.size() && !_dragging);
+    return _quit || (_next >= _steps.size() && !_dragging && _now + kTimeSlack >= _waitUntil);
 }
 
 void ScriptPlayer::beforeFrame(double now) {
+    _now = now;
     engine::InputRouter* input = engine::InputRouter::getInstance();
     if (_tilting) input->acceleration(_tiltX, _tiltY, 0.0);
     if (_dragging) {

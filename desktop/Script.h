@@ -50,7 +50,7 @@ public:
 
     /// Runs what is due at `now` (seconds since the run began; never decreasing).
     void beforeFrame(double now);
-    /// Every step has run (or `quit` was reached).
+    /// Every step has run and a last wait is over (or `quit` was reached).
     bool finished() const;
     bool quitRequested() const { return _quit; }
     /// A step failed (a screenshot that was not written, a key with nothing focused).
@@ -64,6 +64,7 @@ private:
     std::vector<ScriptStep> _steps;
     Hooks _hooks;
     std::size_t _next = 0;
+    double _now = 0;
     double _waitUntil = 0;
     bool _dragging = false;
     const ScriptStep* _drag = nullptr;

@@ -218,6 +218,14 @@ TEST_F(ScriptPlayTest, WaitHoldsTheNextStepForItsTime) {
     EXPECT_EQ(framesRun, 90);
 }
 
+TEST_F(ScriptPlayTest, ALastWaitHoldsTheEndOfTheScript) {
+    ScriptPlayer player = play("tap 150 150; wait 1");
+    EXPECT_TRUE(player.finished());
+    EXPECT_EQ(clicks, 1);
+    // One frame after the tap, then the second of waiting.
+    EXPECT_EQ(framesRun, 61);
+}
+
 TEST_F(ScriptPlayTest, ADragMovesEveryFrameAndReleasesAtTheEnd) {
     play("drag 410 110 690 290 0.5");
     EXPECT_EQ(released, engine::Vec2(690.f, 290.f));
