@@ -8,8 +8,11 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
+#include <functional>
 #include <memory>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -20,6 +23,7 @@
 #include "engine/FileUtils.h"
 #include "engine/HostBridge.h"
 #include "engine/HttpClient.h"
+#include "engine/MainThreadQueue.h"
 #include "support/DevServerFixture.h"
 #include "support/TestFiles.h"
 
@@ -225,6 +229,25 @@ protected:
 
     /// Waits (in real time, the clock standing still) until every request has been answered.
     void settle() { ASSERT_TRUE(engine::HttpClient::getInstance()->settle(std::chrono::seconds(20))); }
+
+    /// Hands replies to the main thread (the clock standing still) until the predicate holds;
+    /// false after `seconds` of real time.
+    bool pumpUntil(const std::function<bool()>& predicate, double seconds = 20.0) {
+        auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+        while (!predicate()) {
+            if (std::chrono::steady_clock::now() > end) return false;
+            engine::MainThreadQueue::instance().runPending();
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        return true;
+    }
+
+    /// Queues n pending events ("sign-in" records with the current time).
+    void queueEvents(int n) {
+        for (int i = 0; i < n; ++i) global()->saveUserDataForJson("sign-in", "", 0, "");
+    }
+
+    std::size_t received(const std::string& path) { return dev().requestsTo(path).size(); }
 
     devserver::DevServer& dev() { return server->server(); }
 
