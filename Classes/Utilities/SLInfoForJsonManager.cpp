@@ -121,6 +121,16 @@ void SLInfoForJsonManager::initDataForJson(const std::string& text) {
                         failure.reason.c_str());
         }
     }
+    if (loaded) {
+        // The text replaces the file: a file that does not parse is kept aside first.
+        engine::FileUtils* files = engine::FileUtils::getInstance();
+        std::string path = userInfoPath();
+        std::string previous = files->isFileExist(path) ? files->getStringFromFile(path) : "";
+        rapidjson::Document ignored;
+        userdoc::ParseFailure failure;
+        if (!previous.empty() && !userdoc::parseDocument(previous, rapidjson::kObjectType, ignored, failure))
+            keepAside(path, failure.reason);
+    }
     if (!loaded && !loadUserInfoFile()) {
         engine::log("initDataForJson: no readable user record; starting a fresh one");
         buildFreshUserInfo();

@@ -6,6 +6,7 @@
 
 #include <climits>
 #include <cstdlib>
+#include <cstring>
 
 #include "Utilities/Global.h"
 
@@ -74,12 +75,25 @@ const engine::ValueVector* stageList(const engine::ValueMap& gameList, const std
     return &list->asValueVector();
 }
 
+// The member of that name, or null. By index: RapidJSON's member iterators trip C++20's
+// rewritten comparison operators.
+template <class V>
+auto findMember(V& object, const char* name) -> decltype(&object.MemberBegin()->value) {
+    const std::size_t length = std::strlen(name);
+    for (rapidjson::SizeType i = 0; i < object.MemberCount(); ++i) {
+        auto& entry = object.MemberBegin()[i];
+        if (entry.name.GetStringLength() == length && std::memcmp(entry.name.GetString(), name, length) == 0)
+            return &entry.value;
+    }
+    return nullptr;
+}
+
 bool depthWithin(const Value& value, int remaining) {
     if (!value.IsObject() && !value.IsArray()) return true;
     if (remaining <= 0) return false;
     if (value.IsObject()) {
-        for (auto it = value.MemberBegin(); it != value.MemberEnd(); ++it)
-            if (!depthWithin(it->value, remaining - 1)) return false;
+        for (rapidjson::SizeType i = 0; i < value.MemberCount(); ++i)
+            if (!depthWithin(value.MemberBegin()[i].value, remaining - 1)) return false;
     } else {
         for (const Value& element : value.GetArray())
             if (!depthWithin(element, remaining - 1)) return false;
@@ -102,14 +116,12 @@ const char* kindName(rapidjson::Type type) {
 
 const Value* member(const Value* object, const char* name) {
     if (!object || !object->IsObject()) return nullptr;
-    auto it = object->FindMember(name);
-    return it == object->MemberEnd() ? nullptr : &it->value;
+    return findMember(*object, name);
 }
 
 Value* member(Value* object, const char* name) {
     if (!object || !object->IsObject()) return nullptr;
-    auto it = object->FindMember(name);
-    return it == object->MemberEnd() ? nullptr : &it->value;
+    return findMember(*object, name);
 }
 
 std::string text(const Value* object, const char* name, const std::string& fallback) {
@@ -132,20 +144,19 @@ int leadingInt(const Value* object, const char* name, int fallback) {
 }
 
 Value& objectMember(Value& object, const char* name, Allocator& alloc) {
-    auto it = object.FindMember(name);
-    if (it == object.MemberEnd()) {
+    Value* found = findMember(object, name);
+    if (!found) {
         object.AddMember(Value(name, alloc), Value(rapidjson::kObjectType), alloc);
-        return (object.MemberEnd() - 1)->value;
+        return object.MemberBegin()[object.MemberCount() - 1].value;
     }
-    if (!it->value.IsObject()) it->value.SetObject();
-    return it->value;
+    if (!found->IsObject()) found->SetObject();
+    return *found;
 }
 
 void setText(Value& object, const char* name, const std::string& value, Allocator& alloc) {
     Value text(value.c_str(), static_cast<rapidjson::SizeType>(value.size()), alloc);
-    auto it = object.FindMember(name);
-    if (it != object.MemberEnd())
-        it->value = text;
+    if (Value* found = findMember(object, name))
+        *found = text;
     else
         object.AddMember(Value(name, alloc), text, alloc);
 }

@@ -549,6 +549,28 @@ TEST_F(UploadsTest, NoLogLineOfUploadsAndRefreshesHoldsAToken) {
         }
 }
 
+TEST_F(UploadsTest, TheGameInitialisationPostGoesOverPlainHttpUpToTheFirstNul) {
+    serviceHosts().gameInit = "127.0.0.1:" + std::to_string(dev().filesPort());
+    signIn();
+    const char* path = "/tarvo-rest/game/initByChoice/0/0";
+    std::string text("{\"choice\":1}\0ignored", 21);
+    global()->initJsonDataForSever(0, 0, text);
+    settle();
+    auto posts = dev().requestsTo(path);
+    ASSERT_EQ(posts.size(), 1u);
+    EXPECT_EQ(posts[0].listener, "files") << "plain HTTP";
+    EXPECT_EQ(posts[0].method, "POST");
+    EXPECT_EQ(posts[0].body, "{\"choice\":1}");
+    EXPECT_EQ(appHeaderNames(posts[0]), (Names{"Code", "Content-Type", "Authorization", "appVersion"}));
+    EXPECT_EQ(received(kToken), 0u);
+
+    dev().failNext(path, 401);
+    global()->initJsonDataForSever(0, 0, text);
+    settle();
+    EXPECT_EQ(received(kToken), 1u) << "a 401 renews the tokens";
+    EXPECT_FALSE(signedOut());
+}
+
 }  // namespace
 
 #endif

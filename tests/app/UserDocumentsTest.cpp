@@ -181,6 +181,15 @@ TEST_F(UserDocTest, DamagedRecordFileIsKeptAsideAndAFreshRecordTakesItsPlace) {
     EXPECT_EQ(filesStartingWith(tempDir(), "UserInfo42.json.damaged").size(), cases.size());
 }
 
+TEST_F(UserDocTest, ARecordTextDoesNotSilentlyReplaceADamagedFile) {
+    testsupport::writeFile(infoFile(), "{\"user\":");
+    manager()->initDataForJson(R"({"user":{"parentLimitTime":"25"},"monStar":{}})");
+    EXPECT_EQ(str(parsedFile(infoFile()), {"user", "parentLimitTime"}), "25");
+    auto kept = filesStartingWith(tempDir(), "UserInfo.json.damaged");
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(testsupport::readFile(tempDir() + kept[0]), "{\"user\":");
+}
+
 TEST_F(UserDocTest, TwoDamagedFilesInOneSecondAreBothKept) {
     testsupport::writeFile(infoFile(), "{");
     manager()->initDataForJson("");
