@@ -29,7 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
 
     engine::SkeletonAnimationState state(data);
     int track = 0;
-    for (const engine::SkeletonAnimation& animation : data->animations) {
+    for (const engine::SkeletonAnimationData& animation : data->animations) {
         state.setAnimation(track % 3, animation.name, (track & 1) != 0);
         state.addAnimation(track % 3, animation.name, false, (track & 2) ? 0.5f : -0.1f);
         ++track;

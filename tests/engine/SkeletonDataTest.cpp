@@ -117,10 +117,10 @@ const char* kFigure = R"({
   }
 })";
 
-const SkeletonAnimation& animation(const SkeletonData& data, const std::string& name) {
-    const SkeletonAnimation* a = data.findAnimation(name);
+const SkeletonAnimationData& animation(const SkeletonData& data, const std::string& name) {
+    const SkeletonAnimationData* a = data.findAnimation(name);
     EXPECT_NE(a, nullptr) << name;
-    static const SkeletonAnimation none;
+    static const SkeletonAnimationData none;
     return a ? *a : none;
 }
 
@@ -174,7 +174,7 @@ TEST(SkeletonData, ArraySkinLayoutPutsDefaultFirstAndKeysWithoutTimeAtZero) {
     EXPECT_FLOAT_EQ(animation(*data, "wave").duration, 1.5f);
     EXPECT_FLOAT_EQ(animation(*data, "still").duration, 0.f);
     EXPECT_FLOAT_EQ(animation(*data, "bend").duration, 0.4f);
-    const SkeletonAnimation& bend = animation(*data, "bend");
+    const SkeletonAnimationData& bend = animation(*data, "bend");
     ASSERT_EQ(bend.timelines.size(), 1u);
     EXPECT_EQ(bend.timelines[0].kind, TimelineKind::Deform);
     EXPECT_EQ(bend.timelines[0].target, "default/arm/arm");
@@ -255,7 +255,7 @@ TEST(SkeletonData, RealisticExportKeepsItsPartsAndDurations) {
     EXPECT_FLOAT_EQ(animation(*data, "shuffle").duration, 2.5f);
     EXPECT_FLOAT_EQ(animation(*data, "empty").duration, 0.f);
 
-    const SkeletonAnimation& walk = animation(*data, "walk");
+    const SkeletonAnimationData& walk = animation(*data, "walk");
     std::map<TimelineKind, int> kinds;
     for (const SkeletonTimeline& t : walk.timelines) ++kinds[t.kind];
     for (TimelineKind k : {TimelineKind::Rotate, TimelineKind::Translate, TimelineKind::Scale, TimelineKind::Shear,

@@ -37,6 +37,8 @@ public:
     void changeHeight(float height);
 
     std::string getDescription() const override;
+    /// Fills the content rectangle with the displayed colour and opacity.
+    void draw(RenderContext& context) override;
 
 protected:
     template <class T, class... Args>

@@ -215,6 +215,10 @@ public:
     /// Draws the node and its children in child order: negative-z children first, then the
     /// node's own `draw`, then the others. Hidden nodes are skipped with their subtree.
     virtual void visit(RenderContext& context);
+    /// Draws the node (its own transform, not its parent's) into the render texture between
+    /// that texture's `begin` and `end`; logs and draws nothing when none is open. Subclasses
+    /// that override `visit(RenderContext&)` add `using Node::visit;` to keep this one.
+    void visit();
 
     /// Sees every node `visit` walks through; the renderer installs one to keep its transform
     /// and opacity state. One for the whole process; null for none.

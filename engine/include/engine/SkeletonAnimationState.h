@@ -18,7 +18,7 @@ public:
     unsigned int id() const { return _id; }
     int track() const { return _track; }
     const std::string& animationName() const { return _animation->name; }
-    const SkeletonAnimation& animation() const { return *_animation; }
+    const SkeletonAnimationData& animation() const { return *_animation; }
     bool loop() const { return _loop; }
     /// The delay the entry was queued with (0 for a set).
     float delay() const { return _delay; }
@@ -45,7 +45,7 @@ private:
     friend class SkeletonAnimationState;
     unsigned int _id = 0;
     int _track = 0;
-    const SkeletonAnimation* _animation = nullptr;
+    const SkeletonAnimationData* _animation = nullptr;
     bool _loop = false;
     float _delay = 0.f;
     double _startAt = 0.0;  // on the track's clock
@@ -142,9 +142,9 @@ private:
         std::shared_ptr<SkeletonTrackEntry> entry;
     };
 
-    const SkeletonAnimation* lookUp(int track, const std::string& name, const char* what);
-    std::shared_ptr<SkeletonTrackEntry> makeEntry(int track, const SkeletonAnimation* animation, bool loop,
-                                                  float delay);
+    const SkeletonAnimationData* lookUp(int track, const std::string& name, const char* what);
+    std::shared_ptr<SkeletonTrackEntry> makeEntry(int track, const SkeletonAnimationData* animation,
+                                                  bool loop, float delay);
     void retire(Track& track, std::shared_ptr<SkeletonTrackEntry> entry);
     void advance(Track& track, double dt, std::vector<Pending>& out);
     void advanceEntry(SkeletonTrackEntry& entry, double trackTime, std::vector<Pending>& out,

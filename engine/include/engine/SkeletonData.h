@@ -102,7 +102,7 @@ struct SkeletonTimeline {
     std::vector<float> times;
 };
 
-struct SkeletonAnimation {
+struct SkeletonAnimationData {
     std::string name;
     /// The last key time over all timelines (keys without a time are at 0).
     float duration = 0.f;
@@ -125,7 +125,7 @@ struct SkeletonData {
     /// "default" first when there is one, then the others in file order.
     std::vector<SkeletonSkin> skins;
     std::vector<SkeletonEvent> events;
-    std::vector<SkeletonAnimation> animations;
+    std::vector<SkeletonAnimationData> animations;
 
     /// Parses the JSON text; positions and sizes are multiplied by `scale`. Null and a log line
     /// naming `source` when the text is empty, not JSON, or has a wrong type or reference anywhere.
@@ -138,7 +138,7 @@ struct SkeletonData {
     int findBone(const std::string& name) const;
     int findSlot(const std::string& name) const;
     const SkeletonSkin* findSkin(const std::string& name) const;
-    const SkeletonAnimation* findAnimation(const std::string& name) const;
+    const SkeletonAnimationData* findAnimation(const std::string& name) const;
     const SkeletonEvent* findEvent(const std::string& name) const;
 
     /// Corners of a region attachment on that slot's bone in skeleton space, setup pose (order as

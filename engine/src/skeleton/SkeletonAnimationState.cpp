@@ -26,17 +26,19 @@ SkeletonAnimationState::SkeletonAnimationState(std::shared_ptr<const SkeletonDat
     _skin = _data->findSkin("default");
 }
 
-const SkeletonAnimation* SkeletonAnimationState::lookUp(int track, const std::string& name, const char* what) {
+const SkeletonAnimationData* SkeletonAnimationState::lookUp(int track, const std::string& name,
+                                                            const char* what) {
     if (track < 0) {
         log("skeleton: %s \"%s\" on track %d ignored: tracks start at 0", what, name.c_str(), track);
         return nullptr;
     }
-    const SkeletonAnimation* animation = _data->findAnimation(name);
+    const SkeletonAnimationData* animation = _data->findAnimation(name);
     if (!animation) log("skeleton: %s on track %d: no animation \"%s\"", what, track, name.c_str());
     return animation;
 }
 
-std::shared_ptr<SkeletonTrackEntry> SkeletonAnimationState::makeEntry(int track, const SkeletonAnimation* animation,
+std::shared_ptr<SkeletonTrackEntry> SkeletonAnimationState::makeEntry(int track,
+                                                                      const SkeletonAnimationData* animation,
                                                                       bool loop, float delay) {
     auto entry = std::make_shared<SkeletonTrackEntry>();
     entry->_id = _nextId++;
@@ -54,7 +56,7 @@ void SkeletonAnimationState::retire(Track& track, std::shared_ptr<SkeletonTrackE
 
 std::shared_ptr<SkeletonTrackEntry> SkeletonAnimationState::setAnimation(int track, const std::string& name,
                                                                          bool loop) {
-    const SkeletonAnimation* animation = lookUp(track, name, "set animation");
+    const SkeletonAnimationData* animation = lookUp(track, name, "set animation");
     _calls.push_back({Call::Kind::Set, track, name, loop, 0.f, animation != nullptr});
     if (!animation) return nullptr;
 
@@ -70,7 +72,7 @@ std::shared_ptr<SkeletonTrackEntry> SkeletonAnimationState::setAnimation(int tra
 
 std::shared_ptr<SkeletonTrackEntry> SkeletonAnimationState::addAnimation(int track, const std::string& name,
                                                                          bool loop, float delay) {
-    const SkeletonAnimation* animation = lookUp(track, name, "add animation");
+    const SkeletonAnimationData* animation = lookUp(track, name, "add animation");
     if (std::isnan(delay)) delay = 0.f;
     _calls.push_back({Call::Kind::Add, track, name, loop, delay, animation != nullptr});
     if (!animation) return nullptr;

@@ -132,8 +132,8 @@ const SkeletonSkin* SkeletonData::findSkin(const std::string& name) const {
     return nullptr;
 }
 
-const SkeletonAnimation* SkeletonData::findAnimation(const std::string& name) const {
-    for (const SkeletonAnimation& animation : animations) {
+const SkeletonAnimationData* SkeletonData::findAnimation(const std::string& name) const {
+    for (const SkeletonAnimationData& animation : animations) {
         if (animation.name == name) return &animation;
     }
     return nullptr;

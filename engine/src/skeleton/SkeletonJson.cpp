@@ -134,12 +134,14 @@ private:
     bool readAttachment(const std::string& key, const JValue& obj, const std::string& where, SkeletonAttachment& out);
     bool readEvents(const JValue& events);
     bool readAnimation(const std::string& name, const JValue& obj);
-    bool readKeys(const JValue& keys, TimelineKind kind, const std::string& target, SkeletonAnimation& anim,
-                  const std::string& where);
-    bool readKey(const JValue& key, TimelineKind kind, SkeletonAnimation& anim, SkeletonTimeline& timeline,
-                 const std::string& where);
-    bool readTimelineGroup(const JValue& group, bool bones, SkeletonAnimation& anim, const std::string& where);
-    bool readDeforms(const JValue& deforms, bool nested, SkeletonAnimation& anim, const std::string& where);
+    bool readKeys(const JValue& keys, TimelineKind kind, const std::string& target,
+                  SkeletonAnimationData& anim, const std::string& where);
+    bool readKey(const JValue& key, TimelineKind kind, SkeletonAnimationData& anim,
+                 SkeletonTimeline& timeline, const std::string& where);
+    bool readTimelineGroup(const JValue& group, bool bones, SkeletonAnimationData& anim,
+                           const std::string& where);
+    bool readDeforms(const JValue& deforms, bool nested, SkeletonAnimationData& anim,
+                     const std::string& where);
 
     float _scale;
     std::string _error;
@@ -408,7 +410,7 @@ bool JsonReader::readEvents(const JValue& events) {
 }
 
 bool JsonReader::readKeys(const JValue& keys, TimelineKind kind, const std::string& target,
-                          SkeletonAnimation& anim, const std::string& where) {
+                          SkeletonAnimationData& anim, const std::string& where) {
     if (!keys.IsArray()) return fail(where, "not a list of keys");
     SkeletonTimeline timeline;
     timeline.kind = kind;
@@ -424,8 +426,8 @@ bool JsonReader::readKeys(const JValue& keys, TimelineKind kind, const std::stri
     return true;
 }
 
-bool JsonReader::readKey(const JValue& key, TimelineKind kind, SkeletonAnimation& anim, SkeletonTimeline& timeline,
-                         const std::string& where) {
+bool JsonReader::readKey(const JValue& key, TimelineKind kind, SkeletonAnimationData& anim,
+                         SkeletonTimeline& timeline, const std::string& where) {
     if (!key.IsObject()) return fail(where, "a key is not an object");
     float time = 0.f;
     if (!number(key, "time", time, where)) return false;
@@ -467,7 +469,7 @@ TimelineKind slotTimelineKind(const std::string& name) {
     return TimelineKind::SlotOther;
 }
 
-bool JsonReader::readTimelineGroup(const JValue& group, bool bones, SkeletonAnimation& anim,
+bool JsonReader::readTimelineGroup(const JValue& group, bool bones, SkeletonAnimationData& anim,
                                    const std::string& where) {
     if (!group.IsObject()) return fail(where, bones ? "\"bones\" is not an object" : "\"slots\" is not an object");
     for (auto t = group.MemberBegin(); t != group.MemberEnd(); ++t) {
@@ -485,7 +487,8 @@ bool JsonReader::readTimelineGroup(const JValue& group, bool bones, SkeletonAnim
     return true;
 }
 
-bool JsonReader::readDeforms(const JValue& deforms, bool nested, SkeletonAnimation& anim, const std::string& where) {
+bool JsonReader::readDeforms(const JValue& deforms, bool nested, SkeletonAnimationData& anim,
+                             const std::string& where) {
     // skin -> slot -> attachment -> keys; later exports put {"deform": keys, ...} at the bottom.
     if (!deforms.IsObject()) return fail(where, "not an object");
     for (auto s = deforms.MemberBegin(); s != deforms.MemberEnd(); ++s) {
@@ -519,7 +522,7 @@ bool JsonReader::readDeforms(const JValue& deforms, bool nested, SkeletonAnimati
 bool JsonReader::readAnimation(const std::string& name, const JValue& obj) {
     std::string where = "animation " + quoted(name);
     if (!obj.IsObject()) return fail(where, "not an object");
-    SkeletonAnimation anim;
+    SkeletonAnimationData anim;
     anim.name = name;
 
     for (auto it = obj.MemberBegin(); it != obj.MemberEnd(); ++it) {

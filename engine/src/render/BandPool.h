@@ -1,0 +1,40 @@
+#pragma once
+
+// A few worker threads that run one job over horizontal bands of a frame at once.
+
+#include <condition_variable>
+#include <functional>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace engine::render {
+
+class BandPool {
+public:
+    /// `threads` workers besides the caller (0: everything runs on the caller).
+    explicit BandPool(int threads);
+    ~BandPool();
+    BandPool(const BandPool&) = delete;
+    BandPool& operator=(const BandPool&) = delete;
+
+    /// Bands the pool splits a job into: the workers and the caller.
+    int bandCount() const { return int(_threads.size()) + 1; }
+    /// Runs job(band) for every band, the caller taking one; returns when all are done.
+    /// Not re-entrant; one caller at a time.
+    void run(const std::function<void(int band)>& job);
+
+private:
+    void work(int band);
+
+    std::vector<std::thread> _threads;
+    std::mutex _mutex;
+    std::condition_variable _wake;
+    std::condition_variable _done;
+    const std::function<void(int)>* _job = nullptr;
+    unsigned long _generation = 0;
+    int _pending = 0;
+    bool _stop = false;
+};
+
+}  // namespace engine::render

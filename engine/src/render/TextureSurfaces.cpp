@@ -1,0 +1,199 @@
+#include "render/TextureSurfaces.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <unordered_map>
+
+#include "engine/Ref.h"
+#include "engine/Texture2D.h"
+
+namespace engine::render {
+namespace {
+
+struct Plain {
+    WeakRef<Texture2D> texture;
+    cairo_surface_t* surface = nullptr;
+    const uint32_t* data = nullptr;
+    int width = 0;
+    int height = 0;
+    unsigned int revision = 0;
+};
+
+struct TintKey {
+    const Texture2D* texture;
+    int x, y, w, h;
+    uint32_t rgb;
+    bool operator==(const TintKey& o) const {
+        return texture == o.texture && x == o.x && y == o.y && w == o.w && h == o.h && rgb == o.rgb;
+    }
+};
+
+struct TintKeyHash {
+    std::size_t operator()(const TintKey& k) const {
+        std::size_t h = std::hash<const void*>()(k.texture);
+        for (uint32_t v : {uint32_t(k.x), uint32_t(k.y), uint32_t(k.w), uint32_t(k.h), k.rgb})
+            h = h * 1000003u ^ v;
+        return h;
+    }
+};
+
+struct Tinted {
+    WeakRef<Texture2D> texture;
+    cairo_surface_t* surface = nullptr;
+    unsigned int revision = 0;
+    uint64_t lastUse = 0;
+    std::size_t bytes = 0;
+};
+
+// Tinted copies are small pictures in practice; this bounds a tint action on a big one.
+constexpr std::size_t kTintBudgetBytes = 32u << 20;
+
+std::unordered_map<const Texture2D*, Plain>& plains() {
+    static auto* map = new std::unordered_map<const Texture2D*, Plain>();
+    return *map;
+}
+
+std::unordered_map<TintKey, Tinted, TintKeyHash>& tints() {
+    static auto* map = new std::unordered_map<TintKey, Tinted, TintKeyHash>();
+    return *map;
+}
+
+std::size_t gTintBytes = 0;
+uint64_t gUseCounter = 0;
+
+cairo_surface_t* wrap(Texture2D* texture) {
+    auto* data = reinterpret_cast<unsigned char*>(texture->getMutablePixels());
+    cairo_surface_t* surface = cairo_image_surface_create_for_data(
+        data, CAIRO_FORMAT_ARGB32, texture->getPixelsWide(), texture->getPixelsHigh(), texture->getStride());
+    if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(surface);
+        return nullptr;
+    }
+    return surface;
+}
+
+void dropTint(std::unordered_map<TintKey, Tinted, TintKeyHash>::iterator it) {
+    cairo_surface_destroy(it->second.surface);
+    gTintBytes -= it->second.bytes;
+    tints().erase(it);
+}
+
+// Drops the least recently used copies until the budget holds, never the one in use now.
+void trimTints() {
+    auto& map = tints();
+    while (gTintBytes > kTintBudgetBytes && map.size() > 1) {
+        auto oldest = map.end();
+        for (auto it = map.begin(); it != map.end(); ++it)
+            if (it->second.lastUse != gUseCounter && (oldest == map.end() || it->second.lastUse < oldest->second.lastUse))
+                oldest = it;
+        if (oldest == map.end()) break;
+        dropTint(oldest);
+    }
+}
+
+}  // namespace
+
+cairo_surface_t* surfaceFor(Texture2D* texture) {
+    if (!texture || texture->getPixelsWide() <= 0 || texture->getPixelsHigh() <= 0) return nullptr;
+    Plain& entry = plains()[texture];
+    if (entry.surface && (entry.texture.get() != texture || entry.data != texture->getPixels() ||
+                          entry.width != texture->getPixelsWide() || entry.height != texture->getPixelsHigh())) {
+        cairo_surface_destroy(entry.surface);
+        entry.surface = nullptr;
+    }
+    if (!entry.surface) {
+        entry.surface = wrap(texture);
+        if (!entry.surface) {
+            plains().erase(texture);
+            return nullptr;
+        }
+        entry.texture = WeakRef<Texture2D>(texture);
+        entry.data = texture->getPixels();
+        entry.width = texture->getPixelsWide();
+        entry.height = texture->getPixelsHigh();
+        entry.revision = texture->getRevision();
+    } else if (entry.revision != texture->getRevision()) {
+        cairo_surface_mark_dirty(entry.surface);
+        entry.revision = texture->getRevision();
+    }
+    return entry.surface;
+}
+
+cairo_surface_t* tintedSurfaceFor(Texture2D* texture, int x, int y, int w, int h, const Color3B& color) {
+    if (!texture) return nullptr;
+    const int tw = texture->getPixelsWide(), th = texture->getPixelsHigh();
+    int x0 = std::clamp(x, 0, tw), y0 = std::clamp(y, 0, th);
+    int x1 = std::clamp(x + w, 0, tw), y1 = std::clamp(y + h, 0, th);
+    if (x1 <= x0 || y1 <= y0) return nullptr;
+    TintKey key{texture, x0, y0, x1 - x0, y1 - y0, (uint32_t(color.r) << 16) | (uint32_t(color.g) << 8) | color.b};
+    auto& map = tints();
+    auto it = map.find(key);
+    if (it != map.end()) {
+        if (it->second.texture.get() == texture && it->second.revision == texture->getRevision()) {
+            it->second.lastUse = ++gUseCounter;
+            return it->second.surface;
+        }
+        dropTint(it);
+    }
+    const int cw = x1 - x0, ch = y1 - y0;
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, cw, ch);
+    if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(surface);
+        return nullptr;
+    }
+    cairo_surface_flush(surface);
+    unsigned char* out = cairo_image_surface_get_data(surface);
+    const int outStride = cairo_image_surface_get_stride(surface);
+    const uint32_t* in = texture->getPixels();
+    // Premultiplied channels times the colour stay premultiplied.
+    const uint32_t r = color.r, g = color.g, b = color.b;
+    for (int row = 0; row < ch; ++row) {
+        const uint32_t* src = in + std::size_t(y0 + row) * tw + x0;
+        auto* dst = reinterpret_cast<uint32_t*>(out + std::size_t(row) * outStride);
+        for (int col = 0; col < cw; ++col) {
+            uint32_t p = src[col];
+            uint32_t pr = (((p >> 16) & 0xFF) * r + 127) / 255;
+            uint32_t pg = (((p >> 8) & 0xFF) * g + 127) / 255;
+            uint32_t pb = ((p & 0xFF) * b + 127) / 255;
+            dst[col] = (p & 0xFF000000u) | (pr << 16) | (pg << 8) | pb;
+        }
+    }
+    cairo_surface_mark_dirty(surface);
+    Tinted entry;
+    entry.texture = WeakRef<Texture2D>(texture);
+    entry.surface = surface;
+    entry.revision = texture->getRevision();
+    entry.lastUse = ++gUseCounter;
+    entry.bytes = std::size_t(outStride) * ch;
+    gTintBytes += entry.bytes;
+    map.emplace(key, entry);
+    trimTints();
+    return surface;
+}
+
+void sweepSurfaces() {
+    auto& plain = plains();
+    for (auto it = plain.begin(); it != plain.end();) {
+        if (it->second.texture.expired()) {
+            cairo_surface_destroy(it->second.surface);
+            it = plain.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    auto& tinted = tints();
+    for (auto it = tinted.begin(); it != tinted.end();) {
+        auto next = std::next(it);
+        if (it->second.texture.expired()) dropTint(it);
+        it = next;
+    }
+}
+
+void clearSurfaces() {
+    for (auto& [key, entry] : plains()) cairo_surface_destroy(entry.surface);
+    plains().clear();
+    auto& tinted = tints();
+    while (!tinted.empty()) dropTint(tinted.begin());
+}
+
+}  // namespace engine::render

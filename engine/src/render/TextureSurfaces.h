@@ -1,0 +1,29 @@
+#pragma once
+
+// cairo surfaces over textures, made once per texture and kept while the texture lives.
+
+#include <cairo.h>
+
+#include "engine/Color.h"
+
+namespace engine {
+class Texture2D;
+}
+
+namespace engine::render {
+
+/// A surface over the texture's own pixels (no copy). Valid until the texture dies or its
+/// pixel buffer is replaced; a new revision marks the surface dirty. Main thread only.
+cairo_surface_t* surfaceFor(Texture2D* texture);
+
+/// A copy of the texture region (x, y, w, h in pixels) multiplied by the colour, kept for
+/// later frames while the texture's revision stays the same (least recently used go first).
+cairo_surface_t* tintedSurfaceFor(Texture2D* texture, int x, int y, int w, int h, const Color3B& color);
+
+/// Drops surfaces of textures that have died. Cheap; the renderer calls it once per frame.
+void sweepSurfaces();
+
+/// Drops every cached surface (tests, shutdown).
+void clearSurfaces();
+
+}  // namespace engine::render

@@ -1,0 +1,343 @@
+#include "engine/SkeletonAnimation.h"
+
+#include <algorithm>
+#include <functional>
+#include <map>
+#include <new>
+#include <sstream>
+#include <tuple>
+
+#include "engine/Director.h"
+#include "engine/FileUtils.h"
+#include "engine/Log.h"
+#include "engine/RenderContext.h"
+#include "engine/Scheduler.h"
+#include "engine/Texture2D.h"
+#include "engine/TextureCache.h"
+
+namespace engine {
+
+namespace {
+
+// Parsed files shared by every node made from the same texts while one of them lives (a game
+// makes a dozen figures from one file). Keyed by full paths and scale; the texts' hashes catch a
+// file replaced on disk (a month package downloaded again). Main thread only.
+struct CachedAssets {
+    std::size_t jsonHash = 0, atlasHash = 0;
+    std::weak_ptr<const SkeletonData> data;
+    std::weak_ptr<const SkeletonAtlas> atlas;
+};
+using CacheKey = std::tuple<std::string, std::string, float>;
+std::map<CacheKey, CachedAssets>& assetCache() {
+    static std::map<CacheKey, CachedAssets> cache;
+    return cache;
+}
+
+bool readThroughFileUtils(const std::string& file, const char* what, std::string& fullPath,
+                          std::string& text) {
+    fullPath = file.empty() ? std::string() : FileUtils::getInstance()->fullPathForFilename(file);
+    if (fullPath.empty()) {
+        log("skeleton: %s \"%s\" not found", what, file.c_str());
+        return false;
+    }
+    text = FileUtils::getInstance()->getStringFromFile(fullPath);
+    return true;
+}
+
+std::string folderOf(const std::string& path) {
+    std::size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+uint8_t mulByte(unsigned a, unsigned b) {
+    return static_cast<uint8_t>((a * b + 127) / 255);
+}
+
+// Maps the rectangle (0, 0)-(w, h) onto the parallelogram with corners bl, br and tl.
+AffineTransform rectOnto(float w, float h, const Vec2& bl, const Vec2& br, const Vec2& tl) {
+    AffineTransform t;
+    t.a = (br.x - bl.x) / w;
+    t.b = (br.y - bl.y) / w;
+    t.c = (tl.x - bl.x) / h;
+    t.d = (tl.y - bl.y) / h;
+    t.tx = bl.x;
+    t.ty = bl.y;
+    return t;
+}
+
+}  // namespace
+
+SkeletonAnimation::SkeletonAnimation() = default;
+
+SkeletonAnimation::~SkeletonAnimation() {
+    removeClockHook();
+    for (Texture2D* page : _pages) ENGINE_SAFE_RELEASE(page);
+}
+
+SkeletonAnimation* SkeletonAnimation::createWithJsonFile(const std::string& jsonPath,
+                                                         const std::string& atlasPath, float scale) {
+    auto* node = new (std::nothrow) SkeletonAnimation();
+    if (node && node->initWithJsonFile(jsonPath, atlasPath, scale)) {
+        node->autorelease();
+        return node;
+    }
+    delete node;
+    return nullptr;
+}
+
+bool SkeletonAnimation::initWithJsonFile(const std::string& jsonPath, const std::string& atlasPath,
+                                         float scale) {
+    if (!Node::init()) return false;
+    _jsonFile = jsonPath;
+    _atlasFile = atlasPath;
+    _skeletonScale = scale;
+
+    std::string jsonText, atlasText;
+    if (!readThroughFileUtils(jsonPath, "skeleton file", _jsonFullPath, jsonText)) return false;
+    if (!readThroughFileUtils(atlasPath, "atlas file", _atlasFullPath, atlasText)) return false;
+
+    const CacheKey key{_jsonFullPath, _atlasFullPath, scale};
+    const std::size_t jsonHash = std::hash<std::string>{}(jsonText);
+    const std::size_t atlasHash = std::hash<std::string>{}(atlasText);
+    CachedAssets& cached = assetCache()[key];
+    if (cached.jsonHash == jsonHash && cached.atlasHash == atlasHash) {
+        _assets.data = cached.data.lock();
+        _assets.atlas = cached.atlas.lock();
+    }
+    if (!_assets.data || !_assets.atlas) {
+        auto reader = [&](const std::string& path, std::string& text) {
+            text = path == _jsonFullPath ? jsonText : atlasText;
+            return true;
+        };
+        std::optional<SkeletonAssets> loaded =
+            loadSkeletonAssets(_jsonFullPath, _atlasFullPath, scale, reader);
+        if (!loaded) {
+            assetCache().erase(key);
+            log("skeleton: cannot create a skeleton from \"%s\" and \"%s\"", jsonPath.c_str(),
+                atlasPath.c_str());
+            return false;
+        }
+        _assets = std::move(*loaded);
+        cached = CachedAssets{jsonHash, atlasHash, _assets.data, _assets.atlas};
+    }
+
+    const std::string folder = folderOf(_atlasFullPath);
+    for (const AtlasPage& page : _assets.atlas->pages) {
+        Texture2D* texture = TextureCache::getInstance()->addImage(folder + page.name);
+        if (!texture) {
+            log("skeleton: \"%s\": atlas page \"%s\" cannot be loaded; its regions are not drawn",
+                atlasPath.c_str(), page.name.c_str());
+        }
+        ENGINE_SAFE_RETAIN(texture);
+        _pages.push_back(texture);
+    }
+
+    _state = std::make_unique<SkeletonAnimationState>(_assets.data);
+    setContentSize(Size(0.f, 0.f));
+    return true;
+}
+
+// --- Tracks -----------------------------------------------------------------------------------
+
+std::shared_ptr<SkeletonTrackEntry> SkeletonAnimation::setAnimation(int track, const std::string& name,
+                                                                    bool loop) {
+    return _state->setAnimation(track, name, loop);
+}
+
+std::shared_ptr<SkeletonTrackEntry> SkeletonAnimation::addAnimation(int track, const std::string& name,
+                                                                    bool loop, float delay) {
+    return _state->addAnimation(track, name, loop, delay);
+}
+
+std::shared_ptr<SkeletonTrackEntry> SkeletonAnimation::getCurrent(int track) const {
+    return _state->getCurrent(track);
+}
+
+std::vector<std::shared_ptr<SkeletonTrackEntry>> SkeletonAnimation::getQueued(int track) const {
+    return _state->getQueued(track);
+}
+
+void SkeletonAnimation::clearTracks() {
+    _state->clearTracks();
+}
+void SkeletonAnimation::clearTrack(int track) {
+    _state->clearTrack(track);
+}
+void SkeletonAnimation::setTimeScale(float scale) {
+    _state->setTimeScale(scale);
+}
+float SkeletonAnimation::getTimeScale() const {
+    return _state->getTimeScale();
+}
+
+// --- Look -------------------------------------------------------------------------------------
+
+bool SkeletonAnimation::setSkin(const std::string& name) {
+    _skinCalls.push_back(name);
+    return _state->setSkin(name);
+}
+
+std::string SkeletonAnimation::getSkinName() const {
+    const SkeletonSkin* skin = _state->getSkin();
+    return skin ? skin->name : std::string();
+}
+
+void SkeletonAnimation::setToSetupPose() {
+    ++_setupPoseCount;
+}
+
+// --- Listeners --------------------------------------------------------------------------------
+
+namespace {
+SkeletonAnimationState::Listener adapt(SkeletonAnimation::TrackListener listener) {
+    if (!listener) return {};
+    return [listener = std::move(listener)](SkeletonTrackEntry& entry) { listener(&entry); };
+}
+}  // namespace
+
+void SkeletonAnimation::setStartListener(TrackListener listener) {
+    _state->setStartListener(adapt(std::move(listener)));
+}
+void SkeletonAnimation::setEndListener(TrackListener listener) {
+    _state->setEndListener(adapt(std::move(listener)));
+}
+void SkeletonAnimation::setCompleteListener(TrackListener listener) {
+    _state->setCompleteListener(adapt(std::move(listener)));
+}
+
+void SkeletonAnimation::setTrackStartListener(const std::shared_ptr<SkeletonTrackEntry>& entry,
+                                              TrackListener listener) {
+    if (entry) entry->onStart = adapt(std::move(listener));
+}
+
+void SkeletonAnimation::setTrackEndListener(const std::shared_ptr<SkeletonTrackEntry>& entry,
+                                            TrackListener listener) {
+    if (entry) entry->onEnd = adapt(std::move(listener));
+}
+
+void SkeletonAnimation::setTrackCompleteListener(const std::shared_ptr<SkeletonTrackEntry>& entry,
+                                                 TrackListener listener) {
+    if (entry) entry->onComplete = adapt(std::move(listener));
+}
+
+// --- Clock ------------------------------------------------------------------------------------
+
+void SkeletonAnimation::onEnter() {
+    Node::onEnter();
+    addClockHook();
+}
+
+void SkeletonAnimation::onExit() {
+    removeClockHook();
+    Node::onExit();
+}
+
+void SkeletonAnimation::addClockHook() {
+    Director* director = Director::getInstance();
+    if (_hookId && _hookDirector == director) return;
+    _hookDirector = director;
+    _enteredFrame = director->getTotalFrames();
+    _hookId = director->addFrameHook(kFrameHookOrder, [this](float dt) { tick(dt); });
+}
+
+void SkeletonAnimation::removeClockHook() {
+    if (!_hookId) return;
+    if (Director* director = Director::getInstanceIfExists(); director && director == _hookDirector) {
+        director->removeFrameHook(_hookId);
+    }
+    _hookId = 0;
+    _hookDirector = nullptr;
+}
+
+void SkeletonAnimation::tick(float dt) {
+    // Entered during this frame: its time starts with the next one.
+    if (_hookDirector && _hookDirector->getTotalFrames() == _enteredFrame) return;
+    if (!_running || getScheduler()->isTargetPaused(this)) return;
+    // A listener may remove this node or drop its last reference.
+    retain();
+    if (dt > 0.f) _elapsed += static_cast<double>(dt) * _state->getTimeScale();
+    _state->update(dt);
+    release();
+}
+
+// --- Drawing ----------------------------------------------------------------------------------
+
+void SkeletonAnimation::draw(RenderContext& context) {
+    const SkeletonData& data = *_assets.data;
+    const SkeletonAtlas& atlas = *_assets.atlas;
+    const Color3B nodeColor = context.getColor();
+    const uint8_t nodeOpacity = context.getOpacity();
+    if (nodeOpacity == 0) return;
+    const float fx = _flipX ? -1.f : 1.f, fy = _flipY ? -1.f : 1.f;
+
+    for (std::size_t i = 0; i < data.slots.size(); ++i) {
+        const SkeletonSlot& slot = data.slots[i];
+        if (slot.attachment.empty()) continue;
+        const int slotIndex = static_cast<int>(i);
+        const SkeletonAttachment* attachment = _state->findAttachment(slotIndex, slot.attachment);
+        if (!attachment || attachment->type != AttachmentType::Region) continue;
+        const AtlasRegion* region = atlas.findRegion(attachment->path);
+        if (!region || region->width <= 0 || region->height <= 0) continue;
+        if (region->page < 0 || static_cast<std::size_t>(region->page) >= _pages.size()) continue;
+        Texture2D* texture = _pages[static_cast<std::size_t>(region->page)];
+        if (!texture) continue;
+
+        std::array<Vec2, 4> corners = data.regionCorners(slotIndex, *attachment, region);
+        for (Vec2& corner : corners) corner = Vec2(corner.x * fx, corner.y * fy);
+
+        RenderContext::TextureQuad quad;
+        quad.texture = texture;
+        // A page picture of another size than the atlas says (a scaled page) is stretched to fit.
+        const AtlasPage& page = atlas.pages[static_cast<std::size_t>(region->page)];
+        const float sx = page.width > 0 ? static_cast<float>(texture->getPixelsWide()) / page.width : 1.f;
+        const float sy = page.height > 0 ? static_cast<float>(texture->getPixelsHigh()) / page.height : 1.f;
+        const float w = static_cast<float>(region->width), h = static_cast<float>(region->height);
+        quad.source = region->rotated ? Rect(region->x * sx, region->y * sy, w * sy, h * sx)
+                                      : Rect(region->x * sx, region->y * sy, w * sx, h * sy);
+        // The atlas turns regions counter-clockwise; the context expects clockwise ones, which
+        // differ by a half turn.
+        quad.rotated = region->rotated;
+        const bool halfTurn = region->degrees == 90 || region->degrees == 180;
+        quad.flipX = quad.flipY = halfTurn;
+        quad.dest = Rect(0.f, 0.f, w, h);
+        quad.transform = rectOnto(w, h, corners[0], corners[1], corners[3]);
+        quad.color = Color3B(mulByte(mulByte(nodeColor.r, slot.color.r), attachment->color.r),
+                             mulByte(mulByte(nodeColor.g, slot.color.g), attachment->color.g),
+                             mulByte(mulByte(nodeColor.b, slot.color.b), attachment->color.b));
+        quad.opacity = mulByte(mulByte(nodeOpacity, slot.color.a), attachment->color.a);
+        if (quad.opacity == 0) continue;
+        context.drawTexture(quad);
+    }
+}
+
+// --- Description ------------------------------------------------------------------------------
+
+std::string SkeletonAnimation::describeTracks() const {
+    std::ostringstream out;
+    bool first = true;
+    for (int track : _state->activeTracks()) {
+        if (!first) out << "\n";
+        first = false;
+        out << "track " << track << ":";
+        auto current = _state->getCurrent(track);
+        out << " " << (current ? current->animationName() : std::string("(none)"));
+        if (current && current->loop()) out << " (loop)";
+        auto queued = _state->getQueued(track);
+        for (std::size_t i = 0; i < queued.size(); ++i) {
+            out << (i == 0 ? " then " : ", ") << queued[i]->animationName();
+            if (queued[i]->loop()) out << " (loop)";
+        }
+    }
+    return out.str();
+}
+
+std::string SkeletonAnimation::getDescription() const {
+    std::ostringstream out;
+    out << "SkeletonAnimation(\"" << _jsonFile << "\"";
+    if (getTag() != INVALID_TAG) out << ", tag " << getTag();
+    if (!getName().empty()) out << ", name \"" << getName() << "\"";
+    out << ")";
+    return out.str();
+}
+
+}  // namespace engine

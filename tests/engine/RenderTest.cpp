@@ -1,0 +1,651 @@
+#include <gtest/gtest.h>
+
+#include <cairo.h>
+
+#include <cmath>
+#include <random>
+
+#include "RenderFixture.h"
+#include "engine/ActionCamera.h"
+#include "engine/ActionGrid.h"
+#include "engine/ActionTween.h"
+#include "engine/Capture.h"
+#include "engine/Layer.h"
+#include "engine/NodeGrid.h"
+#include "engine/ProgressTimer.h"
+#include "engine/Random.h"
+#include "engine/RenderContext.h"
+#include "engine/RenderTexture.h"
+#include "engine/Scale9Sprite.h"
+#include "engine/Sprite.h"
+#include "engine/SpriteFrame.h"
+#include "engine/Texture2D.h"
+
+using namespace engine;
+using rendertest::near;
+using rendertest::RenderFixture;
+using rendertest::str;
+using testsupport::readFile;
+using testsupport::writeFile;
+using testsupport::writePng;
+
+namespace {
+
+const Color4B kWhite(255, 255, 255, 255);
+const Color4B kRed(255, 0, 0, 255);
+const Color4B kGreen(0, 255, 0, 255);
+const Color4B kBlue(0, 0, 255, 255);
+const Color4B kYellow(255, 255, 0, 255);
+const Color4B kBlack(0, 0, 0, 255);
+
+::testing::AssertionResult samePixel(const Color4B& actual, const Color4B& expected) {
+    if (near(actual, expected)) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "pixel is " << str(actual) << ", expected " << str(expected);
+}
+#define EXPECT_PIXEL(actual, expected) EXPECT_TRUE(samePixel((actual), (expected)))
+
+class RenderTest : public RenderFixture {
+protected:
+    Scene* sceneOnWhite() {
+        Scene* scene = runEmptyScene();
+        scene->addChild(LayerColor::create(kWhite), -100);
+        return scene;
+    }
+    Sprite* spriteAt(Texture2D* texture, float x, float y, Node* parent, int z = 0) {
+        Sprite* sprite = Sprite::createWithTexture(texture);
+        sprite->setPosition(x, y);
+        parent->addChild(sprite, z);
+        return sprite;
+    }
+    // Left half red, right half blue: shows turns and flips.
+    Texture2D* halves(int w, int h) {
+        return paintedTexture(w, h, [w](int x, int) { return x < w / 2 ? kRed : kBlue; }, "halves");
+    }
+    // Quadrants of an upright picture: red top-left, green top-right, blue bottom-left, yellow
+    // bottom-right (y from the top).
+    static Color4B quadrant(int x, int y, int w, int h) {
+        bool right = x >= w / 2, bottom = y >= h / 2;
+        return bottom ? (right ? kYellow : kBlue) : (right ? kGreen : kRed);
+    }
+    // PNG colour type from the IHDR chunk (2 = RGB, 6 = RGBA).
+    static int pngColourType(const std::string& bytes) { return bytes.size() > 25 ? uint8_t(bytes[25]) : -1; }
+};
+
+TEST_F(RenderTest, SpriteAtARotationAndOpacity) {
+    Scene* scene = sceneOnWhite();
+    Sprite* sprite = spriteAt(halves(40, 20), 300, 300, scene);
+    sprite->setRotation(90);  // clockwise: the left (red) half goes up
+    sprite->setOpacity(128);
+    drawFrame();
+    const Color4B halfRed(255, 127, 127, 255), halfBlue(127, 127, 255, 255);
+    EXPECT_PIXEL(worldPixel(300, 312), halfRed);
+    EXPECT_PIXEL(worldPixel(300, 288), halfBlue);
+    EXPECT_PIXEL(worldPixel(314, 300), kWhite);  // 20 wide after the turn
+    EXPECT_PIXEL(worldPixel(300, 322), kWhite);
+
+    sprite->setRotation(-90);
+    sprite->setOpacity(255);
+    drawFrame();
+    EXPECT_PIXEL(worldPixel(300, 312), kBlue);
+    EXPECT_PIXEL(worldPixel(300, 288), kRed);
+}
+
+TEST_F(RenderTest, TintMultipliesThePicture) {
+    Scene* scene = sceneOnWhite();
+    Texture2D* orange = solidTexture(20, 20, Color4B(200, 100, 50, 255), "orange");
+    Texture2D* white = solidTexture(20, 20, kWhite, "white");
+    const struct {
+        Texture2D* texture;
+        Color3B tint;
+        Color4B expected;
+    } cases[] = {
+        {orange, Color3B(128, 255, 0), Color4B(100, 100, 0, 255)},
+        {white, Color3B(255, 0, 128), Color4B(255, 0, 128, 255)},
+        {orange, Color3B::WHITE, Color4B(200, 100, 50, 255)},
+    };
+    float x = 100;
+    for (const auto& c : cases) {
+        spriteAt(c.texture, x, 100, scene)->setColor(c.tint);
+        x += 50;
+    }
+    drawFrame();
+    x = 100;
+    for (const auto& c : cases) {
+        EXPECT_PIXEL(worldPixel(x, 100), c.expected);
+        x += 50;
+    }
+}
+
+TEST_F(RenderTest, ColourLayerBlendsAtItsOpacity) {
+    Scene* scene = sceneOnWhite();
+    LayerColor* veil = LayerColor::create(Color4B(0, 0, 0, 127), 200, 100);
+    veil->setPosition(50, 50);
+    scene->addChild(veil);
+    drawFrame();
+    EXPECT_PIXEL(worldPixel(60, 60), Color4B(128, 128, 128, 255));
+    EXPECT_PIXEL(worldPixel(260, 60), kWhite);
+    EXPECT_PIXEL(worldPixel(60, 160), kWhite);
+}
+
+TEST_F(RenderTest, LaterAndHigherSiblingsCoverEarlierOnes) {
+    Texture2D* red = solidTexture(40, 40, kRed, "red");
+    Texture2D* blue = solidTexture(40, 40, kBlue, "blue");
+    const struct {
+        const char* name;
+        int redZ, blueZ;  // red is added first
+        Color4B top;
+    } cases[] = {
+        {"same z: later on top", 0, 0, kBlue},
+        {"higher z on top", 1, 0, kRed},
+        {"negative z under the parent's own picture", -1, -2, kRed},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Scene* scene = sceneOnWhite();
+        spriteAt(red, 200, 200, scene, c.redZ);
+        spriteAt(blue, 210, 210, scene, c.blueZ);
+        drawFrame();
+        EXPECT_PIXEL(worldPixel(205, 205), c.top);
+    }
+
+    // A parent draws over its negative-z children and under the others.
+    Scene* scene = sceneOnWhite();
+    Sprite* parent = spriteAt(red, 200, 200, scene);
+    Sprite* under = spriteAt(blue, 20, 20, parent, -1);
+    Sprite* over = spriteAt(blue, 30, 30, parent, 1);
+    under->setScale(0.5f);
+    over->setScale(0.25f);
+    drawFrame();
+    EXPECT_PIXEL(worldPixel(190, 190), kRed);   // parent over `under`
+    EXPECT_PIXEL(worldPixel(210, 210), kBlue);  // `over` over parent
+}
+
+TEST_F(RenderTest, HiddenNodesAndTheirChildrenAreNotDrawn) {
+    Scene* scene = sceneOnWhite();
+    Texture2D* red = solidTexture(20, 20, kRed, "red");
+    Sprite* hidden = spriteAt(red, 100, 100, scene);
+    Sprite* child = spriteAt(red, 60, 10, hidden);  // visible itself, under a hidden parent
+    hidden->setVisible(false);
+    Node* emptyParent = Node::create();
+    scene->addChild(emptyParent);
+    Sprite* shown = spriteAt(red, 300, 100, emptyParent);
+    drawFrame();
+    EXPECT_PIXEL(worldPixel(100, 100), kWhite);
+    EXPECT_PIXEL(worldPixel(150, 100), kWhite);
+    EXPECT_PIXEL(worldPixel(300, 100), kRed);
+    EXPECT_TRUE(child->isVisible());
+    shown->setVisible(false);
+    drawFrame();
+    EXPECT_PIXEL(worldPixel(300, 100), kWhite);
+}
+
+TEST_F(RenderTest, ScaleZeroDrawsNothingAndSpoilsNothing) {
+    Scene* scene = sceneOnWhite();
+    Texture2D* red = solidTexture(20, 20, kRed, "red");
+    spriteAt(red, 100, 100, scene)->setScale(0.f);
+    spriteAt(red, 150, 100, scene)->setScale(0.f, 1.f);
+    spriteAt(red, 200, 100, scene);
+    drawFrame();
+    EXPECT_PIXEL(worldPixel(100, 100), kWhite);
+    EXPECT_PIXEL(worldPixel(150, 100), kWhite);
+    EXPECT_PIXEL(worldPixel(200, 100), kRed);
+}
+
+TEST_F(RenderTest, OpacityCascadesOnlyWhereSwitchedOn) {
+    Scene* scene = sceneOnWhite();
+    Texture2D* blue = solidTexture(20, 20, kBlue, "blue");
+    const Color4B halfBlue(127, 127, 255, 255);
+    Sprite* cascading = spriteAt(blue, 100, 100, scene);
+    cascading->setCascadeOpacityEnabled(true);
+    Sprite* plain = spriteAt(blue, 300, 100, scene);
+    spriteAt(blue, 50, 10, cascading);
+    spriteAt(blue, 50, 10, plain);
+    cascading->setOpacity(128);
+    plain->setOpacity(128);
+    drawFrame();
+    EXPECT_PIXEL(worldPixel(140, 100), halfBlue);
+    EXPECT_PIXEL(worldPixel(340, 100), kBlue);
+}
+
+TEST_F(RenderTest, FlipMirrorsThePicture) {
+    Texture2D* picture = paintedTexture(40, 40, [](int x, int y) { return quadrant(x, y, 40, 40); }, "quads");
+    const struct {
+        bool flipX, flipY;
+        Color4B topLeft;
+    } cases[] = {{false, false, kRed}, {true, false, kGreen}, {false, true, kBlue}, {true, true, kYellow}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.flipX) + std::to_string(c.flipY));
+        Scene* scene = sceneOnWhite();
+        Sprite* sprite = spriteAt(picture, 200, 200, scene);
+        sprite->setFlippedX(c.flipX);
+        sprite->setFlippedY(c.flipY);
+        drawFrame();
+        EXPECT_PIXEL(worldPixel(190, 210), c.topLeft);
+        EXPECT_EQ(sprite->getScaleX(), 1.f);
+    }
+}
+
+TEST_F(RenderTest, RotatedSheetFrameIsDrawnUpright) {
+    // The upright picture is 30 x 20; the sheet holds it turned 90 degrees clockwise (20 x 30),
+    // next to a black column that must not show.
+    const int w = 30, h = 20;
+    Texture2D* sheet = paintedTexture(
+        h + 4, w,
+        [&](int sx, int sy) {
+            if (sx >= h) return kBlack;
+            // Sheet pixel (sx, sy) holds upright pixel (x, y) = (sy, h - 1 - sx).
+            return quadrant(sy, h - 1 - sx, w, h);
+        },
+        "sheet");
+    SpriteFrame* frame = SpriteFrame::createWithTexture(sheet, Rect(0, 0, w, h), true, Vec2::ZERO, Size(w, h));
+    Scene* scene = sceneOnWhite();
+    Sprite* sprite = Sprite::createWithSpriteFrame(frame);
+    ASSERT_NE(sprite, nullptr);
+    EXPECT_EQ(sprite->getContentSize(), Size(w, h));
+    sprite->setAnchorPoint(Vec2::ZERO);
+    sprite->setPosition(100, 100);
+    scene->addChild(sprite);
+    drawFrame();
+    // World y up: the top of the picture is at y = 119.
+    EXPECT_PIXEL(worldPixel(102, 117), kRed);
+    EXPECT_PIXEL(worldPixel(127, 117), kGreen);
+    EXPECT_PIXEL(worldPixel(102, 102), kBlue);
+    EXPECT_PIXEL(worldPixel(127, 102), kYellow);
+    EXPECT_PIXEL(worldPixel(131, 110), kWhite);
+    EXPECT_PIXEL(worldPixel(110, 121), kWhite);
+}
+
+TEST_F(RenderTest, TrimmedFrameSitsAtItsOffset) {
+    // 10 x 10 of picture in an original 30 x 30, moved 5 right and 5 up from the centre.
+    Texture2D* red = solidTexture(10, 10, kRed, "red");
+    SpriteFrame* frame = SpriteFrame::createWithTexture(red, Rect(0, 0, 10, 10), false, Vec2(5, 5), Size(30, 30));
+    Scene* scene = sceneOnWhite();
+    Sprite* sprite = Sprite::createWithSpriteFrame(frame);
+    sprite->setAnchorPoint(Vec2::ZERO);
+    sprite->setPosition(100, 100);
+    scene->addChild(sprite);
+    drawFrame();
+    // Picture centre at the original's centre (15, 15) plus the offset: x and y 115..125.
+    EXPECT_PIXEL(worldPixel(116, 116), kRed);
+    EXPECT_PIXEL(worldPixel(124, 124), kRed);
+    EXPECT_PIXEL(worldPixel(113, 120), kWhite);
+    EXPECT_PIXEL(worldPixel(120, 126), kWhite);
+}
+
+struct BarCase {
+    const char* name;
+    Vec2 midpoint, rate;
+    float percentage;
+    std::vector<Vec2> filled, empty;  // content points of the 100 x 40 bar
+};
+
+TEST_F(RenderTest, BarProgressShowsItsPart) {
+    Texture2D* green = solidTexture(100, 40, kGreen, "green");
+    const BarCase cases[] = {
+        {"from the left, half", Vec2(0, 0.5f), Vec2(1, 0), 50, {{5, 20}, {45, 5}}, {{55, 20}, {95, 35}}},
+        {"from the right, a quarter", Vec2(1, 0.5f), Vec2(1, 0), 25, {{80, 20}}, {{70, 20}, {5, 20}}},
+        {"from the bottom, 30", Vec2(0.5f, 0), Vec2(0, 1), 30, {{50, 5}, {5, 10}}, {{50, 14}, {50, 35}}},
+        {"over 100 is full", Vec2(0, 0.5f), Vec2(1, 0), 250, {{2, 20}, {98, 20}}, {}},
+        {"below 0 is empty", Vec2(0, 0.5f), Vec2(1, 0), -5, {}, {{2, 20}, {50, 20}}},
+    };
+    for (const BarCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Scene* scene = sceneOnWhite();
+        ProgressTimer* bar = ProgressTimer::create(Sprite::createWithTexture(green));
+        ASSERT_NE(bar, nullptr);
+        bar->setType(ProgressTimer::Type::BAR);
+        bar->setMidpoint(c.midpoint);
+        bar->setBarChangeRate(c.rate);
+        bar->setPercentage(c.percentage);
+        EXPECT_EQ(bar->getPercentage(), std::clamp(c.percentage, 0.f, 100.f));
+        bar->setAnchorPoint(Vec2::ZERO);
+        bar->setPosition(400, 400);
+        scene->addChild(bar);
+        drawFrame();
+        for (Vec2 p : c.filled) EXPECT_PIXEL(worldPixel(400 + p.x, 400 + p.y), kGreen) << p.x << "," << p.y;
+        for (Vec2 p : c.empty) EXPECT_PIXEL(worldPixel(400 + p.x, 400 + p.y), kWhite) << p.x << "," << p.y;
+    }
+}
+
+TEST_F(RenderTest, ProgressToDrivesTheBar) {
+    Scene* scene = sceneOnWhite();
+    ProgressTimer* bar = ProgressTimer::create(Sprite::createWithTexture(solidTexture(100, 10, kGreen, "g")));
+    bar->setType(ProgressTimer::Type::BAR);
+    bar->setMidpoint(Vec2(0, 0.5f));
+    bar->setBarChangeRate(Vec2(1, 0));
+    bar->setPosition(300, 300);  // anchor at the centre: x 250..350
+    scene->addChild(bar);
+    bar->runAction(ProgressTo::create(0.5f, 50));
+    advance(0.5);
+    EXPECT_FLOAT_EQ(bar->getPercentage(), 50.f);
+    drawFrame();
+    EXPECT_PIXEL(worldPixel(295, 300), kGreen);
+    EXPECT_PIXEL(worldPixel(305, 300), kWhite);
+    EXPECT_FALSE(logContains("shows no percentage"));
+
+    clearLog();
+    EXPECT_EQ(ProgressTimer::create(nullptr), nullptr);
+    EXPECT_TRUE(logContains("ProgressTimer: no sprite given"));
+}
+
+TEST_F(RenderTest, NineSliceStretchKeepsTheCorners) {
+    // 30 x 30: nine 10 x 10 cells, each its own colour (row-major from the top).
+    const Color4B cells[9] = {kRed,   kGreen, kBlue,  Color4B(0, 255, 255, 255), Color4B(255, 0, 255, 255),
+                              kYellow, kBlack, Color4B(128, 128, 128, 255), Color4B(255, 128, 0, 255)};
+    std::vector<uint8_t> rgba(30 * 30 * 4);
+    for (int y = 0; y < 30; ++y)
+        for (int x = 0; x < 30; ++x) {
+            Color4B c = cells[(y / 10) * 3 + x / 10];
+            uint8_t* p = &rgba[(y * 30 + x) * 4];
+            p[0] = c.r, p[1] = c.g, p[2] = c.b, p[3] = c.a;
+        }
+    std::vector<uint8_t> png;
+    ASSERT_TRUE(Image::encodePNG(rgba.data(), 30, 30, true, png));
+    ASSERT_TRUE(writeFile(res("panel.png"), std::string(png.begin(), png.end())));
+
+    Scene* scene = sceneOnWhite();
+    Scale9Sprite* panel = Scale9Sprite::create("panel.png");
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->getContentSize(), Size(30, 30));
+    EXPECT_EQ(panel->getCapInsets(), Rect(10, 10, 10, 10));
+    panel->setAnchorPoint(Vec2::ZERO);
+    panel->setPosition(100, 100);
+    panel->setContentSize(Size(90, 60));
+    scene->addChild(panel);
+    drawFrame();
+    // Every pixel of each 10 x 10 corner keeps its colour.
+    const struct {
+        float x0, y0;
+        Color4B colour;
+    } corners[] = {{100, 150, cells[0]}, {180, 150, cells[2]}, {100, 100, cells[6]}, {180, 100, cells[8]}};
+    for (const auto& corner : corners)
+        for (int dy = 0; dy < 10; ++dy)
+            for (int dx = 0; dx < 10; ++dx) {
+                Color4B got = worldPixel(corner.x0 + dx, corner.y0 + dy);
+                ASSERT_TRUE(near(got, corner.colour)) << "corner at " << corner.x0 << "," << corner.y0 << " +" << dx
+                                                      << "," << dy << ": " << str(got);
+            }
+    EXPECT_PIXEL(worldPixel(145, 155), cells[1]);  // top edge, stretched across
+    EXPECT_PIXEL(worldPixel(105, 130), cells[3]);  // left edge, stretched up
+    EXPECT_PIXEL(worldPixel(145, 130), cells[4]);  // centre
+    EXPECT_PIXEL(worldPixel(185, 115), cells[5]);
+    EXPECT_PIXEL(worldPixel(145, 105), cells[7]);
+    EXPECT_PIXEL(worldPixel(191, 130), kWhite);
+
+    // Smaller than its corners: they shrink to fit.
+    panel->setContentSize(Size(12, 12));
+    drawFrame();
+    EXPECT_PIXEL(worldPixel(102, 109), cells[0]);
+    EXPECT_PIXEL(worldPixel(109, 102), cells[8]);
+    EXPECT_PIXEL(worldPixel(113, 106), kWhite);
+}
+
+TEST_F(RenderTest, RenderTextureKeepsEveryStampAndSavesWithAlpha) {
+    RenderTexture* canvas = RenderTexture::create(64, 64);
+    ASSERT_NE(canvas, nullptr);
+    canvas->retain();
+    EXPECT_EQ(canvas->getPixel(10, 10), Color4B(0, 0, 0, 0));
+    Texture2D* brush = solidTexture(8, 8, kWhite, "brush");
+
+    canvas->begin();
+    Sprite* stamp = Sprite::createWithTexture(brush);
+    stamp->setColor(Color3B::RED);
+    stamp->setPosition(10, 10);  // canvas space: y up from the lower-left corner
+    stamp->visit();
+    canvas->end();
+
+    canvas->begin();
+    stamp = Sprite::createWithTexture(brush);
+    stamp->setColor(Color3B::BLUE);
+    stamp->setOpacity(128);
+    stamp->setPosition(40, 40);
+    stamp->visit();
+    canvas->end();
+
+    // getPixel reads from the top-left.
+    EXPECT_PIXEL(canvas->getPixel(10, 63 - 10), kRed);
+    EXPECT_PIXEL(canvas->getPixel(40, 63 - 40), Color4B(0, 0, 255, 128));
+    EXPECT_PIXEL(canvas->getPixel(30, 30), Color4B(0, 0, 0, 0));
+
+    ASSERT_TRUE(canvas->saveToFile("canvas.png", true));
+    const std::string path = tempDir() + "out/canvas.png";
+    EXPECT_EQ(pngColourType(readFile(path)), 6);
+    Image saved;
+    ASSERT_TRUE(saved.initWithImageFile(path));
+    ASSERT_EQ(saved.getWidth(), 64);
+    const uint8_t* blue = &saved.getData()[(23 * 64 + 40) * 4];
+    EXPECT_NEAR(blue[2], 255, 2);
+    EXPECT_NEAR(blue[3], 128, 2);
+    EXPECT_EQ(saved.getData()[(30 * 64 + 30) * 4 + 3], 0);
+
+    // In the tree, as the child of a sprite, it shows what was painted.
+    Scene* scene = sceneOnWhite();
+    Sprite* board = spriteAt(solidTexture(64, 64, kWhite, "board"), 300, 300, scene);
+    canvas->setPosition(32, 32);
+    board->addChild(canvas);
+    drawFrame();
+    EXPECT_PIXEL(worldPixel(268 + 10, 268 + 10), kRed);
+    EXPECT_PIXEL(worldPixel(268 + 40, 268 + 40), Color4B(127, 127, 255, 255));
+    EXPECT_PIXEL(worldPixel(268 + 25, 268 + 25), kWhite);
+    canvas->release();
+}
+
+TEST_F(RenderTest, RenderTextureMisuseIsHarmless) {
+    clearLog();
+    EXPECT_EQ(RenderTexture::create(0, 10), nullptr);
+    EXPECT_TRUE(logContains("RenderTexture: cannot make a canvas of 0 x 10"));
+    RenderTexture* canvas = RenderTexture::create(4, 4);
+    canvas->end();
+    EXPECT_TRUE(logContains("end without begin"));
+    canvas->begin();
+    canvas->begin();
+    EXPECT_TRUE(logContains("begin while already drawing"));
+    canvas->end();
+    EXPECT_FALSE(canvas->isDrawing());
+    Sprite::create()->visit();  // outside begin/end
+    EXPECT_TRUE(logContains("outside a render texture"));
+    canvas->clear(0, 1, 0, 1);
+    EXPECT_PIXEL(canvas->getPixel(3, 3), kGreen);
+}
+
+TEST_F(RenderTest, CaptureAtFortyPercentSavesRgbPng) {
+    Scene* scene = sceneOnWhite();
+    Sprite* red = spriteAt(solidTexture(100, 100, kRed, "red"), 200, 200, scene);
+    (void)red;
+    std::unique_ptr<Image> image = utils::captureNode(scene, 0.4f);
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(image->getWidth(), 454);
+    EXPECT_EQ(image->getHeight(), 307);
+
+    const std::string path = tempDir() + "out/ScreenShot1.png";
+    ASSERT_TRUE(utils::saveImageToPNG(*image, path, false));
+    const std::string bytes = readFile(path);
+    ASSERT_GT(bytes.size(), 8u);
+    EXPECT_EQ(bytes.substr(1, 3), "PNG");
+    EXPECT_EQ(pngColourType(bytes), 2);
+    Image saved;
+    ASSERT_TRUE(saved.initWithImageFile(path));
+    EXPECT_EQ(saved.getWidth(), 454);
+    EXPECT_EQ(saved.getHeight(), 307);
+    auto at = [&](int x, int yUp) {
+        const uint8_t* p = &saved.getData()[(std::size_t(306 - yUp) * 454 + x) * 4];
+        return Color4B(p[0], p[1], p[2], p[3]);
+    };
+    EXPECT_PIXEL(at(80, 80), kRed);  // (200, 200) * 0.4
+    EXPECT_PIXEL(at(20, 20), kWhite);
+    EXPECT_PIXEL(at(80 + 22, 80), kWhite);
+
+    clearLog();
+    EXPECT_EQ(utils::captureNode(nullptr, 0.4f), nullptr);
+    EXPECT_EQ(utils::captureNode(Node::create(), 0.4f), nullptr);  // no content size
+    EXPECT_TRUE(logContains("captureNode: nothing to capture"));
+}
+
+TEST_F(RenderTest, WithoutAlphaLaysThePictureOverBlack) {
+    Image image;
+    const uint8_t rgba[] = {255, 255, 255, 0, 200, 100, 50, 128};
+    ASSERT_TRUE(image.initWithRGBAData(rgba, 2, 1));
+    const std::string path = tempDir() + "out/two.png";
+    ASSERT_TRUE(utils::saveImageToPNG(image, path, false));
+    Image saved;
+    ASSERT_TRUE(saved.initWithImageFile(path));
+    const std::vector<uint8_t>& d = saved.getData();
+    EXPECT_EQ(Color4B(d[0], d[1], d[2], d[3]), Color4B(0, 0, 0, 255));
+    EXPECT_PIXEL(Color4B(d[4], d[5], d[6], d[7]), Color4B(100, 50, 25, 255));
+}
+
+TEST_F(RenderTest, DesignPointsAreScaledToTheFrame) {
+    Director::getInstance()->setFrameSize(Size(568, 384));
+    Scene* scene = sceneOnWhite();
+    spriteAt(solidTexture(40, 40, kRed, "red"), 100, 100, scene);
+    drawFrame();
+    ASSERT_EQ(renderer->getWidth(), 568);
+    ASSERT_EQ(renderer->getHeight(), 384);
+    // The sprite covers design x 80..120, y 80..120: frame x 40..60, rows from 384 - 60.
+    EXPECT_PIXEL(renderer->getPixel(50, 384 - 50), kRed);
+    EXPECT_PIXEL(renderer->getPixel(62, 384 - 50), kWhite);
+    EXPECT_PIXEL(renderer->getPixel(567, 0), kWhite);
+}
+
+TEST_F(RenderTest, DirectorDrawsEachFrameThroughTheRenderer) {
+    Director::getInstance()->setFrameRenderer(renderer);
+    Scene* scene = sceneOnWhite();
+    spriteAt(solidTexture(10, 10, kBlue, "blue"), 50, 50, scene);
+    const unsigned before = renderer->getFramesRendered();
+    step(3);
+    EXPECT_EQ(renderer->getFramesRendered(), before + 3);
+    EXPECT_PIXEL(worldPixel(50, 50), kBlue);
+    std::unique_ptr<Image> frame = renderer->toImage();
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(frame->getWidth(), 1136);
+}
+
+TEST_F(RenderTest, CardTurnSqueezesTheWidthOnly) {
+    Scene* scene = sceneOnWhite();
+    Sprite* card = spriteAt(solidTexture(40, 40, kRed, "card"), 300, 300, scene);
+    card->setOrbitAngle(60);  // |cos 60| = 0.5: 20 wide about the centre
+    drawFrame();
+    EXPECT_PIXEL(worldPixel(292, 300), kRed);
+    EXPECT_PIXEL(worldPixel(307, 300), kRed);
+    EXPECT_PIXEL(worldPixel(288, 300), kWhite);
+    EXPECT_PIXEL(worldPixel(311, 300), kWhite);
+    EXPECT_PIXEL(worldPixel(300, 318), kRed);
+    EXPECT_EQ(card->getScaleX(), 1.f);
+
+    card->setOrbitAngle(0);
+    card->runAction(OrbitCamera::create(0.5f, 1, 0, 0, 90, 0, 0));
+    advance(0.5);
+    EXPECT_FLOAT_EQ(card->getOrbitAngle(), 90.f);
+    drawFrame();
+    EXPECT_PIXEL(worldPixel(300, 300), kWhite);  // edge-on
+    EXPECT_EQ(card->getScaleX(), 1.f);
+}
+
+TEST_F(RenderTest, ShakyGridJittersCellsAndStoppingRestores) {
+    Scene* scene = sceneOnWhite();
+    NodeGrid* grid = NodeGrid::create();
+    scene->addChild(grid);
+    // A 20 x 20 square in the middle of cell (2, 3) of a 10 x 10 grid over 1136 x 768.
+    spriteAt(solidTexture(20, 20, kRed, "red"), 284, 269, grid);
+    RandomSource untouched;
+    untouched.seedInt(20210906u);
+
+    Action* shake = grid->runAction(Shaky3D::create(10, Size(10, 10), 5, false));
+    step();
+    ASSERT_TRUE(grid->isShaking());
+    ASSERT_EQ(grid->getGridColumns(), 10);
+    bool moved = false;
+    for (int row = 0; row < 10; ++row)
+        for (int col = 0; col < 10; ++col) {
+            Vec2 d = grid->getCellOffset(col, row);
+            EXPECT_LE(std::fabs(d.x), 5.f);
+            EXPECT_LE(std::fabs(d.y), 5.f);
+            moved = moved || d != Vec2::ZERO;
+        }
+    EXPECT_TRUE(moved);
+    const Vec2 d = grid->getCellOffset(2, 3);
+    drawFrame();
+    EXPECT_PIXEL(worldPixel(275 + d.x, 260 + d.y), kRed);
+    EXPECT_PIXEL(worldPixel(292 + d.x, 277 + d.y), kRed);
+    EXPECT_PIXEL(worldPixel(272 + d.x, 269 + d.y), kWhite);
+    EXPECT_PIXEL(worldPixel(296 + d.x, 269 + d.y), kWhite);
+    EXPECT_EQ(grid->getPosition(), Vec2::ZERO);
+    // The app's draws are not touched by the shake.
+    EXPECT_EQ(random::uniformInt(0, 1000000), untouched.uniformInt(0, 1000000));
+
+    grid->stopAction(shake);
+    EXPECT_FALSE(grid->isShaking());
+    drawFrame();
+    EXPECT_PIXEL(worldPixel(275, 260), kRed);
+    EXPECT_PIXEL(worldPixel(292, 277), kRed);
+    EXPECT_PIXEL(worldPixel(272, 269), kWhite);
+    EXPECT_PIXEL(worldPixel(296, 269), kWhite);
+}
+
+TEST_F(RenderTest, BandsPaintTheSameFrameAsOneThread) {
+    Scene* scene = sceneOnWhite();
+    Texture2D* sheet = paintedTexture(64, 64, [](int x, int y) { return quadrant(x, y, 64, 64); }, "sheet");
+    std::mt19937 random(3);
+    for (int i = 0; i < 60; ++i) {
+        Sprite* sprite = Sprite::createWithTexture(sheet, Rect(float(i % 2 * 32), float(i / 2 % 2 * 32), 32, 32));
+        sprite->setPosition(float(random() % 1136), float(random() % 768));
+        sprite->setRotation(float(random() % 360));
+        sprite->setScale(0.5f + float(random() % 200) / 100.f);
+        sprite->setOpacity(uint8_t(100 + random() % 156));
+        if (i % 3 == 0) sprite->setColor(Color3B(200, 120, 40));
+        scene->addChild(sprite, int(random() % 5));
+    }
+    LayerColor* veil = LayerColor::create(Color4B(0, 0, 80, 90), 600, 400);
+    veil->setPosition(200, 200);
+    scene->addChild(veil, 2);
+
+    renderer->setThreadCount(3);
+    drawFrame();
+    const std::vector<uint32_t> banded(renderer->getPixels(), renderer->getPixels() + 1136 * 768);
+    renderer->setThreadCount(0);
+    drawFrame();
+    // Bands sample pictures from their own row offsets: rounding may move a channel by a step
+    // or two, never more.
+    int worst = 0;
+    for (int i = 0; i < 1136 * 768; ++i) {
+        const uint32_t a = banded[i], b = renderer->getPixels()[i];
+        for (int shift = 0; shift < 32; shift += 8)
+            worst = std::max(worst, std::abs(int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF)));
+    }
+    EXPECT_LE(worst, 3);
+}
+
+// Clips with cairo directly around its children, as clipping containers do.
+class ClippingNode : public Node {
+public:
+    ENGINE_CREATE_FUNC(ClippingNode)
+    using Node::visit;
+    void visit(RenderContext& context) override {
+        cairo_t* cr = context.getCairo();
+        cairo_save(cr);
+        cairo_identity_matrix(cr);
+        cairo_rectangle(cr, 0, 0, 100, 768);
+        cairo_clip(cr);
+        Node::visit(context);
+        cairo_restore(cr);
+    }
+    ClippingNode() = default;
+};
+
+TEST_F(RenderTest, PicturesInsideADirectCairoClipStayInsideIt) {
+    renderer->setThreadCount(3);
+    Scene* scene = sceneOnWhite();
+    ClippingNode* clip = ClippingNode::create();
+    scene->addChild(clip);
+    Texture2D* red = solidTexture(30, 30, kRed, "red");
+    for (int i = 0; i < 12; ++i) spriteAt(red, 20.f + i * 25.f, 100.f + i * 40.f, clip);
+    spriteAt(red, 600, 600, scene);  // a later sibling, outside the clip
+    drawFrame();
+    EXPECT_PIXEL(worldPixel(20, 100), kRed);
+    EXPECT_PIXEL(worldPixel(95, 220), kRed);
+    EXPECT_PIXEL(worldPixel(120, 260), kWhite);
+    EXPECT_PIXEL(worldPixel(295, 540), kWhite);
+    EXPECT_PIXEL(worldPixel(600, 600), kRed);
+}
+
+}  // namespace
