@@ -163,7 +163,8 @@ int main(int argc, char** argv) {
     const double engine = find("BM_EngineFrame/-1"), single = find("BM_EngineFrame/0"),
                  plain = find("BM_PlainCairoFrame");
     if (engine > 0 && plain > 0) {
-        std::printf("render: engine %.2f ms/frame, plain cairo %.2f ms/frame, ratio %.2f\n", engine, plain,
+        std::fflush(stdout);
+        std::printf("\nrender: engine %.2f ms/frame, plain cairo %.2f ms/frame, ratio %.2f\n", engine, plain,
                     engine / plain);
     }
     if (single > 0 && plain > 0) {

@@ -23,6 +23,7 @@
 #include "engine/Sprite.h"
 #include "engine/TextInput.h"
 #include "engine/Touch.h"
+#include "engine/ui/EditBox.h"
 #include "support/Harness.h"
 #include "support/TestFiles.h"
 
@@ -40,6 +41,42 @@ const Color4B kSpriteColour{20, 180, 90, 255};
 struct Rgb {
     int r, g, b;
 };
+
+// Events a test pushes carry this mark; the X server's own pointer, focus and map events (the
+// pointer may sit over the window, and focus comes and goes as windows map) are kept away from
+// the window so they cannot mix into a test's input.
+constexpr Uint32 kPushedMark = 0x7e57;
+
+int onlyPushedInput(void*, SDL_Event* e) {
+    switch (e->type) {
+        case SDL_MOUSEMOTION:
+            return e->motion.which == kPushedMark;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            return e->button.which == kPushedMark;
+        case SDL_MOUSEWHEEL:
+            return 0;
+        case SDL_KEYDOWN:
+        case SDL_KEYUP:
+            return e->key.keysym.unused == kPushedMark;
+        case SDL_WINDOWEVENT:
+            switch (e->window.event) {
+                case SDL_WINDOWEVENT_FOCUS_GAINED:
+                case SDL_WINDOWEVENT_FOCUS_LOST:
+                case SDL_WINDOWEVENT_MINIMIZED:
+                case SDL_WINDOWEVENT_MAXIMIZED:
+                case SDL_WINDOWEVENT_RESTORED:
+                case SDL_WINDOWEVENT_CLOSE:
+                case SDL_WINDOWEVENT_ENTER:
+                case SDL_WINDOWEVENT_LEAVE:
+                    return e->window.data2 == static_cast<Sint32>(kPushedMark);
+                default:
+                    return 1;  // sizes and exposures: the renderer needs them
+            }
+        default:
+            return 1;
+    }
+}
 
 struct TouchRecord {
     std::string phase;
@@ -80,10 +117,14 @@ protected:
         window = DesktopWindow::open(options);
         ASSERT_NE(window, nullptr) << "the window did not open";
         window->useManualClock(&clock(), testsupport::kFrameSeconds);
+        SDL_SetEventFilter(onlyPushedInput, nullptr);
         settle();
     }
 
-    void tearDownServices() override { window.reset(); }
+    void tearDownServices() override {
+        window.reset();
+        SDL_SetEventFilter(nullptr, nullptr);
+    }
 
     // Lets the X server's own events (map, expose, focus) arrive and be handled before a test
     // pushes its own.
@@ -99,11 +140,13 @@ protected:
         e.type = type;
         if (type == SDL_MOUSEMOTION) {
             e.motion.windowID = window->getWindowId();
+            e.motion.which = kPushedMark;
             e.motion.x = x;
             e.motion.y = y;
             e.motion.state = SDL_BUTTON_LMASK;
         } else {
             e.button.windowID = window->getWindowId();
+            e.button.which = kPushedMark;
             e.button.button = button;
             e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
             e.button.clicks = 1;
@@ -121,6 +164,7 @@ protected:
         e.key.keysym.sym = key;
         e.key.keysym.scancode = SDL_GetScancodeFromKey(key);
         e.key.keysym.mod = mod;
+        e.key.keysym.unused = kPushedMark;
         ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
     }
 
@@ -138,6 +182,7 @@ protected:
         e.type = SDL_WINDOWEVENT;
         e.window.windowID = window->getWindowId();
         e.window.event = event;
+        e.window.data2 = static_cast<Sint32>(kPushedMark);
         ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
     }
 
@@ -456,6 +501,41 @@ TEST_F(DesktopWindowTest, PasteInsertsTheClipboardText) {
     window->stepFrame();
     EXPECT_EQ(box.calls, (std::vector<std::string>{"insert 粘贴 text"}));
     textinput::releaseFocus(&box);
+}
+
+TEST_F(DesktopWindowTest, ClickedEditBoxTakesTypedText) {
+    struct Delegate : ui::EditBoxDelegate {
+        std::vector<std::string> calls;
+        void editBoxEditingDidBegin(ui::EditBox*) override { calls.push_back("began"); }
+        void editBoxEditingDidEnd(ui::EditBox*) override { calls.push_back("ended"); }
+        void editBoxTextChanged(ui::EditBox*, const std::string& text) override { calls.push_back("text " + text); }
+        void editBoxReturn(ui::EditBox*) override { calls.push_back("return"); }
+    } delegate;
+    Scene* scene = runEmptyScene();
+    auto* box = ui::EditBox::create(Size(400, 60), "");
+    ASSERT_NE(box, nullptr);
+    box->setPosition(Vec2(568, 384));  // the middle of the frame: view (284, 192)
+    box->setDelegate(&delegate);
+    scene->addChild(box);
+    window->stepFrame();
+
+    pushMouse(SDL_MOUSEBUTTONDOWN, 284, 192);
+    pushMouse(SDL_MOUSEBUTTONUP, 284, 192);
+    window->stepFrame();
+    ASSERT_TRUE(box->isEditing());
+    window->stepFrame();
+    EXPECT_TRUE(SDL_IsTextInputActive());
+
+    pushText("ab");
+    pushText("中");
+    pushKey(SDL_KEYDOWN, SDLK_BACKSPACE);
+    pushKey(SDL_KEYDOWN, SDLK_RETURN);
+    window->stepFrame();
+    EXPECT_EQ(box->getText(), "ab");
+    EXPECT_EQ(delegate.calls,
+              (std::vector<std::string>{"began", "text ab", "text ab中", "text ab", "ended", "return"}));
+    window->stepFrame();
+    EXPECT_FALSE(SDL_IsTextInputActive()) << "editing over, text input off";
 }
 
 TEST(TextInputFocus, OneHolderAtATimeAndTheOldOneIsTold) {

@@ -238,6 +238,23 @@ TEST_F(WidgetTest, HiddenOrDisabledWhileHeldGivesCancelledAndNothingMore) {
     }
 }
 
+TEST_F(WidgetTest, FingerLostUnderAHiddenParentDoesNotBlockTheNextTouch) {
+    Scene* scene = runEmptyScene();
+    Layout* panel = Layout::create();
+    scene->addChild(panel);
+    Button* button = Button::create("btn.png");
+    button->setPosition(300, 300);
+    panel->addChild(button);
+    Recorder rec;
+    rec.attach(button);
+    touchBegin(1, {300, 300});
+    panel->setVisible(false);  // the button itself is not told
+    touchEnd(1, {300, 300});
+    panel->setVisible(true);
+    tap({300, 300}, 2);
+    EXPECT_EQ(rec.clicks, 1);
+}
+
 TEST_F(WidgetTest, RemovedWhileHeldGetsNothingMore) {
     Button* button = sceneWithButton();
     Recorder rec;
@@ -270,6 +287,31 @@ TEST_F(WidgetTest, HandlerMayRemoveTheButton) {
     tap({300, 300});
     EXPECT_EQ(calls, 3);
     EXPECT_EQ(below.began, 1);  // the button is gone: the layer gets the second tap
+}
+
+TEST_F(WidgetTest, ButtonRemovingItselfInItsBeganDoesNotSwallow) {
+    Scene* scene = runEmptyScene();
+    Layer* layer = Layer::create();
+    scene->addChild(layer);
+    std::vector<std::string> seen;
+    auto* all = EventListenerTouchAllAtOnce::create();
+    all->onTouchesBegan = [&](const std::vector<Touch*>&, Event*) { seen.push_back("began"); };
+    all->onTouchesMoved = [&](const std::vector<Touch*>&, Event*) { seen.push_back("moved"); };
+    all->onTouchesEnded = [&](const std::vector<Touch*>&, Event*) { seen.push_back("ended"); };
+    layer->getEventDispatcher()->addEventListenerWithSceneGraphPriority(all, layer);
+    Button* button = Button::create("btn.png");
+    button->setPosition(300, 300);
+    layer->addChild(button);
+    std::vector<int> kinds;
+    button->addTouchEventListener([&](Ref* sender, Kind kind) {
+        kinds.push_back(int(kind));
+        if (kind == Kind::BEGAN) static_cast<Node*>(sender)->removeFromParent();
+    });
+    touchBegin(1, {300, 300});
+    touchMove(1, {310, 300});
+    touchEnd(1, {310, 300});
+    EXPECT_EQ(kinds, (std::vector<int>{0}));
+    EXPECT_EQ(seen, (std::vector<std::string>{"began", "moved", "ended"}));
 }
 
 TEST_F(WidgetTest, ClicksArriveWhileTheDirectorIsPaused) {

@@ -52,7 +52,7 @@ protected:
     ProgressTimer();
 
     Sprite* _sprite = nullptr;
-    Type _type = Type::RADIAL;
+    Type _type = Type::BAR;
     Vec2 _midpoint{0.5f, 0.5f};
     Vec2 _barChangeRate{1.f, 1.f};
     float _percentage = 0.f;

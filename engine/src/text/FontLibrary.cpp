@@ -54,6 +54,8 @@ FontLibrary::~FontLibrary() {
         if (face->face) FT_Done_Face(face->face);
     _byFile.clear();
     if (_library) FT_Done_FreeType(_library);
+    // Hands back fontconfig's configuration, so leak checkers see a clean exit.
+    if (_fontconfigReady) FcFini();
 }
 
 FontFace* FontLibrary::open(const std::string& path, int index) {

@@ -170,7 +170,16 @@ void Label::draw(RenderContext& context) {
     cairo_translate(cr, r.mask.originX, r.mask.originY);
     cairo_scale(cr, 1.0 / r.mask.scale, 1.0 / r.mask.scale);
     cairo_set_source_rgba(cr, red, green, blue, alpha);
-    cairo_mask_surface(cr, r.surface, 0.0, 0.0);
+    cairo_matrix_t m;
+    cairo_get_matrix(cr, &m);
+    if (std::fabs(m.xx - 1.0) < 1e-4 && std::fabs(m.yy - 1.0) < 1e-4 && std::fabs(m.xy) < 1e-6 &&
+        std::fabs(m.yx) < 1e-6) {
+        // Upright and unscaled on the surface: whole pixels, sharp glyphs and pixman's fast path.
+        cairo_identity_matrix(cr);
+        cairo_mask_surface(cr, r.surface, std::round(m.x0), std::round(m.y0));
+    } else {
+        cairo_mask_surface(cr, r.surface, 0.0, 0.0);
+    }
     cairo_restore(cr);
 }
 

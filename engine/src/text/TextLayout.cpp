@@ -71,6 +71,7 @@ float advanceOf(PlacedGlyph& glyph, float fontSize) {
     auto& cache = advanceCache().advances;
     auto it = cache.find(key);
     if (it != cache.end()) return it->second;
+    if (cache.size() >= 65536) cache.clear();  // bounded: sizes times characters
     float advance = 0.f;
     if (setSize(glyph.face, fontSize) && FT_Load_Glyph(glyph.face->face, glyph.glyphIndex, FT_LOAD_DEFAULT | FT_LOAD_NO_BITMAP) == 0)
         advance = static_cast<float>(glyph.face->face->glyph->advance.x) / 64.f;
@@ -177,22 +178,64 @@ void breakParagraph(const std::u32string& paragraph, const std::vector<FontFace*
     out.push_back(std::move(line));
 }
 
-void blit(AlphaMask& mask, const FT_Bitmap& bitmap, int left, int top) {
-    for (unsigned int row = 0; row < bitmap.rows; ++row) {
-        int y = top + static_cast<int>(row);
-        if (y < 0 || y >= mask.height) continue;
-        const unsigned char* src = bitmap.buffer + static_cast<long>(row) * bitmap.pitch;
-        uint8_t* dst = mask.pixels.data() + static_cast<std::size_t>(y) * mask.stride;
-        for (unsigned int col = 0; col < bitmap.width; ++col) {
-            int x = left + static_cast<int>(col);
-            if (x < 0 || x >= mask.width) continue;
-            int value = 0;
-            if (bitmap.pixel_mode == FT_PIXEL_MODE_MONO)
-                value = (src[col >> 3] & (0x80 >> (col & 7))) ? 255 : 0;
-            else
-                value = src[col];
-            dst[x] = static_cast<uint8_t>(std::min(255, dst[x] + value));
+// A rendered glyph: 8-bit coverage, and where it sits against the pen on the baseline.
+struct GlyphBitmap {
+    int left = 0;
+    int top = 0;
+    int width = 0;
+    int rows = 0;
+    std::vector<uint8_t> coverage;
+};
+
+// Rendered glyphs by (face, size in 1/64 pixels, glyph); dropped whole when it grows large.
+class GlyphCache {
+public:
+    const GlyphBitmap* get(FontFace* face, float pixelSize, unsigned int glyph) {
+        auto key = std::make_tuple(static_cast<const FontFace*>(face), static_cast<long>(toFixed(pixelSize)), glyph);
+        auto it = _glyphs.find(key);
+        if (it != _glyphs.end()) return &it->second;
+        if (_glyphs.size() >= kMaxGlyphs) _glyphs.clear();
+        GlyphBitmap out;
+        if (!setSize(face, pixelSize) ||
+            FT_Load_Glyph(face->face, glyph, FT_LOAD_RENDER | FT_LOAD_NO_BITMAP | FT_LOAD_TARGET_LIGHT) != 0)
+            return nullptr;
+        const FT_GlyphSlot slot = face->face->glyph;
+        const FT_Bitmap& bitmap = slot->bitmap;
+        out.left = slot->bitmap_left;
+        out.top = slot->bitmap_top;
+        out.width = static_cast<int>(bitmap.width);
+        out.rows = static_cast<int>(bitmap.rows);
+        out.coverage.resize(static_cast<std::size_t>(out.width) * out.rows);
+        for (int row = 0; row < out.rows; ++row) {
+            const unsigned char* src = bitmap.buffer + static_cast<long>(row) * bitmap.pitch;
+            uint8_t* dst = out.coverage.data() + static_cast<std::size_t>(row) * out.width;
+            for (int col = 0; col < out.width; ++col)
+                dst[col] = bitmap.pixel_mode == FT_PIXEL_MODE_MONO ? ((src[col >> 3] & (0x80 >> (col & 7))) ? 255 : 0)
+                                                                   : src[col];
         }
+        return &_glyphs.emplace(key, std::move(out)).first->second;
+    }
+
+private:
+    static constexpr std::size_t kMaxGlyphs = 4096;
+    std::map<std::tuple<const FontFace*, long, unsigned int>, GlyphBitmap> _glyphs;
+};
+
+GlyphCache& glyphCache() {
+    static GlyphCache cache;
+    return cache;
+}
+
+void blit(AlphaMask& mask, const GlyphBitmap& glyph, int left, int top) {
+    const int x0 = std::max(0, -left), x1 = std::min(glyph.width, mask.width - left);
+    if (x1 <= x0) return;
+    for (int row = 0; row < glyph.rows; ++row) {
+        int y = top + row;
+        if (y < 0 || y >= mask.height) continue;
+        const uint8_t* src = glyph.coverage.data() + static_cast<std::size_t>(row) * glyph.width;
+        uint8_t* dst = mask.pixels.data() + static_cast<std::size_t>(y) * mask.stride;
+        for (int col = x0; col < x1; ++col)
+            dst[left + col] = static_cast<uint8_t>(std::min(255, dst[left + col] + src[col]));
     }
 }
 
@@ -303,25 +346,19 @@ AlphaMask rasterize(const TextLayout& layout, float scale) {
     mask.stride = (mask.width + 3) & ~3;
     mask.pixels.assign(static_cast<std::size_t>(mask.stride) * mask.height, 0);
 
-    const FontFace* sized = nullptr;
-    float pixelSize = layout.fontSize * scale;
+    const float pixelSize = layout.fontSize * scale;
     for (std::size_t i = 0; i < layout.lines.size(); ++i) {
         const TextLine& line = layout.lines[i];
         float baseline = (layout.baselineY(i) - mask.originY) * scale;
         if (baseline - pixelSize * 2 > mask.height || baseline + pixelSize < 0) continue;
         for (const PlacedGlyph& glyph : line.glyphs) {
             if (!glyph.face || isBlank(glyph.code)) continue;
-            if (sized != glyph.face) {
-                if (!setSize(glyph.face, pixelSize)) continue;
-                sized = glyph.face;
-            }
-            FT_Face face = glyph.face->face;
-            if (FT_Load_Glyph(face, glyph.glyphIndex, FT_LOAD_RENDER | FT_LOAD_NO_BITMAP | FT_LOAD_TARGET_LIGHT) != 0)
-                continue;
+            const GlyphBitmap* bitmap = glyphCache().get(glyph.face, pixelSize, glyph.glyphIndex);
+            if (!bitmap) continue;
             float penX = (layout.lineX[i] + glyph.x - mask.originX) * scale;
-            int left = static_cast<int>(std::lround(penX)) + face->glyph->bitmap_left;
-            int top = static_cast<int>(std::lround(baseline)) - face->glyph->bitmap_top;
-            blit(mask, face->glyph->bitmap, left, top);
+            int left = static_cast<int>(std::lround(penX)) + bitmap->left;
+            int top = static_cast<int>(std::lround(baseline)) - bitmap->top;
+            blit(mask, *bitmap, left, top);
         }
     }
     return mask;

@@ -89,10 +89,10 @@ void PageView::scrollToPage(long index, float time) {
 void PageView::handleReleaseLogic(Touch* touch) {
     if (touch != _dragTouch) return;
     detail::RefGuard guard(this);
-    const bool moved = _dragMoving;
+    const bool dragged = _dragMoving;
     const double held = clock::monotonicSeconds() - _dragStartTime;
     endDrag();
-    if (moved) dispatchScrollEvent(ScrollView::EventType::SCROLLING_ENDED);
+    if (dragged) dispatchScrollEvent(ScrollView::EventType::SCROLLING_ENDED);
     long count = getPageCount();
     if (count == 0) return;
 
@@ -110,7 +110,8 @@ void PageView::handleReleaseLogic(Touch* touch) {
         target = _currentPageIndex - 1;
     _currentPageIndex = std::clamp(target, 0L, count - 1);
     startAutoScroll(pagePosition(_currentPageIndex), kDefaultTurnSeconds, true);
-    if (moved && _pageCallback) {
+    // A swipe that carried the pages off their place reports, whichever page it ends on.
+    if (dragged && progress != 0.f && _pageCallback) {
         ccPageViewCallback callback = _pageCallback;
         callback(this, EventType::TURNING);
     }

@@ -156,7 +156,23 @@ void VideoPlayer::play() {
     onPlayEvent(EventType::PLAYING);
 }
 
+void VideoPlayer::onEnter() {
+    _inLifecycle = true;
+    Widget::onEnter();
+    _inLifecycle = false;
+}
+
+void VideoPlayer::onExit() {
+    _inLifecycle = true;
+    Widget::onExit();
+    _inLifecycle = false;
+}
+
 void VideoPlayer::pause() {
+    if (_inLifecycle) {
+        Widget::pause();
+        return;
+    }
     if (_state != State::PLAYING) return;
     _state = State::PAUSED;
     setTicking(false);
@@ -164,6 +180,10 @@ void VideoPlayer::pause() {
 }
 
 void VideoPlayer::resume() {
+    if (_inLifecycle) {
+        Widget::resume();
+        return;
+    }
     if (_state != State::PAUSED) return;
     _state = State::PLAYING;
     setTicking(true);

@@ -127,6 +127,8 @@ bool ancestorsEnabled(const Widget* widget) {
 }  // namespace
 
 bool Widget::onTouchBegan(Touch* touch, Event*) {
+    // A held finger that ended while an ancestor was hidden never told us: only we still hold it.
+    if (_pressedTouch && _pressedTouch->getReferenceCount() == 1) dropHeldTouch();
     if (_pressedTouch) return false;  // one finger at a time
     if (!isVisibleInTree() || !_enabled || !ancestorsEnabled(this)) return false;
     const Vec2 point = touch->getLocation();

@@ -27,11 +27,11 @@ class EditBoxDelegate {
 public:
     virtual ~EditBoxDelegate() = default;
     /// Editing began (the box took the keyboard focus).
-    virtual void editBoxEditingDidBegin(EditBox* editBox) {}
+    virtual void editBoxEditingDidBegin(EditBox* /*editBox*/) {}
     /// Editing ended (return key, another box took the focus, a tap elsewhere, finishEditing).
-    virtual void editBoxEditingDidEnd(EditBox* editBox) {}
+    virtual void editBoxEditingDidEnd(EditBox* /*editBox*/) {}
     /// The user changed the text (typing, deleting); `text` is the new text.
-    virtual void editBoxTextChanged(EditBox* editBox, const std::string& text) {}
+    virtual void editBoxTextChanged(EditBox* /*editBox*/, const std::string& /*text*/) {}
     /// The return key was pressed; comes right after editBoxEditingDidEnd.
     virtual void editBoxReturn(EditBox* editBox) = 0;
 };

@@ -15,7 +15,7 @@ class Picture;
 /// Pages side by side (horizontal by default), one page showing at a time. A swipe turns the
 /// page when the finger has dragged at least half a page, or a quick flick (at most 0.3 s,
 /// at least an eighth of a page) went that way; otherwise the page slides back. Releasing a
-/// swipe reports TURNING (0) once the target page is known; `getCurrentPageIndex` is the page
+/// swipe that moved the pages reports TURNING (0) once the target page is known; `getCurrentPageIndex` is the page
 /// the view is on or sliding to. `scrollToPage` slides on the frame clock for its time
 /// (0.3 s by default); `setCurrentPageIndex` jumps. Neither reports TURNING.
 ///

@@ -40,8 +40,10 @@ public:
     bool isFullScreenEnabled() const { return _fullScreen; }
 
     void play();
-    void pause();
-    void resume();
+    /// Pauses the video. (While the node leaves and re-enters the running scene, the node's own
+    /// pause and resume run instead: the video's clock simply holds, with no event.)
+    void pause() override;
+    void resume() override;
     void stop();
     /// Moves the play position (clamped to the duration).
     void seekTo(float seconds);
@@ -69,6 +71,8 @@ public:
     /// The same from a file, reading only the box headers it needs.
     static bool readMp4DurationFromFile(const std::string& fullPath, double& seconds);
 
+    void onEnter() override;
+    void onExit() override;
     void draw(RenderContext& context) override;
     std::string getDescription() const override;
 
@@ -90,6 +94,7 @@ protected:
     float _headerDuration = 0.f;
     float _fallbackDuration = 5.f;
     ccVideoPlayerCallback _callback;
+    bool _inLifecycle = false;  // pause/resume called by onEnter/onExit
 };
 
 }  // namespace engine::ui

@@ -70,6 +70,8 @@ struct DesktopWindow::Impl {
     int textureW = 0, textureH = 0;
     FramePixels::Format textureFormat = FramePixels::Format::RGBA;
     int frameW = 0, frameH = 0;  // the director's frame size as last applied
+    const SoftwareRenderer* uploadedFrom = nullptr;  // whose frame the texture holds, and which one
+    unsigned int uploadedFrames = 0;
 
     std::unique_ptr<HeadlessRunner> runner;
     std::function<FramePixels()> frameSource;
@@ -335,10 +337,14 @@ struct DesktopWindow::Impl {
 
     // --- Drawing --------------------------------------------------------------------------------
 
-    static FramePixels rendererPixels() {
+    // The software renderer's frame, or nothing when it drew no new one since the last upload.
+    FramePixels rendererPixels() {
         FramePixels px;
         auto* software = dynamic_cast<SoftwareRenderer*>(Director::getInstance()->getFrameRenderer());
         if (!software || software->getWidth() <= 0 || software->getHeight() <= 0) return px;
+        if (frameTexture && software == uploadedFrom && software->getFramesRendered() == uploadedFrames) return px;
+        uploadedFrom = software;
+        uploadedFrames = software->getFramesRendered();
         px.data = reinterpret_cast<const uint8_t*>(software->getPixels());
         px.width = software->getWidth();
         px.height = software->getHeight();

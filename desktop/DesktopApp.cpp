@@ -1,0 +1,346 @@
+#include "DesktopApp.h"
+
+#include <SDL.h>
+
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <random>
+#include <sstream>
+
+#include "AppLifecycle.h"
+#include "HostMethods.h"
+#include "HostResolver.h"
+#include "Script.h"
+#include "UrlOpener.h"
+#include "Utilities/Global.h"
+#include "devserver/DevServer.h"
+#include "engine/Audio.h"
+#include "engine/Clock.h"
+#include "engine/DesktopWindow.h"
+#include "engine/Director.h"
+#include "engine/FileUtils.h"
+#include "engine/HeadlessRunner.h"
+#include "engine/HostBridge.h"
+#include "engine/HttpClient.h"
+#include "engine/Log.h"
+#include "engine/Scene.h"
+#include "engine/SdlMixerAudioBackend.h"
+#include "engine/SilentAudioBackend.h"
+#include "engine/SoftwareRenderer.h"
+
+// The app reads its back-end hosts from here once its services have them.
+#if __has_include("Utilities/ServiceHosts.h")
+#include "Utilities/ServiceHosts.h"
+#define KIDS_APP_HAS_SERVICE_HOSTS 1
+#else
+#define KIDS_APP_HAS_SERVICE_HOSTS 0
+#endif
+
+namespace fs = std::filesystem;
+
+namespace desktop {
+namespace {
+
+volatile std::sig_atomic_t gStopSignal = 0;
+
+void onStopSignal(int signal) {
+    gStopSignal = signal;
+}
+
+ServiceHosts gAppHosts;
+
+std::string withSlash(std::string dir) {
+    if (!dir.empty() && dir.back() != '/') dir += '/';
+    return dir;
+}
+
+std::string readWhole(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::string newDeviceId() {
+    std::random_device source;
+    std::uniform_int_distribution<int> nibble(0, 15);
+    static const char* hex = "0123456789abcdef";
+    std::string id = "xxxxxxxx-xxxx-4xxx-yxxx-xxxxxxxxxxxx";
+    for (char& c : id) {
+        if (c == 'x') c = hex[nibble(source)];
+        if (c == 'y') c = hex[8 + nibble(source) % 4];
+    }
+    return id;
+}
+
+// The dev back end for the hosts the settings leave open. Its data stays in the writable
+// directory, so saved records outlive a run.
+std::unique_ptr<devserver::DevServer> startDevServer(DesktopSettings& s) {
+    ServiceHosts& h = s.hosts;
+    if (h.fallbackPackageFiles.empty()) h.fallbackPackageFiles = h.packageFiles;
+    bool apiOpen = h.account.empty() || h.content.empty() || h.log.empty();
+    // The plain-HTTP listener stands in for the file servers and the game initialisation server.
+    bool filesOpen = h.packageFiles.empty() || h.fallbackPackageFiles.empty() || h.gameInit.empty();
+    if (!s.devServer || (!apiOpen && !filesOpen)) return nullptr;
+
+    devserver::Options options;
+    options.dataDir = s.writableDir + "devserver";
+    options.filesPort = filesOpen ? 0 : -1;
+    options.log = [](const std::string& line) { engine::log("devserver: %s", line.c_str()); };
+    auto server = std::make_unique<devserver::DevServer>(options);
+    if (!server->start()) {
+        engine::log("kids-desktop: the dev back end did not start; hosts not given stay empty");
+        return nullptr;
+    }
+    std::string api = "127.0.0.1:" + std::to_string(server->apiPort());
+    for (std::string* host : {&h.account, &h.content, &h.log})
+        if (host->empty()) *host = api;
+    if (filesOpen) {
+        std::string files = withSlash(server->filesBaseUrl());
+        if (h.packageFiles.empty()) h.packageFiles = files;
+        if (h.fallbackPackageFiles.empty()) h.fallbackPackageFiles = files;
+        if (h.gameInit.empty()) h.gameInit = "127.0.0.1:" + std::to_string(server->filesPort());
+    }
+    engine::log("kids-desktop: dev back end at %s, package files in %s", server->apiBaseUrl().c_str(),
+                server->filesDir().c_str());
+
+    if (apiOpen) {
+        if (s.caFile.empty()) {
+            s.caFile = server->caFile();
+        } else {
+            // Both the given authorities and the dev back end's must be trusted.
+            std::string combined = options.dataDir + "/trusted-ca.pem";
+            std::ofstream out(combined, std::ios::binary | std::ios::trunc);
+            out << readWhole(s.caFile) << "\n" << readWhole(server->caFile());
+            if (out)
+                s.caFile = combined;
+            else
+                engine::log("kids-desktop: cannot write %s; trusting %s only", combined.c_str(),
+                            s.caFile.c_str());
+        }
+    }
+    return server;
+}
+
+bool prepareFolders(DesktopSettings& s) {
+    std::error_code error;
+    if (s.writableDir.empty()) s.writableDir = defaultWritableDir();
+    s.writableDir = withSlash(s.writableDir);
+    fs::create_directories(s.writableDir, error);
+    if (!fs::is_directory(s.writableDir, error)) {
+        engine::log("kids-desktop: cannot make the writable directory %s", s.writableDir.c_str());
+        return false;
+    }
+    if (!fs::is_directory(s.resourceDir, error)) {
+        engine::log("kids-desktop: the resource folder %s does not exist", s.resourceDir.c_str());
+        return false;
+    }
+    s.resourceDir = withSlash(fs::absolute(s.resourceDir, error).lexically_normal().string());
+    engine::FileUtils* files = engine::FileUtils::getInstance();
+    files->setWritablePath(s.writableDir);
+    // The app adds "res" (against the resource root) and the writable directory after this, so
+    // a tree holding "res/" works as well as one holding the resources themselves.
+    files->setResourceRoot(s.resourceDir);
+    files->addSearchPath(s.resourceDir);
+    return true;
+}
+
+// Frames until the window closes, the script ends, the limit is reached or a stop signal.
+class FrameLoop {
+public:
+    virtual ~FrameLoop() = default;
+    /// One frame; false when the loop must end.
+    virtual bool step() = 0;
+    /// Seconds since the loop began.
+    virtual double now() = 0;
+};
+
+class HeadlessLoop : public FrameLoop {
+public:
+    explicit HeadlessLoop(engine::ManualClock* clock)
+        : _runner(clock ? std::make_unique<engine::HeadlessRunner>(clock)
+                        : std::make_unique<engine::HeadlessRunner>()) {}
+    bool step() override {
+        _runner->stepFrame();
+        return true;
+    }
+    double now() override { return _runner->getTimeRun(); }
+
+private:
+    std::unique_ptr<engine::HeadlessRunner> _runner;
+};
+
+class WindowLoop : public FrameLoop {
+public:
+    explicit WindowLoop(engine::DesktopWindow& window)
+        : _window(window), _start(engine::clock::monotonicSeconds()) {}
+    bool step() override { return _window.stepFrame(); }
+    double now() override { return engine::clock::monotonicSeconds() - _start; }
+
+private:
+    engine::DesktopWindow& _window;
+    double _start;
+};
+
+}  // namespace
+
+void passServiceHostsToApp(const ServiceHosts& hosts) {
+    gAppHosts = hosts;
+    engine::log("service hosts: account %s, content %s, log %s, game init %s, packages %s, fallback %s",
+                hosts.account.c_str(), hosts.content.c_str(), hosts.log.c_str(), hosts.gameInit.c_str(),
+                hosts.packageFiles.c_str(), hosts.fallbackPackageFiles.c_str());
+#if KIDS_APP_HAS_SERVICE_HOSTS
+    // Hosts not given keep the app's own defaults.
+    ::ServiceHosts& app = serviceHosts();
+    auto give = [](std::string& to, const std::string& from) {
+        if (!from.empty()) to = from;
+    };
+    give(app.account, hosts.account);
+    give(app.content, hosts.content);
+    give(app.log, hosts.log);
+    give(app.gameInit, hosts.gameInit);
+    give(app.packageFiles, hosts.packageFiles);
+    give(app.fallbackFiles, hosts.fallbackPackageFiles);
+#endif
+}
+
+const ServiceHosts& serviceHostsOfApp() {
+    return gAppHosts;
+}
+
+std::string keptDeviceId(const std::string& writableDir) {
+    std::string path = withSlash(writableDir) + "device-id";
+    std::string kept = readWhole(path);
+    while (!kept.empty() && (kept.back() == '\n' || kept.back() == '\r' || kept.back() == ' '))
+        kept.pop_back();
+    if (!kept.empty()) return kept;
+    std::string id = newDeviceId();
+    if (!engine::FileUtils::getInstance()->writeStringToFile(id + "\n", path))
+        engine::log("kids-desktop: the device id %s is not kept (cannot write %s)", id.c_str(), path.c_str());
+    return id;
+}
+
+int runApp(DesktopSettings s) {
+    std::vector<ScriptStep> steps;
+    if (!s.script.empty()) {
+        std::string error;
+        if (!loadScript(s.script, steps, error)) {
+            engine::log("kids-desktop: %s", error.c_str());
+            return kExitUsage;
+        }
+    }
+    if (s.headless && s.script.empty() && s.frames == 0) {
+        engine::log("kids-desktop: --headless needs a --script or a --frames limit");
+        return kExitUsage;
+    }
+    if (!prepareFolders(s)) return kExitFailed;
+    if (s.deviceId.empty()) s.deviceId = keptDeviceId(s.writableDir);
+
+    std::unique_ptr<devserver::DevServer> devServer = startDevServer(s);
+    passServiceHostsToApp(s.hosts);
+    if (!s.caFile.empty()) engine::HttpClient::getInstance()->setExtraCaFile(s.caFile);
+    Global::suspend4MonthTime = s.suspend4MonthTime;
+    Global::videoToPemaruTime = s.videoToPemaruTime;
+    Global::closeAppTime = s.closeAppTime;
+
+    HostAnswers answers = unameAnswers();
+    answers.appVersion = s.appVersion;
+    answers.carrier = s.carrier;
+    if (!s.deviceName.empty()) answers.deviceName = s.deviceName;
+    if (!s.systemVersion.empty()) answers.systemVersion = s.systemVersion;
+    UrlOpener opener(s.urlOpener);
+    HostResolver resolver;
+    auto hostMethods = std::make_unique<HostMethods>(answers, opener, resolver);
+    engine::log("kids-desktop: resources %s, writable %s", s.resourceDir.c_str(), s.writableDir.c_str());
+
+    std::signal(SIGINT, onStopSignal);
+    std::signal(SIGTERM, onStopSignal);
+
+    engine::Director* director = engine::Director::getInstance();
+    std::optional<engine::ManualClock> manualClock;
+    std::unique_ptr<engine::DesktopWindow> window;
+    std::unique_ptr<FrameLoop> loop;
+    if (s.headless) {
+        if (!s.realtime) {
+            manualClock.emplace(engine::clock::wallMicros());
+            engine::clock::setSource(&*manualClock);
+        }
+        director->setFrameSize(
+            engine::Size(static_cast<float>(s.frameWidth), static_cast<float>(s.frameHeight)));
+        engine::audio().setBackend(std::make_unique<engine::SilentAudioBackend>());
+        loop = std::make_unique<HeadlessLoop>(manualClock ? &*manualClock : nullptr);
+    } else {
+        engine::DesktopWindowOptions options;
+        options.title = "kids-learning";
+        options.width = s.frameWidth;
+        options.height = s.frameHeight;
+        window = engine::DesktopWindow::open(options);
+        if (!window) {
+            engine::log("kids-desktop: no window could be opened; --headless runs without a display");
+            return kExitFailed;
+        }
+        engine::audio().setBackend(engine::SdlMixerAudioBackend::create());
+        loop = std::make_unique<WindowLoop>(*window);
+    }
+
+    // The host creates the application object, hands over what it knows, then launches it.
+    auto app = std::make_unique<AppLifecycle>();
+    engine::HostBridge::callNativeEntry(Global::kHandOverDeviceId, s.deviceId);
+    engine::HostBridge::callNativeEntry(Global::kHandOverClientCode, s.clientCode);
+    app->initGLContextAttrs();
+    int status = kExitOk;
+    if (!app->applicationDidFinishLaunching()) {
+        engine::log("kids-desktop: the app did not launch");
+        status = kExitFailed;
+    }
+
+    engine::SoftwareRenderer shots;
+    shots.setThreadCount(0);
+    ScriptPlayer::Hooks hooks;
+    hooks.background = [&app] { app->applicationDidEnterBackground(); };
+    hooks.foreground = [&app] { app->applicationWillEnterForeground(); };
+    hooks.screenshot = [&](const std::string& name) {
+        engine::Scene* scene = director->getRunningScene();
+        if (!scene) return false;
+        std::error_code error;
+        fs::create_directories(s.screenshotDir, error);
+        std::string path = (fs::path(s.screenshotDir) / (name + ".png")).string();
+        shots.renderScene(scene);
+        if (!shots.saveFrame(path)) return false;
+        engine::log("screenshot %s", path.c_str());
+        return true;
+    };
+    ScriptPlayer player(std::move(steps), hooks);
+    bool scripted = !s.script.empty();
+
+    long frames = 0;
+    while (status == kExitOk && !gStopSignal) {
+        if (scripted) {
+            player.beforeFrame(loop->now());
+            if (player.finished()) break;
+        }
+        if (!loop->step()) break;
+        if (s.frames > 0 && ++frames >= s.frames) break;
+    }
+    if (gStopSignal) engine::log("kids-desktop: stopped by signal %d", static_cast<int>(gStopSignal));
+    if (player.failed()) status = kExitFailed;
+
+    // Sound goes before SDL does; the scene tree before the services it may still call.
+    engine::audio().reset();
+    window.reset();
+    engine::Director::destroyInstance();
+    if (!s.headless) SDL_Quit();
+    hostMethods.reset();
+    engine::HttpClient::destroyInstance();
+    if (devServer) devServer->stop();
+    app.reset();
+    if (manualClock) engine::clock::setSource(nullptr);
+    std::signal(SIGINT, SIG_DFL);
+    std::signal(SIGTERM, SIG_DFL);
+    return status;
+}
+
+}  // namespace desktop

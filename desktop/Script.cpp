@@ -1,0 +1,300 @@
+#include "Script.h"
+
+#include <cctype>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "engine/Geometry.h"
+#include "engine/Log.h"
+#include "engine/TextInput.h"
+#include "engine/TouchInput.h"
+
+namespace desktop {
+namespace {
+
+// Frames are compared against waits with this much slack, so that n frames of 1/n s end a
+// one-second wait however the sum rounds.
+constexpr double kTimeSlack = 1e-6;
+constexpr double kDefaultDragSeconds = 0.5;
+constexpr int kScriptTouchId = 0;
+
+std::vector<std::string> words(const std::string& line) {
+    std::vector<std::string> out;
+    std::istringstream in(line);
+    std::string w;
+    while (in >> w) out.push_back(w);
+    return out;
+}
+
+bool number(const std::string& text, double& out) {
+    if (text.empty()) return false;
+    char* end = nullptr;
+    out = std::strtod(text.c_str(), &end);
+    return end && *end == '\0' && std::isfinite(out);
+}
+
+bool validShotName(const std::string& name) {
+    if (name.empty() || name[0] == '.' || name.size() > 200) return false;
+    for (char c : name)
+        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '.' && c != '_' && c != '-') return false;
+    return true;
+}
+
+// Everything after the first word and one run of blanks, kept as written.
+std::string restOfLine(const std::string& line) {
+    std::size_t start = line.find_first_not_of(" \t");
+    std::size_t gap = line.find_first_of(" \t", start);
+    if (gap == std::string::npos) return "";
+    std::size_t text = line.find_first_not_of(" \t", gap);
+    return text == std::string::npos ? "" : line.substr(text);
+}
+
+bool parseStep(const std::string& line, ScriptStep& step, std::string& why) {
+    std::vector<std::string> w = words(line);
+    const std::string& op = w[0];
+    auto numbers = [&](std::size_t from, std::size_t count, double* out) {
+        for (std::size_t i = 0; i < count; ++i)
+            if (!number(w[from + i], out[i])) {
+                why = op + ": \"" + w[from + i] + "\" is not a number";
+                return false;
+            }
+        return true;
+    };
+    auto arity = [&](std::size_t least, std::size_t most, const char* form) {
+        if (w.size() - 1 < least || w.size() - 1 > most) {
+            why = std::string("expected \"") + form + "\"";
+            return false;
+        }
+        return true;
+    };
+    using K = ScriptStep::Kind;
+    if (op == "wait") {
+        step.kind = K::Wait;
+        if (!arity(1, 1, "wait SECONDS") || !numbers(1, 1, &step.seconds)) return false;
+        if (step.seconds < 0) {
+            why = "wait: the time cannot be negative";
+            return false;
+        }
+        return true;
+    }
+    if (op == "tap") {
+        step.kind = K::Tap;
+        return arity(2, 2, "tap X Y") && numbers(1, 2, step.values);
+    }
+    if (op == "drag") {
+        step.kind = K::Drag;
+        if (!arity(4, 5, "drag X1 Y1 X2 Y2 [SECONDS]") || !numbers(1, 4, step.values)) return false;
+        step.seconds = kDefaultDragSeconds;
+        if (w.size() == 6 && !numbers(5, 1, &step.seconds)) return false;
+        if (step.seconds <= 0) {
+            why = "drag: the time must be more than 0";
+            return false;
+        }
+        return true;
+    }
+    if (op == "tilt") {
+        step.kind = K::Tilt;
+        return arity(2, 2, "tilt X Y") && numbers(1, 2, step.values);
+    }
+    if (op == "key") {
+        step.kind = K::Key;
+        step.text = restOfLine(line);
+        if (step.text.empty()) {
+            why = "expected \"key TEXT\"";
+            return false;
+        }
+        return true;
+    }
+    if (op == "screenshot") {
+        step.kind = K::Screenshot;
+        if (!arity(1, 1, "screenshot NAME")) return false;
+        if (!validShotName(w[1])) {
+            why = "screenshot: a name is letters, digits, '.', '_' and '-', not starting with '.'";
+            return false;
+        }
+        step.text = w[1];
+        return true;
+    }
+    struct Bare {
+        const char* name;
+        K kind;
+    };
+    for (Bare bare :
+         {Bare{"background", K::Background}, Bare{"foreground", K::Foreground}, Bare{"quit", K::Quit}}) {
+        if (op != bare.name) continue;
+        step.kind = bare.kind;
+        return arity(0, 0, bare.name);
+    }
+    why = "unknown step \"" + op + "\"";
+    return false;
+}
+
+}  // namespace
+
+bool parseScript(const std::string& text, const std::string& name, bool inlineList,
+                 std::vector<ScriptStep>& steps, std::string& error) {
+    steps.clear();
+    std::vector<std::string> lines;
+    std::string current;
+    for (char c : text) {
+        if (c == '\n' || (inlineList && c == ';')) {
+            lines.push_back(current);
+            current.clear();
+        } else if (c != '\r') {
+            current += c;
+        }
+    }
+    lines.push_back(current);
+
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const std::string& line = lines[i];
+        std::size_t first = line.find_first_not_of(" \t");
+        if (first == std::string::npos || line[first] == '#') continue;
+        ScriptStep step;
+        step.line = static_cast<int>(i + 1);
+        std::string why;
+        if (!parseStep(line, step, why)) {
+            error = name + ":" + std::to_string(i + 1) + ": " + why;
+            steps.clear();
+            return false;
+        }
+        steps.push_back(std::move(step));
+    }
+    return true;
+}
+
+bool loadScript(const std::string& source, std::vector<ScriptStep>& steps, std::string& error) {
+    std::error_code ec;
+    if (!source.empty() && std::filesystem::is_regular_file(source, ec)) {
+        std::ifstream in(source, std::ios::binary);
+        if (!in) {
+            error = "cannot read the script " + source;
+            return false;
+        }
+        std::ostringstream text;
+        text << in.rdbuf();
+        return parseScript(text.str(), source, false, steps, error);
+    }
+    return parseScript(source, "script", true, steps, error);
+}
+
+ScriptPlayer::ScriptPlayer(std::vector<ScriptStep> steps, Hooks hooks)
+    : _steps(std::move(steps)), _hooks(std::move(hooks)) {}
+
+bool ScriptPlayer::finished() const {
+    return _quit || (_next >= _steps.size() && !_dragging && _now + kTimeSlack >= _waitUntil);
+}
+
+void ScriptPlayer::beforeFrame(double now) {
+    _now = now;
+    engine::InputRouter* input = engine::InputRouter::getInstance();
+    if (_tilting) input->acceleration(_tiltX, _tiltY, 0.0);
+    if (_dragging) {
+        const double* v = _drag->values;
+        double t = (now - _dragStart) / _drag->seconds;
+        if (t + kTimeSlack >= 1.0) {
+            engine::Vec2 end(static_cast<float>(v[2]), static_cast<float>(v[3]));
+            input->touchesMoved({kScriptTouchId}, {end});
+            input->touchesEnded({kScriptTouchId}, {end});
+            _dragging = false;
+        } else {
+            engine::Vec2 at(static_cast<float>(v[0] + (v[2] - v[0]) * t),
+                            static_cast<float>(v[1] + (v[3] - v[1]) * t));
+            input->touchesMoved({kScriptTouchId}, {at});
+        }
+        return;
+    }
+    if (_quit || _next >= _steps.size() || now + kTimeSlack < _waitUntil) return;
+    run(_steps[_next++], now);
+}
+
+void ScriptPlayer::run(const ScriptStep& step, double now) {
+    engine::InputRouter* input = engine::InputRouter::getInstance();
+    const double* v = step.values;
+    using K = ScriptStep::Kind;
+    switch (step.kind) {
+        case K::Wait:
+            _waitUntil = now + step.seconds;
+            break;
+        case K::Tap: {
+            engine::Vec2 at(static_cast<float>(v[0]), static_cast<float>(v[1]));
+            input->touchesBegan({kScriptTouchId}, {at});
+            input->touchesEnded({kScriptTouchId}, {at});
+            break;
+        }
+        case K::Drag:
+            input->touchesBegan({kScriptTouchId},
+                                {engine::Vec2(static_cast<float>(v[0]), static_cast<float>(v[1]))});
+            _drag = &step;
+            _dragStart = now;
+            _dragging = true;
+            break;
+        case K::Tilt:
+            _tilting = true;
+            _tiltX = v[0];
+            _tiltY = v[1];
+            input->acceleration(_tiltX, _tiltY, 0.0);
+            break;
+        case K::Key:
+            type(step.text);
+            break;
+        case K::Screenshot:
+            if (!_hooks.screenshot || !_hooks.screenshot(step.text)) {
+                engine::log("script:%d: screenshot \"%s\" was not written", step.line, step.text.c_str());
+                _failed = true;
+            }
+            break;
+        case K::Background:
+            if (_hooks.background) _hooks.background();
+            break;
+        case K::Foreground:
+            if (_hooks.foreground) _hooks.foreground();
+            break;
+        case K::Quit:
+            _quit = true;
+            break;
+    }
+}
+
+void ScriptPlayer::type(const std::string& text) {
+    engine::TextInputReceiver* receiver = engine::textinput::focus();
+    if (!receiver) {
+        engine::log("script: key \"%s\": nothing takes typed text now", text.c_str());
+        _failed = true;
+        return;
+    }
+    std::string pending;
+    auto flush = [&] {
+        if (!pending.empty()) receiver->insertText(pending);
+        pending.clear();
+    };
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\\' && i + 1 < text.size()) {
+            char next = text[i + 1];
+            if (next == 'n' || next == 'b') {
+                flush();
+                // The receiver may give up the focus on Return; later keys go to whoever has it.
+                if (next == 'n')
+                    receiver->returnPressed();
+                else
+                    receiver->deleteBackward();
+                ++i;
+                receiver = engine::textinput::focus();
+                if (!receiver) return;
+                continue;
+            }
+            if (next == '\\') {
+                pending += '\\';
+                ++i;
+                continue;
+            }
+        }
+        pending += text[i];
+    }
+    flush();
+}
+
+}  // namespace desktop

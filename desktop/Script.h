@@ -1,0 +1,78 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace desktop {
+
+/// One step of a run script. Points are world points (design units, origin lower left).
+struct ScriptStep {
+    enum class Kind { Wait, Tap, Drag, Tilt, Key, Screenshot, Background, Foreground, Quit };
+    Kind kind = Kind::Wait;
+    /// tap: x y; drag: x1 y1 x2 y2; tilt: x y (in g).
+    double values[4] = {0, 0, 0, 0};
+    /// wait: the time to hold; drag: the time from press to release.
+    double seconds = 0;
+    /// key: the text to type; screenshot: the file name without ".png".
+    std::string text;
+    /// Where it came from (line of a file, or position in an inline list), for messages.
+    int line = 0;
+};
+
+/// Reads script text: one step a line (or, with `inlineList`, also separated by ';'); blank
+/// lines and lines starting with '#' are skipped.
+///   wait SECONDS | tap X Y | drag X1 Y1 X2 Y2 [SECONDS] (0.5 s unless told) | tilt X Y |
+///   key TEXT (the rest of the line; \n presses Return, \b Backspace, \\ is a backslash) |
+///   screenshot NAME (letters, digits, '.', '_', '-') | background | foreground | quit
+/// False and "NAME:LINE: reason" in `error` for the first bad step.
+bool parseScript(const std::string& text, const std::string& name, bool inlineList,
+                 std::vector<ScriptStep>& steps, std::string& error);
+
+/// A script file when `source` names one, else the steps themselves (';' between steps).
+bool loadScript(const std::string& source, std::vector<ScriptStep>& steps, std::string& error);
+
+/// Plays a script into the running app: before each frame the loop calls `beforeFrame` with
+/// the run's time. One step runs per frame; `wait` holds the next step for its time, `drag`
+/// until the finger is lifted (the finger moves on every frame in between). A `tilt` is sent
+/// again before every frame until the next tilt. Input goes through the engine's input router
+/// and the focused text receiver. Main thread only.
+class ScriptPlayer {
+public:
+    struct Hooks {
+        std::function<void()> background;
+        std::function<void()> foreground;
+        /// Writes the frame as "<name>.png"; false when it could not.
+        std::function<bool(const std::string& name)> screenshot;
+    };
+
+    ScriptPlayer(std::vector<ScriptStep> steps, Hooks hooks);
+
+    /// Runs what is due at `now` (seconds since the run began; never decreasing).
+    void beforeFrame(double now);
+    /// Every step has run and a last wait is over (or `quit` was reached).
+    bool finished() const;
+    bool quitRequested() const { return _quit; }
+    /// A step failed (a screenshot that was not written, a key with nothing focused).
+    bool failed() const { return _failed; }
+    std::size_t stepsRun() const { return _next; }
+
+private:
+    void run(const ScriptStep& step, double now);
+    void type(const std::string& text);
+
+    std::vector<ScriptStep> _steps;
+    Hooks _hooks;
+    std::size_t _next = 0;
+    double _now = 0;
+    double _waitUntil = 0;
+    bool _dragging = false;
+    const ScriptStep* _drag = nullptr;
+    double _dragStart = 0;
+    bool _tilting = false;
+    double _tiltX = 0, _tiltY = 0;
+    bool _quit = false;
+    bool _failed = false;
+};
+
+}  // namespace desktop

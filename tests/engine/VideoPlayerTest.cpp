@@ -1,0 +1,239 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "RenderFixture.h"
+#include "engine/Director.h"
+#include "engine/Scene.h"
+#include "engine/ui/VideoPlayer.h"
+
+using namespace engine;
+using engine::ui::VideoPlayer;
+using rendertest::RenderFixture;
+using VideoEvent = engine::ui::VideoPlayer::EventType;
+
+namespace {
+
+// --- A few MP4 boxes, built byte by byte ------------------------------------------------------
+
+using Bytes = std::vector<uint8_t>;
+
+void put32(Bytes& b, uint64_t v) {
+    for (int s = 24; s >= 0; s -= 8) b.push_back(uint8_t(v >> s));
+}
+void put64(Bytes& b, uint64_t v) {
+    put32(b, v >> 32);
+    put32(b, v & 0xFFFFFFFFu);
+}
+Bytes box(const char* type, const Bytes& payload) {
+    Bytes b;
+    put32(b, payload.size() + 8);
+    b.insert(b.end(), type, type + 4);
+    b.insert(b.end(), payload.begin(), payload.end());
+    return b;
+}
+Bytes cat(std::initializer_list<Bytes> parts) {
+    Bytes out;
+    for (const Bytes& p : parts) out.insert(out.end(), p.begin(), p.end());
+    return out;
+}
+Bytes ftyp() { return box("ftyp", {'i', 's', 'o', 'm', 0, 0, 2, 0, 'i', 's', 'o', 'm', 'm', 'p', '4', '1'}); }
+// Movie header, version 0: times and sizes of 32 bits.
+Bytes mvhd0(uint32_t timescale, uint32_t duration) {
+    Bytes p{0, 0, 0, 0};
+    put32(p, 0);  // creation
+    put32(p, 0);  // modification
+    put32(p, timescale);
+    put32(p, duration);
+    p.resize(p.size() + 80, 0);  // rate, volume, matrix, next track id...
+    return box("mvhd", p);
+}
+Bytes mvhd1(uint32_t timescale, uint64_t duration) {
+    Bytes p{1, 0, 0, 0};
+    put64(p, 0);
+    put64(p, 0);
+    put32(p, timescale);
+    put64(p, duration);
+    p.resize(p.size() + 80, 0);
+    return box("mvhd", p);
+}
+Bytes mdat(std::size_t n) { return box("mdat", Bytes(n, 0xAB)); }
+
+TEST(Mp4HeaderTest, DurationComesFromTheMovieHeader) {
+    Bytes large;  // a box with a 64-bit size in front of the movie box
+    put32(large, 1);
+    large.insert(large.end(), {'f', 'r', 'e', 'e'});
+    put64(large, 16 + 4);
+    large.insert(large.end(), {0, 0, 0, 0});
+    Bytes toEnd = cat({ftyp(), box("moov", mvhd0(600, 1800))});
+    toEnd[ftyp().size() + 3] = 0;  // moov size 0: runs to the end of the file
+    toEnd[ftyp().size() + 0] = toEnd[ftyp().size() + 1] = toEnd[ftyp().size() + 2] = 0;
+    const struct {
+        const char* name;
+        Bytes bytes;
+        double seconds;
+    } cases[] = {
+        {"version 0", cat({ftyp(), box("moov", mvhd0(1000, 2500))}), 2.5},
+        {"movie box after the media", cat({ftyp(), mdat(5000), box("moov", mvhd0(90000, 900000))}), 10.0},
+        {"version 1", cat({ftyp(), box("moov", cat({box("trak", {}), mvhd1(48000, 48000ull * 3600)}))}), 3600.0},
+        {"64-bit box size before", cat({ftyp(), large, box("moov", mvhd0(25, 50))}), 2.0},
+        {"movie box to the end of the file", toEnd, 3.0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        double seconds = -1;
+        ASSERT_TRUE(VideoPlayer::readMp4Duration(c.bytes.data(), c.bytes.size(), seconds));
+        EXPECT_DOUBLE_EQ(seconds, c.seconds);
+    }
+}
+
+TEST(Mp4HeaderTest, DamagedHeadersGiveNoDuration) {
+    Bytes good = cat({ftyp(), box("moov", mvhd0(1000, 2500))});
+    Bytes lying = good;
+    lying[ftyp().size() + 3] = 0xF0;  // the movie box claims more than the file holds
+    Bytes tooSmall = good;
+    tooSmall[ftyp().size() + 3] = 4;  // smaller than its own header
+    const struct {
+        const char* name;
+        Bytes bytes;
+    } cases[] = {
+        {"empty", {}},
+        {"no movie box", cat({ftyp(), mdat(100)})},
+        {"truncated header", Bytes(good.begin(), good.end() - 70)},
+        {"timescale 0", cat({ftyp(), box("moov", mvhd0(0, 2500))})},
+        {"unknown duration", cat({ftyp(), box("moov", mvhd0(1000, 0xFFFFFFFFu))})},
+        {"version 7", [] {
+             Bytes m = mvhd0(1000, 2500);
+             m[8] = 7;
+             return cat({ftyp(), box("moov", m)});
+         }()},
+        {"box longer than the file", lying},
+        {"box smaller than its header", tooSmall},
+        {"not an mp4", Bytes{'G', 'I', 'F', '8', '9', 'a', 0, 0, 0, 0, 0, 0}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        double seconds = -1;
+        EXPECT_FALSE(VideoPlayer::readMp4Duration(c.bytes.data(), c.bytes.size(), seconds));
+    }
+    double seconds = 0;
+    EXPECT_FALSE(VideoPlayer::readMp4Duration(nullptr, 10, seconds));
+}
+
+// --- The player -------------------------------------------------------------------------------
+
+class VideoPlayerTest : public RenderFixture {
+protected:
+    VideoPlayer* player(const std::string& file) {
+        if (!runningScene()) runEmptyScene();
+        VideoPlayer* p = VideoPlayer::create();
+        p->setKeepAspectRatioEnabled(true);
+        p->setAnchorPoint(Vec2(0.5f, 0.5f));
+        p->setPosition(512, 320);
+        p->setContentSize(Size(1136, 768));
+        p->setFileName(file);
+        p->addEventListener([this](Ref*, VideoEvent e) { events.push_back(e); });
+        runningScene()->addChild(p);
+        return p;
+    }
+    void writeVideo(const std::string& name, const Bytes& bytes) {
+        ASSERT_TRUE(testsupport::writeFile(res(name), std::string(bytes.begin(), bytes.end())));
+    }
+    std::vector<VideoEvent> events;
+};
+
+TEST_F(VideoPlayerTest, PlaysForTheHeaderDurationOnTheFrameClock) {
+    writeVideo("g20_vedio_1.mp4", cat({ftyp(), mdat(2000), box("moov", mvhd0(1000, 2500))}));
+    VideoPlayer* p = player("g20_vedio_1.mp4");
+    EXPECT_TRUE(p->hasHeaderDuration());
+    EXPECT_FLOAT_EQ(p->getDuration(), 2.5f);
+    p->play();
+    EXPECT_EQ(events, (std::vector<VideoEvent>{VideoEvent::PLAYING}));
+    advance(2.4);
+    EXPECT_TRUE(p->isPlaying());
+    advance(0.1);
+    EXPECT_EQ(events, (std::vector<VideoEvent>{VideoEvent::PLAYING, VideoEvent::COMPLETED}));
+    EXPECT_FALSE(p->isPlaying());
+    advance(5.0);
+    EXPECT_EQ(events.size(), 2u);
+}
+
+TEST_F(VideoPlayerTest, PauseResumeAndStopReportAndHoldTheClock) {
+    writeVideo("v.mp4", cat({ftyp(), box("moov", mvhd0(1, 2))}));
+    VideoPlayer* p = player("v.mp4");
+    p->pause();  // not playing: nothing
+    p->resume();
+    p->stop();
+    EXPECT_TRUE(events.empty());
+    p->play();
+    advance(1.0);
+    p->pause();
+    p->pause();
+    advance(10.0);  // the app in the background
+    EXPECT_NEAR(p->getCurrentTime(), 1.0f, 1e-4f);
+    p->resume();
+    advance(0.5);
+    Director::getInstance()->pause();  // a paused director holds it too
+    advance(3.0);
+    Director::getInstance()->resume();
+    EXPECT_TRUE(p->isPlaying());
+    advance(0.5);
+    EXPECT_EQ(events, (std::vector<VideoEvent>{VideoEvent::PLAYING, VideoEvent::PAUSED, VideoEvent::PLAYING,
+                                               VideoEvent::COMPLETED}));
+    p->play();
+    p->stop();
+    EXPECT_EQ(events.back(), VideoEvent::STOPPED);
+    EXPECT_FLOAT_EQ(p->getCurrentTime(), 0.f);
+}
+
+TEST_F(VideoPlayerTest, CoveredSceneHoldsTheVideoWithoutEvents) {
+    writeVideo("v.mp4", cat({ftyp(), box("moov", mvhd0(1, 2))}));
+    VideoPlayer* p = player("v.mp4");
+    p->play();
+    advance(1.0);
+    Director::getInstance()->pushScene(Scene::create());
+    advance(5.0);
+    EXPECT_TRUE(p->isPlaying());
+    EXPECT_EQ(events, (std::vector<VideoEvent>{VideoEvent::PLAYING}));
+    Director::getInstance()->popScene();
+    advance(1.0);
+    EXPECT_EQ(events, (std::vector<VideoEvent>{VideoEvent::PLAYING, VideoEvent::COMPLETED}));
+}
+
+TEST_F(VideoPlayerTest, MissingOrUnreadableFilePlaysForTheFallbackTime) {
+    writeVideo("broken.mp4", Bytes{1, 2, 3, 4, 5, 6, 7, 8, 9});
+    for (const char* file : {"missing.mp4", "broken.mp4"}) {
+        SCOPED_TRACE(file);
+        events.clear();
+        clearLog();
+        VideoPlayer* p = player(file);
+        EXPECT_TRUE(logContains(file));
+        EXPECT_FALSE(p->hasHeaderDuration());
+        p->setFallbackDuration(1.5f);
+        p->play();
+        advance(1.5);
+        EXPECT_EQ(events, (std::vector<VideoEvent>{VideoEvent::PLAYING, VideoEvent::COMPLETED}));
+        p->removeFromParent();
+    }
+}
+
+TEST_F(VideoPlayerTest, ListenerMayRemoveThePlayerOnCompletion) {
+    writeVideo("v.mp4", cat({ftyp(), box("moov", mvhd0(10, 5))}));
+    VideoPlayer* p = player("v.mp4");
+    p->addEventListener([&](Ref* sender, VideoEvent e) {
+        events.push_back(e);
+        if (e == VideoEvent::COMPLETED) {
+            VideoPlayer* self = static_cast<VideoPlayer*>(sender);
+            self->stop();
+            self->removeFromParent();
+        }
+    });
+    p->play();
+    advance(1.0);
+    EXPECT_EQ(events, (std::vector<VideoEvent>{VideoEvent::PLAYING, VideoEvent::COMPLETED}));
+    EXPECT_EQ(runningScene()->getChildrenCount(), 0u);
+}
+
+}  // namespace

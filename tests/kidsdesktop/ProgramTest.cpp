@@ -1,0 +1,165 @@
+// kids-desktop as a program: headless runs on the demo content, and how it fails.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/Image.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct ProgramRun {
+    int status = -1;
+    std::string output;
+    bool has(const std::string& text) const { return output.find(text) != std::string::npos; }
+};
+
+std::string quoted(const std::string& s) {
+    std::string out = "'";
+    for (char c : s) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return out + "'";
+}
+
+class KidsDesktopProgramTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "kids-desktop-run-XXXXXX").string();
+        dir = mkdtemp(pattern.data());
+        writable = (dir / "data").string() + "/";
+    }
+    void TearDown() override {
+        std::error_code ec;
+        fs::remove_all(dir, ec);
+    }
+
+    ProgramRun run(const std::vector<std::string>& args) {
+        // Under the sanitizers, fontconfig's own leak (see the notes) is not the program's.
+        fs::path suppressions = dir / "lsan.supp";
+        std::ofstream(suppressions) << "leak:libfontconfig.so\n";
+        std::string command = "cd " + quoted(dir.string()) +
+                              " && LSAN_OPTIONS=suppressions=" + quoted(suppressions.string()) +
+                              " timeout 120 " + quoted(KIDS_DESKTOP_PROGRAM);
+        for (const auto& a : args) command += " " + quoted(a);
+        command += " 2>&1";
+        ProgramRun result;
+        FILE* pipe = popen(command.c_str(), "r");
+        if (!pipe) return result;
+        std::array<char, 4096> buffer;
+        std::size_t n;
+        while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0) result.output.append(buffer.data(), n);
+        int raw = pclose(pipe);
+        result.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+        return result;
+    }
+
+    fs::path dir;
+    std::string writable;
+};
+
+TEST_F(KidsDesktopProgramTest, AFreshHeadlessRunShowsTheFirstSceneAndWritesAScreenshot) {
+    ProgramRun first = run({"--headless", "--writable-dir", writable, "--screenshots",
+                            (dir / "shots").string(), "--script", "wait 0.5; screenshot first"});
+    ASSERT_EQ(first.status, 0) << first.output;
+    // With no settings the dev back end serves every host.
+    EXPECT_TRUE(first.has("service hosts: account 127.0.0.1:")) << first.output;
+    EXPECT_TRUE(first.has("packages http://127.0.0.1:")) << first.output;
+    EXPECT_TRUE(first.has("writable path = " + writable)) << first.output;
+
+    fs::path shot = dir / "shots" / "first.png";
+    ASSERT_TRUE(fs::exists(shot));
+    EXPECT_GT(fs::file_size(shot), 0u);
+    engine::Image image;
+    ASSERT_TRUE(image.initWithImageFile(shot.string()));
+    EXPECT_EQ(image.getWidth(), 960);
+    EXPECT_EQ(image.getHeight(), 640);
+
+    // The launch wrote the store, and the made-up device id is kept for the next start.
+    EXPECT_TRUE(fs::exists(fs::path(writable) / "UserDefault.xml"));
+    std::ifstream idFile(fs::path(writable) / "device-id");
+    std::string id;
+    std::getline(idFile, id);
+    ASSERT_EQ(id.size(), 36u);
+    EXPECT_TRUE(first.has("packageName = " + id));
+    ProgramRun second = run({"--headless", "--writable-dir", writable, "--frames", "2"});
+    ASSERT_EQ(second.status, 0) << second.output;
+    EXPECT_TRUE(second.has("packageName = " + id)) << second.output;
+}
+
+TEST_F(KidsDesktopProgramTest, GivenHostsAndIdentityNeedNoDevServer) {
+    std::string config = (dir / "kids.conf").string();
+    const std::string hosts =
+        "account-host = accounts.invalid\ncontent-host = content.invalid\nlog-host = log.invalid\n"
+        "game-init-host = init.invalid\npackage-host = http://files.invalid/\ndevice-id = desk-7\n";
+    // A typo in the file stops the start with the line named.
+    std::ofstream(config) << hosts << "feame-size = 1\n";
+    ProgramRun typo = run({"--config", config, "--headless", "--frames", "1"});
+    EXPECT_EQ(typo.status, 2);
+    EXPECT_TRUE(typo.has("kids.conf:7: unknown setting \"feame-size\"")) << typo.output;
+
+    std::ofstream(config) << hosts;
+    ProgramRun given = run({"--config", config, "--headless", "--frames", "3", "--writable-dir", writable});
+    ASSERT_EQ(given.status, 0) << given.output;
+    EXPECT_FALSE(given.has("dev back end")) << given.output;
+    EXPECT_TRUE(
+        given.has("service hosts: account accounts.invalid, content content.invalid, log log.invalid, "
+                  "game init init.invalid, packages http://files.invalid/, fallback http://files.invalid/"))
+        << given.output;
+    EXPECT_TRUE(given.has("packageName = desk-7")) << given.output;
+}
+
+TEST_F(KidsDesktopProgramTest, TheDevServerTakesOnlyTheHostsLeftOpenAndTrustsBothAuthorities) {
+    std::string ca = (dir / "own-ca.pem").string();
+    std::ofstream(ca) << "OWN AUTHORITY\n";
+    ProgramRun partial = run({"--headless", "--frames", "2", "--writable-dir", writable, "--account-host",
+                              "accounts.invalid", "--ca-file", ca});
+    ASSERT_EQ(partial.status, 0) << partial.output;
+    EXPECT_TRUE(partial.has("service hosts: account accounts.invalid, content 127.0.0.1:")) << partial.output;
+    std::ifstream trusted(fs::path(writable) / "devserver" / "trusted-ca.pem");
+    std::stringstream text;
+    text << trusted.rdbuf();
+    EXPECT_EQ(text.str().rfind("OWN AUTHORITY\n", 0), 0u);
+    EXPECT_NE(text.str().find("-----BEGIN CERTIFICATE-----"), std::string::npos);
+}
+
+struct FailCase {
+    const char* name;
+    std::vector<std::string> args;
+    int status;
+    const char* message;
+};
+
+class KidsDesktopFailTest : public KidsDesktopProgramTest, public ::testing::WithParamInterface<FailCase> {};
+
+TEST_P(KidsDesktopFailTest, ExitsWithItsStatusAndSaysWhy) {
+    std::vector<std::string> args = GetParam().args;
+    args.insert(args.end(), {"--writable-dir", writable, "--no-dev-server"});
+    ProgramRun r = run(args);
+    EXPECT_EQ(r.status, GetParam().status) << r.output;
+    EXPECT_TRUE(r.has(GetParam().message)) << r.output;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Runs, KidsDesktopFailTest,
+    ::testing::Values(
+        FailCase{"UnknownFlag", {"--fullscreen"}, 2, "unknown flag --fullscreen"},
+        FailCase{"HeadlessWithoutEnd", {"--headless"}, 2, "needs a --script or a --frames limit"},
+        FailCase{"BadScript", {"--headless", "--script", "wait 1; hop"}, 2, "script:2: unknown step"},
+        FailCase{"MissingResources",
+                 {"--headless", "--frames", "1", "--resource-dir", "/nonexistent/res"},
+                 1,
+                 "the resource folder /nonexistent/res does not exist"},
+        FailCase{"ScreenshotNotWritten",
+                 {"--headless", "--screenshots", "/proc/no/such", "--script", "screenshot x"},
+                 1,
+                 "screenshot \"x\" was not written"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
