@@ -2,8 +2,10 @@
 
 #include "Utilities/SLInfoForJsonManager.h"
 #include "codec/FileCompression.h"
+#include "engine/Director.h"
 #include "engine/HostBridge.h"
 #include "engine/Log.h"
+#include "engine/Scheduler.h"
 
 const std::string s_MonthStr[12] = {"September", "October", "November", "December", "January", "February",
                                     "March",     "April",   "May",      "June",     "July",    "August"};
@@ -31,6 +33,9 @@ std::mutex gCreation;
 Global::Global() : userDataManager(new SLInfoForJsonManager()) {}
 
 Global::~Global() {
+    // The upload timers name this object; a later Global may live at the same address.
+    if (engine::Director* director = engine::Director::getInstanceIfExists())
+        director->getScheduler()->unscheduleAllForTarget(this);
     delete userDataManager;
     userDataManager = nullptr;
 }

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -181,6 +182,8 @@ public:
     void onUploadRequestCompleted(engine::HttpClient* client, engine::HttpResponse* response);
     /// Uploads the saved record, at most once per 120 s (dt unused).
     void saveDataForServer(float dt);
+    /// Renews the tokens with the stored refresh token. While a renewal is under way a further
+    /// call sends nothing: its caller is served by the outcome of the one in flight.
     void refreshTokenRequest();
     void onHttpRequestCompleted(engine::HttpClient* client, engine::HttpResponse* response);
     void initJsonDataForSever(int first, int second, std::string& text);
@@ -254,11 +257,18 @@ public:
     static std::string suspend4MonthTime;
     static std::string videoToPemaruTime;
     static std::string closeAppTime;
+    /// Makes the scene a failed token refresh shows (the login screen, installed by the account
+    /// screens). Without one the running scene stays.
+    static std::function<engine::Scene*()> loginSceneMaker;
 
     ~Global() override;
 
 private:
     Global();
+    /// Forgets both tokens, switches music and effects on, restarts the stage music and shows
+    /// the login screen.
+    void signOut();
+    bool _tokenRefreshInFlight = false;
     // Guards the two host hand-over strings, which may be written from a host thread.
     mutable std::mutex _handOverMutex;
 };

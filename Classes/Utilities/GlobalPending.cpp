@@ -4,14 +4,6 @@
 #include "Utilities/Global.h"
 #include "engine/Log.h"
 
-void Global::saveUserDataForJson(std::string op, std::string target, int value, std::string resultCode) {
-    engine::log("saveUserDataForJson %s: not yet", op.c_str());
-}
-
-void Global::appStartCount() {
-    engine::log("appStartCount: not yet");
-}
-
 void Global::checkSurplusTime() {
     engine::log("checkSurplusTime: not yet");
 }

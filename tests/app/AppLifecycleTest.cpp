@@ -150,7 +150,7 @@ TEST_F(AppLifecycleTest, BackgroundStopsFramesAndMusicAndPostsLast) {
     app->applicationDidEnterBackground();
     EXPECT_FALSE(Director::getInstance()->isAnimating());
     EXPECT_EQ(recorder->recordsOf(AudioCall::PauseMusic).size(), 1u);
-    long signOut = lineOf("saveUserDataForJson sign-out");
+    long signOut = lineOf("\"op\":\"sign-out\"");
     long posted = lineOf("posted applicationDidEnterBackground");
     ASSERT_GE(signOut, 0);
     EXPECT_GT(posted, signOut);
@@ -180,8 +180,8 @@ TEST_F(AppLifecycleTest, ForegroundWhileSignedInRecordsSignInThenStatisticsThenR
 
     EXPECT_TRUE(Director::getInstance()->isAnimating());
     EXPECT_EQ(recorder->recordsOf(AudioCall::ResumeMusic).size(), 1u);
-    long signIn = lineOf("saveUserDataForJson sign-in");
-    long statistics = lineOf("appStartCount");
+    long signIn = lineOf("\"op\":\"sign-in\"");
+    long statistics = lineOf("\"op\":\"useAndStart\"");
     long refill = lineOf("checkSurplusTime");
     long today = lineOf("today = ");
     long posted = lineOf("posted applicationWillEnterForeground");
@@ -198,7 +198,7 @@ TEST_F(AppLifecycleTest, ForegroundWhileSignedOutOnlySendsTheStatistics) {
     clearLog();
     app->applicationWillEnterForeground();
     EXPECT_FALSE(logContains("sign-in"));
-    EXPECT_TRUE(logContains("appStartCount"));
+    EXPECT_TRUE(logContains("\"op\":\"activeNoMember\""));
     EXPECT_FALSE(logContains("checkSurplusTime"));
 }
 

@@ -4,9 +4,11 @@
 
 #include "Utilities/AudioGlobal.h"
 #include "Utilities/Global.h"
+#include "Utilities/ServiceHosts.h"
 #include "engine/Audio.h"
 #include "engine/FileUtils.h"
 #include "engine/HostBridge.h"
+#include "engine/HttpClient.h"
 #include "engine/RecordingAudioBackend.h"
 #include "engine/UserDefault.h"
 #include "support/Harness.h"
@@ -26,7 +28,14 @@ protected:
         engine::HostBridge::reset();
         Global::destroyInstance();
         Global::inputWrongNumber = 0;
+        Global::loginSceneMaker = nullptr;
         AudioGlobal::destroyInstance();
+        // Background requests go to a loopback port where nothing listens, unless a test
+        // points the hosts at its dev back end.
+        serviceHosts() = ServiceHosts{};
+        for (std::string* host : {&serviceHosts().account, &serviceHosts().content, &serviceHosts().log,
+                                  &serviceHosts().gameInit})
+            *host = kNowhere;
     }
 
     void setUpServices() override {
@@ -44,7 +53,10 @@ protected:
     }
 
     void tearDownPlatform() override {
+        // Replies still on their way must not reach the next test's Global.
+        engine::HttpClient::getInstance()->settle(std::chrono::seconds(10));
         Global::destroyInstance();
+        Global::loginSceneMaker = nullptr;
         engine::HostBridge::reset();
         engine::UserDefault::destroyInstance();
         engine::FileUtils::destroyInstance();
@@ -55,6 +67,9 @@ protected:
         AudioGlobal::destroyInstance();
         engine::UserDefault::destroyInstance();
     }
+
+    /// A loopback address that refuses connections.
+    static constexpr const char* kNowhere = "127.0.0.1:1";
 
     engine::RecordingAudioBackend* recorder = nullptr;
 };

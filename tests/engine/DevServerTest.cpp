@@ -267,3 +267,78 @@ TEST_F(DevServerTest, ControlRoutesScriptAndReportOverHttp) {
     EXPECT_STREQ(document[0]["target"].GetString(), "/api/v1.0/apps/1/latest");
     EXPECT_STREQ(document[0]["headers"][1].GetString(), "Code: c0de");
 }
+
+namespace {
+
+class DevServerOptionsTest : public ::testing::Test {
+protected:
+    void SetUp() override { engine::MainThreadQueue::instance().setMainThread(std::this_thread::get_id()); }
+    void TearDown() override {
+        HttpClient::destroyInstance();
+        engine::MainThreadQueue::instance().clear();
+    }
+    static devserver::Options options(bool rotate, bool strict) {
+        devserver::Options o;
+        o.rotateRefreshTokens = rotate;
+        o.strictLogRecords = strict;
+        return o;
+    }
+};
+
+}  // namespace
+
+TEST_F(DevServerOptionsTest, RotatingRefreshTokensAreSpentByTheirFirstUse) {
+    testsupport::DevServerFixture server(options(true, false));
+    ASSERT_TRUE(server.ok());
+    const std::string refresh = server->issueTokens("10001").refreshToken;
+    auto grant = [&](const std::string& token) {
+        return exchangeHttp(Type::POST, server.apiUrl("/oauth/token"), {},
+                            "grant_type=refresh_token&refresh_token=" + token + "&client_id=pm-tarvo-child-app");
+    };
+    HttpReply first = grant(refresh);
+    ASSERT_EQ(first.code, 200);
+    rapidjson::Document reply;
+    reply.Parse(first.body.c_str());
+    std::string next = reply["refresh_token"].GetString();
+    EXPECT_NE(next, refresh);
+    EXPECT_EQ(grant(refresh).code, 401) << "the old token is spent";
+    EXPECT_EQ(grant(next).code, 200);
+    EXPECT_EQ(server->refreshGrants(), 3);
+}
+
+TEST_F(DevServerOptionsTest, AnAddedRefreshTokenIsFoundAfterFormDecoding) {
+    testsupport::DevServerFixture server;
+    ASSERT_TRUE(server.ok());
+    server->addRefreshToken("a+b&c=d", "10001");
+    EXPECT_EQ(exchangeHttp(Type::POST, server.apiUrl("/oauth/token"), {},
+                           "grant_type=refresh_token&refresh_token=a%2Bb%26c%3Dd&client_id=pm-tarvo-child-app")
+                  .code,
+              200);
+    EXPECT_EQ(exchangeHttp(Type::POST, server.apiUrl("/oauth/token"), {},
+                           "grant_type=refresh_token&refresh_token=a+b&c=d&client_id=pm-tarvo-child-app")
+                  .code,
+              401)
+        << "sent as it stands, the token falls apart";
+}
+
+TEST_F(DevServerOptionsTest, StrictLogRecordsNeedAnOpAndATime) {
+    testsupport::DevServerFixture server(options(false, true));
+    ASSERT_TRUE(server.ok());
+    struct Case {
+        const char* body;
+        long code;
+    };
+    const Case cases[] = {
+        {R"([{"op":"sign-in","time":1630893600000}])", 200},
+        {R"([{"op":"sign-in","time":1},{"op":"x"}])", 400},
+        {R"([{"time":1}])", 400},
+        {R"([{"op":1,"time":1}])", 400},
+        {R"([{"op":"x","time":"1"}])", 400},
+        {R"([[]])", 400},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.body);
+        EXPECT_EQ(exchangeHttp(Type::POST, server.apiUrl("/api/v1.0/any/data"), {}, c.body).code, c.code);
+    }
+    EXPECT_EQ(server->events().size(), 1u) << "a refused array stores none of its records";
+}

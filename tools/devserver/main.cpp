@@ -13,12 +13,14 @@ namespace {
 void usage() {
     std::fprintf(stderr,
                  "usage: kids-devserver [--port N] [--files-port N] [--data-dir DIR] [--cert-dir DIR]\n"
-                 "                      [--files-dir DIR] [--quiet]\n"
+                 "                      [--files-dir DIR] [--rotate-refresh-tokens] [--strict-log-records] [--quiet]\n"
                  "  --port N        HTTPS port of the REST API (0 = any free port; default 0)\n"
                  "  --files-port N  plain-HTTP port of the package files (0 = any, -1 = off; default 0)\n"
                  "  --data-dir DIR  saved records (default ./devserver-data)\n"
                  "  --cert-dir DIR  where ca.pem is written (default DATA/certs)\n"
-                 "  --files-dir DIR folder served as package files (default DATA/files)\n");
+                 "  --files-dir DIR folder served as package files (default DATA/files)\n"
+                 "  --rotate-refresh-tokens  each refresh grant retires the refresh token it used\n"
+                 "  --strict-log-records     the log service wants a string op and an integer time\n");
 }
 
 bool parsePort(const char* text, int& port) {
@@ -56,6 +58,10 @@ int main(int argc, char** argv) {
             options.certDir = value();
         } else if (flag == "--files-dir") {
             options.filesDir = value();
+        } else if (flag == "--rotate-refresh-tokens") {
+            options.rotateRefreshTokens = true;
+        } else if (flag == "--strict-log-records") {
+            options.strictLogRecords = true;
         } else if (flag == "--quiet") {
             options.quiet = true;
         } else if (flag == "--help" || flag == "-h") {

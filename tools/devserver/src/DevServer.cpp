@@ -217,6 +217,7 @@ struct DevServer::Impl {
     std::list<Script> scripts;
     std::vector<ReceivedRequest> requests;
     std::uint64_t nextId = 0;
+    int refreshGrants = 0;
 
     SSL_CTX* tls = nullptr;
     Router api;
@@ -368,6 +369,7 @@ void DevServer::Impl::tokenRoute(const httplib::Request& req, httplib::Response&
         tokens = issue(account->userId);
     } else if (grant == "refresh_token") {
         std::string refresh = field("refresh_token");
+        ++refreshGrants;
         auto found = refreshTokens.find(refresh);
         if (found != refreshTokens.end()) {
             std::string userId = found->second;
@@ -378,10 +380,16 @@ void DevServer::Impl::tokenRoute(const httplib::Request& req, httplib::Response&
             res.set_content(errorJson("invalid_token", "Invalid refresh token: " + refresh), kJson);
             return;
         }
-        // A new access token; the refresh token stays, so two refreshes in flight both succeed.
-        tokens.accessToken = randomHex(20);
-        tokens.refreshToken = refresh;
-        accessTokens[tokens.accessToken] = AccessToken{account->userId, false};
+        if (options.rotateRefreshTokens) {
+            // The used refresh token is spent: a second refresh with it fails.
+            refreshTokens.erase(refresh);
+            tokens = issue(account->userId);
+        } else {
+            // A new access token; the refresh token stays, so two refreshes in flight both succeed.
+            tokens.accessToken = randomHex(20);
+            tokens.refreshToken = refresh;
+            accessTokens[tokens.accessToken] = AccessToken{account->userId, false};
+        }
     } else {
         res.status = 400;
         res.set_content(errorJson("unsupported_grant_type", "Unsupported grant type: " + grant), kJson);
@@ -399,6 +407,18 @@ void DevServer::Impl::storeEvents(const httplib::Request& req, httplib::Response
         res.status = 400;
         res.set_content(errorJson("bad_request", "A JSON array is expected"), kJson);
         return;
+    }
+    if (options.strictLogRecords) {
+        for (const auto& element : document.GetArray()) {
+            bool shaped = element.IsObject() && element.HasMember("op") && element["op"].IsString() &&
+                          element.HasMember("time") && element["time"].IsInt64();
+            if (shaped) continue;
+            log("log service: rejected a record without a string \"op\" and an integer \"time\": " +
+                compact(element));
+            res.status = 400;
+            res.set_content(errorJson("bad_record", "Every record needs a string op and an integer time"), kJson);
+            return;
+        }
     }
     {
         std::lock_guard<std::mutex> lock(mutex);
@@ -744,6 +764,16 @@ void DevServer::addAccount(const Account& account) {
 Tokens DevServer::issueTokens(const std::string& userId) {
     std::lock_guard<std::mutex> lock(_impl->mutex);
     return _impl->issue(userId);
+}
+
+void DevServer::addRefreshToken(const std::string& refreshToken, const std::string& userId) {
+    std::lock_guard<std::mutex> lock(_impl->mutex);
+    _impl->refreshTokens[refreshToken] = userId;
+}
+
+int DevServer::refreshGrants() const {
+    std::lock_guard<std::mutex> lock(_impl->mutex);
+    return _impl->refreshGrants;
 }
 
 void DevServer::expireAccessTokens() {

@@ -29,6 +29,12 @@ struct Options {
     std::function<void(const std::string&)> log;
     /// No log lines at all.
     bool quiet = false;
+    /// A refresh grant also issues a new refresh token and retires the one it used, so a second
+    /// refresh with the old token is refused (401).
+    bool rotateRefreshTokens = false;
+    /// The log service refuses (400) a posted array with an element that is not an object holding
+    /// a string "op" and an integer "time".
+    bool strictLogRecords = false;
 };
 
 /// A user of the account service.
@@ -149,6 +155,11 @@ public:
     Tokens issueTokens(const std::string& userId);
     /// Every access token issued so far answers 401 from now on; refresh tokens stay valid.
     void expireAccessTokens();
+    /// Makes any text a valid refresh token of the user (for tokens with characters that need
+    /// form encoding).
+    void addRefreshToken(const std::string& refreshToken, const std::string& userId);
+    /// Refresh grants answered so far (successful or not).
+    int refreshGrants() const;
     /// The user's saved record text, if one was uploaded or set.
     std::optional<std::string> record(const std::string& userId) const;
     void setRecord(const std::string& userId, const std::string& json);

@@ -1,0 +1,6 @@
+#include "Utilities/ServiceHosts.h"
+
+ServiceHosts& serviceHosts() {
+    static ServiceHosts hosts;
+    return hosts;
+}

@@ -1,0 +1,54 @@
+#include "Utilities/TokenReply.h"
+
+#include <rapidjson/document.h>
+
+#include "Utilities/Global.h"
+#include "Utilities/UserInfoDoc.h"
+
+bool TokenReply::parse(const std::string& body, TokenReply& out, std::string& reason) {
+    rapidjson::Document reply;
+    userdoc::ParseFailure failure;
+    if (!userdoc::parseDocument(body, rapidjson::kObjectType, reply, failure)) {
+        reason = "the body is not a JSON object: " + failure.reason;
+        return false;
+    }
+    TokenReply parsed;
+    struct Field {
+        const char* name;
+        std::string* target;
+    };
+    const Field fields[] = {{"access_token", &parsed.accessToken},
+                            {"refresh_token", &parsed.refreshToken},
+                            {"sub", &parsed.userId},
+                            {"ucode", &parsed.ucode},
+                            {"nickname", &parsed.nickname}};
+    for (const Field& field : fields) {
+        const rapidjson::Value* value = userdoc::member(static_cast<const rapidjson::Value*>(&reply), field.name);
+        if (!value || !value->IsString()) {
+            reason = std::string("\"") + field.name + "\" is missing or not a string";
+            return false;
+        }
+        field.target->assign(value->GetString(), value->GetStringLength());
+    }
+    if (parsed.accessToken.empty() || parsed.refreshToken.empty()) {
+        reason = "a token is empty";
+        return false;
+    }
+    if (!userdoc::isSafeFileNamePart(parsed.userId)) {
+        reason = "\"sub\" is not usable as a user id";
+        return false;
+    }
+    parsed.version = userdoc::text(&reply, "version", "");
+    if (parsed.version.empty()) parsed.version = "无版本";
+    out = std::move(parsed);
+    return true;
+}
+
+void TokenReply::store() const {
+    Global::getInstance()->setAccessToken(accessToken);
+    Global::saveString(refreshToken, "refresh_token");
+    Global::saveString(userId, "userid");
+    Global::saveString(ucode, "ucode");
+    Global::saveString(nickname, "nickname");
+    Global::saveString(version, "version");
+}

@@ -1,0 +1,80 @@
+// Feeds bytes to Global's reply handlers as the body of a token refresh reply, of a batch reply
+// and of a record upload reply, with a status taken from the first byte. Statuses that would
+// send a further request are left out, so the run stays offline. A token reply either signs the
+// user out or stores a user id that is safe in a file name.
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "Utilities/Global.h"
+#include "Utilities/ServiceHosts.h"
+#include "Utilities/TokenReply.h"
+#include "Utilities/UserInfoDoc.h"
+#include "engine/FileUtils.h"
+#include "engine/HttpRequest.h"
+#include "engine/HttpResponse.h"
+#include "engine/Log.h"
+
+namespace {
+
+void deliver(void (Global::*handler)(engine::HttpClient*, engine::HttpResponse*), const char* tag, long status,
+             const std::string& body) {
+    auto* request = new engine::HttpRequest();
+    request->setTag(tag);
+    engine::HttpResponse response(request);  // takes the request over
+    response.setSucceed(status != 0);
+    response.setResponseCode(status);
+    response.responseData().assign(body.begin(), body.end());
+    (Global::getInstance()->*handler)(nullptr, &response);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    engine::setLogToStderr(false);
+    // The key-value store is written on every reply: a memory-backed folder keeps the runs fast.
+    static std::string directory = std::string(access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp") +
+                                   "/fuzz-replies-XXXXXX";
+    if (!mkdtemp(directory.data())) std::abort();
+    std::atexit([] { std::filesystem::remove_all(directory); });
+    engine::FileUtils::getInstance()->setWritablePath(directory + "/");
+    for (std::string* host : {&serviceHosts().account, &serviceHosts().content, &serviceHosts().log})
+        *host = "127.0.0.1:1";
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    if (size == 0) return 0;
+    static const long kStatuses[] = {200, 200, 200, 201, 204, 0, 302, 400, 401, 500, 503};
+    long status = kStatuses[data[0] % (sizeof kStatuses / sizeof kStatuses[0])];
+    const std::string body(reinterpret_cast<const char*>(data + 1), size - 1);
+
+    TokenReply parsed;
+    std::string reason;
+    if (TokenReply::parse(body, parsed, reason) &&
+        (!userdoc::isSafeFileNamePart(parsed.userId) || parsed.accessToken.empty() || parsed.version.empty()))
+        std::abort();
+
+    Global* global = Global::getInstance();
+    global->setAccessToken("access-before");
+    Global::saveString("refresh-before", "refresh_token");
+    Global::saveString("10001", "userid");
+    deliver(&Global::onHttpRequestCompleted, "999", status, body);
+    std::string userId = Global::loadString("userid", "");
+    bool signedOut = global->getAccessToken().empty() && Global::loadString("refresh_token", "").empty();
+    if (!signedOut && !userdoc::isSafeFileNamePart(userId)) {
+        std::fprintf(stderr, "an unsafe user id was stored\n");
+        std::abort();
+    }
+
+    // Batch replies: 2xx and 400 drop, other statuses below 400 keep; none of these sends.
+    global->uploadingRecordCount = 1;
+    deliver(&Global::onUploadRequestCompleted, "2", status > 400 ? 400 : status, body);
+    deliver(&Global::onHttpRequestCompleted, "1", status == 401 ? 200 : status, body);
+    deliver(&Global::onHttpRequestCompleted, "99", status == 401 ? 200 : status, body);
+    return 0;
+}
