@@ -119,10 +119,10 @@ void StarLayer1::land(const Vec2& target) {
 
     m_burst->setPosition(target);
     engine::SkeletonAnimation* burst = m_burst;
-    m_burst->runAction(engine::Sequence::create(
-        engine::Show::create(),
-        engine::CallFunc::create([burst] { burst->setAnimation(0, kBurstAnimation, false); }),
-        engine::DelayTime::create(1.3f), engine::Hide::create()));
+    m_burst->runAction(engine::Sequence::create(engine::Show::create(), engine::CallFunc::create([burst] {
+                                                    burst->setAnimation(0, kBurstAnimation, false);
+                                                }),
+                                                engine::DelayTime::create(1.3f), engine::Hide::create()));
 
     ++m_currentStar;
     ++m_rightStar;
@@ -150,7 +150,8 @@ void StarLayer1::flash(float) {
     const float size = engine::random::float01() * 0.1f + 0.2f;
 
     sparkle->runAction(engine::Sequence::create(
-        engine::Spawn::create(engine::ScaleTo::create(0.1f, size), engine::MoveBy::create(0.1f, direction * 20.f)),
+        engine::Spawn::create(engine::ScaleTo::create(0.1f, size),
+                              engine::MoveBy::create(0.1f, direction * 20.f)),
         engine::MoveBy::create(0.5f, direction * 150.f),
         engine::Spawn::create(engine::FadeOut::create(0.1f), engine::MoveBy::create(0.1f, direction * 10.f)),
         engine::RemoveSelf::create()));

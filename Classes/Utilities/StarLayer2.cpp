@@ -56,7 +56,8 @@ bool StarLayer2::init(const Vec2& centre, int count) {
     m_flyStar->setPosition(Vec2(0.f, StarLayer1::kParkedY));
     addChild(m_flyStar, kFlyingStarZ);
 
-    m_burst = engine::SkeletonAnimation::createWithJsonFile(StarLayer1::kBurstJson, StarLayer1::kBurstAtlas, 1.0f);
+    m_burst =
+        engine::SkeletonAnimation::createWithJsonFile(StarLayer1::kBurstJson, StarLayer1::kBurstAtlas, 1.0f);
     if (!m_burst) return false;
     m_burst->setScale(0.35f);
     m_burst->setPosition(Vec2(0.f, StarLayer1::kParkedY));
@@ -110,10 +111,10 @@ void StarLayer2::runRightAction() {
                     engine::Sequence::create(engine::ScaleTo::create(0.15f, 0.46f, 0.54f),
                                              engine::ScaleTo::create(0.15f, 0.54f, 0.46f))));
         }),
-        engine::Spawn::create(engine::BezierTo::create(0.7f, path),
-                              engine::Sequence::create(engine::ScaleTo::create(0.5f, 0.5f),
-                                                       engine::ScaleTo::create(0.2f, 0.f)),
-                              engine::RotateBy::create(0.7f, 180.f * g)),
+        engine::Spawn::create(
+            engine::BezierTo::create(0.7f, path),
+            engine::Sequence::create(engine::ScaleTo::create(0.5f, 0.5f), engine::ScaleTo::create(0.2f, 0.f)),
+            engine::RotateBy::create(0.7f, 180.f * g)),
         engine::CallFunc::create([this, slot, target] { land(slot, target); })));
 }
 
@@ -167,7 +168,8 @@ void StarLayer2::flash(float) {
     const float reach = 150.f + randomSigned() * 50.f;
 
     sparkle->runAction(engine::Sequence::create(
-        engine::Spawn::create(engine::ScaleTo::create(0.2f, size), engine::MoveBy::create(0.2f, direction * 20.f)),
+        engine::Spawn::create(engine::ScaleTo::create(0.2f, size),
+                              engine::MoveBy::create(0.2f, direction * 20.f)),
         engine::EaseOut::create(engine::Spawn::create(engine::MoveBy::create(0.5f, direction * reach),
                                                       engine::RotateBy::create(0.5f, 30.f * h * u)),
                                 3.0f),

@@ -22,8 +22,8 @@ void TipsShow::showTips(const std::string& text) {
         m_bubble->setPosition(middle);
         addChild(m_bubble);
         const engine::Size box = m_bubble->getContentSize();
-        m_label = engine::Label::createWithSystemFont(text, kFontName, kFontSize, box, engine::TextHAlignment::CENTER,
-                                                      engine::TextVAlignment::CENTER);
+        m_label = engine::Label::createWithSystemFont(
+            text, kFontName, kFontSize, box, engine::TextHAlignment::CENTER, engine::TextVAlignment::CENTER);
         if (m_label) {
             m_label->setPosition(engine::Vec2(box.width / 2.f, box.height / 2.f));
             m_bubble->addChild(m_label);
@@ -32,7 +32,8 @@ void TipsShow::showTips(const std::string& text) {
         // Without its bubble the message still shows, unbounded, and goes away on time.
         engine::log("TipsShow: no bubble picture, showing \"%s\" bare", text.c_str());
         m_label = engine::Label::createWithSystemFont(text, kFontName, kFontSize, engine::Size::ZERO,
-                                                      engine::TextHAlignment::CENTER, engine::TextVAlignment::CENTER);
+                                                      engine::TextHAlignment::CENTER,
+                                                      engine::TextVAlignment::CENTER);
         if (m_label) {
             m_label->setPosition(middle);
             addChild(m_label);

@@ -24,7 +24,8 @@ protected:
     }
 
     /// A 200x100 button (the shield picture stretched) under `parent` at `where`, counting clicks.
-    engine::ui::Button* addCountingButton(engine::Node* parent, const engine::Vec2& where, int& clicks, int z = 0) {
+    engine::ui::Button* addCountingButton(engine::Node* parent, const engine::Vec2& where, int& clicks,
+                                          int z = 0) {
         engine::ui::Button* button = engine::ui::Button::create("UtilitiesImage/blank.png");
         button->ignoreContentAdaptWithSize(false);
         button->setContentSize(engine::Size(200.f, 100.f));

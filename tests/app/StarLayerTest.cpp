@@ -31,7 +31,8 @@ bool endsWith(const std::string& text, const std::string& tail) {
 std::vector<Sprite*> spritesShowing(Node* bar, const std::string& picture) {
     std::vector<Sprite*> found;
     for (Node* child : bar->getChildren())
-        if (auto* sprite = dynamic_cast<Sprite*>(child); sprite && endsWith(sprite->getPicturePath(), picture))
+        if (auto* sprite = dynamic_cast<Sprite*>(child);
+            sprite && endsWith(sprite->getPicturePath(), picture))
             found.push_back(sprite);
     return found;
 }
@@ -265,7 +266,8 @@ TEST_F(StarLayerTest, SparklesFollowTheFlightInTableColoursAndClearThemselves) {
     std::size_t afterLanding = spritesShowing(bar, StarLayer1::kSparklePicture).size();
     step(50);
     EXPECT_TRUE(spritesShowing(bar, StarLayer1::kSparklePicture).empty())
-        << "each sparkle removes itself 0.7 s after it appears; " << afterLanding << " were left at the landing";
+        << "each sparkle removes itself 0.7 s after it appears; " << afterLanding
+        << " were left at the landing";
 }
 
 TEST_F(StarLayerTest, TheSecondBarFliesTwoSecondsWithAPulsingTargetAndOnlyTheSlotCounter) {
