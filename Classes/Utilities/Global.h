@@ -154,7 +154,10 @@ public:
     /// After `delay` seconds, saves the scene at scale 0.4 as "ScreenShot<n>.png" in the
     /// writable directory. The wait runs as an action on the scene.
     void captureNodeAndSave(engine::Scene* scene, int n, float delay);
+    /// Saves the scene at once (the capture's second step); a failed write keeps the old file.
     void saveRoundScreenShot(engine::Scene* scene, int n);
+    /// Full path of round n's screenshot: writable path + "ScreenShot<n>.png".
+    static std::string screenShotPath(int n);
 
     // --- Play-time budget --------------------------------------------------------------------
     /// One 30 s tick of the budget (dt unused).

@@ -7,6 +7,7 @@
 #include "AppLifecycle.h"
 #include "AppTestFixture.h"
 #include "UILayer/LogoLayer.h"
+#include "Utilities/SLInfoForJsonManager.h"
 #include "engine/Director.h"
 #include "engine/Log.h"
 #include "engine/NotificationCenter.h"
@@ -35,6 +36,11 @@ protected:
     }
 
     void signIn() { Global::saveString("refresh-token-1", "refresh_token"); }
+    // A record last logged in on an earlier day, so the next day test refills the budget.
+    void loggedInYesterday() {
+        Global::getInstance()->getUserDataManager()->getUserInfoDoc()->Parse(
+            R"({"user":{"parentLimitTime":"20"},"loginTime":{"year":"2021","mon":"8","mday":"5"}})");
+    }
     void signOut() { Global::saveString("", "refresh_token"); }
 
     // Records each notification as a log line, so its place among the handler's steps shows.
@@ -173,6 +179,7 @@ TEST_F(AppLifecycleTest, BackgroundWhileSignedOutRecordsNothingButStillPosts) {
 TEST_F(AppLifecycleTest, ForegroundWhileSignedInRecordsSignInThenStatisticsThenRefill) {
     ASSERT_TRUE(app->applicationDidFinishLaunching());
     observe(kForeground);
+    loggedInYesterday();
     signIn();
     app->applicationDidEnterBackground();
     clearLog();
@@ -182,7 +189,7 @@ TEST_F(AppLifecycleTest, ForegroundWhileSignedInRecordsSignInThenStatisticsThenR
     EXPECT_EQ(recorder->recordsOf(AudioCall::ResumeMusic).size(), 1u);
     long signIn = lineOf("\"op\":\"sign-in\"");
     long statistics = lineOf("\"op\":\"useAndStart\"");
-    long refill = lineOf("checkSurplusTime");
+    long refill = lineOf("gameSurplusTime refilled to 20");
     long today = lineOf("today = ");
     long posted = lineOf("posted applicationWillEnterForeground");
     ASSERT_GE(signIn, 0);
@@ -194,12 +201,14 @@ TEST_F(AppLifecycleTest, ForegroundWhileSignedInRecordsSignInThenStatisticsThenR
 
 TEST_F(AppLifecycleTest, ForegroundWhileSignedOutOnlySendsTheStatistics) {
     ASSERT_TRUE(app->applicationDidFinishLaunching());
+    loggedInYesterday();
     app->applicationDidEnterBackground();
     clearLog();
     app->applicationWillEnterForeground();
     EXPECT_FALSE(logContains("sign-in"));
     EXPECT_TRUE(logContains("\"op\":\"activeNoMember\""));
-    EXPECT_FALSE(logContains("checkSurplusTime"));
+    EXPECT_FALSE(logContains("gameSurplusTime refilled"));
+    EXPECT_FLOAT_EQ(Global::getInstance()->getGameSurplusTime(), 0.f);
 }
 
 TEST_F(AppLifecycleTest, WrongLoginCounterIsResetOnTheFirstForegroundOfEachDay) {

@@ -1,0 +1,41 @@
+#include "BaseLayer.h"
+
+#include "Utilities/Global.h"
+#include "engine/Director.h"
+#include "engine/FileUtils.h"
+
+BaseLayer::BaseLayer() {
+    engine::FileUtils* files = engine::FileUtils::getInstance();
+    for (int n = 1; n <= 3; ++n) files->removeFile(Global::screenShotPath(n));
+}
+
+BaseLayer::~BaseLayer() {
+    // Without a director there is no timer left to stop.
+    if (engine::Director::getInstanceIfExists()) unschedule(kSurplusTimeKey);
+}
+
+bool BaseLayer::init() {
+    return true;
+}
+
+void BaseLayer::pauseCallBack() {
+    unschedule(kSurplusTimeKey);
+}
+
+void BaseLayer::resumeCallBack() {
+    startGameSurplusTime();
+}
+
+void BaseLayer::homeCallBack() {}
+
+void BaseLayer::systemCallBack() {}
+
+void BaseLayer::loadInfoStartGame(std::map<std::string, std::string>&) {}
+
+void BaseLayer::startGameSurplusTime() {
+    schedule([this](float dt) { updateGameSurplusTime(dt); }, kSurplusTimeInterval, kSurplusTimeKey);
+}
+
+void BaseLayer::updateGameSurplusTime(float dt) {
+    Global::getInstance()->updateSurplusTimeInfo(dt);
+}

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <map>
+#include <string>
+
+#include "engine/Layer.h"
+
+/// The base of every mini-game layer: the 30 s play-time tick and the operations through which
+/// the month scene starts, pauses and resumes a game. Constructing one clears the round
+/// screenshots of the writable directory. Main thread only.
+class BaseLayer : public engine::Layer {
+public:
+    /// Timer key of the play-time tick.
+    static constexpr const char* kSurplusTimeKey = "updateGameSurplusTime";
+    /// Seconds between ticks.
+    static constexpr float kSurplusTimeInterval = 30.0f;
+
+    ~BaseLayer() override;
+    /// Does nothing and succeeds; games call the engine layer's init themselves.
+    bool init() override;
+
+    /// Stops the play-time tick.
+    virtual void pauseCallBack();
+    /// Schedules the play-time tick again (one tick, whatever was scheduled before).
+    virtual void resumeCallBack();
+    /// Nothing; nothing calls it.
+    virtual void homeCallBack();
+    /// Nothing; the month scene calls it while a round is undecided.
+    virtual void systemCallBack();
+    /// Starts the game's content with the stage's data; the base does nothing.
+    virtual void loadInfoStartGame(std::map<std::string, std::string>& stageData);
+
+    /// Starts the tick: a first call 30 s from now, then every 30 s until unscheduled.
+    void startGameSurplusTime();
+    /// One tick of the budget.
+    void updateGameSurplusTime(float dt);
+
+protected:
+    template <class T, class... Args>
+    friend T* engine::createWithInit(Args&&... args);
+    BaseLayer();
+};

@@ -1,0 +1,35 @@
+// Round screenshots of Global: a delayed capture of the running scene, saved small and opaque.
+
+#include "Utilities/Global.h"
+#include "engine/Actions.h"
+#include "engine/Capture.h"
+#include "engine/FileUtils.h"
+#include "engine/Image.h"
+#include "engine/Log.h"
+#include "engine/Scene.h"
+
+namespace {
+// Screenshots are kept at this fraction of the scene's size.
+constexpr float kScreenShotScale = 0.4f;
+}  // namespace
+
+std::string Global::screenShotPath(int n) {
+    return engine::FileUtils::getInstance()->getWritablePath() + "ScreenShot" + std::to_string(n) + ".png";
+}
+
+void Global::captureNodeAndSave(engine::Scene* scene, int n, float delay) {
+    if (!scene) {
+        engine::log("captureNodeAndSave: no scene for screenshot %d", n);
+        return;
+    }
+    // The wait runs on the scene, so removing the game layer meanwhile does not cancel it.
+    scene->runAction(engine::Sequence::create(
+        engine::DelayTime::create(delay),
+        engine::CallFunc::create([scene, n] { Global::getInstance()->saveRoundScreenShot(scene, n); })));
+}
+
+void Global::saveRoundScreenShot(engine::Scene* scene, int n) {
+    std::unique_ptr<engine::Image> image = engine::utils::captureNode(scene, kScreenShotScale);
+    if (!image) return;
+    engine::utils::saveImageToPNG(*image, screenShotPath(n), false);
+}

@@ -1,0 +1,148 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <map>
+#include <string>
+
+#include "BaseLayer.h"
+#include "SharedPiecesFixture.h"
+#include "engine/Director.h"
+#include "engine/Image.h"
+#include "engine/Layer.h"
+#include "support/TestFiles.h"
+
+namespace {
+
+using engine::Color4B;
+
+// A game as the month scene sees one: its own init calls the engine layer's.
+class ProbeGame : public BaseLayer {
+public:
+    static ProbeGame* create() { return engine::createWithInit<ProbeGame>(); }
+    bool init() override { return engine::Layer::init(); }
+    void loadInfoStartGame(std::map<std::string, std::string>& stageData) override { received = stageData; }
+    std::map<std::string, std::string> received;
+};
+
+// Width, height and colour type from a PNG's IHDR chunk; false when the bytes are no PNG.
+struct PngHeader {
+    uint32_t width = 0, height = 0;
+    int colourType = -1;
+};
+bool readPngHeader(const std::string& path, PngHeader& header) {
+    const std::string bytes = testsupport::readFile(path);
+    static const char kSignature[] = "\x89PNG\r\n\x1a\n";
+    if (bytes.size() < 26 || bytes.compare(0, 8, kSignature, 8) != 0 || bytes.compare(12, 4, "IHDR") != 0)
+        return false;
+    auto be32 = [&bytes](std::size_t at) {
+        return (uint32_t(uint8_t(bytes[at])) << 24) | (uint32_t(uint8_t(bytes[at + 1])) << 16) |
+               (uint32_t(uint8_t(bytes[at + 2])) << 8) | uint32_t(uint8_t(bytes[at + 3]));
+    };
+    header.width = be32(16);
+    header.height = be32(20);
+    header.colourType = uint8_t(bytes[25]);
+    return true;
+}
+
+class BaseLayerTest : public SharedPiecesTest {
+protected:
+    void SetUp() override {
+        SharedPiecesTest::SetUp();
+        backdrop = engine::LayerColor::create(Color4B(255, 0, 0, 255));
+        scene->addChild(backdrop);
+    }
+
+    bool exists(int n) const {
+        return engine::FileUtils::getInstance()->isFileExist(Global::screenShotPath(n));
+    }
+
+    // The colour in the middle of a saved screenshot.
+    Color4B middleOf(int n) const {
+        engine::Image image;
+        if (!image.initWithImageFile(Global::screenShotPath(n))) return Color4B(0, 0, 0, 0);
+        const std::size_t at = (std::size_t(image.getHeight() / 2) * std::size_t(image.getWidth()) +
+                                std::size_t(image.getWidth() / 2)) *
+                               4;
+        const auto& d = image.getData();
+        return Color4B(d[at], d[at + 1], d[at + 2], d[at + 3]);
+    }
+
+    engine::LayerColor* backdrop = nullptr;
+};
+
+TEST_F(BaseLayerTest, ANewGameClearsTheScreenshotsOfThePreviousOne) {
+    for (int n = 1; n <= 3; ++n) ASSERT_TRUE(testsupport::writeFile(Global::screenShotPath(n), "old"));
+    ASSERT_TRUE(exists(2));
+    ProbeGame* game = ProbeGame::create();
+    ASSERT_NE(game, nullptr);
+    for (int n = 1; n <= 3; ++n) EXPECT_FALSE(exists(n)) << "ScreenShot" << n;
+
+    clearLog();
+    EXPECT_NE(ProbeGame::create(), nullptr) << "missing files are no error";
+    EXPECT_TRUE(logLines().empty());
+}
+
+TEST_F(BaseLayerTest, TheBaseOperationsAreHarmlessAndItsInitSucceeds) {
+    BaseLayer* base = engine::createWithInit<BaseLayer>();
+    ASSERT_NE(base, nullptr);
+    std::map<std::string, std::string> stage = {{"GTpIdx", "2"}, {"StageNum", "3"}};
+    base->loadInfoStartGame(stage);
+    base->homeCallBack();
+    base->systemCallBack();
+    EXPECT_EQ(stage.size(), 2u);
+
+    ProbeGame* game = ProbeGame::create();
+    static_cast<BaseLayer*>(game)->loadInfoStartGame(stage);
+    EXPECT_EQ(game->received, stage) << "a game's override gets the stage data";
+}
+
+TEST_F(BaseLayerTest, CapturesInRoundsOneOneAndThreeLeaveTwoSmallOpaquePictures) {
+    Global* global = Global::getInstance();
+    global->captureNodeAndSave(scene, 1, 0.f);
+    EXPECT_FALSE(exists(1)) << "the capture waits for its action";
+    step(2);
+    ASSERT_TRUE(exists(1));
+    EXPECT_EQ(middleOf(1), Color4B(255, 0, 0, 255));
+
+    backdrop->setColor(engine::Color3B(0, 0, 255));
+    global->captureNodeAndSave(scene, 1, 0.5f);
+    global->captureNodeAndSave(scene, 3, 1.3f);
+    advance(1.0);
+    EXPECT_FALSE(exists(3)) << "written only after its delay";
+    advance(0.5);
+
+    EXPECT_TRUE(exists(1));
+    EXPECT_FALSE(exists(2));
+    EXPECT_TRUE(exists(3));
+    EXPECT_EQ(middleOf(1), Color4B(0, 0, 255, 255)) << "the later capture of round 1 wins";
+    for (int n : {1, 3}) {
+        SCOPED_TRACE("ScreenShot" + std::to_string(n));
+        PngHeader header;
+        ASSERT_TRUE(readPngHeader(Global::screenShotPath(n), header));
+        EXPECT_EQ(header.width, 454u) << "0.4 of 1136";
+        EXPECT_EQ(header.height, 307u) << "0.4 of 768";
+        EXPECT_EQ(header.colourType, 2) << "RGB, no alpha";
+    }
+}
+
+TEST_F(BaseLayerTest, ACaptureOutlivesTheGameLayerRemovedDuringItsDelay) {
+    ProbeGame* game = ProbeGame::create();
+    ASSERT_NE(game, nullptr);
+    scene->addChild(game, 10);
+    Global::getInstance()->captureNodeAndSave(engine::Director::getInstance()->getRunningScene(), 2, 1.3f);
+    advance(0.5);
+    game->removeFromParent();
+    advance(1.0);
+    EXPECT_TRUE(exists(2));
+}
+
+TEST_F(BaseLayerTest, AScreenshotThatCannotBeMadeKeepsThePreviousFile) {
+    ASSERT_TRUE(testsupport::writeFile(Global::screenShotPath(1), "previous"));
+    engine::Scene* empty = engine::Scene::createWithSize(engine::Size(0.f, 0.f));
+    ASSERT_NE(empty, nullptr);
+    Global::getInstance()->saveRoundScreenShot(empty, 1);
+    Global::getInstance()->saveRoundScreenShot(nullptr, 1);
+    EXPECT_EQ(testsupport::readFile(Global::screenShotPath(1)), "previous");
+}
+
+}  // namespace
