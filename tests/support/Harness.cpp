@@ -3,17 +3,29 @@
 #include <stdlib.h>
 #include <time.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 
+#include "engine/Audio.h"
 #include "engine/Device.h"
 #include "engine/Director.h"
+#include "engine/FileUtils.h"
+#include "engine/HostBridge.h"
+#include "engine/HttpClient.h"
 #include "engine/Log.h"
 #include "engine/NotificationCenter.h"
+#include "engine/RecordingAudioBackend.h"
 #include "engine/Ref.h"
 #include "engine/Scene.h"
+#include "engine/SpriteFrameCache.h"
+#include "engine/TextureCache.h"
 #include "engine/TouchInput.h"
+#include "engine/UserDefault.h"
+#include "engine/ui/PageView.h"
+#include "support/DevServerFixture.h"
 
 namespace testsupport {
 
@@ -37,6 +49,7 @@ void EngineTest::SetUp() {
 
 void EngineTest::TearDown() {
     tearDownServices();
+    stopDevServer();
     tearDownPlatform();
     engine::InputRouter::destroyInstance();
     engine::NotificationCenter::destroyInstance();
@@ -56,6 +69,27 @@ void EngineTest::TearDown() {
     else
         unsetenv("TZ");
     tzset();
+}
+
+void EngineTest::setUpPlatform() {
+    engine::FileUtils::destroyInstance();
+    engine::FileUtils* files = engine::FileUtils::getInstance();
+    files->setResourceRoot(_tempDir);
+    files->setWritablePath(_tempDir);
+    files->setSearchPaths({kFixtureTree, _tempDir});
+    engine::UserDefault::destroyInstance();
+    engine::HostBridge::reset();
+    engine::audio().reset();
+    engine::audio().setBackend(std::make_unique<engine::RecordingAudioBackend>());
+}
+
+void EngineTest::tearDownPlatform() {
+    engine::audio().reset();
+    engine::HostBridge::reset();
+    engine::UserDefault::destroyInstance();
+    engine::SpriteFrameCache::destroyInstance();
+    engine::TextureCache::destroyInstance();
+    engine::FileUtils::destroyInstance();
 }
 
 void EngineTest::setUpTimeZone() {
@@ -194,6 +228,52 @@ void EngineTest::tilt(double x, double y, double z) {
     engine::InputRouter::getInstance()->acceleration(x, y, z);
 }
 
+bool EngineTest::tapWidget(const std::string& name) {
+    Node* node = findByName(runningScene(), name);
+    if (!node) {
+        ADD_FAILURE() << "no node named \"" << name << "\" in the running scene";
+        return false;
+    }
+    tap(worldPointOf(node));
+    return true;
+}
+
+bool EngineTest::tapWidget(int tag) {
+    Node* node = findByTag(runningScene(), tag);
+    if (!node) {
+        ADD_FAILURE() << "no node tagged " << tag << " in the running scene";
+        return false;
+    }
+    tap(worldPointOf(node));
+    return true;
+}
+
+void EngineTest::swipe(const Vec2& from, const Vec2& to, int frames, int id) {
+    frames = std::max(frames, 1);
+    touchBegin(id, from);
+    for (int i = 1; i <= frames; ++i) {
+        step();
+        touchMove(id, from + (to - from) * (float(i) / float(frames)));
+    }
+    touchEnd(id, to);
+}
+
+long EngineTest::swipePage(engine::ui::PageView* view, int towards) {
+    if (!view) {
+        ADD_FAILURE() << "swipePage without a page view";
+        return -1;
+    }
+    const bool horizontal = view->getDirection() == engine::ui::ScrollView::Direction::HORIZONTAL;
+    const engine::Size& size = view->getContentSize();
+    // The next page lies to the right (horizontal) or above (vertical): the finger goes the other way.
+    const float sign = towards > 0 ? 1.f : -1.f;
+    Vec2 by = horizontal ? Vec2(-0.6f * size.width * sign, 0.f) : Vec2(0.f, 0.6f * size.height * sign);
+    Vec2 from = worldPointOf(view);
+    swipe(from, from + by);
+    runUntil([view] { return !view->isAutoScrolling(); }, engine::ui::PageView::kDefaultTurnSeconds + 1.0);
+    return view->getCurrentPageIndex();
+}
+
 // --- Log ----------------------------------------------------------------------------------------
 
 std::vector<std::string> EngineTest::logLines() const {
@@ -218,6 +298,49 @@ void EngineTest::clearLog() {
     std::lock_guard<std::mutex> lock(_log->mutex);
     _log->lines.clear();
 }
+
+// --- Audio and network --------------------------------------------------------------------------
+
+engine::RecordingAudioBackend* EngineTest::audioRecorder() const {
+    return dynamic_cast<engine::RecordingAudioBackend*>(&engine::audio().backend());
+}
+
+bool EngineTest::settleNetwork(double timeoutSeconds) {
+    auto timeout = std::chrono::milliseconds(static_cast<long long>(std::max(timeoutSeconds, 0.0) * 1000.0));
+    return engine::HttpClient::getInstance()->settle(timeout);
+}
+
+#ifdef KIDS_HAVE_DEVSERVER
+
+std::string EngineTest::startDevServer() {
+    return startDevServer(devserver::Options{});
+}
+
+std::string EngineTest::startDevServer(const devserver::Options& options) {
+    if (!_devServer) {
+        _devServer = std::make_unique<DevServerFixture>(options);
+        if (!_devServer->ok()) {
+            ADD_FAILURE() << "the dev back end did not start";
+            _devServer.reset();
+            return "";
+        }
+    }
+    return _devServer->server().apiBaseUrl();
+}
+
+void EngineTest::stopDevServer() {
+    if (!_devServer) return;
+    // Replies still on their way land while the platform pieces are there.
+    settleNetwork();
+    _devServer.reset();
+    engine::HttpClient::getInstance()->setExtraCaFile("");
+}
+
+#else
+
+void EngineTest::stopDevServer() {}
+
+#endif  // KIDS_HAVE_DEVSERVER
 
 // --- Lookup -------------------------------------------------------------------------------------
 
