@@ -57,6 +57,7 @@ protected:
         engine::HttpClient::getInstance()->settle(std::chrono::seconds(10));
         Global::destroyInstance();
         Global::loginSceneMaker = nullptr;
+        serviceHosts() = ServiceHosts{};
         engine::HostBridge::reset();
         engine::UserDefault::destroyInstance();
         engine::FileUtils::destroyInstance();

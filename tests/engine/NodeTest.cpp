@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cairo.h>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -7,6 +8,7 @@
 #include "engine/Director.h"
 #include "engine/Layer.h"
 #include "engine/Node.h"
+#include "engine/RenderContext.h"
 #include "engine/Scene.h"
 #include "support/Harness.h"
 
@@ -361,9 +363,12 @@ TEST_F(NodeTest, VisitDrawsNegativeZChildrenFirstAndSkipsHiddenSubtrees) {
     hidden->setVisible(false);
     root->addChild(hidden, 0);
     root->addChild(make("level"), 0);
-    // Nothing of the drawing code reads the context; the node walk is what is tested.
-    alignas(8) unsigned char storage[8] = {};
-    root->visit(*reinterpret_cast<RenderContext*>(storage));
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 4, 4);
+    {
+        RenderContext context(surface, AffineTransform::IDENTITY);
+        root->visit(context);
+    }
+    cairo_surface_destroy(surface);
     EXPECT_EQ(drawn, (std::vector<std::string>{"below", "root", "level", "above"}));
 }
 
