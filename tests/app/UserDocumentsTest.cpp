@@ -201,8 +201,10 @@ TEST_F(UserDocTest, TwoDamagedFilesInOneSecondAreBothKept) {
 
 TEST_F(UserDocTest, AnEmptyRecordFileGivesTheFreshRecordWithNothingKeptAside) {
     testsupport::writeFile(infoFile(), "");
+    clearLog();
     manager()->initDataForJson("");
     EXPECT_EQ(str(info(), {"user", "gameSurplusTime"}), "15");
+    EXPECT_TRUE(logContains("GetParseError1")) << "an empty document is the parser's error 1";
     EXPECT_TRUE(filesStartingWith(tempDir(), "UserInfo.json.damaged").empty());
 }
 
