@@ -82,9 +82,11 @@ void Global::initUserData(std::string& text) {
         std::string limit = userdoc::text(user, "parentLimitTime", "15");
         auto& alloc = doc->GetAllocator();
         userdoc::setText(userdoc::objectMember(*doc, "user", alloc), "gameSurplusTime", limit, alloc);
-        gameSurplusTime = static_cast<float>(userdoc::leadingInt(limit));
+        gameSurplusTime = static_cast<float>(std::max(0, userdoc::leadingInt(limit)));
     } else if (day == 2) {
-        gameSurplusTime = static_cast<float>(userdoc::leadingInt(userdoc::text(user, "gameSurplusTime", "15")));
+        // A damaged record may hold a negative text; the budget never is.
+        gameSurplusTime =
+            static_cast<float>(std::max(0, userdoc::leadingInt(userdoc::text(user, "gameSurplusTime", "15"))));
     }
 
     uploadingRecordCount = 0;

@@ -77,14 +77,14 @@ bool SLInfoForJsonManager::loadUserInfoFile() {
     std::string path = userInfoPath();
     if (!files->isFileExist(path)) return false;
     std::string text = files->getStringFromFile(path);
-    if (text.empty()) {
-        engine::log("%s is empty", path.c_str());
-        return false;
-    }
     userdoc::ParseFailure failure;
     if (userdoc::parseDocument(text, rapidjson::kObjectType, m_userInfoDoc, failure)) return true;
     logParseFailure(failure);
-    keepAside(path, failure.reason);
+    // An empty file holds nothing worth keeping.
+    if (text.empty())
+        engine::log("%s is empty", path.c_str());
+    else
+        keepAside(path, failure.reason);
     return false;
 }
 

@@ -58,6 +58,17 @@ protected:
 
 // --- Pending events ---------------------------------------------------------------------------
 
+TEST_F(UploadsTest, BeforeTheHostHandsOverTheClientCodeRequestsCarryAnEmptyCode) {
+    global()->setHashCodeString("");
+    signIn();
+    global()->saveUserDataForJson("enter-game", "105", 0, "");
+    tick();
+    auto batches = dev().requestsTo(kData);
+    ASSERT_EQ(batches.size(), 1u);
+    EXPECT_EQ(appHeaderNames(batches[0]), (Names{"Code", "Content-Type", "Authorization", "appVersion"}));
+    EXPECT_EQ(batches[0].header("Code"), "");
+}
+
 TEST_F(UploadsTest, QueuedEventsGoOutInBatchesOfTenOneAtATime) {
     signIn();
     queueEvents(23);

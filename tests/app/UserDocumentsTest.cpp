@@ -201,8 +201,10 @@ TEST_F(UserDocTest, TwoDamagedFilesInOneSecondAreBothKept) {
 
 TEST_F(UserDocTest, AnEmptyRecordFileGivesTheFreshRecordWithNothingKeptAside) {
     testsupport::writeFile(infoFile(), "");
+    clearLog();
     manager()->initDataForJson("");
     EXPECT_EQ(str(info(), {"user", "gameSurplusTime"}), "15");
+    EXPECT_TRUE(logContains("GetParseError1")) << "an empty document is the parser's error 1";
     EXPECT_TRUE(filesStartingWith(tempDir(), "UserInfo.json.damaged").empty());
 }
 
@@ -408,15 +410,24 @@ TEST_F(UserDocTest, StarTotalEqualsTheSumOfTheMonthlyCounts) {
 // --- Sign-in ---------------------------------------------------------------------------------
 
 TEST_F(UserDocTest, SignInOnANewDayRefillsTheBudgetFromTheParentsLimit) {
-    testsupport::writeFile(infoFile(), R"({"user":{"gameSurplusTime":"3.00","parentLimitTime":"20"},)"
-                                       R"("loginTime":{"year":"2021","mon":"8","mday":"5"},"monStar":{}})");
-    std::string none;
-    global()->surplusTickCount = 3;
-    global()->initUserData(none);
-    EXPECT_FLOAT_EQ(global()->getGameSurplusTime(), 20.f);
-    EXPECT_EQ(str(info(), {"user", "gameSurplusTime"}), "20");
-    EXPECT_EQ(str(info(), {"loginTime", "mday"}), "6");
-    EXPECT_EQ(global()->surplusTickCount, 0);
+    struct Case {
+        const char* limit;
+        float budget;
+    };
+    // A negative allowance is copied as it is but refills to 0.
+    for (const Case& c : {Case{"20", 20.f}, Case{"-5", 0.f}}) {
+        SCOPED_TRACE(c.limit);
+        testsupport::writeFile(infoFile(), std::string(R"({"user":{"gameSurplusTime":"3.00","parentLimitTime":")") +
+                                               c.limit + R"("},)"
+                                               R"("loginTime":{"year":"2021","mon":"8","mday":"5"},"monStar":{}})");
+        std::string none;
+        global()->surplusTickCount = 3;
+        global()->initUserData(none);
+        EXPECT_FLOAT_EQ(global()->getGameSurplusTime(), c.budget);
+        EXPECT_EQ(str(info(), {"user", "gameSurplusTime"}), c.limit);
+        EXPECT_EQ(str(info(), {"loginTime", "mday"}), "6");
+        EXPECT_EQ(global()->surplusTickCount, 0);
+    }
 }
 
 TEST_F(UserDocTest, SignInOnTheSameDayRestoresTheWholeMinutesLeft) {
@@ -424,7 +435,7 @@ TEST_F(UserDocTest, SignInOnTheSameDayRestoresTheWholeMinutesLeft) {
         const char* stored;
         float budget;
     };
-    for (const Case& c : {Case{"7.50", 7.f}, Case{"12", 12.f}, Case{"abc", 0.f}}) {
+    for (const Case& c : {Case{"7.50", 7.f}, Case{"12", 12.f}, Case{"abc", 0.f}, Case{"-3.00", 0.f}}) {
         SCOPED_TRACE(c.stored);
         testsupport::writeFile(infoFile(), std::string(R"({"user":{"gameSurplusTime":")") + c.stored +
                                                R"(","parentLimitTime":"20"},)"
