@@ -77,7 +77,7 @@ public:
     void setScrollBarPositionFromCorner(const Vec2& position);
     void setScrollBarPositionFromCornerForVertical(const Vec2& position) { _verticalBarCorner = position; }
     void setScrollBarPositionFromCornerForHorizontal(const Vec2& position) { _horizontalBarCorner = position; }
-    /// The vertical bar's position (the combined getter of cocos-style code).
+    /// The vertical bar's position (the combined setter sets both bars).
     Vec2 getScrollBarPositionFromCorner() const { return _verticalBarCorner; }
     const Vec2& getScrollBarPositionFromCornerForVertical() const { return _verticalBarCorner; }
     const Vec2& getScrollBarPositionFromCornerForHorizontal() const { return _horizontalBarCorner; }
