@@ -2,6 +2,7 @@
 
 #include "Utilities/AudioGlobal.h"
 #include "engine/Actions.h"
+#include "engine/Random.h"
 #include "engine/SkeletonAnimation.h"
 #include "engine/Sprite.h"
 #include "engine/ui/Button.h"
@@ -77,6 +78,16 @@ void StarBar::showLanding(const Vec2& target) {
         engine::DelayTime::create(1.3f), engine::Hide::create()));
 
     m_landedStars.pushBack(filled);
+}
+
+engine::Sprite* StarBar::addSparkle() {
+    engine::Sprite* sparkle = engine::Sprite::create(kSparklePicture);
+    if (!sparkle) return nullptr;
+    sparkle->setColor(starFlashColors[engine::random::uniformInt(0, 5)]);
+    sparkle->setPosition(m_flyStar->getPosition());
+    sparkle->setScale(0.f);
+    addChild(sparkle);
+    return sparkle;
 }
 
 void StarBar::clearSlots() {

@@ -72,6 +72,9 @@ protected:
     /// The landing at `target`: the landing sound, a filled star swelling into the slot (kept
     /// among the landed stars) and the burst played there.
     void showLanding(const engine::Vec2& target);
+    /// A sparkle of a random tint added at the flying star, not grown yet (scale 0); null when
+    /// its picture cannot be loaded.
+    engine::Sprite* addSparkle();
     /// The slot counter back to 0 and the landed stars removed.
     void clearSlots();
 

@@ -95,12 +95,8 @@ void StarLayer2::land(int slot, const Vec2& target) {
 }
 
 void StarLayer2::flash(float) {
-    engine::Sprite* sparkle = engine::Sprite::create(kSparklePicture);
+    engine::Sprite* sparkle = addSparkle();
     if (!sparkle) return;
-    sparkle->setColor(starFlashColors[engine::random::uniformInt(0, 5)]);
-    sparkle->setPosition(m_flyStar->getPosition());
-    sparkle->setScale(0.f);
-    addChild(sparkle);
 
     const float sideways = randomSigned() * 100.f;
     const float downwards = randomSigned() * -100.f;
