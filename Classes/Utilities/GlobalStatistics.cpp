@@ -61,6 +61,18 @@ std::string loggedRecord(const char* heading, const std::vector<LoggedField>& fi
     return record.finish();
 }
 
+// Ends an error record with the fields both kinds share.
+std::string withErrorRecordEnd(StatisticsRecord& record, const char* op) {
+    return record.text(R::kCommaSpace, "date", Global::getSystemTimeYearMonth())
+        .text(R::kCommaSpace, "carrieroperator", Global::getSystemCarrierOperator())
+        .text(R::kCommaSpace, "op", op)
+        .text(R::kComma, "year", "")
+        .text(R::kCommaSpace, "devs", Global::getSystemName())
+        .text(R::kComma, "module", R::kModule)
+        .number(R::kComma, "time", Global::getCurrentTimeDay())
+        .finish();
+}
+
 }  // namespace
 
 void Global::uploadDataLog(std::string text, bool signedIn) {
@@ -151,42 +163,26 @@ void Global::endGameCount() {
 
 void Global::errorCollectCount(std::string errorType, std::string errorDetail) {
     if (!uploadLog) return;
-    std::string text = R()
-                           .first("devm", getDeviceName())
-                           .text(R::kCommaSpace, "member", "1")
-                           .text(R::kCommaSpace, "appVersion", getAppVersion())
-                           .text(R::kCommaSpace, "systemVersion", getSystemVersion())
-                           .text(R::kComma, "errorType", errorType)
-                           .text(R::kCommaSpace, "errorDetail", errorDetail)
-                           .text(R::kCommaSpace, "date", getSystemTimeYearMonth())
-                           .text(R::kCommaSpace, "carrieroperator", getSystemCarrierOperator())
-                           .text(R::kCommaSpace, "op", "errorCollect")
-                           .text(R::kComma, "year", "")
-                           .text(R::kCommaSpace, "devs", getSystemName())
-                           .text(R::kComma, "module", R::kModule)
-                           .number(R::kComma, "time", getCurrentTimeDay())
-                           .finish();
-    uploadDataLog(text, true);
+    R record;
+    record.first("devm", getDeviceName())
+        .text(R::kCommaSpace, "member", "1")
+        .text(R::kCommaSpace, "appVersion", getAppVersion())
+        .text(R::kCommaSpace, "systemVersion", getSystemVersion())
+        .text(R::kComma, "errorType", errorType)
+        .text(R::kCommaSpace, "errorDetail", errorDetail);
+    uploadDataLog(withErrorRecordEnd(record, "errorCollect"), true);
 }
 
 void Global::errorCollectAnyCount(std::string errorType, std::string errorDetail) {
     if (!uploadLog) return;
-    std::string text = R()
-                           .first("devm", getDeviceName())
-                           .text(R::kCommaSpace, "member", "0")
-                           .text(R::kCommaSpace, "errorType", errorType)
-                           .text(R::kCommaSpace, "appVersion", getAppVersion())
-                           .text(R::kCommaSpace, "systemVersion", getSystemVersion())
-                           .text(R::kComma, "errorDetail", errorDetail)
-                           .text(R::kCommaSpace, "date", getSystemTimeYearMonth())
-                           .text(R::kCommaSpace, "carrieroperator", getSystemCarrierOperator())
-                           .text(R::kCommaSpace, "op", "errorCollectAny")
-                           .text(R::kComma, "year", "")
-                           .text(R::kCommaSpace, "devs", getSystemName())
-                           .text(R::kComma, "module", R::kModule)
-                           .number(R::kComma, "time", getCurrentTimeDay())
-                           .finish();
-    uploadDataLog(text, false);
+    R record;
+    record.first("devm", getDeviceName())
+        .text(R::kCommaSpace, "member", "0")
+        .text(R::kCommaSpace, "errorType", errorType)
+        .text(R::kCommaSpace, "appVersion", getAppVersion())
+        .text(R::kCommaSpace, "systemVersion", getSystemVersion())
+        .text(R::kComma, "errorDetail", errorDetail);
+    uploadDataLog(withErrorRecordEnd(record, "errorCollectAny"), false);
 }
 
 void Global::appStartCount() {
