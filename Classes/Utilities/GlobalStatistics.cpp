@@ -11,6 +11,9 @@
 #include "engine/HttpResponse.h"
 #include "engine/Log.h"
 
+#include <utility>
+#include <vector>
+
 namespace {
 
 using R = StatisticsRecord;
@@ -27,6 +30,47 @@ std::string outPostName(Global* global) {
     const rapidjson::Value* newbie = userdoc::member(static_cast<const rapidjson::Value*>(doc), "dataNewbie");
     if (userdoc::leadingInt(newbie, "newbieState_4", 0) == 0) return kTutorialStage;
     return std::to_string(global->curStageUUID);
+}
+
+// One key of a logged record: a string or a bare number, after its separator (none for the first).
+struct LoggedField {
+    LoggedField(const char* separator, const char* key, std::string value)
+        : separator(separator), key(key), value(std::move(value)) {}
+    LoggedField(const char* separator, const char* key, int64_t value)
+        : separator(separator), key(key), value(std::to_string(value)), number(value), isNumber(true) {}
+    const char* separator;
+    const char* key;
+    std::string value;
+    int64_t number = 0;
+    bool isNumber = false;
+};
+
+// The record of the fields, logged first as the heading and one "key = value" line a field.
+std::string loggedRecord(const char* heading, const std::vector<LoggedField>& fields) {
+    StatisticsRecord record;
+    for (const LoggedField& field : fields) {
+        if (!field.separator)
+            record.first(field.key, field.value);
+        else if (field.isNumber)
+            record.number(field.separator, field.key, field.number);
+        else
+            record.text(field.separator, field.key, field.value);
+    }
+    engine::log("%s", heading);
+    for (const LoggedField& field : fields) engine::log("%s = %s", field.key, field.value.c_str());
+    return record.finish();
+}
+
+// Ends an error record with the fields both kinds share.
+std::string withErrorRecordEnd(StatisticsRecord& record, const char* op) {
+    return record.text(R::kCommaSpace, "date", Global::getSystemTimeYearMonth())
+        .text(R::kCommaSpace, "carrieroperator", Global::getSystemCarrierOperator())
+        .text(R::kCommaSpace, "op", op)
+        .text(R::kComma, "year", "")
+        .text(R::kCommaSpace, "devs", Global::getSystemName())
+        .text(R::kComma, "module", R::kModule)
+        .number(R::kComma, "time", Global::getCurrentTimeDay())
+        .finish();
 }
 
 }  // namespace
@@ -78,116 +122,67 @@ void Global::uploadDataLogCallback(engine::HttpClient* /*client*/, engine::HttpR
 
 void Global::startGameCount() {
     if (!uploadLog) return;
-    std::string devm = getDeviceName(), devs = getSystemName(), version = getAppVersion();
-    std::string system = getSystemVersion(), star = getCurMonthStrCount(), stage = outPostName(this);
-    int64_t day = getCurrentTimeDay();
-    std::string text = R()
-                           .first("devm", devm)
-                           .text(R::kCommaSpace, "op", "gameOutPostIn")
-                           .text(R::kComma, "devs", devs)
-                           .text(R::kSpaceCommaSpace, "appVersion", version)
-                           .text(R::kCommaSpace, "systemVersion", system)
-                           .text(R::kComma, "starName", star)
-                           .text(R::kSpaceComma, "member", "1")
-                           .text(R::kSpaceComma, "year", "")
-                           .text(R::kComma, "outPostName", stage)
-                           .text(R::kComma, "module", R::kModule)
-                           .number(R::kComma, "time", day)
-                           .finish();
-    engine::log("进入游戏关卡统计");
-    engine::log("devm = %s", devm.c_str());
-    engine::log("op = gameOutPostIn");
-    engine::log("devs = %s", devs.c_str());
-    engine::log("appVersion = %s", version.c_str());
-    engine::log("systemVersion = %s", system.c_str());
-    engine::log("starName = %s", star.c_str());
-    engine::log("member = 1");
-    engine::log("year = ");
-    engine::log("outPostName = %s", stage.c_str());
-    engine::log("module = %s", R::kModule);
-    engine::log("time = %lld", static_cast<long long>(day));
-    uploadDataLog(text, true);
+    const std::vector<LoggedField> fields = {
+        {nullptr, "devm", getDeviceName()},
+        {R::kCommaSpace, "op", "gameOutPostIn"},
+        {R::kComma, "devs", getSystemName()},
+        {R::kSpaceCommaSpace, "appVersion", getAppVersion()},
+        {R::kCommaSpace, "systemVersion", getSystemVersion()},
+        {R::kComma, "starName", getCurMonthStrCount()},
+        {R::kSpaceComma, "member", "1"},
+        {R::kSpaceComma, "year", ""},
+        {R::kComma, "outPostName", outPostName(this)},
+        {R::kComma, "module", R::kModule},
+        {R::kComma, "time", getCurrentTimeDay()},
+    };
+    uploadDataLog(loggedRecord("进入游戏关卡统计", fields), true);
 }
 
 void Global::endGameCount() {
     if (!uploadLog) return;
-    std::string devm = getDeviceName(), devs = getSystemName(), version = getAppVersion();
-    std::string system = getSystemVersion(), star = getCurMonthStrCount(), stage = outPostName(this);
     std::string passed = gameScore >= 60 ? "1" : "0";
     int starNumber = gameScore == 60 || gameScore == 80 || gameScore == 100 ? gameScore : 0;
-    int64_t day = getCurrentTimeDay();
-    std::string text = R()
-                           .first("devm", devm)
-                           .text(R::kCommaSpace, "op", "gameOutPostOut")
-                           .text(R::kComma, "devs", devs)
-                           .text(R::kSpaceComma, "appVersion", version)
-                           .text(R::kCommaSpace, "systemVersion", system)
-                           .text(R::kComma, "starName", star)
-                           .text(R::kCommaSpace, "member", "1")
-                           .text(R::kSpaceComma, "year", "")
-                           .text(R::kComma, "outPostName", stage)
-                           .number(R::kComma, "useTime", gameTimeCount)
-                           .text(R::kComma, "isPassed", passed)
-                           .number(R::kComma, "starNumber", starNumber)
-                           .text(R::kComma, "module", R::kModule)
-                           .number(R::kComma, "time", day)
-                           .finish();
-    engine::log("通过游戏关卡统计");
-    engine::log("devm = %s", devm.c_str());
-    engine::log("op = gameOutPostOut");
-    engine::log("devs = %s", devs.c_str());
-    engine::log("appVersion = %s", version.c_str());
-    engine::log("systemVersion = %s", system.c_str());
-    engine::log("starName = %s", star.c_str());
-    engine::log("member = 1");
-    engine::log("year = ");
-    engine::log("outPostName = %s", stage.c_str());
-    engine::log("useTime = %d", gameTimeCount);
-    engine::log("isPassed = %s", passed.c_str());
-    engine::log("starNumber = %d", starNumber);
-    engine::log("module = %s", R::kModule);
-    engine::log("time = %lld", static_cast<long long>(day));
-    uploadDataLog(text, true);
+    const std::vector<LoggedField> fields = {
+        {nullptr, "devm", getDeviceName()},
+        {R::kCommaSpace, "op", "gameOutPostOut"},
+        {R::kComma, "devs", getSystemName()},
+        {R::kSpaceComma, "appVersion", getAppVersion()},
+        {R::kCommaSpace, "systemVersion", getSystemVersion()},
+        {R::kComma, "starName", getCurMonthStrCount()},
+        {R::kCommaSpace, "member", "1"},
+        {R::kSpaceComma, "year", ""},
+        {R::kComma, "outPostName", outPostName(this)},
+        {R::kComma, "useTime", int64_t{gameTimeCount}},
+        {R::kComma, "isPassed", passed},
+        {R::kComma, "starNumber", int64_t{starNumber}},
+        {R::kComma, "module", R::kModule},
+        {R::kComma, "time", getCurrentTimeDay()},
+    };
+    uploadDataLog(loggedRecord("通过游戏关卡统计", fields), true);
 }
 
 void Global::errorCollectCount(std::string errorType, std::string errorDetail) {
     if (!uploadLog) return;
-    std::string text = R()
-                           .first("devm", getDeviceName())
-                           .text(R::kCommaSpace, "member", "1")
-                           .text(R::kCommaSpace, "appVersion", getAppVersion())
-                           .text(R::kCommaSpace, "systemVersion", getSystemVersion())
-                           .text(R::kComma, "errorType", errorType)
-                           .text(R::kCommaSpace, "errorDetail", errorDetail)
-                           .text(R::kCommaSpace, "date", getSystemTimeYearMonth())
-                           .text(R::kCommaSpace, "carrieroperator", getSystemCarrierOperator())
-                           .text(R::kCommaSpace, "op", "errorCollect")
-                           .text(R::kComma, "year", "")
-                           .text(R::kCommaSpace, "devs", getSystemName())
-                           .text(R::kComma, "module", R::kModule)
-                           .number(R::kComma, "time", getCurrentTimeDay())
-                           .finish();
-    uploadDataLog(text, true);
+    R record;
+    record.first("devm", getDeviceName())
+        .text(R::kCommaSpace, "member", "1")
+        .text(R::kCommaSpace, "appVersion", getAppVersion())
+        .text(R::kCommaSpace, "systemVersion", getSystemVersion())
+        .text(R::kComma, "errorType", errorType)
+        .text(R::kCommaSpace, "errorDetail", errorDetail);
+    uploadDataLog(withErrorRecordEnd(record, "errorCollect"), true);
 }
 
 void Global::errorCollectAnyCount(std::string errorType, std::string errorDetail) {
     if (!uploadLog) return;
-    std::string text = R()
-                           .first("devm", getDeviceName())
-                           .text(R::kCommaSpace, "member", "0")
-                           .text(R::kCommaSpace, "errorType", errorType)
-                           .text(R::kCommaSpace, "appVersion", getAppVersion())
-                           .text(R::kCommaSpace, "systemVersion", getSystemVersion())
-                           .text(R::kComma, "errorDetail", errorDetail)
-                           .text(R::kCommaSpace, "date", getSystemTimeYearMonth())
-                           .text(R::kCommaSpace, "carrieroperator", getSystemCarrierOperator())
-                           .text(R::kCommaSpace, "op", "errorCollectAny")
-                           .text(R::kComma, "year", "")
-                           .text(R::kCommaSpace, "devs", getSystemName())
-                           .text(R::kComma, "module", R::kModule)
-                           .number(R::kComma, "time", getCurrentTimeDay())
-                           .finish();
-    uploadDataLog(text, false);
+    R record;
+    record.first("devm", getDeviceName())
+        .text(R::kCommaSpace, "member", "0")
+        .text(R::kCommaSpace, "errorType", errorType)
+        .text(R::kCommaSpace, "appVersion", getAppVersion())
+        .text(R::kCommaSpace, "systemVersion", getSystemVersion())
+        .text(R::kComma, "errorDetail", errorDetail);
+    uploadDataLog(withErrorRecordEnd(record, "errorCollectAny"), false);
 }
 
 void Global::appStartCount() {

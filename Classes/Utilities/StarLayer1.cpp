@@ -3,15 +3,10 @@
 #include "Utilities/AudioGlobal.h"
 #include "engine/Actions.h"
 #include "engine/Random.h"
-#include "engine/SkeletonAnimation.h"
 #include "engine/Sprite.h"
 #include "engine/ui/Button.h"
 
 using engine::Vec2;
-
-const engine::Color3B StarLayer1::starFlashColors[6] = {
-    {255, 105, 0}, {255, 229, 70}, {201, 221, 0}, {38, 190, 234}, {124, 53, 131}, {255, 163, 186},
-};
 
 namespace {
 
@@ -26,7 +21,7 @@ float oddOrEven(float odd, float even) {
 
 }  // namespace
 
-StarLayer1::StarLayer1() = default;
+StarLayer1::StarLayer1() : StarBar(Layering{}) {}
 
 StarLayer1::~StarLayer1() = default;
 
@@ -35,44 +30,8 @@ StarLayer1* StarLayer1::create(const Vec2& centre, int count) {
 }
 
 bool StarLayer1::init(const Vec2& centre, int count) {
-    if (!engine::Layer::init()) return false;
-    m_centre = centre;
-    m_starCount = count;
-    m_currentStar = 0;
     m_rightStar = 0;
-
-    m_touchShield = engine::ui::Button::create(kShieldPicture);
-    if (!m_touchShield) return false;
-    m_touchShield->setScale(100.f);
-    addChild(m_touchShield, -1);
-    m_touchShield->setEnabled(false);
-
-    for (int i = 0; i < count; ++i) {
-        engine::Sprite* slot = engine::Sprite::create(kEmptySlotPicture);
-        if (!slot) return false;
-        slot->setPosition(slotPosition(i));
-        slot->setScale(0.5f);
-        addChild(slot);
-    }
-
-    m_flyStar = engine::Sprite::create(kFlyingStarPicture);
-    if (!m_flyStar) return false;
-    m_flyStar->setPosition(Vec2(0.f, kParkedY));
-    addChild(m_flyStar);
-
-    m_burst = engine::SkeletonAnimation::createWithJsonFile(kBurstJson, kBurstAtlas, 1.0f);
-    if (!m_burst) return false;
-    m_burst->setScale(0.35f);
-    m_burst->setPosition(Vec2(0.f, kParkedY));
-    addChild(m_burst, 10);
-    m_burst->setVisible(false);
-    return true;
-}
-
-Vec2 StarLayer1::slotPosition(int index) const {
-    return Vec2(m_centre.x - kSlotSpacing * static_cast<float>((m_starCount - 1) / 2) +
-                    kSlotSpacing * static_cast<float>(index),
-                m_centre.y);
+    return initBar(centre, count);
 }
 
 void StarLayer1::runRightAction() {
@@ -107,42 +66,16 @@ void StarLayer1::runRightAction() {
 }
 
 void StarLayer1::land(const Vec2& target) {
-    AudioGlobal::getInstance()->playEffect(kLandingSound, false, false);
-
-    engine::Sprite* filled = engine::Sprite::create(kFilledSlotPicture);
-    if (filled) {
-        filled->setPosition(target);
-        filled->setScale(0.f);
-        addChild(filled);
-        filled->runAction(engine::EaseBackOut::create(engine::ScaleTo::create(0.2f, 0.5f)));
-    }
-
-    m_burst->setPosition(target);
-    engine::SkeletonAnimation* burst = m_burst;
-    m_burst->runAction(engine::Sequence::create(engine::Show::create(), engine::CallFunc::create([burst] {
-                                                    burst->setAnimation(0, kBurstAnimation, false);
-                                                }),
-                                                engine::DelayTime::create(1.3f), engine::Hide::create()));
-
+    showLanding(target);
     ++m_currentStar;
     ++m_rightStar;
-    m_landedStars.pushBack(filled);
-
     unschedule(kFlashKey);
     m_touchShield->setEnabled(false);
 }
 
-void StarLayer1::runWrongAction() {
-    ++m_currentStar;
-}
-
 void StarLayer1::flash(float) {
-    engine::Sprite* sparkle = engine::Sprite::create(kSparklePicture);
+    engine::Sprite* sparkle = addSparkle();
     if (!sparkle) return;
-    sparkle->setColor(starFlashColors[engine::random::uniformInt(0, 5)]);
-    sparkle->setPosition(m_flyStar->getPosition());
-    sparkle->setScale(0.f);
-    addChild(sparkle);
 
     const float sideways = randomSigned() * 100.f;
     const float u = engine::random::float01();
@@ -158,8 +91,6 @@ void StarLayer1::flash(float) {
 }
 
 void StarLayer1::resetStar() {
-    m_currentStar = 0;
+    clearSlots();
     m_rightStar = 0;
-    for (engine::Sprite* star : m_landedStars) star->removeFromParent();
-    m_landedStars.clear();
 }

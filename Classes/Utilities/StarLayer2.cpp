@@ -1,10 +1,8 @@
 #include "Utilities/StarLayer2.h"
 
 #include "Utilities/AudioGlobal.h"
-#include "Utilities/StarLayer1.h"
 #include "engine/Actions.h"
 #include "engine/Random.h"
-#include "engine/SkeletonAnimation.h"
 #include "engine/Sprite.h"
 #include "engine/ui/Button.h"
 
@@ -23,7 +21,12 @@ float randomSign() {
 
 }  // namespace
 
-StarLayer2::StarLayer2() = default;
+StarLayer2::StarLayer2()
+    : StarBar(Layering{.slotZ = kSlotZ,
+                       .slotTagBase = kSlotTagBase,
+                       .flyingStarZ = kFlyingStarZ,
+                       .burstZ = kBurstZ,
+                       .filledStarZ = kFilledStarZ}) {}
 
 StarLayer2::~StarLayer2() = default;
 
@@ -32,44 +35,7 @@ StarLayer2* StarLayer2::create(const Vec2& centre, int count) {
 }
 
 bool StarLayer2::init(const Vec2& centre, int count) {
-    if (!engine::Layer::init()) return false;
-    m_centre = centre;
-    m_starCount = count;
-    m_currentStar = 0;
-
-    m_touchShield = engine::ui::Button::create(StarLayer1::kShieldPicture);
-    if (!m_touchShield) return false;
-    m_touchShield->setScale(100.f);
-    addChild(m_touchShield, -1);
-    m_touchShield->setEnabled(false);
-
-    for (int i = 0; i < count; ++i) {
-        engine::Sprite* slot = engine::Sprite::create(StarLayer1::kEmptySlotPicture);
-        if (!slot) return false;
-        slot->setPosition(slotPosition(i));
-        slot->setScale(0.5f);
-        addChild(slot, kSlotZ, kSlotTagBase + i);
-    }
-
-    m_flyStar = engine::Sprite::create(StarLayer1::kFlyingStarPicture);
-    if (!m_flyStar) return false;
-    m_flyStar->setPosition(Vec2(0.f, StarLayer1::kParkedY));
-    addChild(m_flyStar, kFlyingStarZ);
-
-    m_burst =
-        engine::SkeletonAnimation::createWithJsonFile(StarLayer1::kBurstJson, StarLayer1::kBurstAtlas, 1.0f);
-    if (!m_burst) return false;
-    m_burst->setScale(0.35f);
-    m_burst->setPosition(Vec2(0.f, StarLayer1::kParkedY));
-    addChild(m_burst, kBurstZ);
-    m_burst->setVisible(false);
-    return true;
-}
-
-Vec2 StarLayer2::slotPosition(int index) const {
-    return Vec2(m_centre.x - StarLayer1::kSlotSpacing * static_cast<float>((m_starCount - 1) / 2) +
-                    StarLayer1::kSlotSpacing * static_cast<float>(index),
-                m_centre.y);
+    return initBar(centre, count);
 }
 
 float StarLayer2::sparkleInterval(int slot) {
@@ -79,7 +45,7 @@ float StarLayer2::sparkleInterval(int slot) {
 
 void StarLayer2::runRightAction() {
     if (m_currentStar >= m_starCount) return;
-    AudioGlobal::getInstance()->playEffect(StarLayer1::kFlightSound, false, false);
+    AudioGlobal::getInstance()->playEffect(kFlightSound, false, false);
 
     const int slot = m_currentStar;
     const Vec2 start(0.f, -100.f);
@@ -119,43 +85,18 @@ void StarLayer2::runRightAction() {
 }
 
 void StarLayer2::land(int slot, const Vec2& target) {
-    AudioGlobal::getInstance()->playEffect(StarLayer1::kLandingSound, false, false);
-
-    engine::Sprite* filled = engine::Sprite::create(StarLayer1::kFilledSlotPicture);
-    if (filled) {
-        filled->setPosition(target);
-        filled->setScale(0.f);
-        addChild(filled, kFilledStarZ);
-        filled->runAction(engine::EaseBackOut::create(engine::ScaleTo::create(0.2f, 0.5f)));
-    }
-
-    m_burst->setPosition(target);
-    engine::SkeletonAnimation* burst = m_burst;
-    m_burst->runAction(engine::Sequence::create(
-        engine::Show::create(),
-        engine::CallFunc::create([burst] { burst->setAnimation(0, StarLayer1::kBurstAnimation, false); }),
-        engine::DelayTime::create(1.3f), engine::Hide::create()));
-
+    showLanding(target);
     if (engine::Node* slotSprite = getChildByTag(kSlotTagBase + slot)) {
         slotSprite->stopAllActions();
         slotSprite->setScale(0.5f);
     }
     ++m_currentStar;
-    m_landedStars.pushBack(filled);
     m_touchShield->setEnabled(false);
 }
 
-void StarLayer2::runWrongAction() {
-    ++m_currentStar;
-}
-
 void StarLayer2::flash(float) {
-    engine::Sprite* sparkle = engine::Sprite::create(StarLayer1::kSparklePicture);
+    engine::Sprite* sparkle = addSparkle();
     if (!sparkle) return;
-    sparkle->setColor(StarLayer1::starFlashColors[engine::random::uniformInt(0, 5)]);
-    sparkle->setPosition(m_flyStar->getPosition());
-    sparkle->setScale(0.f);
-    addChild(sparkle);
 
     const float sideways = randomSigned() * 100.f;
     const float downwards = randomSigned() * -100.f;
@@ -179,7 +120,5 @@ void StarLayer2::flash(float) {
 }
 
 void StarLayer2::resetStar() {
-    m_currentStar = 0;
-    for (engine::Sprite* star : m_landedStars) star->removeFromParent();
-    m_landedStars.clear();
+    clearSlots();
 }

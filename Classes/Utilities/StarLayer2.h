@@ -1,21 +1,11 @@
 #pragma once
 
-#include "engine/Geometry.h"
-#include "engine/Layer.h"
-#include "engine/Vector.h"
-
-namespace engine {
-class SkeletonAnimation;
-class Sprite;
-namespace ui {
-class Button;
-}
-}  // namespace engine
+#include "Utilities/StarBar.h"
 
 /// A livelier star bar: the star swells and turns where it starts, the target slot pulses, then
 /// the star flies into it (2.0 s in all) with sparkles that gather at the slot. It has only the
 /// slot counter. Same pictures, sounds, burst and slot row as StarLayer1. Main thread only.
-class StarLayer2 : public engine::Layer {
+class StarLayer2 : public StarBar {
 public:
     /// Tag of slot i's empty-slot sprite: kSlotTagBase + i.
     static constexpr int kSlotTagBase = 1000;
@@ -23,7 +13,6 @@ public:
     static constexpr int kFlyingStarZ = 2;
     static constexpr int kFilledStarZ = 4;
     static constexpr int kBurstZ = 10;
-    static constexpr const char* kFlashKey = "flash";
 
     /// A bar of `count` slots centred on `centre`, or null when a picture or the burst cannot
     /// be loaded.
@@ -35,8 +24,6 @@ public:
 
     /// Flies a star into the current slot; nothing when every slot is used.
     void runRightAction();
-    /// Skips the current slot, without bound, at once.
-    void runWrongAction();
     /// One sparkle at the flying star (the sparkle timer; dt unused).
     void flash(float dt);
     /// The slot counter back to 0 and the landed stars removed.
@@ -44,16 +31,8 @@ public:
     /// Index of the next slot: right and wrong answers counted, right ones on landing.
     int getCurrentStar() const { return m_currentStar; }
 
-    engine::Vec2 slotPosition(int index) const;
-
     /// Seconds between sparkles in a flight towards slot k: 0.07 - 0.027 k, 0 (every frame) at most.
     static float sparkleInterval(int slot);
-
-    // Inspection (tests).
-    engine::ui::Button* getTouchShield() const { return m_touchShield; }
-    engine::Sprite* getFlyingStar() const { return m_flyStar; }
-    engine::SkeletonAnimation* getBurst() const { return m_burst; }
-    const engine::Vector<engine::Sprite*>& getLandedStars() const { return m_landedStars; }
 
 protected:
     template <class T, class... Args>
@@ -62,12 +41,4 @@ protected:
 
 private:
     void land(int slot, const engine::Vec2& target);
-
-    engine::ui::Button* m_touchShield = nullptr;
-    engine::Vec2 m_centre;
-    int m_starCount = 0;
-    int m_currentStar = 0;
-    engine::Vector<engine::Sprite*> m_landedStars;
-    engine::Sprite* m_flyStar = nullptr;
-    engine::SkeletonAnimation* m_burst = nullptr;
 };

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/Log.h"
@@ -36,6 +37,13 @@ bool readAll(std::FILE* f, std::vector<Bytef>& out) {
     }
 }
 
+// Reads the open source file whole and closes it; false (and logged) on a read error.
+bool readSource(File in, const std::string& source, std::vector<Bytef>& data) {
+    if (readAll(in.get(), data)) return true;
+    engine::log("can not read source file %s", source.c_str());
+    return false;
+}
+
 // Writes and closes; false when a byte did not reach the file.
 bool writeAndClose(File file, const Bytef* data, size_t size) {
     bool ok = size == 0 || std::fwrite(data, 1, size, file.get()) == size;
@@ -61,11 +69,7 @@ int compressFileZlib(const std::string& destination, const std::string& source) 
         return 1;
     }
     std::vector<Bytef> data;
-    if (!readAll(in.get(), data)) {
-        engine::log("can not read source file %s", source.c_str());
-        return 1;
-    }
-    in.reset();
+    if (!readSource(std::move(in), source, data)) return 1;
 
     uLongf packedSize = compressBound(static_cast<uLong>(data.size()));
     std::vector<Bytef> packed(packedSize);
@@ -95,11 +99,7 @@ int uncompressFileZlib(const std::string& destination, const std::string& source
         return 1;
     }
     std::vector<Bytef> data;
-    if (!readAll(in.get(), data)) {
-        engine::log("can not read source file %s", source.c_str());
-        return 1;
-    }
-    in.reset();
+    if (!readSource(std::move(in), source, data)) return 1;
 
     // The stream does not carry its inflated size: start at four times the input and double
     // while zlib reports that the output did not fit.

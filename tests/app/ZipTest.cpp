@@ -150,6 +150,13 @@ std::set<std::string> listTree(const fs::path& dir) {
     return names;
 }
 
+// A package zipped by the zip command with `options`, unpacked with `password`.
+struct ZipCommandCase {
+    const char* name;
+    const char* options;
+    const char* password;
+};
+
 // root/out is the writable directory (and where the zips are unpacked); root/res holds the
 // packaged resources. Each test has its own root.
 class ZipTest : public ::testing::Test {
@@ -187,6 +194,13 @@ protected:
         for (const auto& [name, data] : packageFiles()) writeFile(src / name, data);
         ASSERT_TRUE(run(src, "zip -q -r " + options + " '" + zipPath.string() + "' September"));
         fs::remove_all(src);
+    }
+
+    // Empties the output folder for the next case; returns where its zip goes.
+    fs::path emptyOutAndNameZip() {
+        fs::remove_all(out);
+        fs::create_directories(out);
+        return out / "September.zip";
     }
 
     void expectPackageUnpacked() {
@@ -235,11 +249,7 @@ TEST_F(ZipTest, FoldersAndFilesInArchiveOrderUnpackNextToTheZipWhichIsThenGone) 
 }
 
 TEST_F(ZipTest, ZipCommandArchivesUnpack) {
-    struct Case {
-        const char* name;
-        const char* options;
-        const char* password;
-    } cases[] = {
+    const ZipCommandCase cases[] = {
         {"stored", "-0", ""},
         {"deflated", "-9", ""},
         {"with password", "-P s3cret", "s3cret"},
@@ -248,9 +258,7 @@ TEST_F(ZipTest, ZipCommandArchivesUnpack) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        fs::remove_all(out);
-        fs::create_directories(out);
-        fs::path zip = out / "September.zip";
+        fs::path zip = emptyOutAndNameZip();
         zipPackage(zip, c.options);
         EXPECT_TRUE(UnCompress(zip.c_str(), c.password)) << allLines();
         expectPackageUnpacked();
@@ -284,20 +292,14 @@ TEST_F(ZipTest, FileWhoseFolderHasNoEntryFailsAndKeepsTheZip) {
 }
 
 TEST_F(ZipTest, WrongOrMissingPasswordFails) {
-    struct Case {
-        const char* name;
-        const char* options;
-        const char* password;
-    } cases[] = {
+    const ZipCommandCase cases[] = {
         {"deflated, wrong password", "-P s3cret", "wrong"},
         {"stored, wrong password", "-0 -P s3cret", "wrong"},
         {"deflated, no password", "-P s3cret", ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        fs::remove_all(out);
-        fs::create_directories(out);
-        fs::path zip = out / "September.zip";
+        fs::path zip = emptyOutAndNameZip();
         zipPackage(zip, c.options);
         lines.clear();
         EXPECT_FALSE(UnCompress(zip.c_str(), c.password));
@@ -343,9 +345,7 @@ TEST_F(ZipTest, HostileEntryNamesAreRefusedBeforeAnythingIsWritten) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        fs::remove_all(out);
-        fs::create_directories(out);
-        fs::path zip = out / "September.zip";
+        fs::path zip = emptyOutAndNameZip();
         buildZip(zip, {{"ok.txt", "fine"}, {c.name, "hostile"}, {"after.txt", "never reached"}});
         lines.clear();
         EXPECT_FALSE(UnCompress(zip.c_str(), ""));

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <initializer_list>
+#include <new>
 #include <type_traits>
 #include <vector>
 
@@ -39,6 +40,58 @@ protected:
     bool _stepped = false;
 };
 
+/// The part Sequence and Spawn share: creation from a list of steps (nulls skipped), and
+/// stepping by seconds from the composite's own start. `Derived` supplies `initWithActions` and
+/// `advanceTo`, which brings the steps to a time (`end` completes them all).
+template <class Derived>
+class ActionList : public ActionInterval {
+public:
+    static Derived* create(const Vector<FiniteTimeAction*>& actions) {
+        auto* list = new (std::nothrow) Derived();
+        return finishCreate(list, list && list->initWithActions(actions));
+    }
+    static Derived* create(std::initializer_list<FiniteTimeAction*> actions) {
+        Vector<FiniteTimeAction*> list;
+        for (FiniteTimeAction* action : actions) list.pushBack(action);  // pushBack skips nulls
+        return create(list);
+    }
+    /// Variadic form, e.g. `Sequence::create(move, call, nullptr)`; nulls are ignored.
+    template <class... Actions>
+    requires(sizeof...(Actions) > 0 && (std::is_convertible_v<Actions, FiniteTimeAction*> &&
+                                        ...)) static Derived* create(Actions... actions) {
+        return create({static_cast<FiniteTimeAction*>(actions)...});
+    }
+    static Derived* createWithTwoActions(FiniteTimeAction* first, FiniteTimeAction* second) {
+        return create({first, second});
+    }
+
+    void step(float dt) override {
+        addStepTime(dt);
+        const bool reachedEnd = !_forever && _elapsed + kActionTimeEpsilon >= _total;
+        advanceTo(reachedEnd ? _total : _elapsed, reachedEnd);
+    }
+    void update(float t) override { advanceTo(t == 1.f ? _total : t * _total, t == 1.f); }
+    bool isForever() const override { return _forever; }
+    const Vector<FiniteTimeAction*>& getActions() const { return _actions; }
+
+protected:
+    ActionList() = default;
+    /// Brings the steps to `time` seconds from the start; `end` completes them all.
+    virtual void advanceTo(double time, bool end) = 0;
+    /// Copies of the steps, for `clone`.
+    Vector<FiniteTimeAction*> clonedActions() const {
+        Vector<FiniteTimeAction*> copies;
+        for (FiniteTimeAction* action : _actions) copies.pushBack(action->clone());
+        return copies;
+    }
+
+    Vector<FiniteTimeAction*> _actions;
+    double _total = 0.0;
+    bool _forever = false;
+    double _lastTime = 0.0;
+    unsigned _run = 0;
+};
+
 /// Steps one after the other. A step that completes mid-frame hands the rest of the frame to the
 /// next, so a call step after a timed step runs in the frame in which the timed step completes,
 /// and steps of 0 s add no frame. Each step starts (reads its start values) when the sequence
@@ -46,82 +99,46 @@ protected:
 /// runs forever once reached (the steps after it never run). Under an easing that swings past
 /// the end (back, elastic), the last timed step takes the swing and the call steps after it run
 /// at the very end; completed steps are not run again when the curve swings back.
-class Sequence : public ActionInterval {
+class Sequence : public ActionList<Sequence> {
 public:
-    static Sequence* create(const Vector<FiniteTimeAction*>& actions);
-    static Sequence* create(std::initializer_list<FiniteTimeAction*> actions);
-    /// Variadic form, e.g. `Sequence::create(move, call, nullptr)`; nulls are ignored.
-    template <class... Actions>
-    requires(sizeof...(Actions) > 0 && (std::is_convertible_v<Actions, FiniteTimeAction*> &&
-                                        ...)) static Sequence* create(Actions... actions) {
-        return create({static_cast<FiniteTimeAction*>(actions)...});
-    }
-    static Sequence* createWithTwoActions(FiniteTimeAction* first, FiniteTimeAction* second);
-
     Sequence* clone() const override;
     void startWithTarget(Node* target) override;
     void stop() override;
-    void step(float dt) override;
-    void update(float t) override;
     bool isDone() const override;
-    bool isForever() const override { return _forever; }
-    const Vector<FiniteTimeAction*>& getActions() const { return _actions; }
 
 protected:
+    friend class ActionList<Sequence>;
     Sequence() = default;
     bool initWithActions(const Vector<FiniteTimeAction*>& actions);
-    /// Brings the steps to `time` seconds from the sequence's start; `end` completes them all.
-    void advanceTo(double time, bool end);
+    void advanceTo(double time, bool end) override;
 
-    Vector<FiniteTimeAction*> _actions;
-    double _total = 0.0;
-    bool _forever = false;
     /// Index of the last step that takes time (the one an overshooting easing bends past 1).
     std::size_t _lastTimed = 0;
     std::size_t _current = 0;
     double _currentStart = 0.0;
     bool _currentStarted = false;
-    double _lastTime = 0.0;
-    unsigned _run = 0;
 };
 
 /// Steps run together, all starting at once; it lasts as long as its longest step, and each
 /// shorter step completes at its own time. Null steps are ignored. A RepeatForever step makes
 /// the spawn run forever. Under an easing that swings past the end, the longest steps take the
 /// swing.
-class Spawn : public ActionInterval {
+class Spawn : public ActionList<Spawn> {
 public:
-    static Spawn* create(const Vector<FiniteTimeAction*>& actions);
-    static Spawn* create(std::initializer_list<FiniteTimeAction*> actions);
-    /// Variadic form, e.g. `Spawn::create(move, fade, nullptr)`; nulls are ignored.
-    template <class... Actions>
-    requires(sizeof...(Actions) > 0 && (std::is_convertible_v<Actions, FiniteTimeAction*> &&
-                                        ...)) static Spawn* create(Actions... actions) {
-        return create({static_cast<FiniteTimeAction*>(actions)...});
-    }
-    static Spawn* createWithTwoActions(FiniteTimeAction* first, FiniteTimeAction* second);
-
     Spawn* clone() const override;
     void startWithTarget(Node* target) override;
     void stop() override;
-    void step(float dt) override;
-    void update(float t) override;
     bool isDone() const override;
-    bool isForever() const override { return _forever; }
 
 protected:
+    friend class ActionList<Spawn>;
     Spawn() = default;
     bool initWithActions(const Vector<FiniteTimeAction*>& actions);
-    void advanceTo(double time, bool end);
+    void advanceTo(double time, bool end) override;
 
-    Vector<FiniteTimeAction*> _actions;
     std::vector<bool> _finished;
     std::size_t _remaining = 0;
-    double _total = 0.0;
-    bool _forever = false;
     bool _started = false;
-    double _lastTime = 0.0;
-    unsigned _run = 0;
 };
 
 /// Runs an action `times` times in a row (each pass starts afresh from the node's state then).

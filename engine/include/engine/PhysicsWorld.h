@@ -126,6 +126,8 @@ private:
     void dropStrayBodies();
 
     // Collision callbacks.
+    /// The contact's two shapes, when both have bodies, enabled ones, and one of them can move.
+    static bool contactShapes(cpArbiter* arbiter, PhysicsShape*& shapeA, PhysicsShape*& shapeB);
     bool onBegin(cpArbiter* arbiter);
     bool onPreSolve(cpArbiter* arbiter);
 

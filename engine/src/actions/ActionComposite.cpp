@@ -22,18 +22,6 @@ namespace {
 /// stall the frame.
 constexpr int kMaxPassesPerStep = 1000;
 
-Vector<FiniteTimeAction*> toVector(std::initializer_list<FiniteTimeAction*> actions) {
-    Vector<FiniteTimeAction*> list;
-    for (FiniteTimeAction* action : actions) list.pushBack(action);  // pushBack skips nulls
-    return list;
-}
-
-Vector<FiniteTimeAction*> cloneAll(const Vector<FiniteTimeAction*>& actions) {
-    Vector<FiniteTimeAction*> copies;
-    for (FiniteTimeAction* action : actions) copies.pushBack(action->clone());
-    return copies;
-}
-
 }  // namespace
 
 void ActionInterval::addStepTime(float dt) {
@@ -42,19 +30,6 @@ void ActionInterval::addStepTime(float dt) {
 }
 
 // --- Sequence ---------------------------------------------------------------------------------
-
-Sequence* Sequence::create(const Vector<FiniteTimeAction*>& actions) {
-    auto* sequence = new (std::nothrow) Sequence();
-    return finishCreate(sequence, sequence && sequence->initWithActions(actions));
-}
-
-Sequence* Sequence::create(std::initializer_list<FiniteTimeAction*> actions) {
-    return create(toVector(actions));
-}
-
-Sequence* Sequence::createWithTwoActions(FiniteTimeAction* first, FiniteTimeAction* second) {
-    return create({first, second});
-}
 
 bool Sequence::initWithActions(const Vector<FiniteTimeAction*>& actions) {
     _actions.clear();
@@ -72,7 +47,7 @@ bool Sequence::initWithActions(const Vector<FiniteTimeAction*>& actions) {
 }
 
 Sequence* Sequence::clone() const {
-    return create(cloneAll(_actions));
+    return create(clonedActions());
 }
 
 void Sequence::startWithTarget(Node* target) {
@@ -95,16 +70,6 @@ void Sequence::stop() {
 
 bool Sequence::isDone() const {
     return _stepped && !_forever && _current >= _actions.size();
-}
-
-void Sequence::step(float dt) {
-    addStepTime(dt);
-    const bool reachedEnd = !_forever && _elapsed + kActionTimeEpsilon >= _total;
-    advanceTo(reachedEnd ? _total : _elapsed, reachedEnd);
-}
-
-void Sequence::update(float t) {
-    advanceTo(t == 1.f ? _total : t * _total, t == 1.f);
 }
 
 void Sequence::advanceTo(double time, bool end) {
@@ -146,19 +111,6 @@ void Sequence::advanceTo(double time, bool end) {
 
 // --- Spawn ------------------------------------------------------------------------------------
 
-Spawn* Spawn::create(const Vector<FiniteTimeAction*>& actions) {
-    auto* spawn = new (std::nothrow) Spawn();
-    return finishCreate(spawn, spawn && spawn->initWithActions(actions));
-}
-
-Spawn* Spawn::create(std::initializer_list<FiniteTimeAction*> actions) {
-    return create(toVector(actions));
-}
-
-Spawn* Spawn::createWithTwoActions(FiniteTimeAction* first, FiniteTimeAction* second) {
-    return create({first, second});
-}
-
 bool Spawn::initWithActions(const Vector<FiniteTimeAction*>& actions) {
     _actions.clear();
     _total = 0.0;
@@ -173,7 +125,7 @@ bool Spawn::initWithActions(const Vector<FiniteTimeAction*>& actions) {
 }
 
 Spawn* Spawn::clone() const {
-    return create(cloneAll(_actions));
+    return create(clonedActions());
 }
 
 void Spawn::startWithTarget(Node* target) {
@@ -205,16 +157,6 @@ void Spawn::stop() {
 
 bool Spawn::isDone() const {
     return _stepped && !_forever && _remaining == 0;
-}
-
-void Spawn::step(float dt) {
-    addStepTime(dt);
-    const bool reachedEnd = !_forever && _elapsed + kActionTimeEpsilon >= _total;
-    advanceTo(reachedEnd ? _total : _elapsed, reachedEnd);
-}
-
-void Spawn::update(float t) {
-    advanceTo(t == 1.f ? _total : t * _total, t == 1.f);
 }
 
 void Spawn::advanceTo(double time, bool end) {

@@ -419,16 +419,24 @@ cpBool PhysicsAccess::preSolve(cpArbiter* arbiter, cpSpace*, cpDataPointer data)
     return static_cast<PhysicsWorld*>(data)->onPreSolve(arbiter);
 }
 
-bool PhysicsWorld::onBegin(cpArbiter* arbiter) {
+bool PhysicsWorld::contactShapes(cpArbiter* arbiter, PhysicsShape*& shapeA, PhysicsShape*& shapeB) {
     CP_ARBITER_GET_SHAPES(arbiter, pieceA, pieceB);
-    auto* shapeA = static_cast<PhysicsShape*>(cpShapeGetUserData(pieceA));
-    auto* shapeB = static_cast<PhysicsShape*>(cpShapeGetUserData(pieceB));
+    shapeA = static_cast<PhysicsShape*>(cpShapeGetUserData(pieceA));
+    shapeB = static_cast<PhysicsShape*>(cpShapeGetUserData(pieceB));
     if (!shapeA || !shapeB || !shapeA->_body || !shapeB->_body) return false;
     PhysicsBody& a = *shapeA->_body;
     PhysicsBody& b = *shapeB->_body;
     // Disabled inside an earlier handler of this step, or both unable to move.
     if (!a._enabled || !b._enabled) return false;
-    if (!isMovable(a, a._cpBody) && !isMovable(b, b._cpBody)) return false;
+    return isMovable(a, a._cpBody) || isMovable(b, b._cpBody);
+}
+
+bool PhysicsWorld::onBegin(cpArbiter* arbiter) {
+    PhysicsShape* shapeA = nullptr;
+    PhysicsShape* shapeB = nullptr;
+    if (!contactShapes(arbiter, shapeA, shapeB)) return false;
+    PhysicsBody& a = *shapeA->_body;
+    PhysicsBody& b = *shapeB->_body;
     const bool collide = a.collidesWith(b);
     if (!a.reportsWith(b)) return collide;
 
@@ -453,15 +461,9 @@ bool PhysicsWorld::onBegin(cpArbiter* arbiter) {
 }
 
 bool PhysicsWorld::onPreSolve(cpArbiter* arbiter) {
-    CP_ARBITER_GET_SHAPES(arbiter, pieceA, pieceB);
-    auto* shapeA = static_cast<PhysicsShape*>(cpShapeGetUserData(pieceA));
-    auto* shapeB = static_cast<PhysicsShape*>(cpShapeGetUserData(pieceB));
-    if (!shapeA || !shapeB || !shapeA->_body || !shapeB->_body) return false;
-    PhysicsBody& a = *shapeA->_body;
-    PhysicsBody& b = *shapeB->_body;
-    if (!a._enabled || !b._enabled) return false;
-    if (!isMovable(a, a._cpBody) && !isMovable(b, b._cpBody)) return false;
-    return a.collidesWith(b);
+    PhysicsShape* shapeA = nullptr;
+    PhysicsShape* shapeB = nullptr;
+    return contactShapes(arbiter, shapeA, shapeB) && shapeA->_body->collidesWith(*shapeB->_body);
 }
 
 // --- Node link --------------------------------------------------------------------------------

@@ -359,8 +359,12 @@ bool FileUtils::writeDataToFile(const std::vector<uint8_t>& data, const std::str
     return writeBytes(data.data(), data.size(), fullPath, -1);
 }
 
-ValueMap FileUtils::getValueMapFromFile(const std::string& filename) const {
-    std::string full = fullPathForFilename(filename);
+namespace {
+
+// Reads and parses the property list at `full` (found for `filename`), logging what goes wrong;
+// empty when it is missing or unreadable, what could be parsed when it is damaged.
+template <typename Result, typename Parse>
+Result propertyListFromFile(const std::string& filename, const std::string& full, Parse parse) {
     if (full.empty() || kindOf(full) == Kind::NONE) {
         log("FileUtils: property list \"%s\" not found", filename.c_str());
         return {};
@@ -371,26 +375,23 @@ ValueMap FileUtils::getValueMapFromFile(const std::string& filename) const {
         return {};
     }
     std::string error;
-    ValueMap map = valueMapFromPlistText(text, error);
+    Result result = parse(text, error);
     if (!error.empty()) log("FileUtils: property list \"%s\" is damaged: %s", full.c_str(), error.c_str());
-    return map;
+    return result;
+}
+
+}  // namespace
+
+ValueMap FileUtils::getValueMapFromFile(const std::string& filename) const {
+    return propertyListFromFile<ValueMap>(
+        filename, fullPathForFilename(filename),
+        [](const std::string& text, std::string& error) { return valueMapFromPlistText(text, error); });
 }
 
 ValueVector FileUtils::getValueVectorFromFile(const std::string& filename) const {
-    std::string full = fullPathForFilename(filename);
-    if (full.empty() || kindOf(full) == Kind::NONE) {
-        log("FileUtils: property list \"%s\" not found", filename.c_str());
-        return {};
-    }
-    std::string text;
-    if (!readWholeFile(full, text)) {
-        log("FileUtils: cannot read property list \"%s\"", full.c_str());
-        return {};
-    }
-    std::string error;
-    ValueVector list = valueVectorFromPlistText(text, error);
-    if (!error.empty()) log("FileUtils: property list \"%s\" is damaged: %s", full.c_str(), error.c_str());
-    return list;
+    return propertyListFromFile<ValueVector>(
+        filename, fullPathForFilename(filename),
+        [](const std::string& text, std::string& error) { return valueVectorFromPlistText(text, error); });
 }
 
 ValueMap FileUtils::valueMapFromPlistText(const std::string& text, bool* ok) {
