@@ -271,6 +271,9 @@ private:
     /// Forgets both tokens, switches music and effects on, restarts the stage music and shows
     /// the login screen.
     void signOut();
+    /// The new-day refill: copies `user`.`parentLimitTime` into `user`.`gameSurplusTime` and
+    /// the running budget (never below 0); returns the allowance text.
+    std::string refillSurplusTimeFromLimit();
     bool _tokenRefreshInFlight = false;
     // Guards the two host hand-over strings, which may be written from a host thread.
     mutable std::mutex _handOverMutex;

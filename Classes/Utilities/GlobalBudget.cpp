@@ -1,6 +1,7 @@
 // Play-time budget of Global: the 30 s tick of a running game, its persisting every fourth tick,
 // and the new-day refill from the parents' allowance.
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -37,15 +38,20 @@ void Global::updateSurplusTimeInfo(float) {
     saveDataForServer(0);
 }
 
-void Global::checkSurplusTime() {
-    if (saveLoginTime() != 1) return;
+std::string Global::refillSurplusTimeFromLimit() {
     rapidjson::Document& doc = *userDataManager->getUserInfoDoc();
+    if (!doc.IsObject()) doc.SetObject();
     auto& alloc = doc.GetAllocator();
     rapidjson::Value& user = userdoc::objectMember(doc, "user", alloc);
     std::string limit = userdoc::text(&user, "parentLimitTime", kDefaultLimit);
     userdoc::setText(user, "gameSurplusTime", limit, alloc);
     // A damaged allowance may be negative; the budget never is.
-    int minutes = userdoc::leadingInt(limit);
-    gameSurplusTime = minutes > 0 ? static_cast<float>(minutes) : 0.f;
+    gameSurplusTime = static_cast<float>(std::max(0, userdoc::leadingInt(limit)));
+    return limit;
+}
+
+void Global::checkSurplusTime() {
+    if (saveLoginTime() != 1) return;
+    std::string limit = refillSurplusTimeFromLimit();
     engine::log("gameSurplusTime refilled to %s", limit.c_str());
 }

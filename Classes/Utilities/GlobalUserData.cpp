@@ -79,10 +79,7 @@ void Global::initUserData(std::string& text) {
     rapidjson::Document* doc = userDataManager->getUserInfoDoc();
     const Value* user = userdoc::member(static_cast<const Value*>(doc), "user");
     if (day == 1) {
-        std::string limit = userdoc::text(user, "parentLimitTime", "15");
-        auto& alloc = doc->GetAllocator();
-        userdoc::setText(userdoc::objectMember(*doc, "user", alloc), "gameSurplusTime", limit, alloc);
-        gameSurplusTime = static_cast<float>(std::max(0, userdoc::leadingInt(limit)));
+        refillSurplusTimeFromLimit();
     } else if (day == 2) {
         // A damaged record may hold a negative text; the budget never is.
         gameSurplusTime =
