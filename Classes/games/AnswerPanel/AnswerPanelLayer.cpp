@@ -2,7 +2,7 @@
 
 #include "Utilities/AudioGlobal.h"
 #include "Utilities/Global.h"
-#include "Utilities/StarLayer1.h"
+#include "StarLayer1.h"
 #include "engine/Actions.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "games/AnswerPanel/AnswerPanelLayer.h"
+#include "engine/Sprite.h"
 #include "games/G21Arithmetic/G21Data.h"
 
 namespace engine {
