@@ -4,11 +4,12 @@
 #include <string>
 
 #include "engine/Node.h"
+#include "engine/Sprite.h"
 #include "engine/Vector.h"
 
 namespace engine {
 class SkeletonAnimation;
-class Sprite;
+
 }  // namespace engine
 
 /// The string map a stage's game is started with: "hadG", "GQuestIdx", "StageNum", "GTpIdx",
