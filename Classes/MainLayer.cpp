@@ -42,7 +42,7 @@ namespace {
 constexpr int kBackdropZ = 2;
 constexpr int kStageZ = 3;
 constexpr int kGameZ = 10;
-constexpr int kSettleZ = 15;
+[[maybe_unused]] constexpr int kSettleZ = 15;
 constexpr int kButtonZ = 100;
 constexpr int kPanelZ = 200;
 constexpr int kLoadingZ = 99999;

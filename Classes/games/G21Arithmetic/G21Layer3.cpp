@@ -247,7 +247,7 @@ void G21Layer3::beginRound() {
 void G21Layer3::showAnswerPanel(int phase) {
     resetAnswerButtons();
     answerPhase = phase;
-    auto call = [this](std::function<void()> step) { return CallFunc::create(std::move(step)); };
+    auto call = [](std::function<void()> step) { return CallFunc::create(std::move(step)); };
     auto question1 = [this] { playVoice(gamePath("audio/g21_voice_question_1.mp3")); };
     auto question3 = [this] { playVoice(gamePath("audio/g21_voice_question_3.mp3")); };
     auto sign = [this](const char* file, const char* name, Vec2 where) {
