@@ -263,10 +263,11 @@ void SLInfoForJsonManager::initDataForJson2(const std::string& /*text*/) {
 void SLInfoForJsonManager::saveDataForJson() {
     std::string id = engine::UserDefault::getInstance()->getStringForKey("userid", "");
     engine::log("userid +++++++++++++++++++++++++++++++++ %s", id.c_str());
-    std::string text = userdoc::compact(m_userInfoDoc);
+    // The text buffer is kept between saves: every screen saves, and the record is the same size.
+    userdoc::compactInto(m_userInfoDoc, m_saveText);
     std::string path = userInfoPath();
-    if (!isKeptAsItIs(path)) engine::FileUtils::getInstance()->writeStringToFile(text, path, kUserFileMode);
-    engine::log("用户数据保存本地222 = %s", userfiles::excerpt(text).c_str());
+    if (!isKeptAsItIs(path)) engine::FileUtils::getInstance()->writeStringToFile(m_saveText, path, kUserFileMode);
+    engine::log("用户数据保存本地222 = %s", userfiles::excerpt(m_saveText).c_str());
     engine::log("用户数据保存本地 =========================== 数据可输出显示");
 }
 

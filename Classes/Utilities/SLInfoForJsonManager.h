@@ -106,4 +106,6 @@ private:
     userfiles::Fingerprint m_userDataOnDisk;
     // Files that are there but could not be read: never saved over in this run.
     std::set<std::string> m_unreadable;
+    // The record's text of the last save.
+    std::string m_saveText;
 };

@@ -169,6 +169,15 @@ std::string compact(const Value& value) {
     return std::string(buffer.GetString(), buffer.GetSize());
 }
 
+void compactInto(const Value& value, std::string& out) {
+    // Kept between calls (main thread only), so that saving the same record again allocates nothing.
+    static rapidjson::StringBuffer buffer;
+    buffer.Clear();
+    rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
+    value.Accept(writer);
+    out.assign(buffer.GetString(), buffer.GetSize());
+}
+
 bool parseDocument(const std::string& text, rapidjson::Type wanted, rapidjson::Document& out,
                    ParseFailure& failure) {
     rapidjson::Document parsed;
