@@ -192,8 +192,12 @@ public:
     void saveUserDataForJson(std::string op, std::string target, int value, std::string resultCode);
     /// Sends the next batch of pending events (timer; dt unused).
     void uploadUserData(float dt);
+    /// Handles a reply as the reply to the batch in flight. The batches `uploadUserData` sends
+    /// carry a handler of their own that also knows for whom and before which sign-in they were
+    /// sent, so a late reply never removes another user's (or a newer batch's) records.
     void onUploadRequestCompleted(engine::HttpClient* client, engine::HttpResponse* response);
-    /// Uploads the saved record, at most once per 120 s (dt unused).
+    /// Uploads the saved record, at most once per 120 s (dt unused). Only a record file that
+    /// parses goes out; without one nothing is sent and the upload stays ready.
     void saveDataForServer(float dt);
     /// Renews the tokens with the stored refresh token. While a renewal is under way a further
     /// call sends nothing: its caller is served by the outcome of the one in flight.
