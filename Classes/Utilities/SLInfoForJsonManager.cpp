@@ -198,6 +198,11 @@ std::string SLInfoForJsonManager::dropFrontUserData(int count) {
     if (!m_userDataDoc.IsArray()) m_userDataDoc.SetArray();
     int n = std::min<int>(std::max(count, 0), static_cast<int>(m_userDataDoc.Size()));
     m_userDataDoc.Erase(m_userDataDoc.Begin(), m_userDataDoc.Begin() + n);
+    if (m_userDataDoc.Empty()) {
+        // A document's memory pool only grows: start a new one once everything is sent.
+        rapidjson::Document fresh(rapidjson::kArrayType);
+        m_userDataDoc.Swap(fresh);
+    }
     return rewriteEvents(m_userDataDoc, userDataPathFor(m_userDataOwner), m_userDataOnDisk);
 }
 
