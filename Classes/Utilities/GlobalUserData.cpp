@@ -171,7 +171,7 @@ void Global::onEventBatchReply(engine::HttpClient* /*client*/, engine::HttpRespo
     engine::log("response code+++++++++++++++++++++++++++: %ld", status);
     lastRequestSucceeded = response->isSucceed();
     engine::log("response = %s",
-                globalrequests::withoutSecrets(response->getResponseDataString(), request).c_str());
+                userfiles::excerpt(globalrequests::withoutSecrets(response->getResponseDataString(), request)).c_str());
     if (tag != kBatchTag) return;
 
     bool delivered = (status >= 200 && status <= 299) || status == 400;
