@@ -158,6 +158,22 @@ TEST_F(StageLayerTest, BuildsEveryStageOfTheMonthInOrder) {
     EXPECT_TRUE(map()->isTouchListenerOn());
 }
 
+TEST_F(StageLayerTest, SendsTheStarInRecordWhenStatisticsAreOn) {
+    Global::uploadLog = true;
+    month = runMonthScene();
+    ASSERT_NE(map(), nullptr);
+    EXPECT_TRUE(logContains("\"starName\":\"01-九月\", \"op\":\"starIn\",\"devs\""));
+    settleNetwork();
+    step();
+    clearLog();
+    Global::uploadLog = false;
+    month = runMonthScene();
+    Global::uploadLog = true;
+    settleNetwork();
+    step();
+    EXPECT_FALSE(logContains("\"op\":\"starIn\""));
+}
+
 TEST_F(StageLayerTest, NodesAreDrawnByKindLockAndScore) {
     info()["gameInfoDic"]["September"]["W1"]["GInf"][0]["GScore"].SetString("80");
     info()["gameInfoDic"]["September"]["W1"]["GInf"][0]["Star"].SetString("1");
@@ -473,6 +489,19 @@ TEST_F(MissingPagesTest, DeleteButtonRemovesOnlyAMonthFolder) {
     EXPECT_FALSE(std::filesystem::exists(tempDir() + "October"));
     EXPECT_FALSE(std::filesystem::exists(tempDir() + "October.zip"));
     EXPECT_TRUE(std::filesystem::exists(tempDir() + "keep.txt"));
+}
+
+TEST_F(MissingPagesTest, WaitButtonKeepsTheFilesAndLeavesForHome) {
+    setMonth("October");
+    engine::Scene* home = nullptr;
+    MainLayer::homeSceneMaker = [&home] { return home = engine::Scene::create(); };
+    month = runMonthScene();
+    ASSERT_NE(map(), nullptr);
+    EXPECT_TRUE(tapWidget("noResourceWait"));
+    step(2);
+    MainLayer::homeSceneMaker = nullptr;
+    EXPECT_EQ(runningScene(), home);
+    EXPECT_TRUE(std::filesystem::exists(tempDir() + "October.zip"));
 }
 
 TEST_F(MissingPagesTest, AnEmptyMonthNameDeletesNothing) {
