@@ -364,6 +364,84 @@ TEST_F(HttpClientTest, GzipRepliesAreDecodedOnlyWhenMarked) {
     EXPECT_NE(logged.back().find("damaged gzip reply"), std::string::npos);
 }
 
+TEST_F(HttpClientTest, HeaderValueWithALineBreakIsNeverSent) {
+    using namespace std::string_literals;
+    const std::vector<std::string> bad = {
+        "Authorization: Bearer abc\r\nX-Injected: 1",
+        "Authorization: Bearer abc\nX-Injected: 1",
+        "Authorization: Bearer abc\r",
+        "Authorization: Bearer abc\0X-Injected: 1"s,
+    };
+    for (const std::string& header : bad) {
+        SCOPED_TRACE(::testing::PrintToString(header));
+        server->clearRequests();
+        std::vector<std::string> logged;
+        auto previous = engine::setLogSink([&logged](const std::string& line) { logged.push_back(line); });
+        HttpReply reply = exchangeHttp(Type::GET, server.apiUrl("/api/v1.0/gift"), {"Code: c0de", header});
+        engine::setLogSink(previous);
+        ASSERT_TRUE(reply.called);
+        EXPECT_FALSE(reply.succeeded);
+        EXPECT_EQ(reply.code, 0);
+        EXPECT_EQ(reply.error, "header \"Authorization\" holds a line break");
+        EXPECT_TRUE(server->requests().empty());
+        ASSERT_EQ(logged.size(), 1u);
+        EXPECT_NE(logged[0].find("header \"Authorization\" holds a line break"), std::string::npos) << logged[0];
+        EXPECT_EQ(logged[0].find("Bearer"), std::string::npos) << "the value stays out of the log";
+    }
+    // A clean request still goes.
+    EXPECT_TRUE(exchangeHttp(Type::GET, server.apiUrl("/api/v1.0/gift"), {"Code: c0de"}).called);
+    EXPECT_EQ(server->requests().size(), 1u);
+}
+
+TEST_F(HttpClientTest, RepliesPastTheSizeBoundsFail) {
+    EXPECT_EQ(client->getMaxReplyBytes(), std::size_t(64) << 20);
+    EXPECT_EQ(client->getMaxDecodedBytes(), std::size_t(64) << 20);
+    const std::size_t bound = 1 << 20;
+    client->setMaxReplyBytes(bound);
+    client->setMaxDecodedBytes(bound);
+    struct Case {
+        const char* what;
+        std::string body;
+        bool gzip;
+        std::string error;  // "" when the reply arrives whole
+    };
+    const std::vector<Case> cases = {
+        {"body at the bound", std::string(bound, 'a'), false, ""},
+        {"body past the bound", std::string(bound + 1, 'a'), false, "reply larger than 1048576 bytes"},
+        {"body far past the bound", std::string(8 * bound, 'a'), false, "reply larger than 1048576 bytes"},
+        {"gzip inflating to the bound", testsupport::gzipText(std::string(bound, 'z')), true, ""},
+        {"small gzip inflating past the bound", testsupport::gzipText(std::string(bound + 1, 'z')), true,
+         "gzip reply inflates past 1048576 bytes"},
+        {"gzip bomb", testsupport::gzipText(std::string(64 * bound, 'z')), true,
+         "gzip reply inflates past 1048576 bytes"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        devserver::ReplyScript script;
+        script.body = c.body;
+        script.contentType = "application/octet-stream";
+        if (c.gzip) script.headers = {{"Content-Encoding", "gzip"}};
+        server->script("GET", "/api/v1.0/gift", script);
+        std::vector<std::string> logged;
+        auto previous = engine::setLogSink([&logged](const std::string& line) { logged.push_back(line); });
+        HttpReply reply = exchangeHttp(Type::GET, server.apiUrl("/api/v1.0/gift"), {bearer()});
+        engine::setLogSink(previous);
+        ASSERT_TRUE(reply.called);
+        if (c.error.empty()) {
+            EXPECT_TRUE(reply.succeeded) << reply.error;
+            EXPECT_EQ(reply.code, 200);
+            EXPECT_EQ(reply.body.size(), bound);
+        } else {
+            EXPECT_FALSE(reply.succeeded);
+            EXPECT_EQ(reply.code, 0);
+            EXPECT_EQ(reply.error, c.error);
+            EXPECT_LE(reply.body.size(), bound);
+            ASSERT_FALSE(logged.empty());
+            EXPECT_NE(logged.back().find(c.error), std::string::npos) << logged.back();
+        }
+    }
+}
+
 TEST_F(HttpClientTest, UnknownMethodIsAnsweredWithoutSending) {
     HttpReply reply = exchangeHttp(Type::UNKNOWN, server.apiUrl("/api/v1.0/gift"));
     ASSERT_TRUE(reply.called);

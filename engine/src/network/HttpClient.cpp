@@ -34,6 +34,8 @@ struct Settings {
     long connectMs = 30000;
     long transferMs = 60000;
     long maxPerHost = 16;
+    std::size_t maxReplyBytes = HttpClient::kDefaultMaxReplyBytes;
+    std::size_t maxDecodedBytes = HttpClient::kDefaultMaxDecodedBytes;
     bool cookiesOn = false;
     std::string cookieDirectory;
     std::string extraCaFile;
@@ -49,6 +51,9 @@ struct Job {
 
     CURL* easy = nullptr;
     curl_slist* headerList = nullptr;
+    std::size_t maxReplyBytes = 0;
+    std::size_t maxDecodedBytes = 0;
+    bool tooLarge = false;  // the body passed maxReplyBytes; the transfer was stopped
     std::vector<char> data;
     std::vector<char> header;
     char errorBuffer[CURL_ERROR_SIZE] = {};
@@ -64,6 +69,30 @@ size_t appendBytes(char* data, size_t size, size_t count, void* user) {
     auto* out = static_cast<std::vector<char>*>(user);
     out->insert(out->end(), data, data + size * count);
     return size * count;
+}
+
+// Body bytes, up to the job's bound; past it curl stops the transfer with a write error.
+size_t appendBody(char* data, size_t size, size_t count, void* user) {
+    auto* job = static_cast<Job*>(user);
+    const std::size_t bytes = size * count;
+    if (bytes > job->maxReplyBytes - job->data.size()) {
+        job->tooLarge = true;
+        return 0;
+    }
+    job->data.insert(job->data.end(), data, data + bytes);
+    return bytes;
+}
+
+// The name of the first header line holding a line break or NUL, which would end the line early
+// and start another (header injection); "" when every line is clean.
+std::string headerWithLineBreak(const std::vector<std::string>& lines) {
+    for (const std::string& line : lines) {
+        static const std::string kBreaks("\r\n\0", 3);
+        if (line.find_first_of(kBreaks) == std::string::npos) continue;
+        std::string name = line.substr(0, line.find_first_of(kBreaks + ":"));
+        return name.empty() ? "(unnamed)" : name;
+    }
+    return {};
 }
 
 std::string readWholeFile(const std::string& path, bool* ok) {
@@ -236,18 +265,27 @@ void HttpClient::Impl::begin(Job* job, const Settings& s) {
         fail(job, "unknown request method");
         return;
     }
+    // Never for a header that came from a reply or a user, whoever the caller is.
+    if (std::string bad = headerWithLineBreak(job->headers); !bad.empty()) {
+        log("HttpClient: %s %s not sent: header \"%s\" holds a line break", methodName(job->type), job->url.c_str(),
+            bad.c_str());
+        fail(job, "header \"" + bad + "\" holds a line break");
+        return;
+    }
     CURL* easy = curl_easy_init();
     if (!easy) {
         fail(job, "cannot create a transfer");
         return;
     }
     job->easy = easy;
+    job->maxReplyBytes = s.maxReplyBytes;
+    job->maxDecodedBytes = s.maxDecodedBytes;
     curl_easy_setopt(easy, CURLOPT_URL, job->url.c_str());
     curl_easy_setopt(easy, CURLOPT_PRIVATE, job);
     curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, job->errorBuffer);
-    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, appendBytes);
-    curl_easy_setopt(easy, CURLOPT_WRITEDATA, &job->data);
+    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, appendBody);
+    curl_easy_setopt(easy, CURLOPT_WRITEDATA, job);
     curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, appendBytes);
     curl_easy_setopt(easy, CURLOPT_HEADERDATA, &job->header);
     curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
@@ -319,8 +357,16 @@ void HttpClient::Impl::finish(Job* job, CURLcode result) {
                        [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
         if (encoding == "gzip" || encoding == "x-gzip") {
             std::vector<char> decoded;
-            if (network::gunzip(job->data, decoded)) {
+            network::GunzipResult decoding = network::gunzip(job->data, decoded, job->maxDecodedBytes);
+            if (decoding == network::GunzipResult::Ok) {
                 response->responseData() = std::move(decoded);
+            } else if (decoding == network::GunzipResult::TooLarge) {
+                std::string error = "gzip reply inflates past " + std::to_string(job->maxDecodedBytes) + " bytes";
+                log("HttpClient: %s %s: %s (%zu bytes sent)", methodName(job->type), job->url.c_str(), error.c_str(),
+                    job->data.size());
+                response->setSucceed(false);
+                response->setResponseCode(0);
+                response->setErrorBuffer(error);
             } else {
                 log("HttpClient: %s %s: damaged gzip reply (%zu bytes)", methodName(job->type),
                     job->url.c_str(), job->data.size());
@@ -332,6 +378,12 @@ void HttpClient::Impl::finish(Job* job, CURLcode result) {
         } else {
             response->responseData() = std::move(job->data);
         }
+    } else if (job->tooLarge) {
+        std::string error = "reply larger than " + std::to_string(job->maxReplyBytes) + " bytes";
+        log("HttpClient: %s %s failed: %s", methodName(job->type), job->url.c_str(), error.c_str());
+        response->setSucceed(false);
+        response->setResponseCode(0);
+        response->setErrorBuffer(error);
     } else {
         std::string error = job->errorBuffer[0] ? job->errorBuffer : curl_easy_strerror(result);
         log("HttpClient: %s %s failed: %s", methodName(job->type), job->url.c_str(), error.c_str());
@@ -558,6 +610,26 @@ void HttpClient::setMaxConnectionsPerHost(int count) {
         _impl->settings.maxPerHost = std::max(0, count);
     }
     curl_multi_wakeup(_impl->multi);
+}
+
+void HttpClient::setMaxReplyBytes(std::size_t bytes) {
+    std::lock_guard<std::mutex> lock(_impl->mutex);
+    _impl->settings.maxReplyBytes = bytes;
+}
+
+void HttpClient::setMaxDecodedBytes(std::size_t bytes) {
+    std::lock_guard<std::mutex> lock(_impl->mutex);
+    _impl->settings.maxDecodedBytes = bytes;
+}
+
+std::size_t HttpClient::getMaxReplyBytes() const {
+    std::lock_guard<std::mutex> lock(_impl->mutex);
+    return _impl->settings.maxReplyBytes;
+}
+
+std::size_t HttpClient::getMaxDecodedBytes() const {
+    std::lock_guard<std::mutex> lock(_impl->mutex);
+    return _impl->settings.maxDecodedBytes;
 }
 
 std::size_t HttpClient::pendingCount() const { return _impl->shared->pending; }
