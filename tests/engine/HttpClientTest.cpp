@@ -2,8 +2,11 @@
 
 #include <netinet/in.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <fstream>
@@ -12,6 +15,7 @@
 
 #include "support/DevServerFixture.h"
 #include "support/HttpTestHelpers.h"
+#include "support/TestFiles.h"
 #include "engine/HttpClient.h"
 #include "engine/Log.h"
 #include "engine/MainThreadQueue.h"
@@ -215,6 +219,80 @@ TEST_F(HttpClientTest, TlsPeerIsVerifiedAgainstTheExtraCa) {
             EXPECT_NE(reply.error.find("certificate"), std::string::npos) << reply.error;
         }
     }
+}
+
+// The merged CA bundles of the client under a temporary folder: (folder mode, file modes).
+std::vector<std::pair<unsigned, std::vector<unsigned>>> caBundlesUnder(const std::string& dir) {
+    std::vector<std::pair<unsigned, std::vector<unsigned>>> found;
+    for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+        struct stat info{};
+        ::stat(entry.path().c_str(), &info);
+        std::vector<unsigned> files;
+        if (entry.is_directory()) {
+            for (const auto& file : std::filesystem::directory_iterator(entry.path())) {
+                struct stat fileInfo{};
+                ::stat(file.path().c_str(), &fileInfo);
+                files.push_back(fileInfo.st_mode & 0777);
+            }
+        }
+        found.push_back({info.st_mode & 0777, files});
+    }
+    return found;
+}
+
+// TMPDIR for the scope of a test.
+struct ScopedTmpDir {
+    explicit ScopedTmpDir(const std::string& dir) {
+        if (const char* old = std::getenv("TMPDIR")) previous = old;
+        ::setenv("TMPDIR", dir.c_str(), 1);
+    }
+    ~ScopedTmpDir() {
+        if (previous.empty()) ::unsetenv("TMPDIR");
+        else ::setenv("TMPDIR", previous.c_str(), 1);
+    }
+    std::string previous;
+};
+
+TEST_F(HttpClientTest, MergedCaBundleIsPrivateAndRemovedWithTheClient) {
+    HttpClient::destroyInstance();
+    testsupport::TempDir temp("ca-bundle");
+    ScopedTmpDir scoped(temp.path());
+    client = HttpClient::getInstance();
+    client->setExtraCaFile(server.caFile());
+    ASSERT_EQ(exchangeHttp(Type::GET, server.apiUrl("/api/v1.0/gift")).code, 401);
+
+    auto bundles = caBundlesUnder(temp.path());
+    ASSERT_EQ(bundles.size(), 1u) << "one private folder";
+    EXPECT_EQ(bundles[0].first, 0700u);
+    EXPECT_EQ(bundles[0].second, std::vector<unsigned>{0600u});
+
+    HttpClient::destroyInstance();
+    EXPECT_TRUE(caBundlesUnder(temp.path()).empty());
+}
+
+TEST_F(HttpClientTest, MergedCaBundleOfAClientNeverDestroyedIsRemovedAtExit) {
+    HttpClient::destroyInstance();
+    testsupport::TempDir temp("ca-bundle-exit");
+    const std::string url = server.apiUrl("/api/v1.0/gift");
+    const std::string ca = server.caFile();
+    pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::setenv("TMPDIR", temp.path().c_str(), 1);
+        HttpClient* own = HttpClient::getInstance();
+        own->setExtraCaFile(ca);
+        HttpRequest* request = new HttpRequest;
+        request->setUrl(url);
+        own->send(request);
+        request->release();
+        own->waitIdle(std::chrono::seconds(20));
+        std::exit(caBundlesUnder(temp.path()).size() == 1 ? 0 : 3);  // the client is left running
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the bundle was there while the client ran";
+    EXPECT_TRUE(caBundlesUnder(temp.path()).empty());
 }
 
 TEST_F(HttpClientTest, TransportFailuresComeBackWithoutStatus) {

@@ -5,7 +5,10 @@
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
+#include <cerrno>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <deque>
 #include <filesystem>
 #include <fstream>
@@ -13,6 +16,8 @@
 #include <sstream>
 #include <thread>
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "engine/Log.h"
@@ -29,6 +34,73 @@ constexpr const char* kFallbackCaBundle = "/etc/ssl/certs/ca-certificates.crt";
 
 HttpClient* s_instance = nullptr;
 std::mutex s_instanceMutex;
+
+// Private folders of merged CA bundles still on disk; whatever a client did not remove itself
+// goes at exit.
+std::mutex s_caFoldersMutex;
+std::vector<std::string>* s_caFolders = nullptr;
+
+void removeCaFoldersAtExit() {
+    std::lock_guard<std::mutex> lock(s_caFoldersMutex);
+    if (!s_caFolders) return;
+    for (const std::string& folder : *s_caFolders) {
+        std::error_code error;
+        std::filesystem::remove_all(folder, error);
+    }
+    s_caFolders->clear();
+}
+
+void keepCaFolder(const std::string& folder) {
+    std::lock_guard<std::mutex> lock(s_caFoldersMutex);
+    if (!s_caFolders) {
+        s_caFolders = new std::vector<std::string>;  // outlives every static destructor
+        std::atexit(removeCaFoldersAtExit);
+    }
+    s_caFolders->push_back(folder);
+}
+
+void dropCaFolder(const std::string& folder) {
+    {
+        std::lock_guard<std::mutex> lock(s_caFoldersMutex);
+        if (s_caFolders) std::erase(*s_caFolders, folder);
+    }
+    std::error_code error;
+    std::filesystem::remove_all(folder, error);
+}
+
+// A fresh folder only the owner may enter ("" and a log line when none can be made).
+std::string makePrivateFolder(const std::string& prefix) {
+    std::error_code error;
+    std::filesystem::path base = std::filesystem::temp_directory_path(error);
+    if (error) base = "/tmp";
+    std::string pattern = (base / (prefix + std::to_string(getpid()) + "-XXXXXX")).string();
+    if (!mkdtemp(pattern.data())) {
+        log("HttpClient: cannot make a private folder in %s: %s", base.c_str(), std::strerror(errno));
+        return {};
+    }
+    keepCaFolder(pattern);
+    return pattern;
+}
+
+// Writes a file that only the owner may read; with `fresh`, false when it exists already.
+bool writePrivateFile(const std::string& path, const std::string& text, bool fresh) {
+    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | (fresh ? O_EXCL : O_TRUNC), 0600);
+    if (fd < 0) return false;
+    if (!fresh && ::fchmod(fd, 0600) != 0) {
+        ::close(fd);
+        return false;
+    }
+    std::size_t done = 0;
+    while (done < text.size()) {
+        ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        done += static_cast<std::size_t>(n);
+    }
+    bool ok = ::close(fd) == 0 && done == text.size();
+    if (!ok) ::unlink(path.c_str());
+    return ok;
+}
 
 struct Settings {
     long connectMs = 30000;
@@ -109,12 +181,7 @@ std::string readWholeFile(const std::string& path, bool* ok) {
 
 bool writeFileAtomically(const std::string& path, const std::string& text) {
     std::string temp = path + ".tmp";
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        if (!out) return false;
-        out << text;
-        if (!out.flush()) return false;
-    }
+    if (!writePrivateFile(temp, text, false)) return false;
     std::error_code error;
     std::filesystem::rename(temp, path, error);
     if (error) {
@@ -157,6 +224,7 @@ struct HttpClient::Impl {
     std::string savedCookies;
     std::string systemBundlePath;
     std::string caBundle;        // the system bundle plus the extra CA, in a temporary file
+    std::string caFolder;        // private folder (0700) holding it
     std::string caBundleSource;  // the extra CA file it was made from
     int caBundleSerial = 0;
     long appliedMaxPerHost = -1;
@@ -257,6 +325,8 @@ void HttpClient::Impl::run() {
     }
     running.clear();
     removeCaBundle();
+    if (!caFolder.empty()) dropCaFolder(caFolder);
+    caFolder.clear();
 }
 
 void HttpClient::Impl::begin(Job* job, const Settings& s) {
@@ -492,10 +562,10 @@ std::string HttpClient::Impl::caBundleFor(const Settings& s) {
     if (!bundle.empty() && bundle.back() != '\n') bundle += '\n';
     bundle += extra;
     // A new name for every bundle: curl's store cache is keyed by the file name.
-    std::string path = (std::filesystem::temp_directory_path() /
-                        ("kids-http-ca-" + std::to_string(getpid()) + "-" + std::to_string(++caBundleSerial) + ".pem"))
-                           .string();
-    if (!writeFileAtomically(path, bundle)) {
+    if (caFolder.empty()) caFolder = makePrivateFolder("kids-http-ca-");
+    if (caFolder.empty()) return systemBundlePath;
+    std::string path = caFolder + "/bundle-" + std::to_string(++caBundleSerial) + ".pem";
+    if (!writePrivateFile(path, bundle, true)) {
         log("HttpClient: cannot write the CA bundle %s; using the system bundle", path.c_str());
         return systemBundlePath;
     }
