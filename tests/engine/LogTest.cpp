@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cwchar>
 #include <string>
 #include <vector>
 
@@ -37,6 +41,33 @@ TEST_F(LogTest, LinesUpToTheBoundArriveWhole) {
     EXPECT_EQ(lines[1], "user 7: signed in");
     EXPECT_EQ(lines[2], "trailing line ends");
     EXPECT_EQ(lines[3], longest);
+}
+
+// Every conversion the C library knows comes out as snprintf writes it.
+TEST_F(LogTest, ConversionsAreFormattedAsByTheCLibrary) {
+    std::vector<std::string> expected;
+    auto both = [&](auto... args) {
+        char buffer[512];
+        std::snprintf(buffer, sizeof buffer, args...);
+        expected.push_back(buffer);
+        engine::log(args...);
+    };
+    int count = 0;
+    both("plain text");
+    both("%d %i %u %x %X %o", -42, 7, 3000000000u, 255, 255, 8);
+    both("%+d % d %05d %-5d| %#x %#o", 5, 5, 42, 42, 255, 8);
+    both("%hhd %hd %ld %lld %zu %jd %td", 300, 70000, -5L, 1LL << 40, std::size_t(12), intmax_t(-9),
+         std::ptrdiff_t(-3));
+    both("%c%c %lc", 'o', 'k', wint_t(L'x'));
+    both("%s|%8s|%-8s|%.3s|%*s|%.*s", "abc", "abc", "abc", "abcdef", 6, "ab", 2, "abcdef");
+    both("%f %.3f %10.4f %e %E %g %G %a %Lf", 3.14159, 2.0 / 3, -1.5, 12345.678, 0.00012, 1e-10, 1e20, 1.0,
+         static_cast<long double>(0.25));
+    both("%s %ls", "wide:", L"text");
+    both("%p %p", static_cast<void*>(&count), static_cast<void*>(nullptr));
+    both("100%% sure, %d%%", 99);
+    both("%d %n%s", 1, &count, "after %n");
+    ASSERT_EQ(lines.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(lines[i], expected[i]);
 }
 
 TEST_F(LogTest, LongerMessagesAreCutWithTheNumberOfBytesLeftOut) {
