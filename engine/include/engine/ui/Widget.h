@@ -28,8 +28,8 @@ namespace engine::ui {
 /// taken over by a scrolling ancestor, or the widget hidden or disabled while held. A widget
 /// removed from the scene while held gets nothing more. A press that its own BEGAN callback
 /// cancels (hiding, disabling or removing the widget) holds no claim and swallows nothing. The
-/// click callback follows ENDED. The
-/// touch dispatcher ignores the director's pause, so clicks arrive while the director is paused.
+/// click callback follows ENDED. The touch dispatcher ignores the director's pause, so clicks
+/// arrive while the director is paused.
 /// Callbacks may remove the widget, hide it, or change its touch settings. Main thread only.
 class Widget : public Node {
 public:
