@@ -371,6 +371,9 @@ TEST_F(HttpClientTest, CookiesOfOneReplyGoWithTheNextRequests) {
     EXPECT_EQ(received[1].cookie("SESSION"), session);
     EXPECT_EQ(received[2].cookie("SESSION"), session);
     EXPECT_NE(readFile(client->getCookieFilePath()).find(session), std::string::npos);
+    struct stat info{};
+    ASSERT_EQ(::stat(client->getCookieFilePath().c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u) << "the session cookie is the owner's alone";
 }
 
 TEST_F(HttpClientTest, SavedCookiesAreLoadedByTheNextClientAndDamagedLinesSkipped) {
