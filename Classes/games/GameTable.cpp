@@ -6,6 +6,7 @@
 #include "BaseLayer.h"
 #include "engine/Log.h"
 #include "games/G21Arithmetic/G21Layer3.h"
+#include "games/G28Resolve/G28Layer1.h"
 
 namespace {
 
@@ -40,7 +41,7 @@ constexpr GameTableRow kRows[] = {
     {25, "UpAndDownLayer", nullptr, false},
     {26, "InsideAndOutsideLayer", nullptr, false},
     {27, "G27Layer", nullptr, false},
-    {28, "G28Layer1", nullptr, false},
+    {28, "G28Layer1", &make<G28Layer1>, false},
     {29, "G29Layer", nullptr, false},
     {30, "DigDiamondLayer", nullptr, false},
     {31, "G31Layer", nullptr, false},
