@@ -108,6 +108,54 @@ void ChoiceGameLayer::script(std::vector<Step> steps) {
     runAction(engine::Sequence::create(actions));
 }
 
+engine::FiniteTimeAction* ChoiceGameLayer::wobbleAction(float degrees) {
+    return engine::Sequence::create(engine::RotateTo::create(0.1f, degrees), engine::RotateTo::create(0.2f, -degrees),
+                                    engine::RotateTo::create(0.1f, 0.f));
+}
+
+engine::FiniteTimeAction* ChoiceGameLayer::squashAction() {
+    return engine::Sequence::create(engine::ScaleTo::create(0.3f, 0.55f, 0.4f), engine::ScaleTo::create(0.2f, 0.45f, 0.55f),
+                                    engine::ScaleTo::create(0.1f, 0.525f, 0.45f), engine::ScaleTo::create(0.1f, 0.5f, 0.5f));
+}
+
+engine::FiniteTimeAction* ChoiceGameLayer::blinkAction(engine::Node* sign, uint8_t on) {
+    auto opacity = [sign](uint8_t value) {
+        return engine::CallFunc::create([sign, value] { sign->setOpacity(value); });
+    };
+    return engine::Sequence::create(opacity(0), engine::DelayTime::create(0.4f), opacity(on),
+                                    engine::DelayTime::create(0.4f), opacity(0), engine::DelayTime::create(0.4f),
+                                    opacity(on), engine::DelayTime::create(0.4f), opacity(0));
+}
+
+void ChoiceGameLayer::reactOnce(engine::Node* item, engine::FiniteTimeAction* reaction) {
+    itemTapFree = false;
+    item->runAction(engine::Sequence::create(reaction, engine::DelayTime::create(0.4f),
+                                             engine::CallFunc::create([this] { itemTapFree = true; })));
+}
+
+engine::Sprite* ChoiceGameLayer::addPicture(engine::Node* parent, const std::string& path, const Vec2& at,
+                                            uint8_t opacity, int z) {
+    engine::Sprite* sprite = engine::Sprite::create(path);
+    if (!sprite) return nullptr;
+    sprite->setPosition(at);
+    sprite->setOpacity(opacity);
+    if (parent) parent->addChild(sprite, z);
+    return sprite;
+}
+
+engine::SkeletonAnimation* ChoiceGameLayer::addNpc(const std::string& json, const std::string& atlas,
+                                                   const Vec2& stand) {
+    engine::SkeletonAnimation* npc = skeleton(json, atlas);
+    if (!npc) return nullptr;
+    npc->setPosition(Vec2(1024.f + 200.f, 0.f));
+    npc->setScale(0.5f);
+    npc->setAnimation(0, "std", true);
+    npc->setName("npc");
+    playArea->addChild(npc, 1200);
+    npc->runAction(engine::Sequence::create(engine::DelayTime::create(0.5f), engine::MoveTo::create(0.5f, stand)));
+    return npc;
+}
+
 unsigned ChoiceGameLayer::sound(const std::string& path, bool force) {
     return AudioGlobal::getInstance()->playEffect(path, false, force);
 }

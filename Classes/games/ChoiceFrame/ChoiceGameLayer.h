@@ -11,9 +11,11 @@
 #include "games/ChoiceFrame/ChoiceData.h"
 
 namespace engine {
+class FiniteTimeAction;
 class Layer;
 class Node;
 class SkeletonAnimation;
+class Sprite;
 namespace ui {
 class Button;
 }
@@ -132,6 +134,23 @@ protected:
     static void logTouchKind(engine::ui::Widget::TouchEventType type);
     /// A skeleton or null, logging the file when it is missing.
     engine::SkeletonAnimation* skeleton(const std::string& json, const std::string& atlas, float scale = 1.f);
+
+    /// The wobble of an item that does not count: to `degrees`, to -`degrees`, back to 0
+    /// (0.1 s, 0.2 s, 0.1 s).
+    static engine::FiniteTimeAction* wobbleAction(float degrees);
+    /// The squash of a tapped item of scale 0.5 (0.7 s).
+    static engine::FiniteTimeAction* squashAction();
+    /// The blink of a wrong-answer sign: `on` and 0 in turn, 0.4 s apart, from 0 to 0 (1.6 s).
+    static engine::FiniteTimeAction* blinkAction(engine::Node* sign, uint8_t on);
+    /// Play type 2 item reaction: `reaction` on the item, then `itemTapFree` again 0.4 s after it.
+    void reactOnce(engine::Node* item, engine::FiniteTimeAction* reaction);
+
+    /// A picture at `at` under `parent` (when given) with its opacity; null when it is missing.
+    static engine::Sprite* addPicture(engine::Node* parent, const std::string& path, const engine::Vec2& at,
+                                      uint8_t opacity, int z = 0);
+    /// The round's character: the skeleton at scale 0.5 looping "std", sliding in from
+    /// (1224, 0) to `stand` after 0.5 s, at z 1200 of the play area; null when it is missing.
+    engine::SkeletonAnimation* addNpc(const std::string& json, const std::string& atlas, const engine::Vec2& stand);
 
     /// Plays a voice or sound (`force`: even with effects switched off).
     static unsigned sound(const std::string& path, bool force);

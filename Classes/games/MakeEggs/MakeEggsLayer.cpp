@@ -66,16 +66,6 @@ std::string MakeEggsLayer::voice(const std::string& name) const {
     return Global::getInstance()->getCurMonthStr() + "/MakeEggs/music/g24_voice_" + name + ".mp3";
 }
 
-engine::Sprite* MakeEggsLayer::addPicture(engine::Node* parent, const std::string& path, const Vec2& at,
-                                          uint8_t opacity, int z) {
-    engine::Sprite* sprite = engine::Sprite::create(path);
-    if (!sprite) return nullptr;
-    sprite->setPosition(at);
-    sprite->setOpacity(opacity);
-    if (parent) parent->addChild(sprite, z);
-    return sprite;
-}
-
 // --- Round data ------------------------------------------------------------------------------
 
 bool MakeEggsLayer::addPlist(std::string& why) {
@@ -254,16 +244,8 @@ bool MakeEggsLayer::addNextUI(std::string&) {
     script({{2.0f, [this] { creatWordVec(); }}});
     script({{5.0f, [this] { answersRemoveUp(); }}});
 
-    npc = skeleton(res(format("spine/g24_p%d_ani_npc_%d.json", 1, roundNumber)),
-                   res(format("spine/g24_p%d_ani_npc_%d.atlas.txt", 1, roundNumber)));
-    if (npc) {
-        npc->setPosition(kNpcStart);
-        npc->setScale(0.5f);
-        npc->setAnimation(0, "std", true);
-        playArea->addChild(npc, 1200);
-        npc->runAction(engine::Sequence::create(engine::DelayTime::create(0.5f),
-                                                engine::MoveTo::create(0.5f, kNpcStand)));
-    }
+    npc = addNpc(res(format("spine/g24_p%d_ani_npc_%d.json", 1, roundNumber)),
+                 res(format("spine/g24_p%d_ani_npc_%d.atlas.txt", 1, roundNumber)), kNpcStand);
 
     for (int i = 0; i < eggCount; ++i) {
         engine::Sprite* egg = engine::Sprite::create(eggPicture(i));
@@ -622,12 +604,6 @@ void MakeEggsLayer::frontBackClick(engine::Ref* sender, TouchType type) {
     else if (type != TouchType::ENDED) logTouchKind(type);
 }
 
-void MakeEggsLayer::wobble(engine::Node* egg, float degrees) {
-    egg->runAction(engine::Sequence::create(engine::RotateTo::create(0.1f, degrees),
-                                            engine::RotateTo::create(0.2f, -degrees),
-                                            engine::RotateTo::create(0.1f, 0.f)));
-}
-
 void MakeEggsLayer::animalBlankClicked(engine::Ref* sender, TouchType type) {
     if (type != TouchType::BEGAN) {
         logTouchKind(type);
@@ -654,7 +630,7 @@ void MakeEggsLayer::animalBlankClicked(engine::Ref* sender, TouchType type) {
     if (tag >= kUntouchTagOffset) {
         const int index = tag - kUntouchTagOffset;
         sound(res("music/sound_pet_eggtouch_1.mp3"), false);
-        if (index >= 0 && index < static_cast<int>(eggs.size())) wobble(eggs[index], 10.f);
+        if (index >= 0 && index < static_cast<int>(eggs.size())) eggs[index]->runAction(wobbleAction(10.f));
         return;
     }
     if (tag == rightItem)
@@ -665,20 +641,14 @@ void MakeEggsLayer::animalBlankClicked(engine::Ref* sender, TouchType type) {
 
 void MakeEggsLayer::itemReaction(int index) {
     if (index < 0 || index >= static_cast<int>(eggs.size())) return;
-    itemTapFree = false;
-    engine::Sprite* egg = eggs[index];
-    engine::FiniteTimeAction* reaction = nullptr;
+    const std::string music = Global::getInstance()->getCurMonthStr() + "/MakeEggs/music/";
     if (getRandNum(2) == 0) {
-        sound(Global::getInstance()->getCurMonthStr() + "/MakeEggs/music/sound_pet_eggtouch_1.mp3", false);
-        reaction = engine::JumpBy::create(0.6f, Vec2(0.f, 0.f), 40.f, 2);
+        sound(music + "sound_pet_eggtouch_1.mp3", false);
+        reactOnce(eggs[index], engine::JumpBy::create(0.6f, Vec2(0.f, 0.f), 40.f, 2));
     } else {
-        sound(Global::getInstance()->getCurMonthStr() + "/MakeEggs/music/sound_pet_eggtouch_2.mp3", false);
-        reaction = engine::Sequence::create(
-            engine::ScaleTo::create(0.3f, 0.55f, 0.4f), engine::ScaleTo::create(0.2f, 0.45f, 0.55f),
-            engine::ScaleTo::create(0.1f, 0.525f, 0.45f), engine::ScaleTo::create(0.1f, 0.5f, 0.5f));
+        sound(music + "sound_pet_eggtouch_2.mp3", false);
+        reactOnce(eggs[index], squashAction());
     }
-    egg->runAction(engine::Sequence::create(reaction, engine::DelayTime::create(0.4f),
-                                            engine::CallFunc::create([this] { itemTapFree = true; })));
 }
 
 void MakeEggsLayer::answerRight(engine::ui::Button*) {
@@ -710,7 +680,7 @@ void MakeEggsLayer::answerWrong(engine::ui::Button* button) {
     const int index = button->getTag();
     if (index >= 0 && index < static_cast<int>(eggs.size())) {
         eggs[index]->setColor(engine::Color3B(155, 155, 155));
-        wobble(eggs[index], 10.f);
+        eggs[index]->runAction(wobbleAction(10.f));
     }
     if (npc) npc->setAnimation(0, "cry", true);
     closeAnsweredRound(2.0f);
@@ -744,10 +714,7 @@ void MakeEggsLayer::choiceClicked(engine::Ref* sender, TouchType type) {
             const engine::Size& size = board->getContentSize();
             sign->setPosition(Vec2(size.width / 2, size.height / 2));
             board->addChild(sign);
-            auto opacity = [sign](uint8_t value) { return engine::CallFunc::create([sign, value] { sign->setOpacity(value); }); };
-            sign->runAction(engine::Sequence::create(
-                opacity(0), engine::DelayTime::create(0.4f), opacity(255), engine::DelayTime::create(0.4f), opacity(0),
-                engine::DelayTime::create(0.4f), opacity(255), engine::DelayTime::create(0.4f), opacity(0)));
+            sign->runAction(blinkAction(sign, 255));
         }
         after(3.6f, [this] { answersRemoveDown(); });
     }

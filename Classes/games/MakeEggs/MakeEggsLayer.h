@@ -56,8 +56,6 @@ private:
     std::string picture(const std::string& name) const;
     std::string eggPicture(int eggIndex) const;
     std::string voice(const std::string& name) const;
-    engine::Sprite* addPicture(engine::Node* parent, const std::string& path, const engine::Vec2& at,
-                               uint8_t opacity, int z = 0);
     /// Checks what the round's question and data need of the row; false with `why`.
     bool checkRound(std::string& why) const;
 
@@ -77,7 +75,6 @@ private:
     void answerRight(engine::ui::Button* button);
     void answerWrong(engine::ui::Button* button);
     void itemReaction(int index);
-    void wobble(engine::Node* egg, float degrees);
     void placeHandAt(int eggIndex);
 
     choice::RoundData data;

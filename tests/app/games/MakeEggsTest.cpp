@@ -1,17 +1,11 @@
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <map>
 #include <string>
 
-#include "../SharedPiecesFixture.h"
-#include "Utilities/Global.h"
-#include "engine/FileUtils.h"
-#include "engine/Scene.h"
+#include "ChoiceGameTest.h"
 #include "engine/Sprite.h"
 #include "engine/ui/Button.h"
 #include "games/MakeEggs/MakeEggsLayer.h"
-#include "support/Harness.h"
 
 namespace {
 
@@ -19,17 +13,8 @@ using engine::Vec2;
 using testsupport::findByName;
 using TouchType = engine::ui::Widget::TouchEventType;
 
-std::map<std::string, std::string> stageData(int playType, bool teach) {
-    return {{"GTpIdx", std::to_string(playType)}, {"GQuestIdx", "1"}, {"StageNum", "3"}, {"RId", "1"},
-            {"Teach", teach ? "1" : "0"}};
-}
-
-class MakeEggsTest : public SharedPiecesTest {
+class MakeEggsTest : public ChoiceGameTest {
 protected:
-    void SetUp() override {
-        SharedPiecesTest::SetUp();
-        Global::getInstance()->getCurMonthStr() = "September";
-    }
 
     MakeEggsLayer* start(int playType, bool teach) {
         return start(stageData(playType, teach));
@@ -60,26 +45,8 @@ protected:
         }
         tapEgg(index);
     }
-    /// Writes a round file into the test's folder, which the search paths read before the fixtures.
     void writeRound(const std::string& name, const std::string& body) {
-        const std::string dir = tempDir() + "September/MakeEggs/list/";
-        engine::FileUtils::getInstance()->createDirectory(dir);
-        std::ofstream(dir + name + ".plist")
-            << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>" << body
-            << "</dict></plist>\n";
-    }
-    static std::string list(const char* key, std::initializer_list<int> values) {
-        std::string out = std::string("<key>") + key + "</key><array>";
-        for (int v : values) out += "<integer>" + std::to_string(v) + "</integer>";
-        return out + "</array>";
-    }
-    bool played(const std::string& path) const {
-        for (const std::string& effect : recorder->playedEffects())
-            if (effect.find(path) != std::string::npos) return true;
-        return false;
-    }
-    bool screenshotSaved(int n) const {
-        return std::ifstream(tempDir() + "ScreenShot" + std::to_string(n) + ".png").good();
+        ChoiceGameTest::writeRound("MakeEggs/", name, body);
     }
 
     MakeEggsLayer* game = nullptr;
