@@ -81,7 +81,7 @@ TEST_F(UpAndDownTest, PlayTypeOneScoresAndTimesItsRounds) {
     EXPECT_FALSE(screenshotSaved(1));
     advance(0.1);
     EXPECT_TRUE(screenshotSaved(1));
-    advance(3.5);
+    advance(3.6);
     EXPECT_EQ(game->getRoundNumber(), 1);
     advance(0.1);
     EXPECT_EQ(game->getRoundNumber(), 2);
