@@ -203,11 +203,11 @@ void ChoiceGameLayer::countWrong(float shotDelay) {
     if (shotDelay >= 0) captureRoundScreenShot(roundNumber, shotDelay);
 }
 
-void ChoiceGameLayer::closeAnsweredRound(float disappearDelay) {
+void ChoiceGameLayer::closeAnsweredRound(float disappearDelay, float lastDisappearDelay) {
     if (roundNumber < 3) {
         script({{disappearDelay, [this] { disappearScene(); }}, {2.0f, [this] { stepToNextStage(); }}});
     } else {
-        script({{3.0f, [this] { disappearScene(); }}, {3.0f, [this] { addCheckPointWinScreen(); }}});
+        script({{lastDisappearDelay, [this] { disappearScene(); }}, {3.0f, [this] { addCheckPointWinScreen(); }}});
     }
 }
 

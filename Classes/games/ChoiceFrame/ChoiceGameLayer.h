@@ -120,8 +120,9 @@ protected:
     /// (negative: no screenshot).
     void countWrong(float shotDelay);
     /// Closes an answered round: `disappearScene` after `disappearDelay` then, in rounds 1 and
-    /// 2, `stepToNextStage` 2 s later; in round 3 `disappearScene` after 3 s and the end 3 s later.
-    void closeAnsweredRound(float disappearDelay);
+    /// 2, `stepToNextStage` 2 s later; in round 3 `disappearScene` after `lastDisappearDelay`
+    /// and the end 3 s later.
+    void closeAnsweredRound(float disappearDelay, float lastDisappearDelay = 3.0f);
     /// Removes the round and starts the next (ending the teaching round first when it runs).
     void stepToNextStage();
     /// The end of the game: the win or fail sound, the month scene's results, the statistics.
