@@ -28,6 +28,8 @@ bool readList(const engine::ValueMap& file, const char* key, std::vector<int>& o
 
 }  // namespace
 
+int leadingNumber(const std::string& text) { return userdoc::leadingInt(text); }
+
 bool readStageKeys(const std::map<std::string, std::string>& stage, StageKeys& out, std::string& why) {
     int values[5] = {0, 0, 0, 0, 0};
     for (int i = 0; i < 5; ++i) {
@@ -36,7 +38,7 @@ bool readStageKeys(const std::map<std::string, std::string>& stage, StageKeys& o
             why = std::string("the stage has no \"") + kStageKeyNames[i] + "\"";
             return false;
         }
-        values[i] = userdoc::leadingInt(it->second);
+        values[i] = leadingNumber(it->second);
     }
     out.playType = values[0];
     out.questionIndex = values[1];

@@ -20,6 +20,9 @@ struct StageKeys {
     bool teach = false;     // "Teach" other than 0
 };
 
+/// The leading decimal integer of a text, as atoi reads it (0 without digits).
+int leadingNumber(const std::string& text);
+
 /// Reads the five keys (atoi-like: text that is no number gives 0). False with `why` when a key
 /// is missing or the play type is neither 1 nor 2.
 bool readStageKeys(const std::map<std::string, std::string>& stage, StageKeys& out, std::string& why);

@@ -231,7 +231,7 @@ void ChoiceGameLayer::addCheckPointWinScreen() {
     if (finished) return;
     finished = true;
     touchEnabled = false;
-    engine::log("%d", score);
+    if (logsScoreAtEnd()) engine::log("%d", score);
     sound(score != 0 ? kWinSound : kFailSound, true);
     setRoundDecided();
     Global* global = Global::getInstance();

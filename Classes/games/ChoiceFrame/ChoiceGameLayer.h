@@ -111,6 +111,8 @@ protected:
     bool addSkipButton();
     /// Play type 2 has a teaching round too (the egg game has none there).
     virtual bool teachesPlayType2() const { return false; }
+    /// The end logs the score first (the queue game does not).
+    virtual bool logsScoreAtEnd() const { return true; }
     /// The log pattern of each drawn picture number.
     virtual const char* drawLogPattern() const { return "随机()*/ %d"; }
 
