@@ -196,7 +196,7 @@ void MainLayer::discardGame() {
 }
 
 void MainLayer::showMapAgain() {
-    if (settleLayer) settleLayer->setVisible(false);
+    setResultsVisible(false);
     pauseButton->setVisible(false);
     pausePanel->setVisible(false);
     backButton->setVisible(true);
@@ -215,7 +215,7 @@ void MainLayer::createGameForStageInfo(StageUINode* node) {
         stageLayer->setVisible(false);
         stageLayer->setTouchState(false);
     }
-    if (settleLayer) settleLayer->setVisible(false);
+    setResultsVisible(false);
     backButton->setVisible(false);
     backButton->setTouchEnabled(false);
     discardGame();
@@ -235,23 +235,36 @@ void MainLayer::createGameForStageInfo(StageUINode* node) {
         showMapAgain();
         return;
     }
-    game->retain();
-    curGameLayer = game;
     const GameTableRow* row = gametable::find(id);
-    if (row && row->loadFirst) {
-        game->loadInfoStartGame(node->getStageDataDic());
-        addChild(game, kGameZ);
-    } else {
-        addChild(game, kGameZ);
-        game->loadInfoStartGame(node->getStageDataDic());
-    }
-    // The game may have ended its round at once (data it cannot play).
-    if (curGameLayer == game) game->startGameSurplusTime();
+    attachGame(game, row && row->loadFirst, node->getStageDataDic());
     if (stageLayer) {
         stageLayer->setVisible(false);
         stageLayer->setTouchState(false);
     }
-    pauseButton->setVisible(id != kVideoLessonId && curGameLayer == game && !sucStage);
+    pauseButton->setVisible(id != kVideoLessonId && curGameLayer == game);
+}
+
+void MainLayer::setResultsVisible(bool visible) {
+    if (!settleLayer) return;
+#ifdef KIDS_HAVE_RESULTS_SCREEN
+    static_cast<SettleAccountsLayer*>(settleLayer)->setVisibleSettleAccounts(visible);
+#else
+    settleLayer->setVisible(visible);
+#endif
+}
+
+void MainLayer::attachGame(BaseLayer* game, bool loadFirst, StageMap& stage) {
+    game->retain();
+    curGameLayer = game;
+    if (loadFirst) {
+        game->loadInfoStartGame(stage);
+        addChild(game, kGameZ);
+    } else {
+        addChild(game, kGameZ);
+        game->loadInfoStartGame(stage);
+    }
+    // The game may have ended its round at once (data it cannot play).
+    if (curGameLayer == game) game->startGameSurplusTime();
 }
 
 void MainLayer::showSettleAccountsLayer(int score, StageMap& extra) {
@@ -397,7 +410,7 @@ void MainLayer::specialHomeCallBcak(int event, bool flag, int index) {
         discardGame();
         audio->playBackgroundMusic(kStageMusic, true);
     }
-    if (settleLayer) settleLayer->setVisible(false);
+    setResultsVisible(false);
     pauseButton->setVisible(false);
     backButton->setVisible(true);
     backButton->setTouchEnabled(true);

@@ -43,6 +43,9 @@ public:
     /// Starts a round of the node's stage. A game id without a built game logs the id and
     /// leaves the child on the map with the back button.
     void createGameForStageInfo(StageUINode* node);
+    /// Makes `game` the round's layer: added at z 10 and handed the stage data, the data first
+    /// when `loadFirst`, then the play-time tick.
+    void attachGame(BaseLayer* game, bool loadFirst, StageMap& stage);
     void setSucStage(bool done) { sucStage = done; }
     bool getSucStage() const { return sucStage; }
     /// Ends the round on the results screen with the score (0..100) and the game's extra data.
@@ -85,6 +88,7 @@ protected:
 
 private:
     engine::ui::Button* smallButton(const char* picture, engine::Node* parent, int z, const char* name);
+    void setResultsVisible(bool visible);
     /// Drops the game layer and the caches it used.
     void discardGame();
     /// Shows the map and the back button again (after a game that could not start or left).

@@ -72,6 +72,37 @@ TEST_F(MainLayerTest, StageTapStartsItsGameInTheScene) {
     EXPECT_TRUE(released);
 }
 
+// A game that notes whether it was in the scene when it got its stage data.
+class ProbeGame : public BaseLayer {
+public:
+    ENGINE_CREATE_FUNC(ProbeGame)
+    bool init() override { return engine::Layer::init(); }
+    void loadInfoStartGame(std::map<std::string, std::string>& stage) override {
+        inSceneAtLoad = getParent() != nullptr;
+        questions = stage["GQuestIdx"];
+    }
+    bool inSceneAtLoad = false;
+    std::string questions;
+
+protected:
+    template <class T, class... Args>
+    friend T* engine::createWithInit(Args&&... args);
+    ProbeGame() = default;
+};
+
+class MainLayerDispatchOrder : public MainLayerTest, public ::testing::WithParamInterface<bool> {};
+TEST_P(MainLayerDispatchOrder, LoadFirstGamesGetTheirDataBeforeTheyAreAdded) {
+    ProbeGame* game = ProbeGame::create();
+    month->attachGame(game, GetParam(), node(0)->getStageDataDic());
+    EXPECT_EQ(game->inSceneAtLoad, !GetParam());
+    EXPECT_EQ(game->questions, "3");
+    EXPECT_EQ(game->getParent(), month);
+    EXPECT_EQ(game->getLocalZOrder(), 10);
+    EXPECT_TRUE(engine::Director::getInstance()->getScheduler()->isScheduled(BaseLayer::kSurplusTimeKey, game));
+}
+INSTANTIATE_TEST_SUITE_P(Order, MainLayerDispatchOrder, ::testing::Bool(),
+                         [](const auto& info) { return std::string(info.param ? "loadFirst" : "addFirst"); });
+
 struct AbsentCase {
     const char* name;
     int gameId;
