@@ -204,6 +204,7 @@ bool BigChoiceLayer::addNextUI(std::string&) {
             if (blank) {
                 blank->setPosition(Vec2(20.f, 70.f));
                 blank->setTag(index);
+                blank->setName(format("animalButton%d", index));
                 blank->addTouchEventListener([this](engine::Ref* s, TouchType t) { animalBlankClicked(s, t); });
                 animal->addChild(blank);
             }

@@ -182,6 +182,7 @@ void InsideAndOutsideLayer::addItem(int pictureNumber, int tag, const Vec2& at, 
         blank->setPosition(Vec2(size.width / 2, size.height / 2));
         blank->setColor(engine::Color3B(100, 100, 100));
         blank->setTag(tag);
+        blank->setName(format("itemButton%d", tag));
         blank->addTouchEventListener([this](engine::Ref* s, TouchType t) { animalBlankClicked(s, t); });
         item->addChild(blank);
     }
