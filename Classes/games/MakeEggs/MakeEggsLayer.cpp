@@ -122,6 +122,15 @@ bool MakeEggsLayer::checkRound(std::string& why) const {
         why = format("the right egg %d is not in the row of %d", rightItem, eggCount);
         return false;
     }
+    // The number strip of the boards starts at '1': a 0 digit (or a sign) has no glyph.
+    if (keys.playType == 2)
+        for (int i = 0; i < 3; ++i) {
+            const std::string digits = std::to_string(data.answer[i]);
+            if (data.answer[i] <= 0 || digits.find('0') != std::string::npos) {
+                why = format("answer %d holds a digit the number strip lacks", data.answer[i]);
+                return false;
+            }
+        }
     if (teaching) {
         for (int egg : teachOrder)
             if (egg >= eggCount) {

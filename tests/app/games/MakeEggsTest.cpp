@@ -264,6 +264,8 @@ TEST_F(MakeEggsTest, ContentFaultsEndTheGameWithTheScoreSoFar) {
          stageData(1, false), "right egg 4"},
         {"two answers", list("animal", {6}) + list("pos", {0, 2}) + list("answer", {1, 2}) + list("untouch", {}),
          stageData(2, false), "\"answer\""},
+        {"a zero on a board", list("animal", {6}) + list("pos", {0, 2}) + list("answer", {2, 10, 3}) + list("untouch", {}),
+         stageData(2, false), "answer 10 holds a digit"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
