@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "Utilities/Global.h"
+#include "Utilities/ScreenPictures.h"
 #include "Utilities/TokenRefresh.h"
 #include "engine/ActionInstant.h"
 #include "engine/ActionInterval.h"
@@ -26,24 +27,6 @@ constexpr const char* kDataError = "数据异常，请确认后重试！";
 constexpr const char* kBadGrant = "用户名或密码错误或用户未激活";
 
 enum State { kEnd = 0, kSending = 1, kNetworkFailure = 2, kServerError = 3, kCancelled = 4 };
-
-// A sprite of the picture, or an empty one of `fallback` size when the package lacks it.
-engine::Sprite* pictureOr(const char* file, const engine::Size& fallback) {
-    if (engine::Sprite* sprite = engine::Sprite::create(file)) return sprite;
-    engine::Sprite* sprite = engine::Sprite::create();
-    if (sprite) sprite->setContentSize(fallback);
-    return sprite;
-}
-
-engine::ui::Button* buttonOr(const char* file, const engine::Size& fallback) {
-    if (engine::ui::Button* button = engine::ui::Button::create(file)) return button;
-    engine::ui::Button* button = engine::ui::Button::create();
-    if (button) {
-        button->ignoreContentAdaptWithSize(false);
-        button->setContentSize(fallback);
-    }
-    return button;
-}
 
 engine::Label* blackLabel(const std::string& text, float size, const engine::Size& box) {
     engine::Label* label = engine::Label::createWithSystemFont(text, kFont, size, box, engine::TextHAlignment::CENTER,
