@@ -204,6 +204,7 @@ void LoginInfoVerificationLayer::loginInOver() {
         engine::DelayTime::create(0.1f),
         engine::CallFunc::create([] { Global::getInstance()->getUserDataManager()->updateNextAllDataStruct(); }),
         engine::DelayTime::create(0.1f), engine::CallFunc::create([] {
+            engine::log("after-login: handing over to the home screen");
             engine::Scene* home = Global::homeSceneMaker ? Global::homeSceneMaker() : nullptr;
             if (!home) {
                 engine::log("after-login: there is no home screen to open");

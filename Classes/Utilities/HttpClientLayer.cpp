@@ -71,6 +71,9 @@ bool HttpClientLayer::init() {
     blockerButton = engine::ui::Button::create("UtilitiesImage/Uti_grayFrame.png", "UtilitiesImage/Uti_grayFrame.png");
     if (!blockerButton) blockerButton = buttonOr("", visibleSize);
     if (!blockerButton) return false;
+    // Whatever size the package's picture has, the whole screen is blocked.
+    blockerButton->ignoreContentAdaptWithSize(false);
+    blockerButton->setContentSize(visibleSize);
     blockerButton->setPosition(engine::Vec2(visibleSize.width / 2, visibleSize.height / 2));
     blockerButton->setOpacity(0);
     blockerButton->setName("httpBlocker");
