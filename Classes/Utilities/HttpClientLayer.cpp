@@ -203,6 +203,8 @@ void HttpClientLayer::onRefreshed(int callId, const RefreshResult& refresh) {
 void HttpClientLayer::holdOnFrame(Call& call, int frameState) {
     framed.emplace_back(call.id, frameState);
     settleState();
+    // A receiver may have hidden the layer for another request's answer meanwhile.
+    setVisible(true);
 }
 
 void HttpClientLayer::deliver(int callId, bool succeeded, const std::vector<char>* data) {
@@ -226,6 +228,8 @@ void HttpClientLayer::deliver(int callId, bool succeeded, const std::vector<char
     target = engine::WeakRef<engine::Ref>();
     callback = nullptr;
     result.responseData = nullptr;
+    // Hidden by this receiver while another request still waits for the user on a frame.
+    if (!framed.empty()) setVisible(true);
     release();
 }
 
