@@ -20,7 +20,6 @@ class Button;
 }  // namespace engine
 
 class HttpClientLayer;
-struct HttpClientLayerRet;
 
 /// The home screen: the drifting sky, the planet screen, the parents' button with its number
 /// gate, the video-app button, the daily gifts, the first steps of the home tutorial and the
@@ -77,7 +76,8 @@ public:
     /// The gift request (0.5 s after the build): only while the planet list is built and no
     /// record upload is in flight; takes Global's serverSaveReady until the reply.
     void requestGiftRecord();
-    void requestCallback(const HttpClientLayerRet& result);
+    /// Receives the request layer's HttpClientLayerRet of the gift request.
+    void requestCallback(engine::Ref* object);
     /// Shows the gift box of one reply element.
     void moveGiftAction(int count, int slot, int giftType);
     /// The tap that opens every gift box.
@@ -126,9 +126,6 @@ private:
     void onGateDigit(engine::ui::Button* digit);
     void openVideoApp();
     void setPromoSizes();
-    void sendGiftRequest();
-    /// The gift reply, whichever way it came.
-    void giftReply(int tag, bool succeeded, const std::string& body);
     void releaseGiftFlag();
 
     std::vector<std::string> sheetList;

@@ -7,13 +7,11 @@
 #include "UILayer/HomeLinks.h"
 #include "UILayer/LodingLayer.h"
 #include "Utilities/Global.h"
+#include "Utilities/HttpClientLayer.h"
+#include "Utilities/RestApi.h"
 #include "Utilities/SLInfoForJsonManager.h"
-#include "Utilities/ServiceHosts.h"
 #include "engine/Actions.h"
 #include "engine/FileUtils.h"
-#include "engine/HttpClient.h"
-#include "engine/HttpRequest.h"
-#include "engine/HttpResponse.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
 #include "engine/SkeletonAnimation.h"
@@ -25,9 +23,9 @@ using engine::Vec2;
 namespace {
 
 constexpr int kGiftTag = 1;
-constexpr const char* kGiftPath = "/api/v1.0/gift";
 constexpr int kGiftZ = 5;
 constexpr int kRewardZ = 10;
+constexpr int kRequestLayerZ = 9999;
 
 }  // namespace
 
@@ -41,28 +39,16 @@ void LodingLayer::requestGiftRecord() {
     }
     global->serverSaveReady = false;
     giftRequestPending = true;
-    sendGiftRequest();
-}
-
-void LodingLayer::sendGiftRequest() {
-    auto* request = new engine::HttpRequest();
-    request->setUrl(serviceHosts().secureUrl(serviceHosts().content, kGiftPath));
-    request->setRequestType(engine::HttpRequest::Type::GET);
-    std::vector<std::string> headers;
-    Global* global = Global::getInstance();
-    if (!global->getAccessToken().empty()) headers.push_back("Authorization: Bearer " + global->getAccessToken());
-    headers.push_back("Code: " + global->getHashCodeString());
-    headers.emplace_back("Accept-Encoding: gzip");
-    headers.push_back("appVersion: " + Global::getAppVersion());
-    request->setHeaders(headers);
-    request->setTag(std::to_string(kGiftTag));
-    request->setResponseCallback(this, [this](engine::HttpClient*, engine::HttpResponse* response) {
-        long status = response ? response->getResponseCode() : 0;
-        bool ok = response && response->isSucceed() && status >= 200 && status <= 299;
-        giftReply(kGiftTag, ok, ok ? response->getResponseDataString() : std::string());
-    });
-    engine::HttpClient::getInstance()->send(request);
-    request->release();
+    if (!requestLayer) {
+        requestLayer = HttpClientLayer::create();
+        if (requestLayer) addChild(requestLayer, kRequestLayerZ);
+    }
+    if (!requestLayer) {
+        engine::log("gift request not sent: no request layer");
+        releaseGiftFlag();
+        return;
+    }
+    requestLayer->startRow(restapi::Row::R17, kGiftTag, this, &LodingLayer::requestCallback);
 }
 
 void LodingLayer::releaseGiftFlag() {
@@ -71,16 +57,18 @@ void LodingLayer::releaseGiftFlag() {
     if (Global* global = Global::m_pInstance.load()) global->serverSaveReady = true;
 }
 
-void LodingLayer::giftReply(int tag, bool succeeded, const std::string& body) {
-    engine::log("requestCallback Tag=%d", tag);
-    if (tag == kGiftTag) {
+void LodingLayer::requestCallback(engine::Ref* object) {
+    auto* result = dynamic_cast<HttpClientLayerRet*>(object);
+    if (!result) return;
+    engine::log("requestCallback Tag=%d", result->tag);
+    if (result->tag == kGiftTag) {
         releaseGiftFlag();
         for (engine::SkeletonAnimation*& box : giftAnims) {
             if (box) box->removeFromParent();
             box = nullptr;
         }
-        if (succeeded) {
-            dailygifts::GiftReply reply = dailygifts::parseGiftReply(body);
+        if (result->succeeded) {
+            dailygifts::GiftReply reply = dailygifts::parseGiftReply(result->text());
             if (!reply.parsed) {
                 engine::log("没有赠送记录");
             } else {
@@ -89,7 +77,7 @@ void LodingLayer::giftReply(int tag, bool succeeded, const std::string& body) {
             }
         }
     }
-
+    if (requestLayer) requestLayer->setVisible(false);
 }
 
 void LodingLayer::moveGiftAction(int count, int slot, int giftType) {

@@ -7,6 +7,7 @@
 #ifdef KIDS_HAVE_DEVSERVER
 
 #include "UILayer/DailyGifts.h"
+#include "Utilities/HttpClientLayer.h"
 #include "engine/SkeletonAnimation.h"
 #include "engine/Sprite.h"
 #include "engine/ui/Button.h"
@@ -143,11 +144,24 @@ TEST_F(GiftRequestTest, AReplyThatIsNotJsonShowsNothing) {
     for (auto* box : boxes(screen)) EXPECT_EQ(box, nullptr);
 }
 
-TEST_F(GiftRequestTest, AFailedRequestGivesTheFlagBack) {
-    dev().failNext(kGift, 500);
+TEST_F(GiftRequestTest, AFailedTransferGivesTheFlagBackAtOnce) {
+    dev().dropNext(kGift);
     LodingLayer* screen = openAndReceive();
     EXPECT_TRUE(global()->serverSaveReady);
     EXPECT_FALSE(screen->getGiftCover()->isVisible());
+}
+
+TEST_F(GiftRequestTest, AnErrorStatusGivesTheFlagBackOnceItsMessageIsConfirmed) {
+    dev().failNext(kGift, 500);
+    openHome();
+    advance(0.5);
+    settle();
+    ASSERT_TRUE(runUntil([this] { return testsupport::findByName(runningScene(), HttpClientLayer::kSureName) != nullptr; }));
+    step();
+    EXPECT_FALSE(global()->serverSaveReady);
+    ASSERT_TRUE(tapWidget(HttpClientLayer::kSureName));
+    step();
+    EXPECT_TRUE(global()->serverSaveReady);
 }
 
 TEST_F(GiftRequestTest, NoRequestWhileARecordUploadIsInFlightOrThePlanetListIsNotBuilt) {

@@ -100,7 +100,17 @@ TEST(PromoPictures, TheSwitchesAreSettings) {
     Global::videoToPemaruTime = video;
 }
 
-class PromoWindowTest : public HomeTest {};
+class PromoWindowTest : public HomeTest {
+protected:
+    // Opens the home screen and lets the gift request finish, so its request layer no longer
+    // covers the screen.
+    void openHomeWithGiftsDone() {
+        LodingLayer* screen = openHome();
+        advance(0.5);
+        settle();
+        pumpUntil([screen] { return !screen->giftRequestInFlight(); });
+    }
+};
 
 TEST_F(PromoWindowTest, ASecondHomeScreenTheSameDayBuildsNoWindow) {
     openHome();
@@ -122,8 +132,8 @@ TEST_F(PromoWindowTest, LeavingWithinFiveSecondsLosesTheDaysWindow) {
 }
 
 TEST_F(PromoWindowTest, ANewDayInTheForegroundShowsTheWindowAtOnce) {
-    openHome();
-    advance(5.0);
+    openHomeWithGiftsDone();
+    advance(4.5);
     ASSERT_TRUE(tapWidget("keloClose"));
     EXPECT_FALSE(home()->getPromoWindow()->isVisible());
     // Back from the background the same day: nothing.
@@ -136,8 +146,8 @@ TEST_F(PromoWindowTest, ANewDayInTheForegroundShowsTheWindowAtOnce) {
 }
 
 TEST_F(PromoWindowTest, TheDetailsPageOpensAboveTheWindowAndGoesBack) {
-    openHome();
-    advance(5.0);
+    openHomeWithGiftsDone();
+    advance(4.5);
     EXPECT_FALSE(home()->getPromoPicture()->isVisible());
     ASSERT_TRUE(tapWidget("keloToInformation"));
     EXPECT_TRUE(home()->getPromoPicture()->isVisible());
@@ -148,8 +158,8 @@ TEST_F(PromoWindowTest, TheDetailsPageOpensAboveTheWindowAndGoesBack) {
 }
 
 TEST_F(PromoWindowTest, ToAppKeepsTheWindowAndSendsItsRecordWithOrWithoutTheVideoApp) {
-    openHome();
-    advance(5.0);
+    openHomeWithGiftsDone();
+    advance(4.5);
     ASSERT_TRUE(tapWidget("keloToApp"));
     EXPECT_FALSE(logContains("openPemaruVideoAPP..."));
     int opened = 0;
