@@ -632,6 +632,24 @@ void DevServer::Impl::installControlRoutes() {
                                  std::make_shared<const ReplyScript>(reply), number("count", 1)});
         res.set_content("{\"result\":\"ok\"}", kJson);
     });
+
+    // {"userId", "gifts": ["1", "3", ...]}
+    api.Post("/_control/gifts", [this](const httplib::Request& req, httplib::Response& res) {
+        rapidjson::Document document;
+        if (!isJson(req.body, document) || !document.IsObject() || !document.HasMember("userId") ||
+            !document["userId"].IsString() || !document.HasMember("gifts") || !document["gifts"].IsArray()) {
+            res.status = 400;
+            res.set_content(errorJson("bad_request", "A JSON object with \"userId\" and a \"gifts\" array is expected"),
+                            kJson);
+            return;
+        }
+        std::lock_guard<std::mutex> lock(mutex);
+        std::vector<std::string>& queued = gifts[document["userId"].GetString()];
+        const rapidjson::Value& list = document["gifts"];
+        for (rapidjson::SizeType i = 0; i < list.Size(); ++i)
+            if (list[i].IsString()) queued.emplace_back(list[i].GetString(), list[i].GetStringLength());
+        res.set_content("{\"result\":\"ok\"}", kJson);
+    });
 }
 
 bool DevServer::Impl::writeCertificates() {
@@ -693,7 +711,10 @@ DevServer::DevServer(Options options) : _impl(std::make_unique<Impl>()) {
     _impl->certDir = _impl->options.certDir.empty() ? data / "certs" : fs::absolute(_impl->options.certDir, error);
     _impl->filesDir = _impl->options.filesDir.empty() ? data / "files" : fs::absolute(_impl->options.filesDir, error);
     _impl->recordsDir = data / "records";
-    if (_impl->options.withDemoAccount) _impl->accounts.push_back(demoAccount());
+    if (_impl->options.withDemoAccount) {
+        _impl->accounts.push_back(demoAccount());
+        for (const std::string& gift : _impl->options.demoGifts) _impl->gifts[demoAccount().userId].push_back(gift);
+    }
     _impl->installRoutes();
 }
 
