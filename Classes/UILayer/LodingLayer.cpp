@@ -38,6 +38,11 @@ constexpr float kCloudLoopSeconds = 100.0f;
 constexpr int kDigitTagBase = 1000;
 constexpr int kTutorialZ = 999;
 constexpr int kGateZ = 5;
+constexpr const char* kDigitLabelName = "gateDigit";
+
+std::string codeLabelName(int j) {
+    return "chNum" + std::to_string(j);
+}
 
 std::string ui(const char* path) {
     return std::string("UILayer/") + path;
@@ -312,24 +317,40 @@ void LodingLayer::initParentEnterNode() {
             engine::Size own = digit->getContentSize();
             engine::Size text = label->getContentSize();
             label->setPosition(own.width / 2 - text.width / 2, own.height / 2 - text.height / 2);
+            label->setName(kDigitLabelName);
             digit->addChild(label);
         }
         gateNode->addChild(digit);
     }
 
-    std::vector<int> code = drawGateCode();
-    gateNode->setTag(code[0] * 100 + code[1] * 10 + code[2]);
     for (int j = 0; j < 3; ++j) {
-        engine::LabelAtlas* label =
-            engine::LabelAtlas::create(std::to_string(code[static_cast<std::size_t>(j)]),
-                                       ui("Parent/sys_set_adult_chNum.png"), 79, 78, '0');
+        engine::LabelAtlas* label = engine::LabelAtlas::create("0", ui("Parent/sys_set_adult_chNum.png"), 79, 78, '0');
         if (!label) continue;
         label->setScale(0.5f);
         label->setPosition(static_cast<float>((j - 1) * 104), 110.f);
-        char name[16];
-        std::snprintf(name, sizeof name, "chNum%d", j);
-        label->setName(name);
+        label->setName(codeLabelName(j));
         gateNode->addChild(label);
+    }
+    showGateCode();
+}
+
+void LodingLayer::showGateCode() {
+    std::vector<int> code = drawGateCode();
+    gateNode->setTag(code[0] * 100 + code[1] * 10 + code[2]);
+    for (int j = 0; j < 3; ++j)
+        if (auto* label = dynamic_cast<engine::LabelAtlas*>(gateNode->getChildByName(codeLabelName(j))))
+            label->setString(std::to_string(code[static_cast<std::size_t>(j)]));
+    // The keypad's labels of the code's digits are named for their place in it, so that scripts
+    // can enter the code by name as a grown-up reads it from the board.
+    for (int d = 0; d < 10; ++d) {
+        engine::Node* button = gateNode->getChildByTag(kDigitTagBase + d);
+        if (!button) continue;
+        for (engine::Node* child : button->getChildren()) {
+            if (!dynamic_cast<engine::LabelAtlas*>(child)) continue;
+            child->setName(kDigitLabelName);
+            for (int j = 0; j < 3; ++j)
+                if (code[static_cast<std::size_t>(j)] == d) child->setName("codeDigit" + std::to_string(j));
+        }
     }
 }
 
@@ -349,6 +370,7 @@ void LodingLayer::onGateDigit(engine::ui::Button* digit) {
     if (++gateTaps < 3) return;
 
     if (gateValue == gateNode->getTag()) {
+        engine::log("parental gate passed");
         engine::Scene* parents = HomeLinks::get().createParentScene();
         gateNode->removeFromParent();
         gateNode = nullptr;
@@ -362,14 +384,8 @@ void LodingLayer::onGateDigit(engine::ui::Button* digit) {
     for (int d = 0; d < 10; ++d)
         if (auto* button = dynamic_cast<engine::ui::Button*>(gateNode->getChildByTag(kDigitTagBase + d)))
             button->setEnabled(true);
-    std::vector<int> code = drawGateCode();
-    gateNode->setTag(code[0] * 100 + code[1] * 10 + code[2]);
-    for (int j = 0; j < 3; ++j) {
-        char name[16];
-        std::snprintf(name, sizeof name, "chNum%d", j);
-        if (auto* label = dynamic_cast<engine::LabelAtlas*>(gateNode->getChildByName(name)))
-            label->setString(std::to_string(code[static_cast<std::size_t>(j)]));
-    }
+    engine::log("parental gate: wrong code; a new one is shown");
+    showGateCode();
 }
 
 void LodingLayer::setBtnsTouchEnable(bool on) {

@@ -124,6 +124,8 @@ private:
     /// The grey frame behind the gate or the window (at (0, 40) in `parent`).
     void addTouchFrame(engine::Node* parent);
     void onGateDigit(engine::ui::Button* digit);
+    /// Draws a new code into the gate's tag and shows it on the board.
+    void showGateCode();
     void openVideoApp();
     void setPromoSizes();
     void releaseGiftFlag();

@@ -133,6 +133,9 @@ void LodingLayer::drawGiftItem(int slot) {
         engine::ValueMap table = engine::FileUtils::getInstance()->getValueMapFromFile(dailygifts::kGiftTableFile);
         picture = dailygifts::drawItemGift(table, giftType, *record, [] { return engine::random::float01(); });
     }
+    // Saved at once, so that a grant survives the app's end before the next save.
+    Global::getInstance()->getUserDataManager()->saveDataForJson();
+    engine::log("gift of box %d opened: %s", slot, picture.empty() ? "nothing granted" : picture.c_str());
     if (picture.empty()) return;
     engine::Sprite* reward = engine::Sprite::create(picture);
     if (!reward) return;

@@ -363,3 +363,20 @@ TEST_F(DevServerOptionsTest, DemoGiftsWaitForTheDemoAccountsFirstGiftRequest) {
               "{\"Gift\":[{\"giftId\":\"1\"},{\"giftId\":\"2\"}]}");
     EXPECT_EQ(exchangeHttp(Type::GET, server.apiUrl("/api/v1.0/gift"), {auth}).body, "{\"Gift\":[]}");
 }
+
+TEST_F(DevServerOptionsTest, RefreshTokensOutliveARestartOfTheServer) {
+    testsupport::DevServerFixture first;
+    ASSERT_TRUE(first.ok());
+    const std::string refresh = first->issueTokens("10001").refreshToken;
+    first->stop();
+    devserver::Options again;
+    again.dataDir = first.directory() + "/data";
+    again.quiet = true;
+    devserver::DevServer second(again);
+    ASSERT_TRUE(second.start());
+    HttpClient::getInstance()->setExtraCaFile(second.caFile());
+    HttpReply grant = exchangeHttp(Type::POST, second.apiBaseUrl() + "/oauth/token", {},
+                                   "grant_type=refresh_token&refresh_token=" + refresh + "&client_id=pm-tarvo-child-app");
+    second.stop();
+    EXPECT_EQ(grant.code, 200) << grant.body;
+}

@@ -94,6 +94,9 @@ TEST_F(GiftRequestTest, OneTimeGiftOpensIntoFifteenMinutes) {
     advance(0.2);
     EXPECT_EQ(userdoctest::str(info(), {"user", "gameSurplusTime"}), "27");
     EXPECT_FLOAT_EQ(global()->getGameSurplusTime(), budget + 15.f);
+    // The grant is in the file at once.
+    rapidjson::Document saved = parsedFile(infoFile("10001"));
+    EXPECT_EQ(userdoctest::str(saved, {"user", "gameSurplusTime"}), "27");
     EXPECT_FALSE(box->isVisible());
     auto* reward = dynamic_cast<engine::Sprite*>(
         testsupport::findAll(screen, [](engine::Node* n) { return n->getLocalZOrder() == 10; }).front());

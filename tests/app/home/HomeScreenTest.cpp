@@ -118,6 +118,21 @@ TEST_F(HomeScreenTest, AWrongCodeStartsAgainWithAllDigitsAndANewCode) {
     EXPECT_EQ(parentScenes, 1);
 }
 
+TEST_F(HomeScreenTest, TheKeypadNamesTheCodesDigitsForScripts) {
+    openHome();
+    openGate();
+    ASSERT_TRUE(tapWidget("codeDigit2"));
+    ASSERT_TRUE(tapWidget("codeDigit1"));
+    ASSERT_TRUE(tapWidget("codeDigit0"));
+    EXPECT_EQ(parentScenes, 0);
+    EXPECT_TRUE(logContains("parental gate: wrong code; a new one is shown"));
+    ASSERT_TRUE(tapWidget("codeDigit0"));
+    ASSERT_TRUE(tapWidget("codeDigit1"));
+    ASSERT_TRUE(tapWidget("codeDigit2"));
+    EXPECT_EQ(parentScenes, 1);
+    EXPECT_TRUE(logContains("parental gate passed"));
+}
+
 TEST_F(HomeScreenTest, TheCloseButtonRemovesTheGate) {
     openHome();
     openGate();

@@ -245,6 +245,10 @@ struct DevServer::Impl {
     void installControlRoutes();
     bool writeCertificates();
     void loadRecords();
+    /// Refresh tokens outlive a restart, as the account service's do: kept in
+    /// dataDir/"refresh-tokens.json" (token -> user id). Called with the mutex held.
+    void loadRefreshTokens();
+    void saveRefreshTokens();
     Tokens issue(const std::string& userId);
     const Account* findAccount(const std::function<bool(const Account&)>& match) const;
     std::optional<std::string> authorize(const httplib::Request& req, httplib::Response& res);
@@ -285,6 +289,7 @@ Tokens DevServer::Impl::issue(const std::string& userId) {
     tokens.refreshToken = randomHex(20);
     accessTokens[tokens.accessToken] = AccessToken{userId, false};
     refreshTokens[tokens.refreshToken] = userId;
+    saveRefreshTokens();
     return tokens;
 }
 
@@ -386,7 +391,7 @@ void DevServer::Impl::tokenRoute(const httplib::Request& req, httplib::Response&
         if (options.rotateRefreshTokens) {
             // The used refresh token is spent: a second refresh with it fails.
             refreshTokens.erase(refresh);
-            tokens = issue(account->userId);
+            tokens = issue(account->userId);  // saves the tokens
         } else {
             // A new access token; the refresh token stays, so two refreshes in flight both succeed.
             tokens.accessToken = randomHex(20);
@@ -734,6 +739,36 @@ void DevServer::Impl::loadRecords() {
     }
 }
 
+void DevServer::Impl::loadRefreshTokens() {
+    fs::path path = fs::path(options.dataDir) / "refresh-tokens.json";
+    std::error_code error;
+    if (!fs::exists(path, error)) return;
+    rapidjson::Document document;
+    if (!isJson(readFile(path), document) || !document.IsObject()) {
+        log("skipping damaged refresh tokens " + path.string());
+        return;
+    }
+    auto first = document.MemberBegin();
+    for (rapidjson::SizeType i = 0; i < document.MemberCount(); ++i)
+        if (first[i].value.IsString()) refreshTokens[first[i].name.GetString()] = first[i].value.GetString();
+}
+
+void DevServer::Impl::saveRefreshTokens() {
+    std::string text = jsonObject([&](JsonWriter& w) {
+        for (const auto& [token, userId] : refreshTokens) {
+            w.Key(token.c_str());
+            w.String(userId.c_str());
+        }
+    });
+    fs::path path = fs::path(options.dataDir) / "refresh-tokens.json";
+    if (!writeFileAtomically(path, text)) {
+        log("cannot keep the refresh tokens in " + options.dataDir);
+        return;
+    }
+    std::error_code error;
+    fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write, error);
+}
+
 DevServer::DevServer(Options options) : _impl(std::make_unique<Impl>()) {
     _impl->options = std::move(options);
     if (_impl->options.dataDir.empty()) _impl->options.dataDir = "devserver-data";
@@ -765,6 +800,7 @@ bool DevServer::start() {
     {
         std::lock_guard<std::mutex> lock(impl.mutex);
         impl.loadRecords();
+        impl.loadRefreshTokens();
     }
     if (!impl.files.set_mount_point("/", impl.filesDir.string())) {
         impl.log("cannot serve the folder " + impl.filesDir.string());
@@ -821,6 +857,7 @@ Tokens DevServer::issueTokens(const std::string& userId) {
 void DevServer::addRefreshToken(const std::string& refreshToken, const std::string& userId) {
     std::lock_guard<std::mutex> lock(_impl->mutex);
     _impl->refreshTokens[refreshToken] = userId;
+    _impl->saveRefreshTokens();
 }
 
 int DevServer::refreshGrants() const {
