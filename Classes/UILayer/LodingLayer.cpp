@@ -33,7 +33,6 @@ using engine::Vec2;
 
 namespace {
 
-constexpr const char* kTutorialScene = "LodingLayer";
 constexpr float kCloudLoopSeconds = 100.0f;
 constexpr int kDigitTagBase = 1000;
 constexpr int kTutorialZ = 999;
