@@ -242,6 +242,22 @@ TEST_F(HomeScreenTest, ChoosingAMonthDuringTheTutorialShowsTheLastStepAndEntersT
     EXPECT_EQ(Global::getInstance()->getCurMonthStr(), "September");
 }
 
+TEST_F(HomeScreenTest, ThePreloadChainLoadsPicturesThenSheetsOneAtATimeThenOpensTheMonth) {
+    engine::ValueMap list;
+    list["loadResForImage"] = engine::ValueVector{engine::Value("sheet.png"), engine::Value("sheet.png")};
+    list["loadResForList"] = engine::ValueVector{engine::Value("sheet")};
+    userdoctest::writePlist(tempDir(), "plist/TextureList.plist", list);
+    openHome();
+    clearLog();
+    home()->loadTextureForMonthList("plist");
+    ASSERT_TRUE(runUntil([this] { return monthScenes == 1; }));
+    EXPECT_NE(engine::SpriteFrameCache::getInstance()->getSpriteFrameByName("ball.png"), nullptr);
+    std::vector<std::string> counted;
+    for (const std::string& line : logLines())
+        if (line == "0" || line == "1") counted.push_back(line);
+    EXPECT_EQ(counted, (std::vector<std::string>{"0", "1", "0"}));
+}
+
 TEST_F(HomeScreenTest, TheScreenStopsObservingWhenItGoes) {
     openHome();
     const void* screen = home();
