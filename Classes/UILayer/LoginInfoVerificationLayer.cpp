@@ -2,6 +2,7 @@
 
 #include "Utilities/Global.h"
 #include "Utilities/HttpClientLayer.h"
+#include "Utilities/ScreenPictures.h"
 #include "Utilities/SLInfoForJsonManager.h"
 #include "Utilities/UserInfoDoc.h"
 #include "engine/ActionInstant.h"
@@ -19,13 +20,6 @@ constexpr int kModeTwoTag = 2;
 constexpr int kModeOneTag = 3;
 constexpr int kCancelTag = 1;
 constexpr int kSureTag = 2;
-
-engine::Sprite* spriteOr(const char* file, const engine::Size& fallback) {
-    if (engine::Sprite* sprite = engine::Sprite::create(file)) return sprite;
-    engine::Sprite* sprite = engine::Sprite::create();
-    if (sprite) sprite->setContentSize(fallback);
-    return sprite;
-}
 
 int starCount(const rapidjson::Value* record) {
     return userdoc::leadingInt(userdoc::member(record, "dataAcquisition"), "allStarCout", 0);
@@ -63,7 +57,7 @@ bool LoginInfoVerificationLayer::init() {
         background->setScale(0.5f);
         addChild(background, -1);
     }
-    verificationFrame = spriteOr("UILayer/sys_verification_frame.png", engine::Size(1400, 900));
+    verificationFrame = pictureOr("UILayer/sys_verification_frame.png", engine::Size(1400, 900));
     if (!verificationFrame) return false;
     verificationFrame->setPosition(visibleSize.width / 2, visibleSize.height / 2 - 30);
     verificationFrame->setScale(0.5f);
@@ -87,18 +81,9 @@ bool LoginInfoVerificationLayer::init() {
     };
     for (const Spec& s : {Spec{"UILayer/sys_verification_cancel.png", -260, kCancelTag, kCancelName},
                           Spec{"UILayer/sys_verification_sure.png", 260, kSureTag, kSureName}}) {
-        engine::ui::Button* button = engine::ui::Button::create(s.picture);
-        if (!button) {
-            button = engine::ui::Button::create();
-            if (!button) continue;
-            button->ignoreContentAdaptWithSize(false);
-            button->setContentSize(engine::Size(300, 120));
-        }
-        button->setPosition(engine::Vec2(w / 2 + s.dx, h / 2 - 300));
-        button->setTag(s.tag);
-        button->setName(s.name);
-        button->addClickEventListener([this](engine::Ref* sender) { inspectButCallBcak(sender); });
-        verificationFrame->addChild(button);
+        if (engine::ui::Button* button = clickButton(s.picture, s.tag, s.name, engine::Vec2(w / 2 + s.dx, h / 2 - 300),
+                                                     [this](engine::Ref* sender) { inspectButCallBcak(sender); }))
+            verificationFrame->addChild(button);
     }
     verificationFrame->setVisible(false);
     return true;
@@ -219,6 +204,7 @@ void LoginInfoVerificationLayer::loginInOver() {
         engine::DelayTime::create(0.1f),
         engine::CallFunc::create([] { Global::getInstance()->getUserDataManager()->updateNextAllDataStruct(); }),
         engine::DelayTime::create(0.1f), engine::CallFunc::create([] {
+            engine::log("after-login: handing over to the home screen");
             engine::Scene* home = Global::homeSceneMaker ? Global::homeSceneMaker() : nullptr;
             if (!home) {
                 engine::log("after-login: there is no home screen to open");

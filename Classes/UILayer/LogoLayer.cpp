@@ -7,6 +7,7 @@
 #include "UILayer/LoginInfoVerificationLayer.h"
 #include "Utilities/Global.h"
 #include "Utilities/HttpClientLayer.h"
+#include "Utilities/ScreenPictures.h"
 #include "Utilities/StatisticsRecord.h"
 #include "Utilities/Utilities.h"
 #include "engine/ActionInstant.h"
@@ -163,12 +164,8 @@ void LogoLayer::requestCallback(engine::Ref* object) {
 }
 
 void LogoLayer::showVersionUpdateTip(bool forced) {
-    engine::Sprite* frame = engine::Sprite::create("UILayer/sys_versionCheck_bg.png");
-    if (!frame) {
-        frame = engine::Sprite::create();
-        if (!frame) return;
-        frame->setContentSize(engine::Size(1200, 900));
-    }
+    engine::Sprite* frame = pictureOr("UILayer/sys_versionCheck_bg.png", engine::Size(1200, 900));
+    if (!frame) return;
     frame->setPosition(visibleSize.width / 2, visibleSize.height / 2);
     frame->setScale(0.5f);
     frame->setName(kFrameName);
@@ -188,18 +185,9 @@ void LogoLayer::showVersionUpdateTip(bool forced) {
         buttons = {{"UILayer/sys_download_btn_wait.png", -230, kLaterTag, kUpdateLaterName},
                    {"UILayer/sys_download_btn_hurry.png", 230, kUpdateTag, kUpdateNowName}};
     for (const Spec& s : buttons) {
-        engine::ui::Button* button = engine::ui::Button::create(s.picture);
-        if (!button) {
-            button = engine::ui::Button::create();
-            if (!button) continue;
-            button->ignoreContentAdaptWithSize(false);
-            button->setContentSize(engine::Size(300, 120));
-        }
-        button->setPosition(engine::Vec2(w / 2 + s.dx, h / 2 - 350));
-        button->setTag(s.tag);
-        button->setName(s.name);
-        button->addClickEventListener([this](engine::Ref* sender) { btnsCallback(sender); });
-        frame->addChild(button);
+        if (engine::ui::Button* button = clickButton(s.picture, s.tag, s.name, engine::Vec2(w / 2 + s.dx, h / 2 - 350),
+                                                     [this](engine::Ref* sender) { btnsCallback(sender); }))
+            frame->addChild(button);
     }
 }
 

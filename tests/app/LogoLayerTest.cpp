@@ -235,6 +235,21 @@ TEST_F(LogoVersionCheckTest, TheFirstOpenIsRecordedOncePerInstallation) {
     EXPECT_TRUE(dev().requestsTo("/api/v1.0/any/data").empty());
 }
 
+TEST_F(LogoVersionCheckTest, TheFirstOpenRecordEscapesOutsideValues) {
+    const std::string odd = "Pixel \"7\"\\ \n\t设备";
+    engine::HostBridge::registerMethod(Global::kHostActivityClass, "getDeviceSystemName",
+                                       engine::HostBridge::kStringNoArg, [odd](const std::string&) { return odd; });
+    showLogo(0.5);
+    settle();
+    auto records = dev().requestsTo("/api/v1.0/any/data");
+    ASSERT_EQ(records.size(), 1u);
+    rapidjson::Document doc;
+    doc.Parse(records[0].body.c_str());
+    ASSERT_TRUE(doc.IsArray() && doc.Size() == 1 && doc[0].IsObject()) << records[0].body;
+    EXPECT_EQ(std::string(doc[0]["devm"].GetString()), odd);
+    EXPECT_EQ(std::string(doc[0]["devs"].GetString()), "11") << "plain values keep their bytes";
+}
+
 }  // namespace
 
 #endif

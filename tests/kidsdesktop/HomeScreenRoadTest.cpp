@@ -7,7 +7,7 @@
 #include <sstream>
 #include <string>
 
-#include "ProgramTestFixture.h"
+#include "ProgramRunFixture.h"
 #include "engine/Image.h"
 
 namespace {

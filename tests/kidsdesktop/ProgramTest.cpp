@@ -10,8 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "ProgramTestFixture.h"
 #include "engine/Image.h"
+
+#include "ProgramRunFixture.h"
 
 namespace fs = std::filesystem;
 

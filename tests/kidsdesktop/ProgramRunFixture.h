@@ -1,7 +1,6 @@
 #pragma once
 
-// Runs kids-desktop as a program in a temporary folder and keeps what it printed.
-
+// Runs the kids-desktop program in a temporary folder of its own and keeps what it printed.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
