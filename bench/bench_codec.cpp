@@ -270,6 +270,11 @@ int main(int argc, char** argv) {
         std::printf("%s  %s\n", getFileMd5(argv[2]).c_str(), argv[2]);
         return 0;
     }
+    if (argc == 3 && std::strcmp(argv[1], "--unzip") == 0) {
+        // One unpacking as a command of its own (it deletes the zip, as the app does).
+        engine::setLogToStderr(false);
+        return UnCompress(argv[2], "") ? 0 : 1;
+    }
     std::string pattern = (fs::temp_directory_path() / "bench-codec-XXXXXX").string();
     if (!::mkdtemp(pattern.data())) return 1;
     fs::path dir = pattern;
