@@ -1,6 +1,7 @@
 #include "DesktopApp.h"
 
 #include <SDL.h>
+#include <sys/stat.h>
 
 #include <csignal>
 #include <filesystem>
@@ -125,6 +126,19 @@ std::unique_ptr<devserver::DevServer> startDevServer(DesktopSettings& s) {
     return server;
 }
 
+// The child's records, tokens and device id are the owner's alone: everything the app writes is
+// made owner-only (folders 0700, files 0600), and a folder or top-level file left readable by a
+// run before this is closed up.
+void makePrivate(const std::string& writableDir) {
+    ::umask(077);
+    std::error_code error;
+    fs::permissions(writableDir, fs::perms::owner_all, error);
+    for (const auto& entry : fs::directory_iterator(writableDir, error)) {
+        if (entry.is_regular_file(error) && !entry.is_symlink(error))
+            fs::permissions(entry.path(), fs::perms::owner_read | fs::perms::owner_write, error);
+    }
+}
+
 bool prepareFolders(DesktopSettings& s) {
     std::error_code error;
     if (s.writableDir.empty()) s.writableDir = defaultWritableDir();
@@ -134,6 +148,7 @@ bool prepareFolders(DesktopSettings& s) {
         engine::log("kids-desktop: cannot make the writable directory %s", s.writableDir.c_str());
         return false;
     }
+    makePrivate(s.writableDir);
     if (!fs::is_directory(s.resourceDir, error)) {
         engine::log("kids-desktop: the resource folder %s does not exist", s.resourceDir.c_str());
         return false;

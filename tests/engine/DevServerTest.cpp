@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 #include <rapidjson/document.h>
+#include <sys/stat.h>
 
+#include <filesystem>
 #include <thread>
 
 #include "engine/HttpClient.h"
@@ -341,4 +343,30 @@ TEST_F(DevServerOptionsTest, StrictLogRecordsNeedAnOpAndATime) {
         EXPECT_EQ(exchangeHttp(Type::POST, server.apiUrl("/api/v1.0/any/data"), {}, c.body).code, c.code);
     }
     EXPECT_EQ(server->events().size(), 1u) << "a refused array stores none of its records";
+}
+
+TEST_F(DevServerTest, PrivateKeyAndStoredRecordsAreTheOwnersOnly) {
+    const mode_t before = ::umask(022);
+    const std::string auth = "Authorization: Bearer " + server->issueTokens("10001").accessToken;
+    HttpReply put = exchangeHttp(Type::PUT, server.apiUrl("/api/v1.0/record"),
+                                 {"Code: c0de", "Content-Type: application/json", auth, "appVersion: 1.0.0"},
+                                 testsupport::gzipText("{\"name\":\"小明\"}"));
+    EXPECT_EQ(put.code, 200) << put.body;
+
+    devserver::Options options;
+    options.dataDir = server.directory() + "/fresh";
+    options.quiet = true;
+    devserver::DevServer fresh(options);
+    ASSERT_TRUE(fresh.start());
+    fresh.stop();
+    ::umask(before);
+
+    namespace fs = std::filesystem;
+    const auto ownerOnly = fs::perms::owner_read | fs::perms::owner_write;
+    for (const std::string& file : {server.directory() + "/data/records/10001.json",
+                                    server.directory() + "/fresh/certs/server-key.pem"}) {
+        SCOPED_TRACE(file);
+        ASSERT_TRUE(fs::exists(file));
+        EXPECT_EQ(fs::status(file).permissions() & fs::perms::all, ownerOnly);
+    }
 }
