@@ -1,6 +1,6 @@
 #include "DesktopApp.h"
 
-#include <SDL.h>
+#include <dlfcn.h>
 #include <sys/stat.h>
 
 #include <csignal>
@@ -16,11 +16,11 @@
 #include "HostResolver.h"
 #include "Script.h"
 #include "UrlOpener.h"
+#include "WindowModule.h"
 #include "Utilities/Global.h"
 #include "devserver/DevServer.h"
 #include "engine/Audio.h"
 #include "engine/Clock.h"
-#include "engine/DesktopWindow.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
 #include "engine/HeadlessRunner.h"
@@ -28,7 +28,6 @@
 #include "engine/HttpClient.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
-#include "engine/SdlMixerAudioBackend.h"
 #include "engine/SilentAudioBackend.h"
 #include "engine/SoftwareRenderer.h"
 
@@ -190,13 +189,12 @@ private:
 
 class WindowLoop : public FrameLoop {
 public:
-    explicit WindowLoop(engine::DesktopWindow& window)
-        : _window(window), _start(engine::clock::monotonicSeconds()) {}
+    explicit WindowLoop(WindowSession& window) : _window(window), _start(engine::clock::monotonicSeconds()) {}
     bool step() override { return _window.stepFrame(); }
     double now() override { return engine::clock::monotonicSeconds() - _start; }
 
 private:
-    engine::DesktopWindow& _window;
+    WindowSession& _window;
     double _start;
 };
 
@@ -238,6 +236,23 @@ std::string keptDeviceId(const std::string& writableDir) {
     return id;
 }
 
+std::unique_ptr<WindowSession> openWindowSession(const std::string& title, int width, int height) {
+    std::error_code error;
+    fs::path module = fs::read_symlink("/proc/self/exe", error).parent_path() / kWindowModuleFile;
+    // Kept loaded to the end of the process: SDL's libraries do not unload cleanly.
+    void* handle = ::dlopen(module.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (!handle) {
+        engine::log("kids-desktop: cannot load the window module: %s", ::dlerror());
+        return nullptr;
+    }
+    auto open = reinterpret_cast<OpenWindowSessionEntry>(::dlsym(handle, kOpenWindowSessionEntry));
+    if (!open) {
+        engine::log("kids-desktop: the window module %s has no entry %s", module.c_str(), kOpenWindowSessionEntry);
+        return nullptr;
+    }
+    return std::unique_ptr<WindowSession>(open(title.c_str(), width, height));
+}
+
 int runApp(DesktopSettings s) {
     std::vector<ScriptStep> steps;
     if (!s.script.empty()) {
@@ -276,7 +291,7 @@ int runApp(DesktopSettings s) {
 
     engine::Director* director = engine::Director::getInstance();
     std::optional<engine::ManualClock> manualClock;
-    std::unique_ptr<engine::DesktopWindow> window;
+    std::unique_ptr<WindowSession> window;
     std::unique_ptr<FrameLoop> loop;
     if (s.headless) {
         if (!s.realtime) {
@@ -288,16 +303,11 @@ int runApp(DesktopSettings s) {
         engine::audio().setBackend(std::make_unique<engine::SilentAudioBackend>());
         loop = std::make_unique<HeadlessLoop>(manualClock ? &*manualClock : nullptr);
     } else {
-        engine::DesktopWindowOptions options;
-        options.title = "kids-learning";
-        options.width = s.frameWidth;
-        options.height = s.frameHeight;
-        window = engine::DesktopWindow::open(options);
+        window = openWindowSession("kids-learning", s.frameWidth, s.frameHeight);
         if (!window) {
             engine::log("kids-desktop: no window could be opened; --headless runs without a display");
             return kExitFailed;
         }
-        engine::audio().setBackend(engine::SdlMixerAudioBackend::create());
         loop = std::make_unique<WindowLoop>(*window);
     }
 
@@ -345,9 +355,8 @@ int runApp(DesktopSettings s) {
 
     // Sound goes before SDL does; the scene tree before the services it may still call.
     engine::audio().reset();
-    window.reset();
+    window.reset();  // stops SDL
     engine::Director::destroyInstance();
-    if (!s.headless) SDL_Quit();
     hostMethods.reset();
     engine::HttpClient::destroyInstance();
     if (devServer) devServer->stop();

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/Image.h"
+#include "engine_window/TestDisplay.h"
 
 namespace fs = std::filesystem;
 
@@ -44,8 +45,8 @@ protected:
         // Under the sanitizers, fontconfig's own leak (see the notes) is not the program's.
         fs::path suppressions = dir / "lsan.supp";
         std::ofstream(suppressions) << "leak:libfontconfig.so\n";
-        std::string command = "cd " + quoted(dir.string()) +
-                              " && LSAN_OPTIONS=suppressions=" + quoted(suppressions.string()) +
+        std::string command = "cd " + quoted(dir.string()) + " && " + environment +
+                              " LSAN_OPTIONS=suppressions=" + quoted(suppressions.string()) +
                               " timeout 120 " + quoted(KIDS_DESKTOP_PROGRAM);
         for (const auto& a : args) command += " " + quoted(a);
         command += " 2>&1";
@@ -62,6 +63,7 @@ protected:
 
     fs::path dir;
     std::string writable;
+    std::string environment;  // "NAME=value ..." for the next runs
 };
 
 TEST_F(KidsDesktopProgramTest, AFreshHeadlessRunShowsTheFirstSceneAndWritesAScreenshot) {
@@ -116,6 +118,29 @@ TEST_F(KidsDesktopProgramTest, TheWritableFolderAndEverythingInItAreTheOwnersOnl
         if (entry.is_regular_file()) ++files;
     }
     EXPECT_GT(files, 1u);  // the device id and the dev back end's files at least
+}
+
+TEST_F(KidsDesktopProgramTest, AHeadlessRunLoadsNoWindowOrSoundLibrary) {
+    environment = "LD_DEBUG=libs";  // the loader names every library it maps
+    ProgramRun ran = run({"--headless", "--writable-dir", writable, "--frames", "2"});
+    ASSERT_EQ(ran.status, 0) << ran.output;
+    EXPECT_TRUE(ran.has("libcairo")) << "the loader's list is not in the output";
+    EXPECT_FALSE(ran.has("libSDL2")) << ran.output;
+}
+
+TEST_F(KidsDesktopProgramTest, AWindowedRunLoadsTheWindowModule) {
+    std::string why;
+    std::string display = testsupport::ensureTestDisplay(&why);
+    if (display.empty()) {
+        if (testsupport::displayRequired()) FAIL() << why;
+        GTEST_SKIP() << why;
+    }
+    environment = "SDL_AUDIODRIVER=dummy LD_DEBUG=libs";
+    ProgramRun ran = run({"--writable-dir", writable, "--frames", "30"});
+    ASSERT_EQ(ran.status, 0) << ran.output;
+    EXPECT_TRUE(ran.has("kids-desktop-window.so")) << ran.output;
+    EXPECT_TRUE(ran.has("libSDL2_mixer")) << ran.output;
+    EXPECT_FALSE(ran.has("cannot load the window module")) << ran.output;
 }
 
 TEST_F(KidsDesktopProgramTest, GivenHostsAndIdentityNeedNoDevServer) {
