@@ -11,12 +11,17 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <condition_variable>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
+#include <filesystem>
 #include <memory>
+#include <mutex>
 #include <string_view>
+#include <thread>
 #include <unordered_map>
 #include <vector>
 
@@ -159,15 +164,86 @@ private:
     std::unordered_map<std::string, std::string> _known;
 };
 
-// Creates the entry's file. A regular file already there is unlinked and made anew rather than
+constexpr const char* kReplacedPrefix = ".unpack-replaced-";
+constexpr int kRemoverThreads = 4;
+
+// Files an unpacking replaces. Each is unlinked from its place at once, by a rename into a
+// hidden folder of the output directory, and deleted from there by background threads: where
+// the file system frees (and discards) a file's blocks inside unlink, the new file then does not
+// wait for the old one. The folder is gone when the object is; one left by a killed run is
+// removed by the next unpacking into that directory.
+class ReplacedFiles {
+public:
+    explicit ReplacedFiles(std::string root) : _root(std::move(root)) {
+        std::error_code ec;
+        for (const auto& entry : std::filesystem::directory_iterator(_root, ec)) {
+            if (entry.path().filename().string().rfind(kReplacedPrefix, 0) == 0)
+                std::filesystem::remove_all(entry.path(), ec);
+        }
+    }
+    ~ReplacedFiles() {
+        {
+            std::lock_guard<std::mutex> lock(_mutex);
+            _closing = true;
+        }
+        _wake.notify_all();
+        for (std::thread& t : _threads) t.join();
+        if (!_folder.empty()) ::rmdir(_folder.c_str());
+    }
+    ReplacedFiles(const ReplacedFiles&) = delete;
+    ReplacedFiles& operator=(const ReplacedFiles&) = delete;
+
+    // Takes the file at `path` out of its place (to be deleted soon); false when it cannot.
+    bool remove(const std::string& path) {
+        if (_folder.empty()) {
+            std::string pattern = (_root == "/" ? "" : _root) + "/" + kReplacedPrefix + "XXXXXX";
+            if (!::mkdtemp(pattern.data())) return ::unlink(path.c_str()) == 0;
+            _folder = pattern;
+            for (int i = 0; i < kRemoverThreads; ++i) _threads.emplace_back([this] { work(); });
+        }
+        std::string aside = _folder + "/" + std::to_string(_count++);
+        if (::rename(path.c_str(), aside.c_str()) != 0) return ::unlink(path.c_str()) == 0;
+        {
+            std::lock_guard<std::mutex> lock(_mutex);
+            _queue.push_back(std::move(aside));
+        }
+        _wake.notify_one();
+        return true;
+    }
+
+private:
+    void work() {
+        std::unique_lock<std::mutex> lock(_mutex);
+        for (;;) {
+            _wake.wait(lock, [this] { return _closing || !_queue.empty(); });
+            if (_queue.empty()) return;
+            std::string path = std::move(_queue.front());
+            _queue.pop_front();
+            lock.unlock();
+            ::unlink(path.c_str());
+            lock.lock();
+        }
+    }
+
+    std::string _root;
+    std::string _folder;
+    unsigned long _count = 0;
+    std::vector<std::thread> _threads;
+    std::mutex _mutex;
+    std::condition_variable _wake;
+    std::deque<std::string> _queue;
+    bool _closing = false;
+};
+
+// Creates the entry's file. A regular file already there is replaced by a new one rather than
 // truncated in place: no flush on close, and no write into another name of the same file (a
 // hard link). A link or a folder at the place is left alone and the open fails.
-int openDestination(const std::string& path) {
+int openDestination(const std::string& path, ReplacedFiles& replaced) {
     const int flags = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
     int fd = ::open(path.c_str(), flags, 0666);
     if (fd >= 0 || errno != EEXIST) return fd;
     struct stat st;
-    if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || ::unlink(path.c_str()) != 0) return -1;
+    if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || !replaced.remove(path)) return -1;
     return ::open(path.c_str(), flags, 0666);
 }
 
@@ -373,8 +449,9 @@ private:
 namespace {
 
 // Writes the current entry (opened) to `target`; false after logging why.
-bool writeEntry(unzFile zip, EncryptedEntry* crypt, const char* name, const std::string& target, char* buffer) {
-    int fd = openDestination(target);
+bool writeEntry(unzFile zip, EncryptedEntry* crypt, const char* name, const std::string& target, char* buffer,
+                ReplacedFiles& replaced) {
+    int fd = openDestination(target, replaced);
     if (fd < 0) {
         engine::log("can not open destination file %s", target.c_str());
         unzCloseCurrentFile(zip);
@@ -429,6 +506,7 @@ bool unpackArchive(unzFile zip, const std::string& zipName, const std::string& o
         return false;
     }
     OutputTree tree(resolvedRoot, zipItself);
+    ReplacedFiles replaced(resolvedRoot);
     engine::FileUtils* files = engine::FileUtils::getInstance();
 
     std::unique_ptr<char[]> buffer(new char[kCopyChunk]);
@@ -473,7 +551,7 @@ bool unpackArchive(unzFile zip, const std::string& zipName, const std::string& o
                 engine::log("can not open file %s", name);
                 return false;
             }
-            if (!writeEntry(zip, crypt.get(), name, target, buffer.get())) return false;
+            if (!writeEntry(zip, crypt.get(), name, target, buffer.get(), replaced)) return false;
         }
 
         if (i + 1 < globalInfo.number_entry && unzGoToNextFile(zip) != UNZ_OK) {

@@ -429,12 +429,15 @@ TEST_F(ZipTest, UnpackingAgainReplacesTheFilesWithoutWritingThroughTheirOtherNam
     fs::remove(out / "September/readme.txt");
     fs::create_hard_link(root / "kept.txt", out / "September/readme.txt");
     writeFile(out / "September/SceneUI/bg.png", "an older, shorter picture");
+    std::set<std::string> tree = listTree(out);
+    // What a run killed while it replaced files leaves behind.
+    writeFile(out / ".unpack-replaced-Ab12Cd/0", "an old file");
 
     fs::copy_file(root / "September.zip", out / "September.zip");
     EXPECT_TRUE(UnCompress((out / "September.zip").c_str(), "")) << allLines();
     expectPackageUnpacked();
     EXPECT_EQ(readFile(root / "kept.txt"), "kept outside");
-    EXPECT_FALSE(fs::exists(out / "September.zip"));
+    EXPECT_EQ(listTree(out), tree);  // neither the zip nor the replaced files are left
 }
 
 TEST_F(ZipTest, ZipInMemoryUnpacksWithTheSameChecks) {
