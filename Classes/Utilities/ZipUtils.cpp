@@ -94,7 +94,8 @@ public:
     // the zip itself (a link at its own place is refused when it is opened).
     const char* check(std::string_view name) {
         std::vector<std::string_view> parts = partsOf(name);
-        bool folder = name.back() == '/';
+        // A name ending in "." stands for its folder, like one ending in "/".
+        bool folder = name.back() == '/' || name == "." || name.ends_with("/.");
         size_t folders = folder || parts.empty() ? parts.size() : parts.size() - 1;
         std::string dir = _root;
         std::string key;

@@ -384,6 +384,7 @@ TEST_F(ZipTest, LinksInTheOutputDirectoryDoNotLeadOutside) {
         {"dangling", nullptr},  // refused when opened: links are not written through
         {"./link/evil.txt", "unsafe zip entry ./link/evil.txt ("},
         {"link//evil.txt", "unsafe zip entry link//evil.txt ("},
+        {"link/.", "unsafe zip entry link/. ("},
         {"real/", nullptr},  // a checked folder does not vouch for a link below it
     };
     fs::create_directories(out / "real");
