@@ -32,7 +32,7 @@
 namespace {
 
 constexpr size_t kMaxEntryName = 4096;
-constexpr size_t kCopyChunk = 256 * 1024;
+constexpr size_t kCopyChunk = 64 * 1024;
 constexpr size_t kPageSize = 4096;
 constexpr size_t kReadChunk = 1 << 20;
 
