@@ -60,7 +60,8 @@ std::string randomHex(std::size_t bytes) {
     return text;
 }
 
-bool writeFileAtomically(const fs::path& path, const std::string& text) {
+// A private file (a key, a child's record) is made owner-only before anything is written to it.
+bool writeFileAtomically(const fs::path& path, const std::string& text, bool ownerOnly = false) {
     std::error_code error;
     fs::create_directories(path.parent_path(), error);
     fs::path temp = path;
@@ -68,6 +69,10 @@ bool writeFileAtomically(const fs::path& path, const std::string& text) {
     {
         std::ofstream out(temp, std::ios::binary | std::ios::trunc);
         if (!out) return false;
+        if (ownerOnly) {
+            fs::permissions(temp, fs::perms::owner_read | fs::perms::owner_write, error);
+            if (error) return false;
+        }
         out << text;
         if (!out.flush()) return false;
     }
@@ -511,7 +516,7 @@ void DevServer::Impl::installRoutes() {
             std::lock_guard<std::mutex> lock(mutex);
             records[*userId] = text;
         }
-        if (safeFileName(*userId) && !writeFileAtomically(recordsDir / (*userId + ".json"), text)) {
+        if (safeFileName(*userId) && !writeFileAtomically(recordsDir / (*userId + ".json"), text, true)) {
             log("content service: cannot save the record of user " + *userId);
         }
         res.set_content("{\"result\":\"ok\"}", kJson);
@@ -986,7 +991,7 @@ bool DevServer::Impl::writeCertificates() {
     }
     if (!writeFileAtomically(certDir / "ca.pem", set.caCertificate) ||
         !writeFileAtomically(certDir / "server.pem", set.serverCertificate) ||
-        !writeFileAtomically(certDir / "server-key.pem", set.serverKey)) {
+        !writeFileAtomically(certDir / "server-key.pem", set.serverKey, true)) {
         log("cannot write certificates to " + certDir.string());
         return false;
     }
