@@ -381,12 +381,16 @@ TEST_F(DevServerOptionsTest, RefreshTokensOutliveARestartOfTheServer) {
                                    "grant_type=refresh_token&refresh_token=" + refresh + "&client_id=pm-tarvo-child-app");
     second.stop();
     EXPECT_EQ(grant.code, 200) << grant.body;
+}
+
 TEST_F(DevServerTest, PrivateKeyAndStoredRecordsAreTheOwnersOnly) {
     const mode_t before = ::umask(022);
+    const std::string auth = "Authorization: Bearer " + server->issueTokens("10001").accessToken;
     HttpReply put = exchangeHttp(Type::PUT, server.apiUrl("/api/v1.0/record"),
                                  {"Code: c0de", "Content-Type: application/json", auth, "appVersion: 1.0.0"},
                                  testsupport::gzipText("{\"name\":\"小明\"}"));
     EXPECT_EQ(put.code, 200) << put.body;
+
     devserver::Options options;
     options.dataDir = server.directory() + "/fresh";
     options.quiet = true;
@@ -394,6 +398,7 @@ TEST_F(DevServerTest, PrivateKeyAndStoredRecordsAreTheOwnersOnly) {
     ASSERT_TRUE(fresh.start());
     fresh.stop();
     ::umask(before);
+
     namespace fs = std::filesystem;
     const auto ownerOnly = fs::perms::owner_read | fs::perms::owner_write;
     for (const std::string& file : {server.directory() + "/data/records/10001.json",
