@@ -78,10 +78,13 @@ void CarrotLayer::update(float) {
 }
 
 void CarrotLayer::pauseCallBack() {
+    // The base stops the play-time tick; the month scene pauses the whole loop itself.
+    BaseLayer::pauseCallBack();
     engine::log("暂停");
 }
 
 void CarrotLayer::resumeCallBack() {
+    BaseLayer::resumeCallBack();
     engine::log("恢复暂停");
 }
 
@@ -628,6 +631,8 @@ void CarrotLayer::logicalNoCut() {
 
 void CarrotLayer::runToTheHole() {
     if (exploded) return;
+    // The first step ends the walk-in from the left, which may still be under way.
+    if (!walkBegun && rabbitSpine) rabbitSpine->stopAllActions();
     if (walkBegun) {
         hitAndRun();
     } else if (!skipVec.empty() && skipVec.front()->isPoison) {

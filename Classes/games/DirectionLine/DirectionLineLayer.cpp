@@ -80,10 +80,13 @@ void DirectionLineLayer::update(float) {
 }
 
 void DirectionLineLayer::pauseCallBack() {
+    // The base stops the play-time tick; the month scene pauses the whole loop itself.
+    BaseLayer::pauseCallBack();
     engine::log("暂停");
 }
 
 void DirectionLineLayer::resumeCallBack() {
+    BaseLayer::resumeCallBack();
     engine::log("恢复暂停");
 }
 
