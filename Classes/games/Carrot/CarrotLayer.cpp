@@ -659,7 +659,10 @@ void CarrotLayer::hitAndRun() {
                 Sequence::create(MoveTo::create(0.3f, target), CallFunc::create([this] { runToTheHole(); })));
         isPoisonFloorAndRunaction();
         if (next->hasItem && !skipCarrot.empty()) {
-            skipCarrot.front()->removeFromParent();
+            // The stage's list forgets the eaten item, which the board then frees.
+            engine::Sprite* eaten = skipCarrot.front();
+            itemSprites.erase(std::remove(itemSprites.begin(), itemSprites.end(), eaten), itemSprites.end());
+            eaten->removeFromParent();
             skipCarrot.erase(skipCarrot.begin());
             engine::log("skipCarrot.size  %zd", skipCarrot.size());
         }

@@ -644,7 +644,10 @@ void DirectionLineLayer::hitAndRun() {
             characterSpine->runAction(Sequence::create(MoveTo::create(kStepSeconds, next->getPosition()),
                                                        CallFunc::create([this] { runToTheHole(); })));
         if (next->hasItem && !skipCarrot.empty()) {
-            skipCarrot.front()->removeFromParent();
+            // The stage's list forgets the eaten item, which the board then frees.
+            engine::Sprite* eaten = skipCarrot.front();
+            itemSprites.erase(std::remove(itemSprites.begin(), itemSprites.end(), eaten), itemSprites.end());
+            eaten->removeFromParent();
             skipCarrot.erase(skipCarrot.begin());
             engine::log("skipCarrot.size  %zd", skipCarrot.size());
         }
