@@ -7,6 +7,7 @@
 #include "RouteFixture.h"
 #include "StarLayer1.h"
 #include "engine/LabelAtlas.h"
+#include "engine/Scale9Sprite.h"
 #include "engine/SkeletonAnimation.h"
 #include "engine/Sprite.h"
 #include "engine/UserDefault.h"
@@ -120,6 +121,25 @@ INSTANTIATE_TEST_SUITE_P(
         DrawCase{"touchOnTheLastTileChangesNothing", {{{2, 1}, {2, 2}, {1, 2}}, {{1, 2}}}, {{2, 2}, {1, 2}}, 2},
         DrawCase{"newStrokeFromTheEndExtends", {{{2, 1}, {2, 2}}, {{2, 2}, {1, 2}}}, {{2, 2}, {1, 2}}, 2}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(CarrotTest, RoadPieceSitsOnTheNewTileShiftedTowardsTheEnd) {
+    startPlaying();
+    stroke({{2, 1}, {2, 2}, {1, 2}});
+    std::vector<engine::Scale9Sprite*> pieces;
+    for (engine::Node* child : game->getBoard()->getChildren())
+        if (auto* piece = dynamic_cast<engine::Scale9Sprite*>(child)) pieces.push_back(piece);
+    ASSERT_EQ(pieces.size(), 2u);
+    engine::Size tile = game->tileAt(0, 0)->getContentSize();
+    // A step right: the horizontal piece, P.width / 6 + T.width / 4 left of the tile's centre.
+    engine::Size p = pieces[0]->getContentSize();
+    EXPECT_EQ(pieces[0]->getTag(), 2);
+    EXPECT_FLOAT_EQ(pieces[0]->getPositionX(), game->tileCentre(2, 2).x - p.width / 6 - tile.width / 4);
+    EXPECT_FLOAT_EQ(pieces[0]->getPositionY(), game->tileCentre(2, 2).y);
+    // A step up: the vertical piece, below the new tile's centre.
+    p = pieces[1]->getContentSize();
+    EXPECT_EQ(pieces[1]->getTag(), 1);
+    EXPECT_FLOAT_EQ(pieces[1]->getPositionY(), game->tileCentre(1, 2).y - p.height / 6 - tile.height / 4);
+}
 
 TEST_F(CarrotTest, StepSoundAlternatesWithTheCollectedItems) {
     startPlaying();

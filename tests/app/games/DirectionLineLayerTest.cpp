@@ -185,7 +185,10 @@ TEST_F(DirectionTest, TeachingLevelShowsTheHintHandAfterSevenSeconds) {
         bool way = k == 17 || k == 18 || k == 19 || k == 27 || k == 35;
         EXPECT_EQ(game->tileAt(k / 8, k % 8)->hasItem, way) << k;
     }
-    advance(7.1);
+    // The start-up lock ends at 6 s, also on the teaching level before its first hint.
+    advance(6.1);
+    EXPECT_TRUE(game->isTouchEnabled());
+    advance(1.0);
     EXPECT_EQ(game->getHand()->getOpacity(), 255);
     EXPECT_EQ(effectCount("g02_voice_teach_2.mp3"), 1);
     advance(2.7);
