@@ -20,6 +20,7 @@
 #include "engine/TouchInput.h"
 #include "games/Carrot/CarrotLayer.h"
 #include "games/RouteTiles/SpriteShape.h"
+#include "DemoContent.h"
 #include "support/TestFiles.h"
 
 using namespace engine;
@@ -27,7 +28,6 @@ using namespace engine;
 namespace {
 
 constexpr float kFrame = 1.f / 60.f;
-constexpr const char* kDemoTree = KIDS_BINARY_DIR "/res/";
 double gStrokeMs = 0;
 
 struct Board {
@@ -38,18 +38,8 @@ struct Board {
     Vec2 rabbit;
 
     Board() {
-        setLogToStderr(false);
-        clock::setSource(&clock);
+        benchsupport::startOnDemoContent(clock, dir.path());
         Director* director = Director::getInstance();
-        director->setFrameSize(Size(1136, 768));
-        director->setDesignResolutionSize(1136, 768, ResolutionPolicy::FIXED_HEIGHT);
-        FileUtils* files = FileUtils::getInstance();
-        files->setWritablePath(dir.path());
-        files->setSearchPaths({dir.path(), kDemoTree});
-        Global::uploadLog = false;
-        Global* global = Global::getInstance();
-        global->getUserDataManager()->initDataForJson("");
-        global->setCurMonthStr("September");
         Scene* scene = Scene::create();
         director->runWithScene(scene);
         game = CarrotLayer::create();
