@@ -280,6 +280,31 @@ TEST_F(DirectionTest, OneTileWayDigsAtOnceFacingTheTile) {
     EXPECT_EQ(game->getScore(), 60);
 }
 
+// The way of (2,2) (3,2) (3,3) (2,3) in file order: the judgement counts the line's tiles on it.
+struct JudgeCase {
+    const char* name;
+    std::vector<Cell> line;
+    bool right;
+};
+class DirectionJudgement : public DirectionTest, public ::testing::WithParamInterface<JudgeCase> {};
+TEST_P(DirectionJudgement, RightExactlyWhenEveryLineTileIsOnTheWay) {
+    engine::ValueMap level = wayLevel();
+    level["CarrotLocationArray"] =
+        engine::Value(engine::ValueVector{cellValue(2, 2), cellValue(3, 2), cellValue(3, 3), cellValue(2, 3)});
+    writeLevel("September/DirectionLine/list/1_1.plist", level);
+    startPlaying();
+    stroke(GetParam().line);
+    ASSERT_TRUE(game->isLineFinished());
+    EXPECT_EQ(game->isJudgedRight(), GetParam().right);
+}
+INSTANTIATE_TEST_SUITE_P(
+    Lines, DirectionJudgement,
+    ::testing::Values(JudgeCase{"fileOrder", {{2, 1}, {2, 2}, {3, 2}, {3, 3}, {2, 3}}, true},
+                      JudgeCase{"otherOrder", {{2, 1}, {2, 2}, {2, 3}, {3, 3}, {3, 2}}, true},
+                      JudgeCase{"lastTileOff", {{2, 1}, {2, 2}, {3, 2}, {3, 3}, {3, 4}}, false},
+                      JudgeCase{"firstTileOff", {{2, 1}, {1, 1}, {1, 2}, {2, 2}, {2, 3}}, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 struct FaultCase {
     const char* name;
     const char* key;
