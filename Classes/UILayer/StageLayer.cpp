@@ -427,10 +427,11 @@ void StageLayer::buildButtons() {
 }
 
 void StageLayer::startStageTutorial() {
+    // Without the tutorial overlay there is no step to show, and the map stays free to use.
+#ifdef KIDS_HAVE_NEWBIE_LAYER
     m_pageContainer->setPositionX(0.f);
     if (MainLayer* month = Global::getInstance()->getMainLayer()) month->enableSystemBut(false);
     m_dragEnabled = false;
-#ifdef KIDS_HAVE_NEWBIE_LAYER
     Vec2 target(m_markerPos.x - m_winSize.width / 2, m_markerPos.y - m_winSize.height / 2);
     if (!m_newbieLayer) {
         NewbieLayer* overlay = NewbieLayer::create();

@@ -8,6 +8,7 @@
 #include "HubFixture.h"
 #include "UILayer/StageLayerData.h"
 #include "engine/Label.h"
+#include "engine/MessageBox.h"
 #include "engine/SkeletonAnimation.h"
 #include "engine/Sprite.h"
 #include "engine/UserDefault.h"
@@ -155,6 +156,22 @@ TEST_F(StageLayerTest, BuildsEveryStageOfTheMonthInOrder) {
     EXPECT_EQ(map()->getCurDeviceWeek(), 4);
     EXPECT_EQ(map()->getStarCountLabel()->getString(), "12/81");
     EXPECT_TRUE(map()->isTouchListenerOn());
+}
+
+TEST_F(StageLayerTest, SendsTheStarInRecordWhenStatisticsAreOn) {
+    Global::uploadLog = true;
+    month = runMonthScene();
+    ASSERT_NE(map(), nullptr);
+    EXPECT_TRUE(logContains("\"starName\":\"01-九月\", \"op\":\"starIn\",\"devs\""));
+    settleNetwork();
+    step();
+    clearLog();
+    Global::uploadLog = false;
+    month = runMonthScene();
+    Global::uploadLog = true;
+    settleNetwork();
+    step();
+    EXPECT_FALSE(logContains("\"op\":\"starIn\""));
 }
 
 TEST_F(StageLayerTest, NodesAreDrawnByKindLockAndScore) {
@@ -369,6 +386,89 @@ TEST_F(StageLayerTest, DateWeekOpensOnceWithTheCloud) {
     EXPECT_EQ(map()->getWeekCloud(), nullptr);
 }
 
+TEST_F(StageLayerTest, StagesOfALaterWeekDoNotStart) {
+    month = runMonthScene();
+    ASSERT_NE(map(), nullptr);
+    node(0)->setSelfWeek(5);
+    tapNode(node(0));
+    step();
+    EXPECT_EQ(month->getCurGameLayer(), nullptr);
+}
+
+TEST_F(StageLayerTest, BeforeTheMonthTutorialStepAStageStartsHalfASecondLater) {
+    setInfo({"dataNewbie", "newbieState_4"}, "0");
+    month = runMonthScene();
+    ASSERT_NE(map(), nullptr);
+    tapNode(node(0));
+    EXPECT_TRUE(logContains("新手引导"));
+    advance(0.4);
+    EXPECT_EQ(month->getCurGameLayer(), nullptr);
+    advance(0.2);
+    EXPECT_NE(month->getCurGameLayer(), nullptr);
+    EXPECT_EQ(Global::getInstance()->getCurStage(), node(0));
+}
+
+TEST_F(StageLayerTest, PetButtonWithoutAPetSaysSo) {
+    setInfo({"dataPet", "pet1State"}, "0");
+    month = runMonthScene();
+    ASSERT_NE(map(), nullptr);
+    engine::clearShownMessageBoxes();
+    map()->goToPet(map()->getPetBtn(), StageLayer::TouchPhase::ENDED);
+    ASSERT_EQ(engine::shownMessageBoxes().size(), 1u);
+    EXPECT_EQ(engine::shownMessageBoxes()[0].text, "宠物尚未开放请通过第一关");
+    EXPECT_EQ(engine::shownMessageBoxes()[0].title, "错误");
+}
+
+TEST_F(StageLayerTest, MonthEndButtonReplaysTheMonthsEvent) {
+    month = runMonthScene();
+    ASSERT_NE(map(), nullptr);
+    map()->playEndAction(map()->getEndActionBtn(), StageLayer::TouchPhase::ENDED);
+    EXPECT_TRUE(logContains("month-end event 5"));
+}
+
+struct CatchUpCase {
+    const char* month;
+    const char* pet2State;
+    int petGiven;
+    const char* pet1After;
+    const char* foodAfter;
+};
+class PetCatchUp : public StageLayerTest, public ::testing::WithParamInterface<CatchUpCase> {};
+TEST_P(PetCatchUp, OpeningAMonthGivesItsPet) {
+    const CatchUpCase& c = GetParam();
+    loadRecord(defaultRecord());
+    setInfo({"dataPet", "pet1State"}, "0");
+    setInfo({"dataPet", "pet2State"}, c.pet2State);
+    setInfo({"dataPet", "petPropData", "petPropFood", "1"}, "3");
+    // Three stars of the year: enough for pet 1 in September.
+    info()["gameInfoDic"]["September"]["W1"]["GInf"][0]["Star"].SetString("3");
+    // Every month shows September's pages here: the month name only picks the catch-up.
+    for (int week = 1; week <= 4; ++week) {
+        std::string dir = tempDir() + c.month + "/SceneUI/";
+        std::filesystem::create_directories(dir);
+        std::filesystem::copy_file(kFixtureTree + std::string("September/SceneUI/sys_main_bg_") + std::to_string(week) + ".png",
+                                   dir + "sys_main_bg_" + std::to_string(week) + ".png");
+    }
+    Global::getInstance()->setCurMonthStr(c.month);
+    month = runMonthScene();
+    ASSERT_NE(map(), nullptr);
+    if (c.petGiven)
+        EXPECT_TRUE(logContains("pet " + std::to_string(c.petGiven) + " arrives")) << c.month;
+    else
+        EXPECT_FALSE(logContains(" arrives"));
+    EXPECT_EQ(infoText({"dataPet", "pet1State"}), c.pet1After);
+    EXPECT_EQ(infoText({"dataPet", "petPropData", "petPropFood", "1"}), c.foodAfter);
+}
+INSTANTIATE_TEST_SUITE_P(Months, PetCatchUp,
+                         ::testing::Values(CatchUpCase{"September", "0", 1, "0", "3"},
+                                           CatchUpCase{"October", "0", 2, "1", "3"},
+                                           CatchUpCase{"April", "0", 3, "1", "13"},
+                                           CatchUpCase{"April", "1", 3, "1", "3"},
+                                           CatchUpCase{"July", "0", 4, "1", "13"}),
+                         [](const auto& info) {
+                             return std::string(info.param.month) + "Pet2State" + info.param.pet2State;
+                         });
+
 class MissingPagesTest : public StageLayerTest {
 protected:
     void setMonth(const std::string& name) {
@@ -389,6 +489,19 @@ TEST_F(MissingPagesTest, DeleteButtonRemovesOnlyAMonthFolder) {
     EXPECT_FALSE(std::filesystem::exists(tempDir() + "October"));
     EXPECT_FALSE(std::filesystem::exists(tempDir() + "October.zip"));
     EXPECT_TRUE(std::filesystem::exists(tempDir() + "keep.txt"));
+}
+
+TEST_F(MissingPagesTest, WaitButtonKeepsTheFilesAndLeavesForHome) {
+    setMonth("October");
+    engine::Scene* home = nullptr;
+    MainLayer::homeSceneMaker = [&home] { return home = engine::Scene::create(); };
+    month = runMonthScene();
+    ASSERT_NE(map(), nullptr);
+    EXPECT_TRUE(tapWidget("noResourceWait"));
+    step(2);
+    MainLayer::homeSceneMaker = nullptr;
+    EXPECT_EQ(runningScene(), home);
+    EXPECT_TRUE(std::filesystem::exists(tempDir() + "October.zip"));
 }
 
 TEST_F(MissingPagesTest, AnEmptyMonthNameDeletesNothing) {

@@ -34,7 +34,7 @@ const char* kCarrotScript =
 // * 8 + column), every stage on tile 17 with the way 18 19 27 35. The hint shows the first leg
 // at 7 s and allows touches at 10.5 s; tile 19 locks the board until the second hint is over.
 const char* kDirectionScript =
-    "wait 1\ntapnode stage1006\nwait 10.7\nscreenshot teaching-hint\n"
+    "wait 1\ntapnode stage1010\nwait 10.7\nscreenshot teaching-hint\n"
     "dragnode tile16 tile19 1\nwait 6.8\ndragnode tile19 tile35 1\nwait 15\nscreenshot stage-one\n"
     "dragnode tile17 tile19 1\ndragnode tile19 tile35 1\nwait 13\n"
     "dragnode tile17 tile21 1\nwait 13\n"
@@ -42,7 +42,7 @@ const char* kDirectionScript =
     "screenshot back-on-map\n";
 
 const char* kSkipScript =
-    "wait 1\ntapnode stage1006\nwait 8\nscreenshot before-skip\ntapnode skipButton\nwait 1\n"
+    "wait 1\ntapnode stage1010\nwait 8\nscreenshot before-skip\ntapnode skipButton\nwait 1\n"
     "screenshot after-skip\ndragnode tile17 tile19 1\ndragnode tile19 tile35 1\nwait 9\nscreenshot dug\n";
 
 void expectPicture(const fs::path& path) {
@@ -108,7 +108,7 @@ TEST_F(RouteRoadTest, DirectionCardsTeachingLevelThenThreeStages) {
     EXPECT_TRUE(played.has("--gameScore 80"));
     for (const char* shot : {"teaching-hint", "stage-one", "gem", "back-on-map"})
         expectPicture(shots / (std::string(shot) + ".png"));
-    EXPECT_EQ(stageText("W4", 1, "GUUID"), "1006");
+    EXPECT_EQ(stageText("W4", 1, "GUUID"), "1010");
     EXPECT_EQ(stageText("W4", 1, "GScore"), "80");
     EXPECT_EQ(stageText("W4", 1, "Star"), "2");
 }
