@@ -208,7 +208,13 @@ TEST_F(DirectionTest, TeachingLevelIsPlayedWithoutScoreThenStageOne) {
     EXPECT_EQ(game->getLine().size(), 3u);
     // Tile 19 locks the board until the second hint has shown the way down.
     EXPECT_FALSE(game->isTouchEnabled());
-    advance(6.6);
+    // 4 s later the second hint slides down from tile 19, laying pieces on 27 and, 0.5 s on, 35.
+    advance(4.1);
+    EXPECT_EQ(game->getHintPieceCount(), 1u);
+    advance(0.5);
+    EXPECT_EQ(game->getHintPieceCount(), 2u);
+    EXPECT_EQ(game->getHand()->getOpacity(), 255);
+    advance(2.0);
     EXPECT_EQ(effectCount("g02_voice_teach_3.mp3"), 1);
     EXPECT_TRUE(game->isTouchEnabled());
     stroke({{2, 3}, {3, 3}, {4, 3}});
