@@ -10,6 +10,7 @@
 #include <strings.h>
 #include <zlib.h>
 
+#include <atomic>
 #include <condition_variable>
 #include <csignal>
 #include <filesystem>
@@ -22,6 +23,7 @@
 
 #include "Certificates.h"
 #include "Listener.h"
+#include "PackageHost.h"
 
 namespace fs = std::filesystem;
 
@@ -227,6 +229,7 @@ struct DevServer::Impl {
     int apiPort = -1;
     int filesPort = -1;
     bool running = false;
+    std::atomic<bool> stopping{false};
 
     void log(const std::string& line) const {
         if (options.quiet) return;
@@ -432,11 +435,15 @@ void DevServer::Impl::installRoutes() {
     for (Router* router : {&api, &files}) {
         router->set_keep_alive_max_count(100000);
         router->set_keep_alive_timeout(60);
-        router->set_pre_routing_handler([](const httplib::Request&, httplib::Response& res) {
+        router->set_pre_routing_handler([this, router](const httplib::Request& req, httplib::Response& res) {
             const Verdict* verdict = currentVerdict();
-            if (!verdict || !verdict->script) return httplib::Server::HandlerResponse::Unhandled;
+            bool scripted = verdict && verdict->script && (verdict->script->status != 0 || verdict->script->body);
+            if (!scripted && router == &files &&
+                servePackageFile(filesDir, req, res, verdict ? verdict->script : nullptr, stopping)) {
+                return httplib::Server::HandlerResponse::Handled;
+            }
+            if (!scripted) return httplib::Server::HandlerResponse::Unhandled;
             const ReplyScript& script = *verdict->script;
-            if (script.status == 0 && !script.body) return httplib::Server::HandlerResponse::Unhandled;
             res.status = script.status != 0 ? script.status : 200;
             if (script.body) {
                 res.set_content(*script.body, script.contentType.c_str());
@@ -501,6 +508,11 @@ void DevServer::Impl::installRoutes() {
 
     api.Post("/api/v1.0/any/data",
              [this](const httplib::Request& req, httplib::Response& res) { storeEvents(req, res, "", true); });
+
+    api.Get(R"(/api/v1.0/package/([^/]*))", [this](const httplib::Request& req, httplib::Response& res) {
+        if (!authorize(req, res)) return;
+        packageInfo(filesDir, req.matches[1], res);
+    });
 
     api.Get("/api/v1.0/gift", [this](const httplib::Request& req, httplib::Response& res) {
         auto userId = authorize(req, res);
@@ -618,6 +630,13 @@ void DevServer::Impl::installControlRoutes() {
         reply.delayMs = number("delayMs", 0);
         std::string drop = text("drop").value_or("");
         reply.drop = drop == "before" ? Drop::BeforeReply : drop == "mid" ? Drop::MidReply : Drop::None;
+        auto wide = [&](const char* name, long long fallback) {
+            return document.HasMember(name) && document[name].IsInt64() ? document[name].GetInt64() : fallback;
+        };
+        reply.stallAfterBytes = wide("stallAfterBytes", -1);
+        reply.stallMs = number("stallMs", 0);
+        reply.cutAfterBytes = wide("cutAfterBytes", -1);
+        reply.bytesPerSecond = wide("bytesPerSecond", 0);
         if (document.HasMember("headers") && document["headers"].IsObject()) {
             // Indexing, not a range loop: RapidJSON's member iterators trip C++20's rewritten "!=".
             const rapidjson::Value& headers = document["headers"];
@@ -705,6 +724,7 @@ DevServer::~DevServer() {
 bool DevServer::start() {
     Impl& impl = *_impl;
     if (impl.running) return true;
+    impl.stopping = false;
     std::signal(SIGPIPE, SIG_IGN);
     std::error_code error;
     fs::create_directories(impl.filesDir, error);
@@ -741,6 +761,7 @@ bool DevServer::start() {
 }
 
 void DevServer::stop() {
+    _impl->stopping = true;
     if (_impl->apiListener) _impl->apiListener->close();
     if (_impl->filesListener) _impl->filesListener->close();
     _impl->apiListener.reset();
@@ -832,6 +853,19 @@ void DevServer::garbleNext(const std::string& path, int count) {
     reply.body = "<html><body>502 Bad Gateway</body></html>";
     reply.contentType = "text/html";
     script("", path, reply, count);
+}
+
+void DevServer::stallNext(const std::string& path, long long afterBytes, int ms, int count) {
+    ReplyScript reply;
+    reply.stallAfterBytes = afterBytes;
+    reply.stallMs = ms;
+    script("GET", path, reply, count);
+}
+
+void DevServer::cutNext(const std::string& path, long long afterBytes, int count) {
+    ReplyScript reply;
+    reply.cutAfterBytes = afterBytes;
+    script("GET", path, reply, count);
 }
 
 void DevServer::clearScripts() {
