@@ -7,9 +7,12 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/Director.h"
 #include "engine/Geometry.h"
 #include "engine/Log.h"
 #include "engine/TextInput.h"
+#include "engine/Node.h"
+#include "engine/Scene.h"
 #include "engine/TouchInput.h"
 
 namespace desktop {
@@ -19,6 +22,7 @@ namespace {
 // one-second wait however the sum rounds.
 constexpr double kTimeSlack = 1e-6;
 constexpr double kDefaultDragSeconds = 0.5;
+constexpr double kDefaultNodeWaitSeconds = 10;
 constexpr int kScriptTouchId = 0;
 
 std::vector<std::string> words(const std::string& line) {
@@ -34,6 +38,19 @@ bool number(const std::string& text, double& out) {
     char* end = nullptr;
     out = std::strtod(text.c_str(), &end);
     return end && *end == '\0' && std::isfinite(out);
+}
+
+// The first node of that name, depth first, that is shown (it and every ancestor visible).
+engine::Node* shownNode(engine::Node* root, const std::string& name) {
+    if (!root || !root->isVisible()) return nullptr;
+    if (root->getName() == name) return root;
+    for (engine::Node* child : root->getChildren())
+        if (engine::Node* hit = shownNode(child, name)) return hit;
+    return nullptr;
+}
+
+engine::Node* shownNodeInScene(const std::string& name) {
+    return shownNode(engine::Director::getInstance()->getRunningScene(), name);
 }
 
 bool validShotName(const std::string& name) {
@@ -83,6 +100,24 @@ bool parseStep(const std::string& line, ScriptStep& step, std::string& why) {
     if (op == "tap") {
         step.kind = K::Tap;
         return arity(2, 2, "tap X Y") && numbers(1, 2, step.values);
+    }
+    if (op == "tapnode") {
+        step.kind = K::TapNode;
+        if (!arity(1, 1, "tapnode NAME")) return false;
+        step.text = w[1];
+        return true;
+    }
+    if (op == "waitnode") {
+        step.kind = K::WaitNode;
+        if (!arity(1, 2, "waitnode NAME [SECONDS]")) return false;
+        step.text = w[1];
+        step.seconds = kDefaultNodeWaitSeconds;
+        if (w.size() == 3 && !numbers(2, 1, &step.seconds)) return false;
+        if (step.seconds < 0) {
+            why = "waitnode: the time cannot be negative";
+            return false;
+        }
+        return true;
     }
     if (op == "drag") {
         step.kind = K::Drag;
@@ -185,7 +220,8 @@ ScriptPlayer::ScriptPlayer(std::vector<ScriptStep> steps, Hooks hooks)
     : _steps(std::move(steps)), _hooks(std::move(hooks)) {}
 
 bool ScriptPlayer::finished() const {
-    return _quit || (_next >= _steps.size() && !_dragging && _now + kTimeSlack >= _waitUntil);
+    return _quit ||
+           (_next >= _steps.size() && !_dragging && !_awaiting && _now + kTimeSlack >= _waitUntil);
 }
 
 void ScriptPlayer::beforeFrame(double now) {
@@ -207,6 +243,20 @@ void ScriptPlayer::beforeFrame(double now) {
         }
         return;
     }
+    if (_awaiting) {
+        if (shownNodeInScene(_awaiting->text)) {
+            _awaiting = nullptr;
+        } else if (now + kTimeSlack >= _awaitUntil) {
+            engine::log("script:%d: no node \"%s\" was shown within %g s", _awaiting->line,
+                        _awaiting->text.c_str(), _awaiting->seconds);
+            _failed = true;
+            _quit = true;
+            _awaiting = nullptr;
+            return;
+        } else {
+            return;
+        }
+    }
     if (_quit || _next >= _steps.size() || now + kTimeSlack < _waitUntil) return;
     run(_steps[_next++], now);
 }
@@ -225,6 +275,25 @@ void ScriptPlayer::run(const ScriptStep& step, double now) {
             input->touchesEnded({kScriptTouchId}, {at});
             break;
         }
+        case K::TapNode: {
+            engine::Node* node = shownNodeInScene(step.text);
+            if (!node) {
+                engine::log("script:%d: tapnode: no node \"%s\" is shown", step.line, step.text.c_str());
+                _failed = true;
+                break;
+            }
+            const engine::Size& size = node->getContentSize();
+            engine::Vec2 at = node->convertToWorldSpace(engine::Vec2(size.width / 2, size.height / 2));
+            input->touchesBegan({kScriptTouchId}, {at});
+            input->touchesEnded({kScriptTouchId}, {at});
+            break;
+        }
+        case K::WaitNode:
+            if (!shownNodeInScene(step.text)) {
+                _awaiting = &step;
+                _awaitUntil = now + step.seconds;
+            }
+            break;
         case K::Drag:
             input->touchesBegan({kScriptTouchId},
                                 {engine::Vec2(static_cast<float>(v[0]), static_cast<float>(v[1]))});

@@ -8,13 +8,15 @@ namespace desktop {
 
 /// One step of a run script. Points are world points (design units, origin lower left).
 struct ScriptStep {
-    enum class Kind { Wait, Tap, Drag, Tilt, Key, Screenshot, Background, Foreground, Quit };
+    enum class Kind { Wait, Tap, TapNode, WaitNode, Drag, Tilt, Key, Screenshot, Background, Foreground, Quit };
     Kind kind = Kind::Wait;
     /// tap: x y; drag: x1 y1 x2 y2; tilt: x y (in g).
     double values[4] = {0, 0, 0, 0};
-    /// wait: the time to hold; drag: the time from press to release.
+    /// wait: the time to hold; drag: the time from press to release; waitnode: the most time to
+    /// wait for the node.
     double seconds = 0;
-    /// key: the text to type; screenshot: the file name without ".png".
+    /// key: the text to type; screenshot: the file name without ".png"; tapnode, waitnode: the
+    /// node's name.
     std::string text;
     /// Where it came from (line of a file, or position in an inline list), for messages.
     int line = 0;
@@ -23,6 +25,9 @@ struct ScriptStep {
 /// Reads script text: one step a line (or, with `inlineList`, also separated by ';'); blank
 /// lines and lines starting with '#' are skipped.
 ///   wait SECONDS | tap X Y | drag X1 Y1 X2 Y2 [SECONDS] (0.5 s unless told) | tilt X Y |
+///   tapnode NAME (taps the centre of the first shown node of that name in the running scene) |
+///   waitnode NAME [SECONDS] (holds until such a node is shown, 10 s unless told; the run fails
+///   when it does not come) |
 ///   key TEXT (the rest of the line; \n presses Return, \b Backspace, \\ is a backslash) |
 ///   screenshot NAME (letters, digits, '.', '_', '-') | background | foreground | quit
 /// False and "NAME:LINE: reason" in `error` for the first bad step.
@@ -53,7 +58,8 @@ public:
     /// Every step has run and a last wait is over (or `quit` was reached).
     bool finished() const;
     bool quitRequested() const { return _quit; }
-    /// A step failed (a screenshot that was not written, a key with nothing focused).
+    /// A step failed (a screenshot that was not written, a key with nothing focused, a node that
+    /// was not there).
     bool failed() const { return _failed; }
     std::size_t stepsRun() const { return _next; }
 
@@ -66,6 +72,8 @@ private:
     std::size_t _next = 0;
     double _now = 0;
     double _waitUntil = 0;
+    const ScriptStep* _awaiting = nullptr;
+    double _awaitUntil = 0;
     bool _dragging = false;
     const ScriptStep* _drag = nullptr;
     double _dragStart = 0;

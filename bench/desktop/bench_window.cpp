@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "desktop/TestDisplay.h"
+#include "engine_window/TestDisplay.h"
 #include "engine/Clock.h"
 #include "engine/DesktopWindow.h"
 #include "engine/Director.h"

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "SharedPiecesFixture.h"
-#include "Utilities/StarLayer1.h"
-#include "Utilities/StarLayer2.h"
+#include "StarLayer1.h"
+#include "StarLayer2.h"
 #include "engine/SkeletonAnimation.h"
 #include "engine/SkeletonAnimationState.h"
 #include "engine/Sprite.h"

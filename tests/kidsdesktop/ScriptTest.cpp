@@ -123,7 +123,10 @@ INSTANTIATE_TEST_SUITE_P(
                       BadStep{"KeyWithoutText", "key", "expected \"key TEXT\""},
                       BadStep{"ShotWithSlash", "screenshot ../x", "screenshot: a name is"},
                       BadStep{"ShotHidden", "screenshot .x", "screenshot: a name is"},
-                      BadStep{"QuitWithWord", "quit now", "expected \"quit\""}),
+                      BadStep{"QuitWithWord", "quit now", "expected \"quit\""},
+                      BadStep{"TapNodeWithoutName", "tapnode", "expected \"tapnode NAME\""},
+                      BadStep{"WaitNodeBadTime", "waitnode x soon", "\"soon\" is not a number"},
+                      BadStep{"WaitNodeNegative", "waitnode x -1", "cannot be negative"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // --- Playing ---------------------------------------------------------------------------------
@@ -207,6 +210,39 @@ TEST_F(ScriptPlayTest, ATapReachesTheButtonUnderItOnly) {
     EXPECT_FALSE(player.failed());
     EXPECT_EQ(clicks, 2);
     EXPECT_EQ(pressedAt.size(), 2u);
+}
+
+TEST_F(ScriptPlayTest, TapNodeTapsTheShownNodeOfThatName) {
+    button->setName("go");
+    ScriptPlayer player = play("tapnode go; tapnode go");
+    EXPECT_FALSE(player.failed());
+    EXPECT_EQ(clicks, 2);
+
+    // A hidden ancestor hides the node; a name that is not there fails the run and it goes on.
+    button->setVisible(false);
+    ScriptPlayer hidden = play("tapnode go; tapnode nothing-here; tap 150 150");
+    EXPECT_TRUE(hidden.failed());
+    EXPECT_TRUE(hidden.finished());
+    EXPECT_EQ(clicks, 2);
+}
+
+TEST_F(ScriptPlayTest, WaitNodeHoldsUntilTheNodeIsShown) {
+    button->setName("late");
+    button->setVisible(false);
+    scene->scheduleOnce([this](float) { button->setVisible(true); }, 1.0f, "show-late");
+    ScriptPlayer player = play("waitnode late 5; tapnode late");
+    EXPECT_FALSE(player.failed());
+    EXPECT_EQ(clicks, 1);
+    ASSERT_EQ(pressedAt.size(), 1u);
+    EXPECT_NEAR(pressedAt[0], 1.0, 0.05);
+}
+
+TEST_F(ScriptPlayTest, WaitNodeThatNeverComesFailsAndEndsTheRun) {
+    ScriptPlayer player = play("waitnode never 0.5; tap 150 150");
+    EXPECT_TRUE(player.failed());
+    EXPECT_TRUE(player.quitRequested());
+    EXPECT_EQ(clicks, 0);
+    EXPECT_NEAR(framesRun / 60.0, 0.5, 0.05);
 }
 
 TEST_F(ScriptPlayTest, WaitHoldsTheNextStepForItsTime) {

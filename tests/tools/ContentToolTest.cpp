@@ -606,6 +606,46 @@ TEST(ContentTool, TextAndCopiesLandInTheTreeAndInTheDepfile) {
         EXPECT_NE(depfile.find((dir.path / input).string()), std::string::npos) << input << " in " << depfile;
 }
 
+TEST(ContentTool, IncludedManifestsAddTheirEntriesAndDependencies) {
+    TempDir dir;
+    writeFile(dir.path / "m.manifest", "a.txt text top\ninclude parts/game.manifest\n");
+    writeFile(dir.path / "parts/game.manifest", "b.txt text middle\ninclude deeper/more.manifest\n");
+    writeFile(dir.path / "parts/deeper/more.manifest", "c.txt text bottom\n");
+    const fs::path out = dir.path / "out", deps = dir.path / "tree.d";
+    ToolRun run = runTool({"--depfile", deps.string(), (dir.path / "m.manifest").string(), out.string()});
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_EQ(readFile(out / "a.txt"), "top");
+    EXPECT_EQ(readFile(out / "b.txt"), "middle");
+    EXPECT_EQ(readFile(out / "c.txt"), "bottom");
+    const std::string depfile = readFile(deps);
+    for (const char* input : {"parts/game.manifest", "parts/deeper/more.manifest"})
+        EXPECT_NE(depfile.find((dir.path / input).string()), std::string::npos) << input << " in " << depfile;
+}
+
+TEST(ContentTool, IncludeMistakesNameTheirFileAndLine) {
+    struct Case {
+        const char* top;
+        const char* part;
+        const char* message;
+    } cases[] = {
+        {"include missing.manifest\n", "", "m.manifest:1: cannot read included manifest 'missing.manifest'"},
+        {"include\n", "", "m.manifest:1: include wants: include path.manifest"},
+        {"x.txt text one\ninclude part.manifest\n", "\nx.txt text two\n",
+         "part.manifest:2: 'x.txt' is already written by "},
+        {"include part.manifest\n", "bad.png 10\n", "part.manifest:1: "},
+        {"include part.manifest\n", "include part.manifest\n", "includes nest deeper than"},
+    };
+    for (const Case& c : cases) {
+        TempDir dir;
+        writeFile(dir.path / "m.manifest", c.top);
+        writeFile(dir.path / "part.manifest", c.part);
+        ToolRun run = runTool({(dir.path / "m.manifest").string(), (dir.path / "out").string()});
+        EXPECT_EQ(run.status, 1) << c.top;
+        EXPECT_NE(run.output.find(c.message), std::string::npos) << c.top << " gave: " << run.output;
+        EXPECT_FALSE(fs::exists(dir.path / "out" / "x.txt"));
+    }
+}
+
 TEST(ContentTool, BadLinesAreReportedWithTheirLineNumber) {
     struct Case {
         const char* badLine;

@@ -78,16 +78,19 @@ using Payload = std::variant<Picture, Plist, Sheet, Skeleton, Sound, Text, Copy,
 /// One manifest entry: where it came from, what it writes.
 struct Entry {
     int line = 0;
+    std::string source;  // the manifest file's name, as errors give it
     std::string path;  // relative to the output root
     Payload payload;
 };
 
 struct Manifest {
     std::vector<Entry> entries;
-    std::vector<std::string> errors;  // "name:line: message"
+    std::vector<std::string> errors;           // "name:line: message"
+    std::vector<std::filesystem::path> included;  // files read through "include" lines
 };
 
-/// Parses manifest text; `name` prefixes error lines, `sourceDir` resolves copy sources.
+/// Parses manifest text; `name` prefixes error lines and, as a path, is where "include PATH"
+/// lines are resolved from; `sourceDir` resolves copy sources.
 Manifest parseManifest(const std::string& text, const std::string& name,
                        const std::filesystem::path& sourceDir);
 

@@ -4,8 +4,10 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
+#include <fstream>
 #include <map>
 #include <set>
+#include <sstream>
 
 #include "Content.h"
 
@@ -175,9 +177,13 @@ PlistNode inferred(const std::string& text, bool quoted) {
     return node;
 }
 
+// Included manifests nest at most this deep (a loop of includes stops here too).
+constexpr int kMaxIncludeDepth = 16;
+
 class Parser {
 public:
-    Parser(const std::string& name, const fs::path& sourceDir) : _name(name), _sourceDir(sourceDir) {}
+    Parser(const std::string& name, const fs::path& sourceDir, int depth = 0)
+        : _name(name), _sourceDir(sourceDir), _depth(depth) {}
 
     Manifest run(const std::string& text) {
         std::vector<Line> lines;
@@ -192,7 +198,7 @@ public:
             start = end + 1;
         }
         for (size_t i = 0; i < lines.size(); ++i) i = parseLine(lines, i);
-        checkDuplicates();
+        if (_depth == 0) checkDuplicates();
         return std::move(_manifest);
     }
 
@@ -202,7 +208,28 @@ private:
     }
 
     void add(int line, const std::string& path, Payload payload) {
-        _manifest.entries.push_back({line, path, std::move(payload)});
+        _manifest.entries.push_back({line, _name, path, std::move(payload)});
+    }
+
+    // "include PATH": the entries of another manifest, its path relative to this one's folder.
+    void parseInclude(int line, const std::string& path) {
+        if (_depth + 1 >= kMaxIncludeDepth) {
+            error(line, "includes nest deeper than " + std::to_string(kMaxIncludeDepth) + " files");
+            return;
+        }
+        fs::path file = fs::path(path).is_absolute() ? fs::path(path) : fs::path(_name).parent_path() / path;
+        std::ifstream in(file, std::ios::binary);
+        if (!in) {
+            error(line, "cannot read included manifest '" + path + "'");
+            return;
+        }
+        std::ostringstream text;
+        text << in.rdbuf();
+        Manifest nested = Parser(file.lexically_normal().string(), _sourceDir, _depth + 1).run(text.str());
+        _manifest.included.push_back(fs::absolute(file).lexically_normal());
+        for (auto& e : nested.entries) _manifest.entries.push_back(std::move(e));
+        for (auto& e : nested.errors) _manifest.errors.push_back(std::move(e));
+        for (auto& f : nested.included) _manifest.included.push_back(std::move(f));
     }
 
     // Returns the index of the last line it consumed.
@@ -216,6 +243,13 @@ private:
             return index;
         }
         if (tokens[0].plain("plist") && tokens.size() == 2) return parsePlistBlock(lines, index, tokens[1].text);
+        if (tokens[0].plain("include")) {
+            if (tokens.size() != 2)
+                error(line.number, "include wants: include path.manifest");
+            else
+                parseInclude(line.number, tokens[1].text);
+            return index;
+        }
         if (tokens[0].plain("end")) {
             error(line.number, "'end' without a plist block");
             return index;
@@ -668,13 +702,17 @@ private:
     }
 
     void checkDuplicates() {
-        std::map<std::string, int> writers;
+        std::map<std::string, const Entry*> writers;
         for (const auto& entry : _manifest.entries) {
             for (const auto& out : outputsOf(entry)) {
                 auto key = fs::path(out).lexically_normal().string();
-                auto [it, inserted] = writers.emplace(key, entry.line);
+                auto [it, inserted] = writers.emplace(key, &entry);
                 if (!inserted) {
-                    error(entry.line, "'" + out + "' is already written by line " + std::to_string(it->second));
+                    const Entry& first = *it->second;
+                    std::string where = first.source == entry.source ? "line " + std::to_string(first.line)
+                                                                     : first.source + ":" + std::to_string(first.line);
+                    _manifest.errors.push_back(entry.source + ":" + std::to_string(entry.line) + ": '" + out +
+                                               "' is already written by " + where);
                 }
             }
         }
@@ -682,6 +720,7 @@ private:
 
     std::string _name;
     fs::path _sourceDir;
+    int _depth = 0;
     Manifest _manifest;
 };
 

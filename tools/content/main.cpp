@@ -205,7 +205,7 @@ int main(int argc, char** argv) {
     size_t files = 0;
     for (const auto& entry : manifest.entries) {
         if (!content::writeEntry(entry, root, error)) {
-            std::cerr << manifestPath << ":" << entry.line << ": " << error << "\n";
+            std::cerr << entry.source << ":" << entry.line << ": " << error << "\n";
             return 1;
         }
         files += content::outputsOf(entry).size();
@@ -215,6 +215,7 @@ int main(int argc, char** argv) {
         std::ofstream deps(depfile, std::ios::trunc);
         deps << depfileEscape((root / kMarker).string()) << ":";
         deps << " \\\n  " << depfileEscape(fs::absolute(manifestPath).lexically_normal().string());
+        for (const auto& included : manifest.included) deps << " \\\n  " << depfileEscape(included.string());
         for (const auto& entry : manifest.entries) {
             for (const auto& input : content::inputsOf(entry)) deps << " \\\n  " << depfileEscape(input.string());
         }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Utilities/StarBar.h"
+#include "StarBar.h"
 
 /// The row of star slots a mini-game shows during a round. A right answer flies a star into the
 /// current slot (1.2 s, with sparkles, two sounds and a burst); a wrong one skips the slot. The

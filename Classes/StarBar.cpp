@@ -1,4 +1,4 @@
-#include "Utilities/StarBar.h"
+#include "StarBar.h"
 
 #include "Utilities/AudioGlobal.h"
 #include "engine/Actions.h"

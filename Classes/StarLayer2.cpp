@@ -1,4 +1,4 @@
-#include "Utilities/StarLayer2.h"
+#include "StarLayer2.h"
 
 #include "Utilities/AudioGlobal.h"
 #include "engine/Actions.h"

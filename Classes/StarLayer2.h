@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Utilities/StarBar.h"
+#include "StarBar.h"
 
 /// A livelier star bar: the star swells and turns where it starts, the target slot pulses, then
 /// the star flies into it (2.0 s in all) with sparkles that gather at the slot. It has only the

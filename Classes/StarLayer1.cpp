@@ -1,4 +1,4 @@
-#include "Utilities/StarLayer1.h"
+#include "StarLayer1.h"
 
 #include "Utilities/AudioGlobal.h"
 #include "engine/Actions.h"

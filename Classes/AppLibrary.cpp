@@ -1,1 +1,0 @@
-// The app library; its sources arrive with the app issues.
