@@ -274,7 +274,6 @@ private:
     /// The new-day refill: copies `user`.`parentLimitTime` into `user`.`gameSurplusTime` and
     /// the running budget (never below 0); returns the allowance text.
     std::string refillSurplusTimeFromLimit();
-    bool _tokenRefreshInFlight = false;
     // Guards the two host hand-over strings, which may be written from a host thread.
     mutable std::mutex _handOverMutex;
 };

@@ -217,6 +217,9 @@ struct DevServer::Impl {
     std::map<std::string, std::vector<std::string>> gifts;
     std::vector<StoredEvent> events;
     std::list<Script> scripts;
+    std::string latestVersion = "1.0.0";
+    std::string latestForced = "0";
+    std::string latestAppUrl = "https://apps.kids-learning.example/app";
     std::vector<ReceivedRequest> requests;
     std::uint64_t nextId = 0;
     int refreshGrants = 0;
@@ -536,6 +539,19 @@ void DevServer::Impl::installRoutes() {
                         kJson);
     });
 
+    api.Get("/api/v1.0/apps/1/latest", [this](const httplib::Request&, httplib::Response& res) {
+        std::lock_guard<std::mutex> lock(mutex);
+        res.set_content(jsonObject([&](JsonWriter& w) {
+                            w.Key("version");
+                            w.String(latestVersion.c_str());
+                            w.Key("isForced");
+                            w.String(latestForced.c_str());
+                            w.Key("appUrl");
+                            w.String(latestAppUrl.c_str());
+                        }),
+                        kJson);
+    });
+
     installControlRoutes();
 
     files.set_file_extension_and_mimetype_mapping("zip", "application/zip");
@@ -585,6 +601,21 @@ void DevServer::Impl::installControlRoutes() {
     api.Post("/_control/expire-tokens", [this](const httplib::Request&, httplib::Response& res) {
         std::lock_guard<std::mutex> lock(mutex);
         for (auto& [token, entry] : accessTokens) entry.expired = true;
+        res.set_content("{\"result\":\"ok\"}", kJson);
+    });
+
+    api.Post("/_control/latest-app", [this](const httplib::Request& req, httplib::Response& res) {
+        rapidjson::Document document;
+        if (!isJson(req.body, document) || !document.IsObject()) {
+            res.status = 400;
+            res.set_content(errorJson("bad_request", "A JSON object is expected"), kJson);
+            return;
+        }
+        std::lock_guard<std::mutex> lock(mutex);
+        for (auto [name, field] : {std::pair{"version", &latestVersion}, std::pair{"isForced", &latestForced},
+                                   std::pair{"appUrl", &latestAppUrl}}) {
+            if (document.HasMember(name) && document[name].IsString()) *field = document[name].GetString();
+        }
         res.set_content("{\"result\":\"ok\"}", kJson);
     });
 
@@ -822,6 +853,13 @@ std::vector<StoredEvent> DevServer::events() const {
 void DevServer::addGift(const std::string& userId, const std::string& giftId) {
     std::lock_guard<std::mutex> lock(_impl->mutex);
     _impl->gifts[userId].push_back(giftId);
+}
+
+void DevServer::setLatestApp(const std::string& version, const std::string& isForced, const std::string& appUrl) {
+    std::lock_guard<std::mutex> lock(_impl->mutex);
+    _impl->latestVersion = version;
+    _impl->latestForced = isForced;
+    _impl->latestAppUrl = appUrl;
 }
 
 void DevServer::script(const std::string& method, const std::string& path, const ReplyScript& reply, int count) {

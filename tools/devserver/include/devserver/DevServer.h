@@ -125,7 +125,7 @@ struct Tokens {
 ///
 /// Routes: POST "/oauth/token" (password grant by account or by mobile and SMS code, refresh_token
 /// grant; form bodies with or without a content type); PUT and GET "/api/v1.0/record" (gzip or
-/// plain JSON object); POST "/api/v1.0/data" (signed in) and "/api/v1.0/any/data" (anonymous),
+/// plain JSON object); GET "/api/v1.0/apps/1/latest" (no sign-in); POST "/api/v1.0/data" (signed in) and "/api/v1.0/any/data" (anonymous),
 /// each a JSON array; GET "/api/v1.0/gift". All but the token and anonymous routes want
 /// "Authorization: Bearer <access token>" and answer 401 otherwise.
 ///
@@ -135,7 +135,8 @@ struct Tokens {
 ///
 /// Control routes on the API port, for the program (JSON in and out):
 ///   GET "/_control/requests", POST "/_control/requests/clear", GET "/_control/events",
-///   POST "/_control/expire-tokens", POST "/_control/script" with
+///   POST "/_control/expire-tokens", POST "/_control/latest-app" with {"version","isForced","appUrl"},
+///   POST "/_control/script" with
 ///   {"method","path","status","body","contentType","headers":{name:value},"delayMs",
 ///    "drop":"before"|"mid","count","stallAfterBytes","stallMs","cutAfterBytes","bytesPerSecond"}.
 class DevServer {
@@ -178,6 +179,9 @@ public:
     std::vector<StoredEvent> events() const;
     /// Queues a gift for the user's next gift request.
     void addGift(const std::string& userId, const std::string& giftId);
+    /// What the version check (GET "/api/v1.0/apps/1/latest") answers: "version", "isForced"
+    /// and "appUrl" (default "1.0.0", "0", "https://apps.kids-learning.example/app").
+    void setLatestApp(const std::string& version, const std::string& isForced, const std::string& appUrl);
 
     // Scripts: each request consumes one count of the first script matching its method and path.
     /// `method` "" matches any method; `path` is matched without the query.
