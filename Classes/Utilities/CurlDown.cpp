@@ -91,8 +91,21 @@ std::string CurlDown::fileNameOfUrl(const std::string& url) {
 
 std::string CurlDown::stepRecord(const std::string& stepText, const std::string& deviceName,
                                  const std::string& systemName, const std::string& startTime) {
-    return "[{\"downloadLog\":" + quoted(stepText) + ", \"op\":\"step2\", \"devm\":" + quoted(deviceName) +
-           ", \"devs\":" + quoted(systemName) + ", \"module\":\"pm-tarvo-child-app\", \"time\":" + startTime + " }]";
+    return downloadLogRecord({{"downloadLog", stepText}}, "step2", deviceName, systemName, startTime, true);
+}
+
+std::string CurlDown::downloadLogRecord(const std::vector<std::pair<std::string, std::string>>& leading,
+                                        const std::string& op, const std::string& deviceName,
+                                        const std::string& systemName, const std::string& time, bool spaced) {
+    std::vector<std::pair<std::string, std::string>> members = leading;
+    members.emplace_back("op", op);
+    members.emplace_back("devm", deviceName);
+    members.emplace_back("devs", systemName);
+    members.emplace_back("module", "pm-tarvo-child-app");
+    std::string text = "[{";
+    for (const auto& [name, value] : members) text += quoted(name) + ":" + quoted(value) + (spaced ? ", " : ",");
+    text += "\"time\":" + time + (spaced ? " }]" : "}]");
+    return text;
 }
 
 void CurlDown::sendStepRecord() {

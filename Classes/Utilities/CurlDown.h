@@ -2,6 +2,8 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/Ref.h"
 
@@ -68,6 +70,12 @@ public:
     /// The "downloadLog" step record as the log service receives it.
     static std::string stepRecord(const std::string& stepText, const std::string& deviceName,
                                   const std::string& systemName, const std::string& startTime);
+    /// A download step log record: a one-object JSON array of the leading string members, then
+    /// "op", "devm", "devs", "module" and the bare number "time". `spaced` puts a blank after
+    /// each comma and before the closing brace. Values are escaped as JSON strings.
+    static std::string downloadLogRecord(const std::vector<std::pair<std::string, std::string>>& leading,
+                                         const std::string& op, const std::string& deviceName,
+                                         const std::string& systemName, const std::string& time, bool spaced);
 
 private:
     static size_t writeDownloadData(char* data, size_t size, size_t count, void* self);
