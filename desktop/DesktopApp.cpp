@@ -12,6 +12,8 @@
 
 #include "AppLifecycle.h"
 #include "HostMethods.h"
+#include "PlanetStart.h"
+#include "UILayer/ParentalGate.h"
 #include "HostResolver.h"
 #include "Script.h"
 #include "UrlOpener.h"
@@ -236,6 +238,14 @@ int runApp(DesktopSettings s) {
         engine::log("kids-desktop: --headless needs a --script or a --frames limit");
         return kExitUsage;
     }
+    if (!s.start.empty() && s.start != "logo" && s.start != "planets") {
+        engine::log("kids-desktop: --start wants logo or planets, not \"%s\"", s.start.c_str());
+        return kExitUsage;
+    }
+    if (!parentalgate::pinCode(s.gateCode)) {
+        engine::log("kids-desktop: --gate-code wants three different digits, not \"%s\"", s.gateCode.c_str());
+        return kExitUsage;
+    }
     if (!prepareFolders(s)) return kExitFailed;
     if (s.deviceId.empty()) s.deviceId = keptDeviceId(s.writableDir);
 
@@ -296,6 +306,8 @@ int runApp(DesktopSettings s) {
         engine::log("kids-desktop: the app did not launch");
         status = kExitFailed;
     }
+    if (status == kExitOk && s.start == "planets" && !startOnPlanets(devServer.get(), s.resourceDir))
+        status = kExitFailed;
 
     engine::SoftwareRenderer shots;
     shots.setThreadCount(0);

@@ -98,6 +98,8 @@ const std::vector<Entry>& entries() {
          text(&S::screenshotDir),
          {}},
         {"frames", Kind::Count, "stop after N frames (0: no limit)", {}, {}},
+        {"start", Kind::Text, "first screen: logo (default) or planets", text(&S::start), {}},
+        {"gate-code", Kind::Text, "three digits every parental gate shows (scripted runs)", text(&S::gateCode), {}},
         {"url-opener",
          Kind::Text,
          "program that opens web addresses (default xdg-open)",

@@ -64,6 +64,11 @@ struct DesktopSettings {
     std::string screenshotDir = ".";
     /// Stop after this many frames; 0 runs until the window closes or the script ends.
     long frames = 0;
+    /// The first screen: "" or "logo" (the app's own start), "planets" (the planet screen, signed
+    /// in as the dev back end's demo user).
+    std::string start;
+    /// Three distinct digits every parental gate shows (scripted runs); "" draws them.
+    std::string gateCode;
     /// Program that opens web addresses on the desktop.
     std::string urlOpener = "xdg-open";
 

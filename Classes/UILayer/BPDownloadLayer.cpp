@@ -41,12 +41,16 @@ PlanetLinks PlanetLinks::defaults() {
         if (auto* home = dynamic_cast<LodingLayer*>(holder)) home->setBtnsTouchEnable(on);
     };
     links.enterMonth = [](engine::Node* holder, int monthIndex) {
-        if (auto* home = dynamic_cast<LodingLayer*>(holder)) home->goGameScene(monthIndex);
+        if (auto* home = dynamic_cast<LodingLayer*>(holder))
+            home->goGameScene(monthIndex);
+        else
+            engine::log("BPDownloadLayer: month %d cannot be entered: no home screen holds the planets", monthIndex);
     };
 #else
     links.setHolderButtonsTouch = [](engine::Node*, bool) {};
     links.enterMonth = [](engine::Node*, int monthIndex) {
-        engine::log("BPDownloadLayer: entering month %d needs the home screen, not part of this build", monthIndex);
+        engine::log("BPDownloadLayer: month %d cannot be entered: the home screen is not part of this build",
+                    monthIndex);
     };
 #endif
     return links;
@@ -271,6 +275,11 @@ void BPDownloadLayer::setHolderButtonsTouch(bool on) {
 
 // --- Planet taps -------------------------------------------------------------------------------
 
+void BPDownloadLayer::enterMonth(int monthIndex) {
+    engine::log("BPDownloadLayer: entering month %d", monthIndex);
+    PlanetLinks::get().enterMonth(getParent(), monthIndex);
+}
+
 void BPDownloadLayer::ballsCallback(engine::Ref* sender) {
     auto* planet = dynamic_cast<engine::ui::Button*>(sender);
     if (!planet) return;
@@ -280,10 +289,10 @@ void BPDownloadLayer::ballsCallback(engine::Ref* sender) {
     Global::getInstance()->setCurrentEnterBallIndex(butIndex);
     engine::log("butIndex %d", butIndex);
     if (butIndex == 0) {
-        PlanetLinks::get().enterMonth(getParent(), 0);
+        enterMonth(0);
     } else if (rapidjson::Value* lock = monthLock(s_MonthStr[butIndex])) {
         if (userdoc::leadingInt(lock, "IsDownload") != 0) {
-            PlanetLinks::get().enterMonth(getParent(), butIndex);
+            enterMonth(butIndex);
         } else {
             showDownloadFrame(planet);
             if (Global::isOldDevice()) showMemoryWarning();
@@ -298,6 +307,9 @@ void BPDownloadLayer::ballsCallback(engine::Ref* sender) {
 }
 
 void BPDownloadLayer::showDownloadFrame(engine::ui::Button* planet) {
+    // The hurry button stands for the tapped planet's package; it keeps a name of its own so a
+    // script can tell it from the planet, and the month code travels beside it.
+    frameMonthCode = planet->getName();
     engine::Sprite* frame = engine::Sprite::create(uiPicture("%ssys_download_bg.png"));
     if (!frame) frame = engine::Sprite::create();
     frame->setName(kDownloadFrameName);
@@ -312,7 +324,7 @@ void BPDownloadLayer::showDownloadFrame(engine::ui::Button* planet) {
         std::string name;
     };
     for (const Choice& choice : {Choice{"%ssys_download_btn_wait.png", 1, -230, kWaitButtonName},
-                                 Choice{"%ssys_download_btn_hurry.png", 2, 230, planet->getName()}}) {
+                                 Choice{"%ssys_download_btn_hurry.png", 2, 230, kHurryButtonName}}) {
         engine::ui::Button* button = engine::ui::Button::create(uiPicture(choice.picture));
         if (!button) button = engine::ui::Button::create();
         button->setTag(choice.tag);
@@ -356,7 +368,7 @@ void BPDownloadLayer::downloadComfirmCallback(engine::Ref* sender) {
         gateValue = 0;
         gateTapCount = 0;
         initParentEnterNode();
-        if (gateNode) gateNode->setName(button->getName());
+        if (gateNode) gateNode->setName(frameMonthCode);
     } else {
         removeChildByName(kDownloadFrameName);
         touchCover->setVisible(false);

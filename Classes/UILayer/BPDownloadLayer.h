@@ -8,6 +8,7 @@
 #include "engine/Geometry.h"
 #include "engine/Layer.h"
 #include "engine/Vector.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/EditBox.h"
 #include "engine/ui/Widget.h"
 
@@ -136,6 +137,7 @@ public:
     static constexpr const char* kDownloadFrameName = "downloadFrame";
     static constexpr const char* kDownloadTipName = "downloadTip";
     static constexpr const char* kWaitButtonName = "downloadWait";
+    static constexpr const char* kHurryButtonName = "downloadHurry";
     static constexpr const char* kGateDigitName = "numBtn";
     static constexpr const char* kAdsDigitName = "adsClick";
     /// Tag of the host-resolution poll.
@@ -155,6 +157,7 @@ private:
     void showDownloadFrame(engine::ui::Button* planet);
     void showMemoryWarning();
     void setHolderButtonsTouch(bool on);
+    void enterMonth(int monthIndex);
     // A tap on a gate board: the close button removes it; true when a digit completed the code.
     bool gateOpened(engine::Ref* sender, const char* digitName);
     void waitResolvedUrlAndStart();
@@ -191,6 +194,7 @@ private:
     int gateValue = 0;
     int gateTapCount = 0;
     std::string logUrl;
+    std::string frameMonthCode;
     engine::ui::Button* memoryWarningButton = nullptr;
     engine::Sprite* adsBackdrop = nullptr;
     engine::ui::Button* adsPicture = nullptr;

@@ -1,6 +1,7 @@
 #include "UILayer/ParentalGate.h"
 
 #include <cstdlib>
+#include <optional>
 #include <cstdio>
 #include <vector>
 
@@ -25,7 +26,28 @@ void showDigits(engine::Node* board, const std::array<int, 3>& code) {
     }
 }
 
+std::optional<std::array<int, 3>>& pinned() {
+    static std::optional<std::array<int, 3>> code;
+    return code;
+}
+
 }  // namespace
+
+bool pinCode(const std::string& digits) {
+    if (digits.empty()) {
+        pinned().reset();
+        return true;
+    }
+    if (digits.size() != 3) return false;
+    std::array<int, 3> code{};
+    for (int i = 0; i < 3; ++i) {
+        if (digits[i] < '0' || digits[i] > '9') return false;
+        code[i] = digits[i] - '0';
+    }
+    if (code[0] == code[1] || code[1] == code[2] || code[0] == code[2]) return false;
+    pinned() = code;
+    return true;
+}
 
 int shuffleRandom(int n) {
     engine::random::seed48(static_cast<long>(Global::nowSeconds()));
@@ -34,6 +56,7 @@ int shuffleRandom(int n) {
 }
 
 std::array<int, 3> drawCode() {
+    if (pinned()) return *pinned();
     std::vector<int> list = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9};
     while (list.size() > 3) {
         for (std::size_t i = 1; i < list.size(); ++i) {
@@ -77,6 +100,7 @@ engine::Node* buildBoard(const std::string& digitName, std::function<void(engine
         digit->setName(digitName);
         digit->addClickEventListener(onClick);
         if (auto* label = engine::LabelAtlas::create(std::to_string(d), "UILayer/Parent/sys_set_adult_num.png", 50, 55, '0')) {
+            label->setName("gateDigit" + std::to_string(d));
             label->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
             engine::Size size = digit->getContentSize();
             label->setPosition(engine::Vec2(size.width / 2, size.height / 2));

@@ -23,14 +23,20 @@ inline constexpr int kDigitTagBase = 1000;
 int shuffleRandom(int n);
 
 /// The code's three digits: the list 0..9 shuffled and cut by one, seven times; always distinct.
+/// A pinned code (below) is given instead while one is set.
 std::array<int, 3> drawCode();
+
+/// Pins the code every board shows (scripted desktop runs); "" draws codes again. False, and
+/// nothing pinned, unless the text is three distinct digits.
+bool pinCode(const std::string& digits);
 
 /// The code as the board's tag holds it.
 inline int codeValue(const std::array<int, 3>& code) { return code[0] * 100 + code[1] * 10 + code[2]; }
 
 /// A new board (not yet added): backdrop, board picture, close button, ten digit buttons named
 /// `digitName` with tags 1000 + d, and the three code labels "chNum0".."chNum2" showing a new
-/// code. The close and digit buttons call `onClick` with themselves.
+/// code. Each digit button holds a label named "gateDigit<d>". The close and digit buttons call
+/// `onClick` with themselves.
 engine::Node* buildBoard(const std::string& digitName, std::function<void(engine::Ref*)> onClick);
 
 /// Draws a new code onto the board (tag and labels) and enables every digit button again.

@@ -268,7 +268,7 @@ TEST_F(PlanetScreenTest, TapsEnterPresentMonthsAndOfferAbsentOnes) {
     EXPECT_EQ(entered, std::vector<int>{0});
     EXPECT_EQ(holderButtons, (std::vector<bool>{false, true, false}));
     EXPECT_EQ(Global::getInstance()->getCurrentEnterBallIndex(), 1);
-    EXPECT_EQ(hurryButton()->getName(), "201710");
+    EXPECT_EQ(hurryButton()->getName(), BPDownloadLayer::kHurryButtonName);
     tapNode(frame()->getChildByName(BPDownloadLayer::kWaitButtonName));
     EXPECT_EQ(frame(), nullptr);
     EXPECT_FALSE(screen->getTouchCover()->isVisible());

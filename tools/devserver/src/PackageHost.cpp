@@ -165,7 +165,17 @@ void packageInfo(const fs::path& filesDir, const std::string& code, httplib::Res
                         "application/json");
         return;
     }
-    res.set_content("{\"month\":\"" + month + "\",\"md5Code\":\"" + fileMd5(zip) + "\"}", "application/json");
+    // A digest file beside the zip announces its text instead (a package whose digest is wrong).
+    fs::path announced = zip;
+    announced += ".md5";
+    std::string digest;
+    if (fs::is_regular_file(announced, error)) {
+        std::ifstream in(announced);
+        std::getline(in, digest);
+    } else {
+        digest = fileMd5(zip);
+    }
+    res.set_content("{\"month\":\"" + month + "\",\"md5Code\":\"" + digest + "\"}", "application/json");
 }
 
 }  // namespace devserver

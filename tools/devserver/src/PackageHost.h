@@ -23,7 +23,8 @@ bool servePackageFile(const std::filesystem::path& root, const httplib::Request&
 std::string monthOfCode(const std::string& code);
 
 /// The package info reply for a month code: 200 and {"md5Code": digest of the month's zip
-/// under "file/step/package/"}, or 404 when the code is not a month or there is no such zip.
+/// under "file/step/package/"}, or 404 when the code is not a month or there is no such zip. A
+/// file "<Month>.zip.md5" beside the zip announces its first line as the digest instead.
 void packageInfo(const std::filesystem::path& filesDir, const std::string& code, httplib::Response& res);
 
 /// MD5 of the file as 32 lower-case hex digits; "" when it cannot be read.

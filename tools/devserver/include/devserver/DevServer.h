@@ -131,7 +131,8 @@ struct Tokens {
 ///
 /// The file server streams any file under its folder for GET and HEAD, with single byte ranges
 /// (206, or 416 for a range past the end); GET "/api/v1.0/package/<month code>" (signed in)
-/// answers the package info {"month", "md5Code"} of "file/step/package/<Month>.zip" there, or 404.
+/// answers the package info {"month", "md5Code"} of "file/step/package/<Month>.zip" there, or 404
+/// ("<Month>.zip.md5" beside the zip, when present, holds the digest announced instead).
 ///
 /// Control routes on the API port, for the program (JSON in and out):
 ///   GET "/_control/requests", POST "/_control/requests/clear", GET "/_control/events",
