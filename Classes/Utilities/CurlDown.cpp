@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 #include "Utilities/Global.h"
 #include "engine/FileUtils.h"
@@ -302,6 +303,9 @@ int CurlDown::download() {
         std::fclose(file);
         return CURLE_FAILED_INIT;
     }
+    // Large reads and writes: a package is hundreds of MiB.
+    std::vector<char> fileBuffer(1 << 20);
+    std::setvbuf(file, fileBuffer.data(), _IOFBF, fileBuffer.size());
     mAttemptFile = file;
     mAttemptHandle = handle;
     mAttemptOffset = local;
@@ -313,6 +317,7 @@ int CurlDown::download() {
     curl_easy_setopt(handle, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(handle, CURLOPT_TIMEOUT, static_cast<long>(mTimeout));
     curl_easy_setopt(handle, CURLOPT_FAILONERROR, 1L);
+    curl_easy_setopt(handle, CURLOPT_BUFFERSIZE, 512L * 1024L);
     curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, writeDownloadData);
     curl_easy_setopt(handle, CURLOPT_WRITEDATA, this);
     curl_easy_setopt(handle, CURLOPT_RESUME_FROM_LARGE, static_cast<curl_off_t>(local));
