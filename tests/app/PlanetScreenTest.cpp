@@ -15,6 +15,7 @@
 #include "UserDocTestSupport.h"
 #include "Utilities/MonthPackage.h"
 #include "Utilities/ZipUtils.h"
+#include "support/HttpTestHelpers.h"
 #include "engine/Director.h"
 #include "engine/Label.h"
 #include "engine/Layer.h"
@@ -474,6 +475,51 @@ TEST_F(PlanetScreenTest, TheStallTipComesAfterTwoEqualChecksAndGoesWhenTheDownlo
     EXPECT_FALSE(fs::exists(tempDir() + "October.zip"));
     EXPECT_EQ(screen->getButIndex(), -1);
     EXPECT_FALSE(screen->getProgressLabel()->isVisible());
+}
+
+TEST_F(PlanetScreenTest, ThePackageInfoRouteAnnouncesTheDigestOfTheMonthZip) {
+    std::string zip = serveOctober(goodOctober());
+    std::string url = serviceHosts().secureUrl(serviceHosts().content, "/api/v1.0/package/");
+    std::vector<std::string> auth = {"Authorization: Bearer " + tokens.accessToken};
+    struct Row {
+        std::string code;
+        bool signedIn;
+        long status;
+    };
+    for (const Row& row : {Row{"201710", true, 200}, Row{"201711", true, 404}, Row{"209912", true, 404},
+                           Row{"201710", false, 401}}) {
+        SCOPED_TRACE(row.code);
+        testsupport::HttpReply reply = testsupport::exchangeHttp(engine::HttpRequest::Type::GET, url + row.code,
+                                                                 row.signedIn ? auth : std::vector<std::string>{});
+        EXPECT_EQ(reply.code, row.status);
+        if (row.status == 200) {
+            EXPECT_NE(reply.body.find(getFileMd5(zip)), std::string::npos) << reply.body;
+        }
+    }
+    // A digest file beside the zip is announced instead.
+    testsupport::writeFile(zip + ".md5", "00000000000000000000000000000000\n");
+    testsupport::HttpReply reply = testsupport::exchangeHttp(engine::HttpRequest::Type::GET, url + "201710", auth);
+    EXPECT_NE(reply.body.find("\"md5Code\":\"00000000000000000000000000000000\""), std::string::npos);
+}
+
+TEST_F(PlanetScreenTest, AScreenGoneMidDownloadStopsItsWorkerAndHearsNothing) {
+    serveOctober(goodOctober());
+    devserver::ReplyScript stall;
+    stall.stallAfterBytes = 100;
+    stall.stallMs = 20000;
+    (*server)->script("GET", "/file/step/package/October.zip", stall, 1);
+    buildShown();
+    startOctober();
+    ASSERT_TRUE(framesUntil([&] { return (*server)->requestsTo("/file/step/package/October.zip").size() >= 2; }));
+    auto started = std::chrono::steady_clock::now();
+    runEmptyScene();  // the screen goes with its scene
+    step();
+    screen = nullptr;
+    // The worker is cut at once and ends without a report, leaving the partial zip alone.
+    ASSERT_TRUE(framesUntil([&] { return logContains("download fail"); }, 10.0));
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(10));
+    EXPECT_FALSE(logContains("success"));
+    EXPECT_FALSE(fs::exists(tempDir() + "October"));
 }
 
 TEST_F(PlanetScreenTest, TheAdvertisementCountsDownAndHidesItself) {
