@@ -97,6 +97,9 @@ std::unique_ptr<devserver::DevServer> startDevServer(DesktopSettings& s) {
         engine::log("kids-desktop: the dev back end did not start; hosts not given stay empty");
         return nullptr;
     }
+    if (!s.devServerScripts.empty() && !server->loadScripts(readWhole(s.devServerScripts)))
+        engine::log("kids-desktop: the scripts of %s are not JSON scripts with a path each; none loaded",
+                    s.devServerScripts.c_str());
     std::string api = "127.0.0.1:" + std::to_string(server->apiPort());
     for (std::string* host : {&h.account, &h.content, &h.log})
         if (host->empty()) *host = api;

@@ -29,6 +29,9 @@ struct DesktopSettings {
     std::string caFile;
     /// Start the dev back end in-process for the hosts not given (and trust its CA).
     bool devServer = true;
+    /// A JSON file of scripted answers the dev back end starts with (its control route's form:
+    /// stalls, cuts, statuses...); "" for none.
+    std::string devServerScripts;
 
     // Device identity and client, as the host app would hand them over or answer them.
     /// "" makes one up at first start and keeps it in the writable directory.

@@ -173,9 +173,12 @@ protected:
         "tapnode gateDigit0; waitnode progressLabel 10; screenshot progress; wait 3; screenshot done; "
         "tapnode 201710; wait 0.5";
 
-    ProgramRun road() {
-        return run({"--headless", "--realtime", "--writable-dir", writable, "--screenshots", (dir / "shots").string(),
-                    "--start", "planets", "--gate-code", "470", "--script", kRoad});
+    ProgramRun road(const std::vector<std::string>& extra = {}) {
+        std::vector<std::string> args = {"--headless", "--realtime", "--writable-dir", writable, "--screenshots",
+                                         (dir / "shots").string(), "--start", "planets", "--gate-code", "470",
+                                         "--script", kRoad};
+        args.insert(args.end(), extra.begin(), extra.end());
+        return run(args);
     }
     fs::path packageOnServer() const { return fs::path(writable) / "devserver/files/file/step/package/October.zip"; }
     std::string readText(const fs::path& path) const {
@@ -246,6 +249,19 @@ TEST_F(KidsDesktopPlanetRoadTest, AWrongDigestOrAnEntryOutsideTheMonthIsRefused)
         std::string info = readText(fs::path(writable) / "UserInfo10001.json");
         EXPECT_NE(info.find("\"October\":{\"MLock\":\"0\",\"IsDownload\":\"0\""), std::string::npos);
     }
+}
+
+TEST_F(KidsDesktopPlanetRoadTest, AStalledAndCutDownloadResumesWhereItBroke) {
+    // The first transfer stalls, then breaks after 6000 bytes; the second asks for the rest.
+    fs::path scripts = dir / "scripts.json";
+    std::ofstream(scripts) << R"([{"method":"GET","path":"/file/step/package/October.zip",)"
+                           << R"("stallAfterBytes":3000,"stallMs":1500,"cutAfterBytes":6000}])";
+    ProgramRun result = road({"--dev-server-scripts", scripts.string()});
+    ASSERT_EQ(result.status, 0) << result.output;
+    EXPECT_TRUE(result.has("leng:0")) << result.output;
+    EXPECT_TRUE(result.has("leng:6000")) << result.output;
+    EXPECT_TRUE(fs::exists(fs::path(writable) / "October/SceneUI/sys_main_bg_1.png"));
+    EXPECT_TRUE(result.has("下载已完成!"));
 }
 
 }  // namespace

@@ -150,6 +150,46 @@ struct Script {
     int remaining = 0;
 };
 
+// One script as the control route and a scripts file give it:
+// {"method","path","status","body","contentType","headers":{name:value},"delayMs","drop":"before"|"mid",
+//  "count","stallAfterBytes","stallMs","cutAfterBytes","bytesPerSecond"}. False without a "path".
+bool scriptFromJson(const rapidjson::Value& document, Script& out) {
+    if (!document.IsObject() || !document.HasMember("path") || !document["path"].IsString()) return false;
+    auto text = [&](const char* name) -> std::optional<std::string> {
+        if (!document.HasMember(name) || !document[name].IsString()) return std::nullopt;
+        return std::string(document[name].GetString(), document[name].GetStringLength());
+    };
+    auto number = [&](const char* name, int fallback) {
+        return document.HasMember(name) && document[name].IsInt() ? document[name].GetInt() : fallback;
+    };
+    auto wide = [&](const char* name, long long fallback) {
+        return document.HasMember(name) && document[name].IsInt64() ? document[name].GetInt64() : fallback;
+    };
+    ReplyScript reply;
+    reply.status = number("status", 0);
+    reply.body = text("body");
+    if (auto type = text("contentType")) reply.contentType = *type;
+    reply.delayMs = number("delayMs", 0);
+    std::string drop = text("drop").value_or("");
+    reply.drop = drop == "before" ? Drop::BeforeReply : drop == "mid" ? Drop::MidReply : Drop::None;
+    reply.stallAfterBytes = wide("stallAfterBytes", -1);
+    reply.stallMs = number("stallMs", 0);
+    reply.cutAfterBytes = wide("cutAfterBytes", -1);
+    reply.bytesPerSecond = wide("bytesPerSecond", 0);
+    if (document.HasMember("headers") && document["headers"].IsObject()) {
+        // Indexing, not a range loop: RapidJSON's member iterators trip C++20's rewritten "!=".
+        const rapidjson::Value& headers = document["headers"];
+        auto first = headers.MemberBegin();
+        for (rapidjson::SizeType i = 0; i < headers.MemberCount(); ++i) {
+            const auto& member = first[i];
+            if (member.value.IsString()) reply.headers.emplace_back(member.name.GetString(), member.value.GetString());
+        }
+    }
+    out = Script{text("method").value_or(""), *text("path"), std::make_shared<const ReplyScript>(reply),
+                 number("count", 1)};
+    return true;
+}
+
 struct AccessToken {
     std::string userId;
     bool expired = false;
@@ -641,45 +681,14 @@ void DevServer::Impl::installControlRoutes() {
     // {"method","path","status","body","contentType","headers":{name:value},"delayMs","drop":"before"|"mid","count"}
     api.Post("/_control/script", [this](const httplib::Request& req, httplib::Response& res) {
         rapidjson::Document document;
-        if (!isJson(req.body, document) || !document.IsObject() || !document.HasMember("path") ||
-            !document["path"].IsString()) {
+        Script script;
+        if (!isJson(req.body, document) || !scriptFromJson(document, script)) {
             res.status = 400;
             res.set_content(errorJson("bad_request", "A JSON object with a \"path\" is expected"), kJson);
             return;
         }
-        auto text = [&](const char* name) -> std::optional<std::string> {
-            if (!document.HasMember(name) || !document[name].IsString()) return std::nullopt;
-            return std::string(document[name].GetString(), document[name].GetStringLength());
-        };
-        auto number = [&](const char* name, int fallback) {
-            return document.HasMember(name) && document[name].IsInt() ? document[name].GetInt() : fallback;
-        };
-        ReplyScript reply;
-        reply.status = number("status", 0);
-        reply.body = text("body");
-        if (auto type = text("contentType")) reply.contentType = *type;
-        reply.delayMs = number("delayMs", 0);
-        std::string drop = text("drop").value_or("");
-        reply.drop = drop == "before" ? Drop::BeforeReply : drop == "mid" ? Drop::MidReply : Drop::None;
-        auto wide = [&](const char* name, long long fallback) {
-            return document.HasMember(name) && document[name].IsInt64() ? document[name].GetInt64() : fallback;
-        };
-        reply.stallAfterBytes = wide("stallAfterBytes", -1);
-        reply.stallMs = number("stallMs", 0);
-        reply.cutAfterBytes = wide("cutAfterBytes", -1);
-        reply.bytesPerSecond = wide("bytesPerSecond", 0);
-        if (document.HasMember("headers") && document["headers"].IsObject()) {
-            // Indexing, not a range loop: RapidJSON's member iterators trip C++20's rewritten "!=".
-            const rapidjson::Value& headers = document["headers"];
-            auto first = headers.MemberBegin();
-            for (rapidjson::SizeType i = 0; i < headers.MemberCount(); ++i) {
-                const auto& member = first[i];
-                if (member.value.IsString()) reply.headers.emplace_back(member.name.GetString(), member.value.GetString());
-            }
-        }
         std::lock_guard<std::mutex> lock(mutex);
-        scripts.push_back(Script{text("method").value_or(""), *text("path"),
-                                 std::make_shared<const ReplyScript>(reply), number("count", 1)});
+        scripts.push_back(script);
         res.set_content("{\"result\":\"ok\"}", kJson);
     });
 }
@@ -904,6 +913,26 @@ void DevServer::cutNext(const std::string& path, long long afterBytes, int count
     ReplyScript reply;
     reply.cutAfterBytes = afterBytes;
     script("GET", path, reply, count);
+}
+
+bool DevServer::loadScripts(const std::string& json) {
+    rapidjson::Document document;
+    if (!isJson(json, document) || (!document.IsArray() && !document.IsObject())) return false;
+    std::vector<Script> loaded;
+    if (document.IsObject()) {
+        Script script;
+        if (!scriptFromJson(document, script)) return false;
+        loaded.push_back(script);
+    } else {
+        for (rapidjson::SizeType i = 0; i < document.Size(); ++i) {
+            Script script;
+            if (!scriptFromJson(document[i], script)) return false;
+            loaded.push_back(script);
+        }
+    }
+    std::lock_guard<std::mutex> lock(_impl->mutex);
+    for (Script& script : loaded) _impl->scripts.push_back(std::move(script));
+    return true;
 }
 
 void DevServer::clearScripts() {

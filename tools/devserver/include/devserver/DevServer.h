@@ -196,6 +196,9 @@ public:
     void stallNext(const std::string& path, long long afterBytes, int ms, int count = 1);
     /// Package files: the next GETs of the path are cut after `afterBytes` bytes of body.
     void cutNext(const std::string& path, long long afterBytes, int count = 1);
+    /// Adds the scripts of a JSON array (or one object) in the control route's form; false, and
+    /// none added, when one lacks a "path" or the text is no JSON.
+    bool loadScripts(const std::string& json);
     void clearScripts();
 
     // What arrived (control routes under "/_control/" are not recorded).
