@@ -1,4 +1,4 @@
-// Feeds bytes to Global's reply handlers as the body of a token refresh reply, of a batch reply
+// Feeds bytes to the token refresh and Global's reply handlers as the body of a token reply, of a batch reply
 // and of a record upload reply, with a status taken from the first byte. Statuses that would
 // send a further request are left out, so the run stays offline. A token reply either signs the
 // user out or stores a user id that is safe in a file name.
@@ -12,6 +12,7 @@
 
 #include "Utilities/Global.h"
 #include "Utilities/ServiceHosts.h"
+#include "Utilities/TokenRefresh.h"
 #include "Utilities/TokenReply.h"
 #include "Utilities/UserInfoDoc.h"
 #include "engine/FileUtils.h"
@@ -21,15 +22,20 @@
 
 namespace {
 
-void deliver(void (Global::*handler)(engine::HttpClient*, engine::HttpResponse*), const char* tag, long status,
-             const std::string& body) {
+template <class Handler>
+void deliverTo(Handler handler, const char* tag, long status, const std::string& body) {
     auto* request = new engine::HttpRequest();
     request->setTag(tag);
     engine::HttpResponse response(request);  // takes the request over
     response.setSucceed(status != 0);
     response.setResponseCode(status);
     response.responseData().assign(body.begin(), body.end());
-    (Global::getInstance()->*handler)(nullptr, &response);
+    handler(&response);
+}
+
+void deliver(void (Global::*handler)(engine::HttpClient*, engine::HttpResponse*), const char* tag, long status,
+             const std::string& body) {
+    deliverTo([handler](engine::HttpResponse* r) { (Global::getInstance()->*handler)(nullptr, r); }, tag, status, body);
 }
 
 }  // namespace
@@ -63,7 +69,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     global->setAccessToken("access-before");
     Global::saveString("refresh-before", "refresh_token");
     Global::saveString("10001", "userid");
-    deliver(&Global::onHttpRequestCompleted, "999", status, body);
+    deliverTo(TokenRefresh::receive, "999", status, body);
     std::string userId = Global::loadString("userid", "");
     bool signedOut = global->getAccessToken().empty() && Global::loadString("refresh_token", "").empty();
     if (!signedOut && !userdoc::isSafeFileNamePart(userId)) {

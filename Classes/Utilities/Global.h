@@ -263,6 +263,10 @@ public:
     /// Makes the scene a failed token refresh shows (the login screen, installed by the account
     /// screens). Without one the running scene stays.
     static std::function<engine::Scene*()> loginSceneMaker;
+    /// Makes the home screen's scene (installed by the application object at launch). The
+    /// after-login screen and the screens that lead back home open it through this. Without one
+    /// the running scene stays.
+    static std::function<engine::Scene*()> homeSceneMaker;
 
     ~Global() override;
 

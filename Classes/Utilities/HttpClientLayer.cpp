@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "Utilities/Global.h"
+#include "Utilities/ScreenPictures.h"
 #include "Utilities/TokenRefresh.h"
 #include "engine/ActionInstant.h"
 #include "engine/ActionInterval.h"
@@ -26,24 +27,6 @@ constexpr const char* kDataError = "数据异常，请确认后重试！";
 constexpr const char* kBadGrant = "用户名或密码错误或用户未激活";
 
 enum State { kEnd = 0, kSending = 1, kNetworkFailure = 2, kServerError = 3, kCancelled = 4 };
-
-// A sprite of the picture, or an empty one of `fallback` size when the package lacks it.
-engine::Sprite* pictureOr(const char* file, const engine::Size& fallback) {
-    if (engine::Sprite* sprite = engine::Sprite::create(file)) return sprite;
-    engine::Sprite* sprite = engine::Sprite::create();
-    if (sprite) sprite->setContentSize(fallback);
-    return sprite;
-}
-
-engine::ui::Button* buttonOr(const char* file, const engine::Size& fallback) {
-    if (engine::ui::Button* button = engine::ui::Button::create(file)) return button;
-    engine::ui::Button* button = engine::ui::Button::create();
-    if (button) {
-        button->ignoreContentAdaptWithSize(false);
-        button->setContentSize(fallback);
-    }
-    return button;
-}
 
 engine::Label* blackLabel(const std::string& text, float size, const engine::Size& box) {
     engine::Label* label = engine::Label::createWithSystemFont(text, kFont, size, box, engine::TextHAlignment::CENTER,
@@ -88,6 +71,9 @@ bool HttpClientLayer::init() {
     blockerButton = engine::ui::Button::create("UtilitiesImage/Uti_grayFrame.png", "UtilitiesImage/Uti_grayFrame.png");
     if (!blockerButton) blockerButton = buttonOr("", visibleSize);
     if (!blockerButton) return false;
+    // Whatever size the package's picture has, the whole screen is blocked.
+    blockerButton->ignoreContentAdaptWithSize(false);
+    blockerButton->setContentSize(visibleSize);
     blockerButton->setPosition(engine::Vec2(visibleSize.width / 2, visibleSize.height / 2));
     blockerButton->setOpacity(0);
     blockerButton->setName("httpBlocker");
@@ -217,6 +203,8 @@ void HttpClientLayer::onRefreshed(int callId, const RefreshResult& refresh) {
 void HttpClientLayer::holdOnFrame(Call& call, int frameState) {
     framed.emplace_back(call.id, frameState);
     settleState();
+    // A receiver may have hidden the layer for another request's answer meanwhile.
+    setVisible(true);
 }
 
 void HttpClientLayer::deliver(int callId, bool succeeded, const std::vector<char>* data) {
@@ -240,6 +228,8 @@ void HttpClientLayer::deliver(int callId, bool succeeded, const std::vector<char
     target = engine::WeakRef<engine::Ref>();
     callback = nullptr;
     result.responseData = nullptr;
+    // Hidden by this receiver while another request still waits for the user on a frame.
+    if (!framed.empty()) setVisible(true);
     release();
 }
 

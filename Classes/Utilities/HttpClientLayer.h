@@ -15,7 +15,8 @@
 // While a request runs the layer swallows every touch on the screen, shows a spinner after
 // 0.5 s, offers retry and cancel on a failed transfer, shows the server's message on an error
 // status, refreshes the tokens once on a 401 and resends, and signs out when the refresh is
-// refused (the receiver then hears nothing).
+// refused (the receiver then hears nothing). Overlapping requests are each answered with their
+// own tag and target; while one of them waits for the user on a frame the layer stays visible.
 
 #include <cstdint>
 #include <deque>

@@ -79,8 +79,14 @@ RefreshResult judge(engine::HttpResponse* response) {
 }
 
 void finish(engine::HttpResponse* response, int generation) {
+    if (generation != state().generation) return;
+    TokenRefresh::receive(response);
+}
+
+}  // namespace
+
+void TokenRefresh::receive(engine::HttpResponse* response) {
     State& s = state();
-    if (generation != s.generation) return;
     const engine::HttpRequest* request = response ? response->getHttpRequest() : nullptr;
     if (request) engine::log("%s completed", request->getTag().c_str());
     if (response) Global::getInstance()->lastRequestSucceeded = response->isSucceed();
@@ -95,8 +101,6 @@ void finish(engine::HttpResponse* response, int generation) {
     for (Waiting& w : waiting)
         if (w.owner.get()) w.waiter(result);
 }
-
-}  // namespace
 
 void TokenRefresh::request(restapi::Row row, engine::Ref* owner, Waiter waiter) {
     State& s = state();

@@ -6,8 +6,9 @@
 #include "Utilities/RestApi.h"
 
 namespace engine {
+class HttpResponse;
 class Ref;
-}
+}  // namespace engine
 
 /// What became of one token refresh.
 enum class RefreshOutcome {
@@ -40,6 +41,10 @@ public:
     /// A refused refresh signs out once, in the form of the row in flight: R19 switches the
     /// music on and restarts the stage music, R20 also switches the effects on.
     static void request(restapi::Row row, engine::Ref* owner, Waiter waiter);
+    /// The reply of the refresh (the HTTP client's hand-over calls it; a fuzz target may feed
+    /// replies directly): judges and stores the token reply, signs out when it is refused, and
+    /// tells every waiter.
+    static void receive(engine::HttpResponse* response);
     /// A refresh has been sent and not answered yet.
     static bool inFlight();
     /// Tests: forgets a refresh in flight and its waiters.

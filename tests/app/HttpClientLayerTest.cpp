@@ -156,6 +156,27 @@ TEST_F(HttpClientLayerTest, OverlappingRequestsAreEachAnsweredWithTheirOwnTag) {
     EXPECT_EQ(layer()->openRequests(), 0u);
 }
 
+TEST_F(HttpClientLayerTest, AFailureOnTheFrameWaitsWhileALaterRequestIsAnswered) {
+    signInWithRecord();
+    dev().dropNext(kRecord);
+    screen->get(kRecord, 1);
+    answer();
+    ASSERT_TRUE(visible(HttpClientLayer::kBadFrameName));
+    advance(0.6);
+    screen->get(kGift, 2);
+    answer();
+    ASSERT_EQ(screen->deliveries.size(), 1u);
+    EXPECT_EQ(screen->deliveries[0].tag, 2);
+    EXPECT_TRUE(visible(HttpClientLayer::kBadFrameName)) << "the first request still waits for the user";
+    tapAfterGuard(HttpClientLayer::kTryAgainName);
+    answer();
+    ASSERT_EQ(screen->deliveries.size(), 2u);
+    EXPECT_EQ(screen->deliveries[1].tag, 1);
+    EXPECT_TRUE(screen->deliveries[1].succeeded);
+    EXPECT_FALSE(visible(HttpClientLayer::kBadFrameName));
+    EXPECT_EQ(layer()->getState(), 0);
+}
+
 TEST_F(HttpClientLayerTest, AReplyWhoseScreenWasReplacedReachesNobody) {
     signInWithRecord();
     dev().delayNext(kRecord, 300);

@@ -10,6 +10,8 @@
 #include "Utilities/HttpClientLayer.h"
 #include "Utilities/RestApi.h"
 #include "engine/HttpRequest.h"
+#include "engine/HttpResponse.h"
+#include "engine/Image.h"
 #include "engine/Layer.h"
 #include "engine/Scene.h"
 
@@ -201,6 +203,123 @@ TEST_F(RestApiTest, TheCaptchaSessionCodeIsReadFromTheReplyHeader) {
         EXPECT_EQ(restapi::parseCaptchaSession(c.header, code), c.found);
         EXPECT_EQ(code, c.code);
     }
+}
+
+// --- The sign-in helpers of the dev back end, driven by the app's own rows ----------------------
+
+struct Answer {
+    long status = 0;
+    std::string body;
+    std::string head;
+};
+
+class AccountRoutesTest : public RestApiTest {
+protected:
+    Answer exchange(engine::HttpRequest* request) {
+        auto answer = std::make_shared<Answer>();
+        request->setResponseCallback([answer](engine::HttpClient*, engine::HttpResponse* response) {
+            answer->status = response->getResponseCode();
+            answer->body = response->getResponseDataString();
+            answer->head = response->getResponseHeaderString();
+        });
+        restapi::send(request);
+        request->release();
+        settle();
+        return *answer;
+    }
+    std::string member(const std::string& json, const char* name) {
+        rapidjson::Document doc;
+        doc.Parse(json.c_str());
+        return doc.IsObject() && doc.HasMember(name) && doc[name].IsString() ? doc[name].GetString() : "";
+    }
+    bool decodesAsPicture(const std::string& bytes) {
+        engine::Image image;
+        return image.initWithImageData(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size()) &&
+               image.getWidth() > 0 && image.getHeight() > 0;
+    }
+};
+
+TEST_F(AccountRoutesTest, AnSmsCodeSignsInWithItsSessionCode) {
+    const std::string mobile = "13900001111";
+    devserver::Account account = devserver::demoAccount();
+    account.userId = "30003";
+    account.mobile = mobile;
+    account.smsCode = "000000";
+    dev().addAccount(account);
+    Answer sms = exchange(restapi::makeRequest(Row::R3, restapi::smsCodeBody(mobile)));
+    ASSERT_EQ(sms.status, 200);
+    Global::mySubActiveCodeMessage = member(sms.body, "subactivecode");
+    ASSERT_FALSE(Global::mySubActiveCodeMessage.empty());
+    std::string code = dev().smsCode(mobile);
+    Answer wrong = exchange(restapi::makeRequest(Row::R6, restapi::smsGrantBody(mobile, "999999")));
+    EXPECT_EQ(wrong.status, 400);
+    Answer token = exchange(restapi::makeRequest(Row::R6, restapi::smsGrantBody(mobile, code)));
+    EXPECT_EQ(token.status, 200);
+    EXPECT_EQ(member(token.body, "sub"), "30003");
+    Global::mySubActiveCodeMessage.clear();
+}
+
+TEST_F(AccountRoutesTest, TheImageCaptchaIsARealPictureWithItsSessionCodeInTheHeader) {
+    Answer captcha = exchange(restapi::makeRequest(Row::R4));
+    ASSERT_EQ(captcha.status, 200);
+    EXPECT_TRUE(decodesAsPicture(captcha.body));
+    std::string session;
+    ASSERT_TRUE(restapi::parseCaptchaSession(captcha.head, session));
+    Global::mySubActiveCodeImage = session;
+    Answer wrong = exchange(restapi::makeRequest(Row::R5, restapi::captchaValidateBody("nope")));
+    EXPECT_NE(wrong.body.find("\"flag\":false"), std::string::npos) << wrong.body;
+    Answer right = exchange(restapi::makeRequest(Row::R5, restapi::captchaValidateBody(dev().lastCaptchaText())));
+    EXPECT_NE(right.body.find("\"flag\":true"), std::string::npos) << right.body;
+    Global::mySubActiveCodeImage.clear();
+}
+
+TEST_F(AccountRoutesTest, RegistrationRunsInOneSessionFromCaptchaToActivation) {
+    const std::string mobile = "13700002222";
+    Answer free = exchange(restapi::makeRequest(Row::R9, "", {mobile}));
+    EXPECT_EQ(free.body, "true");
+    ASSERT_TRUE(decodesAsPicture(exchange(restapi::makeRequest(Row::R8)).body));
+    Answer wrongCaptcha = exchange(restapi::makeRequest(Row::R10, restapi::registerBody(mobile, "x")));
+    EXPECT_EQ(wrongCaptcha.status, 400);
+    exchange(restapi::makeRequest(Row::R8));
+    Answer registered = exchange(restapi::makeRequest(Row::R10, restapi::registerBody(mobile, dev().lastCaptchaText())));
+    ASSERT_EQ(registered.status, 200) << registered.body;
+    EXPECT_EQ(exchange(restapi::makeRequest(Row::R11)).status, 200);
+    std::string password = dev().smsCode(mobile);
+    ASSERT_EQ(password.size(), 6u);
+    Answer active = exchange(restapi::makeRequest(Row::R12, restapi::passwordBody(password)));
+    ASSERT_EQ(active.status, 200) << active.body;
+    EXPECT_EQ(exchange(restapi::makeRequest(Row::R9, "", {mobile})).body, "false");
+    Answer token = exchange(restapi::makeRequest(Row::R2, restapi::passwordGrantBody(mobile, password)));
+    EXPECT_EQ(token.status, 200);
+}
+
+TEST_F(AccountRoutesTest, APasswordIsResetWithTheCaptchaAndTheSmsCodeOfTheSession) {
+    const std::string mobile = devserver::demoAccount().mobile;
+    exchange(restapi::makeRequest(Row::R8));
+    Answer asked = exchange(restapi::makeRequest(Row::R13, "", {mobile, dev().lastCaptchaText()}));
+    ASSERT_EQ(asked.status, 200) << asked.body;
+    Answer wrong = exchange(restapi::makeRequest(Row::R14, restapi::resetPasswordBody("new-pass", "000")));
+    EXPECT_EQ(wrong.status, 400);
+    Answer reset = exchange(restapi::makeRequest(Row::R14, restapi::resetPasswordBody("new-pass", dev().smsCode(mobile))));
+    ASSERT_EQ(reset.status, 200) << reset.body;
+    EXPECT_EQ(dev().account("10001")->password, "new-pass");
+    exchange(restapi::makeRequest(Row::R8));
+    Answer unknown = exchange(restapi::makeRequest(Row::R13, "", {"13000000000", dev().lastCaptchaText()}));
+    EXPECT_NE(unknown.body.find("用户信息不存在"), std::string::npos);
+}
+
+TEST_F(AccountRoutesTest, TheSignedInUserChangesNicknameAndPassword) {
+    signIn();
+    Global::saveString("小明", "nickname");
+    Answer name = exchange(restapi::makeRequest(Row::R15, restapi::nicknameBody("小\"红&")));
+    EXPECT_EQ(name.status, 200);
+    EXPECT_EQ(name.body, "小\"红&") << "the whole body is the new nickname";
+    EXPECT_EQ(dev().account("10001")->nickname, "小\"红&");
+    Answer refused = exchange(restapi::makeRequest(Row::R16, restapi::changePasswordBody("bad", "x")));
+    EXPECT_EQ(refused.status, 400);
+    Answer changed = exchange(restapi::makeRequest(Row::R16, restapi::changePasswordBody("demo1234", "p&=+")));
+    EXPECT_EQ(changed.status, 200);
+    EXPECT_EQ(dev().account("10001")->password, "p&=+");
 }
 
 }  // namespace
