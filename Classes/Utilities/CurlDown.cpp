@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <mutex>
@@ -25,6 +26,14 @@ std::mutex& stopMutex() {
     static std::mutex mutex;
     return mutex;
 }
+
+std::atomic<int> gActiveRuns{0};
+
+// Counts a run from its first step to its last report and record.
+struct ActiveRun {
+    ActiveRun() { ++gActiveRuns; }
+    ~ActiveRun() { --gActiveRuns; }
+};
 
 void initCurlOnce() {
     static std::once_flag once;
@@ -132,7 +141,10 @@ void CurlDown::pause(int milliseconds) {
     }
 }
 
+int CurlDown::activeRuns() { return gActiveRuns.load(); }
+
 void CurlDown::downloadControler() {
+    ActiveRun active;
     const CurlDownSettings& settings = curlDownSettings();
     mStartTime = std::to_string(Global::getCurrentTime());
     mDeviceName = Global::getDeviceName();

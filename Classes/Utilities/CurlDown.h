@@ -65,6 +65,9 @@ public:
     /// The reason the run failed or stopped ("" after a good run).
     const std::string& errorText() const { return mErrorText; }
 
+    /// Runs under way in the process (tests wait for detached workers to end). Any thread.
+    static int activeRuns();
+
     /// The text after the last "/" of the URL (the whole URL when it has none).
     static std::string fileNameOfUrl(const std::string& url);
     /// The "downloadLog" step record as the log service receives it.

@@ -11,6 +11,7 @@
 
 #include "AppTestFixture.h"
 #include "Utilities/CurlDown.h"
+#include "engine/MainThreadQueue.h"
 #include "support/DevServerFixture.h"
 
 namespace fs = std::filesystem;
@@ -78,6 +79,7 @@ protected:
         fs::create_directories(saveDir);
     }
     void TearDown() override {
+        engine::MainThreadQueue::instance().clear();  // the runs' records and search-path changes
         server.reset();
         curlDownSettings() = CurlDownSettings{};
         AppTest::TearDown();

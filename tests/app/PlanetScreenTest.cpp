@@ -19,6 +19,7 @@
 #include "engine/Director.h"
 #include "engine/Label.h"
 #include "engine/Layer.h"
+#include "engine/MainThreadQueue.h"
 #include "engine/MessageBox.h"
 #include "engine/Scene.h"
 #include "engine/TextureCache.h"
@@ -98,6 +99,12 @@ protected:
     }
 
     void tearDownServices() override {
+        // Detached download workers end before the next test begins.
+        auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (CurlDown::activeRuns() > 0 && std::chrono::steady_clock::now() < end)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        EXPECT_EQ(CurlDown::activeRuns(), 0);
+        engine::MainThreadQueue::instance().clear();  // their last records are this test's
         PlanetLinks::reset();
         curlDownSettings() = CurlDownSettings{};
         planetSettings() = PlanetSettings{};
