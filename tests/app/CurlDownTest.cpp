@@ -79,7 +79,7 @@ protected:
         fs::create_directories(saveDir);
     }
     void TearDown() override {
-        engine::MainThreadQueue::instance().clear();  // the runs' records and search-path changes
+        engine::MainThreadQueue::instance().runPending();  // the runs' records go out in this test
         server.reset();
         curlDownSettings() = CurlDownSettings{};
         AppTest::TearDown();

@@ -104,7 +104,7 @@ protected:
         while (CurlDown::activeRuns() > 0 && std::chrono::steady_clock::now() < end)
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         EXPECT_EQ(CurlDown::activeRuns(), 0);
-        engine::MainThreadQueue::instance().clear();  // their last records are this test's
+        engine::MainThreadQueue::instance().runPending();  // their last records go out in this test
         PlanetLinks::reset();
         curlDownSettings() = CurlDownSettings{};
         planetSettings() = PlanetSettings{};
