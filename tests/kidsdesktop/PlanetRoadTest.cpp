@@ -33,6 +33,8 @@ protected:
     ProgramRun road(const std::vector<std::string>& extra = {}) {
         std::vector<std::string> args = {"--headless", "--realtime", "--writable-dir", writable, "--screenshots",
                                          (dir / "shots").string(), "--start", "planets", "--gate-code", "470",
+                                         // No demo gifts: their boxes would cover the planets.
+                                         "--dev-gifts", "",
                                          "--script", kRoad};
         args.insert(args.end(), extra.begin(), extra.end());
         return run(args);
@@ -62,7 +64,9 @@ TEST_F(KidsDesktopPlanetRoadTest, AMonthPackageIsDownloadedCheckedUnpackedAndEnt
     EXPECT_TRUE(result.has("下载已完成!")) << result.output;
     std::string info = readText(fs::path(writable) / "UserInfo10001.json");
     EXPECT_NE(info.find("\"October\":{\"MLock\":\"0\",\"IsDownload\":\"1\""), std::string::npos);
-    std::string events = readText(fs::path(writable) / "UserData10001.json");
+    // Recorded events wait in the queue file and the journal beside it.
+    std::string events = readText(fs::path(writable) / "UserData10001.json") +
+                         readText(fs::path(writable) / "UserData10001.json.journal");
     std::size_t at = 0;
     for (const char* op : {"before-download-package", "check-package", "unzip-package", "check-unzip-package",
                            "download-package"}) {
