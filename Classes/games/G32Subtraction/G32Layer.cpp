@@ -336,12 +336,7 @@ void G32Layer::showAnswerPanel(bool show) {
         }
         return;
     }
-    if (question.answers.size() <= 3) {
-        int rightIndex = uniform(0, 3);
-        question.answers = answerpanel::panelValues(question.answers, question.difference, rightIndex, randomBelow);
-        for (int i = 0; i < 4; ++i)
-            answerButtons[static_cast<std::size_t>(i)]->setName(i == rightIndex ? "right" : "wrong");
-    }
+    placeAnswers();
     for (std::size_t i = 0; i < answerButtons.size() && i < question.answers.size(); ++i) {
         auto* label = dynamic_cast<engine::LabelAtlas*>(answerButtons[i]->getChildByName("answerLabel"));
         if (!label) continue;
@@ -352,8 +347,15 @@ void G32Layer::showAnswerPanel(bool show) {
     }
 }
 
+void G32Layer::placeAnswers() {
+    if (question.answers.size() > 3) return;
+    int rightIndex = uniform(0, 3);
+    question.answers = answerpanel::panelValues(question.answers, question.difference, rightIndex, randomBelow);
+    for (int i = 0; i < 4; ++i) answerButtons[static_cast<std::size_t>(i)]->setName(i == rightIndex ? "right" : "wrong");
+}
+
 void G32Layer::rearm() {
-    showAnswerPanel(true);
+    placeAnswers();
     for (std::size_t i = 0; i < answerButtons.size() && i < question.answers.size(); ++i) {
         auto* label = dynamic_cast<engine::LabelAtlas*>(answerButtons[i]->getChildByName("answerLabel"));
         if (!label) continue;

@@ -54,6 +54,9 @@ private:
     void popNumber(bool second);
     void showTip(bool right);
     void countAnimals(bool jumpers);
+    /// Once a round: the wrong answers shuffled, the difference inserted at a drawn place and the
+    /// buttons named by it; a panel that already holds four answers stays as drawn.
+    void placeAnswers();
     void rearm();
     void clearFloe();
     void animalsOnFloePlay(const char* reaction);
