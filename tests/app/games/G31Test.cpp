@@ -144,17 +144,29 @@ TEST_F(G31Test, AWrongSumGraysTheButtonCountsAloudAndStillFliesTheSumOntoTheSign
     EXPECT_EQ(game->getFigure(false, 0)->getName(), "std1");
 }
 
-TEST_F(G31Test, AFigureTapIsTakenWhileThePanelIsLocked) {
+struct TapCase {
+    const char* name;
+    double at;
+    const char* state;
+    const char* playing;
+};
+class G31FigureTap : public G31Test, public ::testing::WithParamInterface<TapCase> {};
+TEST_P(G31FigureTap, IsTakenWhileThePanelIsLocked) {
+    const TapCase& c = GetParam();
     start("1");
-    advance(8.0);
+    advance(c.at);
     ASSERT_TRUE(game->isInputLocked());
     engine::SkeletonAnimation* figure = game->getFigure(false, 0);
-    ASSERT_EQ(figure->getName(), "std1");
+    ASSERT_EQ(figure->getName(), c.state);
     game->clickBtnCallback(figure->getChildByName("LEFT"), Phase::ENDED);
     EXPECT_EQ(effectCount("touch.mp3"), 1);
-    EXPECT_TRUE(logContains("name = std1"));
-    EXPECT_EQ(figure->getCurrent()->animationName(), "click0");
+    EXPECT_TRUE(logContains(std::string("name = ") + c.state));
+    EXPECT_EQ(figure->getCurrent()->animationName(), c.playing);
 }
+INSTANTIATE_TEST_SUITE_P(States, G31FigureTap,
+                         ::testing::Values(TapCase{"walkingOnlySounds", 2.5, "walk0", "walk0"},
+                                           TapCase{"standingPlaysClick", 8.0, "std1", "click0"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(G31Test, TeachingTimelineOnTheClock) {
     start("1", "1", "1");

@@ -147,6 +147,16 @@ TEST_F(G32Test, AnAnimalTapIsTakenWhileLockedAndNotLogged) {
     EXPECT_FALSE(logContains("name = "));
 }
 
+TEST_F(G32Test, AWalkingAnimalTapOnlySounds) {
+    start("1");
+    advance(3.5);
+    engine::SkeletonAnimation* animal = game->getAnimal(1);
+    ASSERT_EQ(animal->getName(), "walk0");
+    game->clickBtnCallback(animal->getChildByTag(1), Phase::ENDED);
+    EXPECT_EQ(effectCount("touch.mp3"), 1);
+    EXPECT_EQ(animal->getCurrent()->animationName(), "walk0");
+}
+
 TEST_F(G32Test, TeachingTimelineOnTheClock) {
     start("1", "1", "1");
     EXPECT_TRUE(game->getSkipButton()->isVisible());
