@@ -29,6 +29,9 @@ struct DesktopSettings {
     std::string caFile;
     /// Start the dev back end in-process for the hosts not given (and trust its CA).
     bool devServer = true;
+    /// A JSON file of scripted answers the dev back end starts with (its control route's form:
+    /// stalls, cuts, statuses...); "" for none.
+    std::string devServerScripts;
 
     // Device identity and client, as the host app would hand them over or answer them.
     /// "" makes one up at first start and keeps it in the writable directory.
@@ -50,6 +53,12 @@ struct DesktopSettings {
     std::string suspend4MonthTime;
     std::string videoToPemaruTime;
     std::string closeAppTime;
+    /// Keep the app's date switches in the demo too. Without it the demo (the dev back end
+    /// serving the app, the close date not given) moves the close date after today, so that the
+    /// home screen can be played today.
+    bool realDates = false;
+    /// Gift ids the dev back end queues for the demo account at start, comma-separated ("" none).
+    std::string devGifts = "1,3";
 
     int frameWidth = 960;
     int frameHeight = 640;
@@ -67,6 +76,11 @@ struct DesktopSettings {
     /// A month folder name ("September" ... "August"): at launch, open that month's stage map
     /// with the local record instead of waiting on the first screen ("" for the usual road).
     std::string openMonth;
+    /// The first screen: "" or "logo" (the app's own start), "planets" (the planet screen, signed
+    /// in as the dev back end's demo user).
+    std::string start;
+    /// Three distinct digits every parental gate shows (scripted runs); "" draws them.
+    std::string gateCode;
     /// Program that opens web addresses on the desktop.
     std::string urlOpener = "xdg-open";
 

@@ -6,6 +6,8 @@
 #include "BaseLayer.h"
 #include "engine/Log.h"
 #include "games/BigChoice/BigChoiceLayer.h"
+#include "games/Carrot/CarrotLayer.h"
+#include "games/DirectionLine/DirectionLineLayer.h"
 #include "games/G21Arithmetic/G21Layer3.h"
 #include "games/G28Resolve/G28Layer1.h"
 #include "games/G31Addition/G31Layer.h"
@@ -23,8 +25,8 @@ BaseLayer* make() {
 
 // One line per game id; a game that is not built yet has a null create function.
 constexpr GameTableRow kRows[] = {
-    {1, "CarrotLayer", nullptr, true},
-    {2, "DirectionLineLayer", nullptr, true},
+    {1, "CarrotLayer", &make<CarrotLayer>, true},
+    {2, "DirectionLineLayer", &make<DirectionLineLayer>, true},
     {3, "G03Layer", nullptr, false},
     {5, "MagicLayer", nullptr, true},
     {6, "TriceLayer2", nullptr, false},

@@ -38,7 +38,7 @@ const RoadCase kCases[] = {
      "wait 15\nscreenshot add-end\n",
      {"add-teaching", "add-round1", "add-end"},
      "80"},
-    {"1015", 1,
+    {"1015", 2,
      "wait 1\ntapnode stage1015\nwait 5\nscreenshot sub-teaching\ntapnode skipButton\nwait 13\n"
      "screenshot sub-round1\nwait 5.1\ntapnode right\nwait 26.1\ntapnode wrong\nwait 26.1\ntapnode wrong\n"
      "wait 10\nscreenshot sub-end\n",
