@@ -24,8 +24,9 @@ using kidsdesktoptest::quoted;
 // end, behind the parental gate (its code pinned for the script), checked, unpacked, entered.
 class KidsDesktopPlanetRoadTest : public KidsDesktopProgramTest {
 protected:
+    // The home screen's promotion window comes up 5 s after the start, once a day: close it first.
     static constexpr const char* kRoad =
-        "waitnode 201710 30; screenshot planets; tapnode 201710; waitnode downloadHurry 20; screenshot confirm; "
+        "waitnode keloClose 30; tapnode keloClose; waitnode 201710 30; screenshot planets; tapnode 201710; waitnode downloadHurry 20; screenshot confirm; "
         "tapnode downloadHurry; waitnode gateDigit4 20; screenshot gate; tapnode gateDigit4; tapnode gateDigit7; "
         "tapnode gateDigit0; waitnode progressLabel 30; screenshot progress; wait 6; screenshot done; "
         "tapnode 201710; wait 0.5";
@@ -64,14 +65,13 @@ TEST_F(KidsDesktopPlanetRoadTest, AMonthPackageIsDownloadedCheckedUnpackedAndEnt
     EXPECT_TRUE(result.has("下载已完成!")) << result.output;
     std::string info = readText(fs::path(writable) / "UserInfo10001.json");
     EXPECT_NE(info.find("\"October\":{\"MLock\":\"0\",\"IsDownload\":\"1\""), std::string::npos);
-    // Recorded events wait in the queue file and the journal beside it.
-    std::string events = readText(fs::path(writable) / "UserData10001.json") +
-                         readText(fs::path(writable) / "UserData10001.json.journal");
+    // The events as they were recorded, in order (the queue may already have been sent).
+    const std::string& events = result.output;
     std::size_t at = 0;
     for (const char* op : {"before-download-package", "check-package", "unzip-package", "check-unzip-package",
                            "download-package"}) {
         std::size_t found = events.find(std::string("\"op\":\"") + op + "\"", at);
-        ASSERT_NE(found, std::string::npos) << op << " in " << events;
+        ASSERT_NE(found, std::string::npos) << op << " after offset " << at;
         at = found;
     }
     EXPECT_TRUE(result.has("BPDownloadLayer: entering month 1")) << result.output;
