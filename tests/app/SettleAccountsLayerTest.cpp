@@ -143,6 +143,29 @@ TEST_F(SettleAccountsTest, FirstPassOfTheSeptemberEndEarnsItsEventOnce) {
     EXPECT_EQ(settle->getRewardEvent(), -1);
 }
 
+TEST_F(SettleAccountsTest, TheSeptemberEndWonGoesBackToTheMapWithPetTwo) {
+    setInfo({"dataPet", "petPropData", "petPropFood", "1"}, "3");
+    finishRound(4, 100);
+    ASSERT_EQ(settle->getRewardEvent(), 5);
+    openGift();
+    tap(engine::Vec2(500.f, 400.f));
+    EXPECT_TRUE(onMap());
+    // The month-end button and pet 2's button show; pet 2 arrives under the veil.
+    ASSERT_NE(month->getChildByName("rewardVeil"), nullptr);
+    EXPECT_TRUE(map->getEndActionBtn()->isVisible());
+    engine::ui::Button* petButton = map->getPetBtn();
+    ASSERT_NE(petButton, nullptr);
+    advance(9.0 + 1.0 / 60);
+    EXPECT_EQ(month->getChildByName("rewardVeil"), nullptr);
+    EXPECT_EQ(infoText({"dataPet", "pet2State"}), "1");
+    EXPECT_EQ(infoText({"dataPet", "petPropData", "petPropFood", "1"}), "13");
+    EXPECT_NE(testsupport::readFile(tempDir() + "UserInfo.json").find("\"pet2State\":\"1\""), std::string::npos);
+    // The button grows from 8.5 s for 1.0 s.
+    advance(0.5);
+    EXPECT_FLOAT_EQ(petButton->getScale(), 0.5f);
+    EXPECT_TRUE(runUntil([this] { return map->isTapEnabled(); }, 10.0));
+}
+
 TEST_F(SettleAccountsTest, TheFirstPetNeedsItsStateAtZero) {
     for (const char* state : {"1", "0"}) {
         loadRecord(defaultRecord());
