@@ -30,10 +30,6 @@ protected:
 
     engine::Node* veil() const { return month->getChildByName("rewardVeil"); }
     engine::Node* show() const { return veil() ? veil()->getChildByTag(reward::kShowTag) : nullptr; }
-    std::string showFile() const {
-        auto* anim = dynamic_cast<engine::SkeletonAnimation*>(show());
-        return anim ? anim->getJsonFile() : "";
-    }
 
     /// Plays the way back from a finished round with `event`, the marker going to stage 1.
     void comeBack(int event) { month->specialHomeCallBcak(event, true, 1); }
@@ -131,9 +127,11 @@ TEST_P(SpecialHomeEvents, EachEventShowsItsRewardAndUpdatesTheLocks) {
     EXPECT_TRUE(map->isVisible());
     EXPECT_TRUE(month->getBackButton()->isVisible());
     EXPECT_EQ(Global::getInstance()->getCurStage(), nullptr);
-    EXPECT_EQ(showFile(), c.json);
+    EXPECT_EQ(rewardShown(), c.json);
     EXPECT_EQ(veil() != nullptr, std::string(c.json) != "");
-    if (endButton) EXPECT_EQ(endButton->isVisible(), c.endButton || endBefore);
+    if (endButton) {
+        EXPECT_EQ(endButton->isVisible(), c.endButton || endBefore);
+    }
     // The lock update waits 3.5 s after a reward; without one the marker walks at once.
     EXPECT_EQ(month->getNumberOfRunningActions() > 0, c.delayedLocks);
     advance(3.5 - kFrame);
@@ -215,7 +213,7 @@ TEST_F(RewardTest, AnOwnedPetShownAtAMonthEndLeavesTheRecordAlone) {
     std::string before = userdoc::compact(*userdoc::member(&info(), "dataPet"));
     recorder->clear();
     comeBack(9);
-    EXPECT_EQ(showFile(), "UILayer/spine/sys_ani_pet_get3.json");
+    EXPECT_EQ(rewardShown(), "UILayer/spine/sys_ani_pet_get3.json");
     advance(6.5 - kFrame);
     EXPECT_NE(veil(), nullptr);
     advance(2 * kFrame);
