@@ -1,8 +1,14 @@
-// Side by side with the standard tools: getFileMd5 against md5sum, UnCompress against unzip,
+// Side by side with the standard tools: getFileMd5 against md5sum (whole processes),
+// UnCompress against unzip at 200, 2,000 and 20,000 small files, fresh and overwriting,
 // GZipCodec against gzip -6. Inputs are generated in a temporary directory and removed after.
 // Not run by ctest; run build/bench/bench_codec by hand.
+#include <fcntl.h>
+#include <spawn.h>
 #include <stdlib.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <algorithm>
 
 #include <chrono>
 #include <cstdint>
@@ -118,7 +124,39 @@ void report(const char* what, double ours, const char* tool, double theirs, doub
     std::fflush(stdout);
 }
 
-void benchMd5(const fs::path& dir) {
+// Starts the command and waits for it; its wall time in seconds (output to /dev/null).
+double runProcess(const std::vector<std::string>& argv) {
+    std::vector<char*> args;
+    for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    auto start = std::chrono::steady_clock::now();
+    pid_t pid = 0;
+    if (posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ) != 0) {
+        std::fprintf(stderr, "cannot start %s\n", args[0]);
+        std::exit(1);
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    posix_spawn_file_actions_destroy(&actions);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        std::fprintf(stderr, "%s failed\n", args[0]);
+        std::exit(1);
+    }
+    return elapsed;
+}
+
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+// The whole process: this program run with "--md5 FILE" (start-up and the first call included)
+// against md5sum, taken in turns, median of five.
+void benchMd5(const fs::path& dir, const std::string& self) {
     fs::path file = dir / "big.bin";
     {
         Rng rng{42};
@@ -129,56 +167,78 @@ void benchMd5(const fs::path& dir) {
             out.write(chunk.data(), static_cast<std::streamsize>(chunk.size()));
         }
     }
-    shell("md5sum " + quote(file) + " > /dev/null");  // both read from the page cache
-    std::string digest;
-    double ours = bestOf3([&] { digest = getFileMd5(file.string()); });
-    double theirs = bestOf3([&] { shell("md5sum " + quote(file) + " > " + quote(dir / "md5.txt")); });
-    std::ifstream in(dir / "md5.txt");
-    std::string expected;
-    in >> expected;
+    shell("md5sum " + quote(file) + " > " + quote(dir / "md5.txt"));  // both read from the page cache
+    std::string expected, digest;
+    std::ifstream(dir / "md5.txt") >> expected;
+    digest = getFileMd5(file.string());
     if (digest != expected) std::printf("md5: DIGESTS DIFFER: %s vs %s\n", digest.c_str(), expected.c_str());
-    report("md5 (256 MiB)", ours, "md5sum", theirs, 1.10);
+
+    double inProcess = median({seconds([&] { getFileMd5(file.string()); }),
+                               seconds([&] { getFileMd5(file.string()); }),
+                               seconds([&] { getFileMd5(file.string()); })});
+    std::vector<double> ours, theirs;
+    for (int i = 0; i < 5; ++i) {
+        ours.push_back(runProcess({self, "--md5", file.string()}));
+        theirs.push_back(runProcess({"md5sum", file.string()}));
+    }
+    std::printf("md5 in-process: %.3f s\n", inProcess);
+    report("md5 (256 MiB, whole process)", median(ours), "md5sum", median(theirs), 1.10);
     fs::remove(file);
 }
 
-void benchUnzip(const fs::path& dir) {
-    // ~2,000 files in 20 folders: half incompressible pictures, half text; about 200 MiB zipped.
+// A package of `count` small files (about 3 KB each, half incompressible pictures, half text),
+// 100 to a folder, with folder entries.
+fs::path makeSmallFilesZip(const fs::path& dir, int count) {
     fs::path src = dir / "src";
     Rng rng{7};
-    std::string picture(100 * 1024, '\0');
-    for (int d = 0; d < 20; ++d) {
-        fs::path folder = src / "September" / ("Folder" + std::to_string(d));
-        fs::create_directories(folder);
-        for (int f = 0; f < 50; ++f) {
+    std::string picture(3 * 1024, '\0');
+    for (int f = 0; f < count; ++f) {
+        fs::path folder = src / "September" / ("Folder" + std::to_string(f / 100));
+        if (f % 100 == 0) fs::create_directories(folder);
+        if (f % 2) {
             fillRandom(picture, rng);
             writeFile(folder / ("pic" + std::to_string(f) + ".png"), picture);
-            writeFile(folder / ("data" + std::to_string(f) + ".plist"), wordText(200 * 1024, rng));
+        } else {
+            writeFile(folder / ("data" + std::to_string(f) + ".plist"), wordText(3 * 1024, rng));
         }
     }
-    fs::path zip = dir / "September.zip";
+    fs::path zip = dir / ("September-" + std::to_string(count) + ".zip");
     shell("cd " + quote(src) + " && zip -q -r " + quote(zip) + " September");
     fs::remove_all(src);
-    std::printf("unzip input: %.1f MiB zip\n", static_cast<double>(fs::file_size(zip)) / (1 << 20));
+    return zip;
+}
 
+// UnCompress (in this process) against unzip -o -q, into a fresh folder and over the files of
+// the previous round; median of five rounds each.
+void benchUnzip(const fs::path& dir, int count) {
+    fs::path zip = makeSmallFilesZip(dir, count);
     fs::path oursDir = dir / "ours", theirsDir = dir / "theirs";
-    bool ok = true;
-    double ours =
-        bestOf3([&] { ok = UnCompress((oursDir / "September.zip").c_str(), "") && ok; },
-                [&] {
-                    fs::remove_all(oursDir);
-                    fs::create_directories(oursDir);
-                    fs::create_hard_link(zip, oursDir / "September.zip");  // UnCompress deletes its zip
-                    shell("sync");
-                });
-    double theirs = bestOf3([&] { shell("unzip -o -q " + quote(zip) + " -d " + quote(theirsDir)); },
-                            [&] {
-                                fs::remove_all(theirsDir);
-                                fs::create_directories(theirsDir);
-                                shell("sync");
-                            });
-    if (!ok) std::printf("unzip: UnCompress FAILED\n");
-    shell("diff -r " + quote(oursDir / "September") + " " + quote(theirsDir / "September"));
-    report("unzip (2,000 files)", ours, "unzip -o -q", theirs, 1.00);
+    for (bool overwrite : {false, true}) {
+        std::vector<double> ours, theirs;
+        bool ok = true;
+        fs::remove_all(oursDir);
+        fs::remove_all(theirsDir);
+        for (int round = 0; round < (overwrite ? 6 : 5); ++round) {
+            if (!overwrite) {
+                fs::remove_all(oursDir);
+                fs::remove_all(theirsDir);
+            }
+            fs::create_directories(oursDir);
+            fs::create_directories(theirsDir);
+            fs::remove(oursDir / "September.zip");
+            fs::create_hard_link(zip, oursDir / "September.zip");  // UnCompress deletes its zip
+            shell("sync");
+            double a = seconds([&] { ok = UnCompress((oursDir / "September.zip").c_str(), "") && ok; });
+            double b = seconds([&] { shell("unzip -o -q " + quote(zip) + " -d " + quote(theirsDir)); });
+            if (overwrite && round == 0) continue;  // the first round only lays the files down
+            ours.push_back(a);
+            theirs.push_back(b);
+        }
+        if (!ok) std::printf("unzip: UnCompress FAILED\n");
+        shell("diff -r " + quote(oursDir / "September") + " " + quote(theirsDir / "September"));
+        std::string what = "unzip (" + std::to_string(count) + " files, " + (overwrite ? "overwriting" : "fresh") + ")";
+        report(what.c_str(), median(ours), "unzip -o -q", median(theirs), 1.00);
+    }
     fs::remove_all(oursDir);
     fs::remove_all(theirsDir);
     fs::remove(zip);
@@ -203,7 +263,18 @@ void benchGzip(const fs::path& dir) {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    if (argc == 3 && std::strcmp(argv[1], "--md5") == 0) {
+        // The command the whole-process figure times: one digest, printed.
+        engine::setLogToStderr(false);
+        std::printf("%s  %s\n", getFileMd5(argv[2]).c_str(), argv[2]);
+        return 0;
+    }
+    if (argc == 3 && std::strcmp(argv[1], "--unzip") == 0) {
+        // One unpacking as a command of its own (it deletes the zip, as the app does).
+        engine::setLogToStderr(false);
+        return UnCompress(argv[2], "") ? 0 : 1;
+    }
     std::string pattern = (fs::temp_directory_path() / "bench-codec-XXXXXX").string();
     if (!::mkdtemp(pattern.data())) return 1;
     fs::path dir = pattern;
@@ -211,8 +282,8 @@ int main() {
     engine::FileUtils::getInstance()->setWritablePath(dir.string() + "/");
 
     std::printf("cores: %u\n", std::thread::hardware_concurrency());
-    benchMd5(dir);
-    benchUnzip(dir);
+    benchMd5(dir, fs::canonical("/proc/self/exe").string());
+    for (int count : {200, 2000, 20000}) benchUnzip(dir, count);
     benchGzip(dir);
 
     fs::remove_all(dir);

@@ -19,6 +19,7 @@
 #include "engine/Log.h"
 #include "engine/Scene.h"
 #include "engine/SoftwareRenderer.h"
+#include "DemoContent.h"
 #include "support/TestFiles.h"
 
 using namespace engine;
@@ -26,7 +27,6 @@ using namespace engine;
 namespace {
 
 constexpr float kFrame = 1.f / 60.f;
-constexpr const char* kDemoTree = KIDS_BINARY_DIR "/res/";
 
 struct Figures {
     double mapUpdateMs = 0, mapRenderMs = 0, gameUpdateMs = 0, gameRenderMs = 0;
@@ -40,19 +40,9 @@ struct Month {
     SoftwareRenderer renderer;
 
     Month() {
-        // The record and the statistics are logged whole; the figures are what matters here.
-        setLogToStderr(false);
-        clock::setSource(&clock);
+        benchsupport::startOnDemoContent(clock, dir.path());
         Director* director = Director::getInstance();
-        director->setFrameSize(Size(1136, 768));
-        director->setDesignResolutionSize(1136, 768, ResolutionPolicy::FIXED_HEIGHT);
-        FileUtils* files = FileUtils::getInstance();
-        files->setWritablePath(dir.path());
-        files->setSearchPaths({dir.path(), kDemoTree});
-        Global::uploadLog = false;
         Global* global = Global::getInstance();
-        global->getUserDataManager()->initDataForJson("");
-        global->setCurMonthStr("September");
         Scene* scene = MainLayer::createScene();
         director->runWithScene(scene);
         step(0.5);

@@ -1,6 +1,7 @@
 #include "DesktopApp.h"
 
-#include <SDL.h>
+#include <dlfcn.h>
+#include <sys/stat.h>
 
 #include <csignal>
 #include <filesystem>
@@ -16,12 +17,12 @@
 #include "MainLayer.h"
 #include "Script.h"
 #include "UrlOpener.h"
+#include "WindowModule.h"
 #include "Utilities/Global.h"
 #include "Utilities/SLInfoForJsonManager.h"
 #include "devserver/DevServer.h"
 #include "engine/Audio.h"
 #include "engine/Clock.h"
-#include "engine/DesktopWindow.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
 #include "engine/HeadlessRunner.h"
@@ -29,7 +30,6 @@
 #include "engine/HttpClient.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
-#include "engine/SdlMixerAudioBackend.h"
 #include "engine/SilentAudioBackend.h"
 #include "engine/SoftwareRenderer.h"
 
@@ -78,6 +78,26 @@ std::string newDeviceId() {
     return id;
 }
 
+std::vector<std::string> giftList(const std::string& text) {
+    std::vector<std::string> gifts;
+    std::stringstream list(text);
+    std::string gift;
+    while (std::getline(list, gift, ','))
+        if (!gift.empty()) gifts.push_back(gift);
+    return gifts;
+}
+
+// The demo (its back end in-process, the close date not given) is played today: its close date
+// moves to a year from today unless the real dates are asked for.
+void demoDates(DesktopSettings& s, bool demoBackEnd) {
+    if (!demoBackEnd || s.realDates || s.closeAppTime != Global::closeAppTime) return;
+    std::string today = Global::getSystemTimeYearMonthDay();
+    std::string later = std::to_string(std::stoi(today.substr(0, 4)) + 1) + today.substr(4);
+    engine::log("kids-desktop: demo close date %s, after today %s (--real-dates keeps %s)", later.c_str(),
+                today.c_str(), s.closeAppTime.c_str());
+    s.closeAppTime = later;
+}
+
 // The dev back end for the hosts the settings leave open. Its data stays in the writable
 // directory, so saved records outlive a run.
 std::unique_ptr<devserver::DevServer> startDevServer(DesktopSettings& s) {
@@ -91,6 +111,7 @@ std::unique_ptr<devserver::DevServer> startDevServer(DesktopSettings& s) {
     devserver::Options options;
     options.dataDir = s.writableDir + "devserver";
     options.filesPort = filesOpen ? 0 : -1;
+    options.demoGifts = giftList(s.devGifts);
     options.log = [](const std::string& line) { engine::log("devserver: %s", line.c_str()); };
     auto server = std::make_unique<devserver::DevServer>(options);
     if (!server->start()) {
@@ -127,6 +148,19 @@ std::unique_ptr<devserver::DevServer> startDevServer(DesktopSettings& s) {
     return server;
 }
 
+// The child's records, tokens and device id are the owner's alone: everything the app writes is
+// made owner-only (folders 0700, files 0600), and a folder or top-level file left readable by a
+// run before this is closed up.
+void makePrivate(const std::string& writableDir) {
+    ::umask(077);
+    std::error_code error;
+    fs::permissions(writableDir, fs::perms::owner_all, error);
+    for (const auto& entry : fs::directory_iterator(writableDir, error)) {
+        if (entry.is_regular_file(error) && !entry.is_symlink(error))
+            fs::permissions(entry.path(), fs::perms::owner_read | fs::perms::owner_write, error);
+    }
+}
+
 bool prepareFolders(DesktopSettings& s) {
     std::error_code error;
     if (s.writableDir.empty()) s.writableDir = defaultWritableDir();
@@ -136,6 +170,7 @@ bool prepareFolders(DesktopSettings& s) {
         engine::log("kids-desktop: cannot make the writable directory %s", s.writableDir.c_str());
         return false;
     }
+    makePrivate(s.writableDir);
     if (!fs::is_directory(s.resourceDir, error)) {
         engine::log("kids-desktop: the resource folder %s does not exist", s.resourceDir.c_str());
         return false;
@@ -177,13 +212,12 @@ private:
 
 class WindowLoop : public FrameLoop {
 public:
-    explicit WindowLoop(engine::DesktopWindow& window)
-        : _window(window), _start(engine::clock::monotonicSeconds()) {}
+    explicit WindowLoop(WindowSession& window) : _window(window), _start(engine::clock::monotonicSeconds()) {}
     bool step() override { return _window.stepFrame(); }
     double now() override { return engine::clock::monotonicSeconds() - _start; }
 
 private:
-    engine::DesktopWindow& _window;
+    WindowSession& _window;
     double _start;
 };
 
@@ -245,6 +279,23 @@ std::string keptDeviceId(const std::string& writableDir) {
     return id;
 }
 
+std::unique_ptr<WindowSession> openWindowSession(const std::string& title, int width, int height) {
+    std::error_code error;
+    fs::path module = fs::read_symlink("/proc/self/exe", error).parent_path() / kWindowModuleFile;
+    // Kept loaded to the end of the process: SDL's libraries do not unload cleanly.
+    void* handle = ::dlopen(module.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (!handle) {
+        engine::log("kids-desktop: cannot load the window module: %s", ::dlerror());
+        return nullptr;
+    }
+    auto open = reinterpret_cast<OpenWindowSessionEntry>(::dlsym(handle, kOpenWindowSessionEntry));
+    if (!open) {
+        engine::log("kids-desktop: the window module %s has no entry %s", module.c_str(), kOpenWindowSessionEntry);
+        return nullptr;
+    }
+    return std::unique_ptr<WindowSession>(open(title.c_str(), width, height));
+}
+
 int runApp(DesktopSettings s) {
     std::vector<ScriptStep> steps;
     if (!s.script.empty()) {
@@ -266,7 +317,9 @@ int runApp(DesktopSettings s) {
     if (!prepareFolders(s)) return kExitFailed;
     if (s.deviceId.empty()) s.deviceId = keptDeviceId(s.writableDir);
 
+    bool apiFromSettings = !s.hosts.account.empty() && !s.hosts.content.empty() && !s.hosts.log.empty();
     std::unique_ptr<devserver::DevServer> devServer = startDevServer(s);
+    demoDates(s, devServer && !apiFromSettings);
     passServiceHostsToApp(s.hosts);
     if (!s.caFile.empty()) engine::HttpClient::getInstance()->setExtraCaFile(s.caFile);
     Global::suspend4MonthTime = s.suspend4MonthTime;
@@ -288,7 +341,7 @@ int runApp(DesktopSettings s) {
 
     engine::Director* director = engine::Director::getInstance();
     std::optional<engine::ManualClock> manualClock;
-    std::unique_ptr<engine::DesktopWindow> window;
+    std::unique_ptr<WindowSession> window;
     std::unique_ptr<FrameLoop> loop;
     if (s.headless) {
         if (!s.realtime) {
@@ -300,16 +353,11 @@ int runApp(DesktopSettings s) {
         engine::audio().setBackend(std::make_unique<engine::SilentAudioBackend>());
         loop = std::make_unique<HeadlessLoop>(manualClock ? &*manualClock : nullptr);
     } else {
-        engine::DesktopWindowOptions options;
-        options.title = "kids-learning";
-        options.width = s.frameWidth;
-        options.height = s.frameHeight;
-        window = engine::DesktopWindow::open(options);
+        window = openWindowSession("kids-learning", s.frameWidth, s.frameHeight);
         if (!window) {
             engine::log("kids-desktop: no window could be opened; --headless runs without a display");
             return kExitFailed;
         }
-        engine::audio().setBackend(engine::SdlMixerAudioBackend::create());
         loop = std::make_unique<WindowLoop>(*window);
     }
 
@@ -361,9 +409,8 @@ int runApp(DesktopSettings s) {
 
     // Sound goes before SDL does; the scene tree before the services it may still call.
     engine::audio().reset();
-    window.reset();
+    window.reset();  // stops SDL
     engine::Director::destroyInstance();
-    if (!s.headless) SDL_Quit();
     hostMethods.reset();
     engine::HttpClient::destroyInstance();
     if (devServer) devServer->stop();

@@ -1,5 +1,6 @@
 #include "Script.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
@@ -130,6 +131,18 @@ bool parseStep(const std::string& line, ScriptStep& step, std::string& why) {
         }
         return true;
     }
+    if (op == "dragnode") {
+        step.kind = K::DragNode;
+        if (!arity(2, 3, "dragnode FROM TO [SECONDS]")) return false;
+        step.text = w[1] + " " + w[2];
+        step.seconds = kDefaultDragSeconds;
+        if (w.size() == 4 && !numbers(3, 1, &step.seconds)) return false;
+        if (step.seconds <= 0) {
+            why = "dragnode: the time must be more than 0";
+            return false;
+        }
+        return true;
+    }
     if (op == "tilt") {
         step.kind = K::Tilt;
         return arity(2, 2, "tilt X Y") && numbers(1, 2, step.values);
@@ -229,8 +242,8 @@ void ScriptPlayer::beforeFrame(double now) {
     engine::InputRouter* input = engine::InputRouter::getInstance();
     if (_tilting) input->acceleration(_tiltX, _tiltY, 0.0);
     if (_dragging) {
-        const double* v = _drag->values;
-        double t = (now - _dragStart) / _drag->seconds;
+        const double* v = _dragPoints;
+        double t = (now - _dragStart) / _dragSeconds;
         if (t + kTimeSlack >= 1.0) {
             engine::Vec2 end(static_cast<float>(v[2]), static_cast<float>(v[3]));
             input->touchesMoved({kScriptTouchId}, {end});
@@ -295,12 +308,36 @@ void ScriptPlayer::run(const ScriptStep& step, double now) {
             }
             break;
         case K::Drag:
+            std::copy(v, v + 4, _dragPoints);
+            _dragSeconds = step.seconds;
             input->touchesBegan({kScriptTouchId},
                                 {engine::Vec2(static_cast<float>(v[0]), static_cast<float>(v[1]))});
             _drag = &step;
             _dragStart = now;
             _dragging = true;
             break;
+        case K::DragNode: {
+            std::string names[2] = {step.text.substr(0, step.text.find(' ')), step.text.substr(step.text.find(' ') + 1)};
+            for (int i = 0; i < 2; ++i) {
+                engine::Node* node = shownNodeInScene(names[i]);
+                if (!node) {
+                    engine::log("script:%d: dragnode: no node \"%s\" is shown", step.line, names[i].c_str());
+                    _failed = true;
+                    return;
+                }
+                const engine::Size& size = node->getContentSize();
+                engine::Vec2 at = node->convertToWorldSpace(engine::Vec2(size.width / 2, size.height / 2));
+                _dragPoints[2 * i] = at.x;
+                _dragPoints[2 * i + 1] = at.y;
+            }
+            _dragSeconds = step.seconds;
+            input->touchesBegan({kScriptTouchId}, {engine::Vec2(static_cast<float>(_dragPoints[0]),
+                                                                static_cast<float>(_dragPoints[1]))});
+            _drag = &step;
+            _dragStart = now;
+            _dragging = true;
+            break;
+        }
         case K::Tilt:
             _tilting = true;
             _tiltX = v[0];

@@ -8,7 +8,9 @@ namespace desktop {
 
 /// One step of a run script. Points are world points (design units, origin lower left).
 struct ScriptStep {
-    enum class Kind { Wait, Tap, TapNode, WaitNode, Drag, Tilt, Key, Screenshot, Background, Foreground, Quit };
+    enum class Kind {
+        Wait, Tap, TapNode, WaitNode, Drag, Tilt, Key, Screenshot, Background, Foreground, Quit, DragNode
+    };
     Kind kind = Kind::Wait;
     /// tap: x y; drag: x1 y1 x2 y2; tilt: x y (in g).
     double values[4] = {0, 0, 0, 0};
@@ -16,7 +18,7 @@ struct ScriptStep {
     /// wait for the node.
     double seconds = 0;
     /// key: the text to type; screenshot: the file name without ".png"; tapnode, waitnode: the
-    /// node's name.
+    /// node's name; dragnode: the two nodes' names, blank between.
     std::string text;
     /// Where it came from (line of a file, or position in an inline list), for messages.
     int line = 0;
@@ -28,6 +30,8 @@ struct ScriptStep {
 ///   tapnode NAME (taps the centre of the first shown node of that name in the running scene) |
 ///   waitnode NAME [SECONDS] (holds until such a node is shown, 10 s unless told; the run fails
 ///   when it does not come) |
+///   dragnode FROM TO [SECONDS] (a drag from the centre of one shown node to another's, 0.5 s
+///   unless told) |
 ///   key TEXT (the rest of the line; \n presses Return, \b Backspace, \\ is a backslash) |
 ///   screenshot NAME (letters, digits, '.', '_', '-') | background | foreground | quit
 /// False and "NAME:LINE: reason" in `error` for the first bad step.
@@ -76,6 +80,9 @@ private:
     double _awaitUntil = 0;
     bool _dragging = false;
     const ScriptStep* _drag = nullptr;
+    /// The drag under way: from x y to x y, and its time.
+    double _dragPoints[4] = {0, 0, 0, 0};
+    double _dragSeconds = 0;
     double _dragStart = 0;
     bool _tilting = false;
     double _tiltX = 0, _tiltY = 0;

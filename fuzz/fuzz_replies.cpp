@@ -1,5 +1,6 @@
-// Feeds bytes to Global's reply handlers as the body of a token refresh reply, of a batch reply
-// and of a record upload reply, with a status taken from the first byte. Statuses that would
+// Feeds bytes to the token reply parser, and to one of Global's reply handlers as the body of a
+// token refresh reply (through the token refresh), of a batch reply, of a record upload reply or of a game-init reply, with
+// the status and the handler taken from the first byte. Statuses that would
 // send a further request are left out, so the run stays offline. A token reply either signs the
 // user out or stores a user id that is safe in a file name.
 #include <unistd.h>
@@ -9,9 +10,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <utility>
 
 #include "Utilities/Global.h"
 #include "Utilities/ServiceHosts.h"
+#include "Utilities/TokenRefresh.h"
 #include "Utilities/TokenReply.h"
 #include "Utilities/UserInfoDoc.h"
 #include "engine/FileUtils.h"
@@ -21,15 +24,20 @@
 
 namespace {
 
-void deliver(void (Global::*handler)(engine::HttpClient*, engine::HttpResponse*), const char* tag, long status,
-             const std::string& body) {
+template <class Handler>
+void deliverTo(Handler handler, const char* tag, long status, const std::string& body) {
     auto* request = new engine::HttpRequest();
     request->setTag(tag);
     engine::HttpResponse response(request);  // takes the request over
     response.setSucceed(status != 0);
     response.setResponseCode(status);
     response.responseData().assign(body.begin(), body.end());
-    (Global::getInstance()->*handler)(nullptr, &response);
+    handler(&response);
+}
+
+void deliver(void (Global::*handler)(engine::HttpClient*, engine::HttpResponse*), const char* tag, long status,
+             const std::string& body) {
+    deliverTo([handler](engine::HttpResponse* r) { (Global::getInstance()->*handler)(nullptr, r); }, tag, status, body);
 }
 
 }  // namespace
@@ -59,22 +67,36 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         (!userdoc::isSafeFileNamePart(parsed.userId) || parsed.accessToken.empty() || parsed.version.empty()))
         std::abort();
 
+    // One handler per input, picked by the first byte: every handler stores what it keeps, and
+    // one store per run keeps the runs fast.
     Global* global = Global::getInstance();
-    global->setAccessToken("access-before");
-    Global::saveString("refresh-before", "refresh_token");
-    Global::saveString("10001", "userid");
-    deliver(&Global::onHttpRequestCompleted, "999", status, body);
-    std::string userId = Global::loadString("userid", "");
-    bool signedOut = global->getAccessToken().empty() && Global::loadString("refresh_token", "").empty();
-    if (!signedOut && !userdoc::isSafeFileNamePart(userId)) {
-        std::fprintf(stderr, "an unsafe user id was stored\n");
-        std::abort();
+    switch (data[0] / 11 % 4) {
+    case 0: {
+        global->setAccessToken("access-before");
+        // The key-value store writes its file on every change: set only what the last run changed.
+        for (auto [key, value] : {std::pair{"refresh_token", "refresh-before"}, std::pair{"userid", "10001"}})
+            if (Global::loadString(key, "") != value) Global::saveString(value, key);
+        deliverTo(TokenRefresh::receive, "999", status, body);
+        std::string userId = Global::loadString("userid", "");
+        bool signedOut = global->getAccessToken().empty() && Global::loadString("refresh_token", "").empty();
+        if (!signedOut && !userdoc::isSafeFileNamePart(userId)) {
+            std::fprintf(stderr, "an unsafe user id was stored\n");
+            std::abort();
+        }
+        break;
     }
-
-    // Batch replies: 2xx and 400 drop, other statuses below 400 keep; none of these sends.
-    global->uploadingRecordCount = 1;
-    deliver(&Global::onUploadRequestCompleted, "2", status > 400 ? 400 : status, body);
-    deliver(&Global::onHttpRequestCompleted, "1", status == 401 ? 200 : status, body);
-    deliver(&Global::onHttpRequestCompleted, "99", status == 401 ? 200 : status, body);
+    // Batch and record replies: 2xx and 400 drop, other statuses below 400 keep; none of these
+    // sends.
+    case 1:
+        global->uploadingRecordCount = 1;
+        deliver(&Global::onUploadRequestCompleted, "2", status > 400 ? 400 : status, body);
+        break;
+    case 2:
+        deliver(&Global::onHttpRequestCompleted, "1", status == 401 ? 200 : status, body);
+        break;
+    default:
+        deliver(&Global::onHttpRequestCompleted, "99", status == 401 ? 200 : status, body);
+        break;
+    }
     return 0;
 }

@@ -1,16 +1,15 @@
-// Feeds arbitrary bytes to UnCompress as a zip in a scratch folder. Besides not crashing,
-// nothing may appear next to that folder, whatever the entry names say.
+// Feeds arbitrary bytes to the unpacking as a zip held in memory, with a scratch folder as its
+// output. Besides not crashing, nothing may appear next to that folder, whatever the entry
+// names say. Seeds: fuzz/seeds/make_zip_seeds.sh.
 #include <stdlib.h>
 #include <unistd.h>
 
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <string>
 
 #include "Utilities/ZipUtils.h"
-#include "engine/FileUtils.h"
 #include "engine/Log.h"
 
 namespace fs = std::filesystem;
@@ -30,25 +29,21 @@ void removeRoot() {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    std::string pattern = (fs::temp_directory_path() / "fuzz-uncompress-XXXXXX").string();
+    // Entries land in memory-backed folders when there are some.
+    fs::path base = fs::is_directory("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path();
+    std::string pattern = (base / "fuzz-uncompress-XXXXXX").string();
     if (!::mkdtemp(pattern.data())) std::abort();
     root() = pattern;
     std::atexit(removeRoot);
     engine::setLogToStderr(false);
-    engine::FileUtils::getInstance()->setWritablePath((root() / "run").string() + "/");
+    fs::create_directories(root() / "run");
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fs::path run = root() / "run";
-    fs::create_directories(run);
-    fs::path zip = run / "September.zip";
-    {
-        std::ofstream out(zip, std::ios::binary);
-        out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
-    }
-    // Odd sizes take the password road as well.
-    UnCompress(zip.c_str(), size % 2 ? "pw" : "");
+    // Most inputs take the password road as well (plain entries ignore it).
+    UnCompressBytes(data, size, run.string(), size % 5 == 4 ? "" : "pw");
 
     for (const auto& entry : fs::directory_iterator(root())) {
         if (entry.path().filename() != "run") {
@@ -56,7 +51,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             std::abort();
         }
     }
-    std::error_code ec;
-    fs::remove_all(run, ec);
+    if (!fs::is_empty(run)) {
+        std::error_code ec;
+        fs::remove_all(run, ec);
+        fs::create_directories(run);
+    }
     return 0;
 }

@@ -277,6 +277,10 @@ public:
     /// Makes the scene a failed token refresh shows (the login screen, installed by the account
     /// screens). Without one the running scene stays.
     static std::function<engine::Scene*()> loginSceneMaker;
+    /// Makes the home screen's scene (installed by the application object at launch). The
+    /// after-login screen and the screens that lead back home open it through this. Without one
+    /// the running scene stays.
+    static std::function<engine::Scene*()> homeSceneMaker;
 
     ~Global() override;
 
@@ -288,7 +292,6 @@ private:
     /// The new-day refill: copies `user`.`parentLimitTime` into `user`.`gameSurplusTime` and
     /// the running budget (never below 0); returns the allowance text.
     std::string refillSurplusTimeFromLimit();
-    bool _tokenRefreshInFlight = false;
     /// One batch of pending events as sent: for whom, and how many records of the queue.
     struct EventBatch {
         unsigned serial = 0;

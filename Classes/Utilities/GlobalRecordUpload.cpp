@@ -6,7 +6,8 @@
 #include "Utilities/GlobalRequests.h"
 #include "Utilities/SLInfoForJsonManager.h"
 #include "Utilities/ServiceHosts.h"
-#include "Utilities/TokenReply.h"
+#include "Utilities/RestApi.h"
+#include "Utilities/TokenRefresh.h"
 #include "Utilities/UserFiles.h"
 #include "Utilities/UserInfoDoc.h"
 #include "codec/GZipCodec.h"
@@ -27,8 +28,6 @@ constexpr float kRecordRetryInterval = 10.0f;
 constexpr const char* kRecordRetryTimer = "saveDataForServer";
 constexpr const char* kRecordTag = "1";
 constexpr const char* kGameInitTag = "99";
-constexpr const char* kRefreshTag = "999";
-constexpr const char* kStageMusic = "UILayer/music/system_stage_bgm.mp3";
 
 engine::Scheduler* scheduler() {
     return engine::Director::getInstance()->getScheduler();
@@ -67,36 +66,20 @@ void Global::saveDataForServer(float /*dt*/) {
         serverSaveReady = true;
         return;
     }
-    auto* request = new engine::HttpRequest();
-    request->setUrl(serviceHosts().secureUrl(serviceHosts().content, "/api/v1.0/record"));
-    request->setRequestType(engine::HttpRequest::Type::PUT);
-    request->setHeaders(globalrequests::requestHeaders(globalrequests::kJson));
-    request->setRequestData(body);
-    request->setTag(kRecordTag);
+    engine::HttpRequest* request = restapi::makeRequest(restapi::Row::R21, body);
     request->setResponseCallback(this, &Global::onHttpRequestCompleted);
     globalrequests::send(request);
     request->release();
 }
 
 void Global::refreshTokenRequest() {
-    if (_tokenRefreshInFlight) {
-        engine::log("token refresh already under way; waiting for its reply");
-        return;
-    }
-    _tokenRefreshInFlight = true;
-    std::string body = "grant_type=refresh_token&refresh_token=" +
-                       globalrequests::formEncode(loadString("refresh_token", "")) + "&client_id=" +
-                       globalrequests::kClientId;
-    auto* request = new engine::HttpRequest();
-    request->setUrl(serviceHosts().secureUrl(serviceHosts().account, "/oauth/token"));
-    request->setRequestType(engine::HttpRequest::Type::POST);
-    request->setHeaders(globalrequests::requestHeaders(nullptr));
-    request->setRequestData(body);
-    request->setTag(kRefreshTag);
-    request->setResponseCallback(this, &Global::onHttpRequestCompleted);
-    engine::log("token refresh sent");
-    globalrequests::send(request);
-    request->release();
+    // One refresh for the whole app: a refresh already under way serves this caller too.
+    TokenRefresh::request(restapi::Row::R20, this, [this](const RefreshResult& result) {
+        if (result.outcome == RefreshOutcome::Stored)
+            uploadingRecordCount = 0;
+        else if (result.outcome != RefreshOutcome::SignedOut)
+            signOut();
+    });
 }
 
 void Global::onHttpRequestCompleted(engine::HttpClient* /*client*/, engine::HttpResponse* response) {
@@ -108,34 +91,13 @@ void Global::onHttpRequestCompleted(engine::HttpClient* /*client*/, engine::Http
     engine::log("response code+++++++++++++++++++++++++++: %ld", status);
     lastRequestSucceeded = response->isSucceed();
     std::string body = response->getResponseDataString();
-    if (tag == kRefreshTag)
-        engine::log("token reply received (%zu bytes)", body.size());
-    else
-        engine::log("response = %s", globalrequests::withoutSecrets(body, request).c_str());
+    engine::log("response = %s", globalrequests::withoutSecrets(body, request).c_str());
 
     if (tag == kRecordTag) {
         serverSaveReady = true;
         if (status == 401) refreshTokenRequest();
     } else if (tag == kGameInitTag) {
         if (status == 401) refreshTokenRequest();
-    } else if (tag == kRefreshTag) {
-        _tokenRefreshInFlight = false;
-        if (!response->isSucceed() || status < 200 || status > 299) {
-            engine::log("token refresh refused (status %ld); signing out", status);
-            signOut();
-            return;
-        }
-        TokenReply reply;
-        std::string reason;
-        if (!TokenReply::parse(body, reply, reason)) {
-            engine::log("Parsing to document faileure");
-            engine::log("token reply unusable (%s); signing out", reason.c_str());
-            signOut();
-            return;
-        }
-        reply.store();
-        uploadingRecordCount = 0;
-        engine::log("token refresh done");
     }
 }
 
@@ -143,7 +105,7 @@ void Global::initJsonDataForSever(int /*first*/, int /*second*/, std::string& te
     auto* request = new engine::HttpRequest();
     request->setUrl(serviceHosts().plainUrl(serviceHosts().gameInit, "/tarvo-rest/game/initByChoice/0/0"));
     request->setRequestType(engine::HttpRequest::Type::POST);
-    request->setHeaders(globalrequests::requestHeaders(globalrequests::kJsonUtf8));
+    request->setHeaders(restapi::headers(restapi::HeaderSet::Batch));
     request->setRequestData(std::string(text.c_str()));
     request->setTag(kGameInitTag);
     request->setResponseCallback(this, &Global::onHttpRequestCompleted);
@@ -152,16 +114,5 @@ void Global::initJsonDataForSever(int /*first*/, int /*second*/, std::string& te
 }
 
 void Global::signOut() {
-    setAccessToken("");
-    saveString("", "refresh_token");
-    AudioGlobal* audio = AudioGlobal::getInstance();
-    audio->setBackgroundMusicEnabled(true);
-    audio->setEffectEnabled(true);
-    audio->stopBackgroundMusic(true);
-    audio->playBackgroundMusic(kStageMusic, true);
-    engine::Scene* login = loginSceneMaker ? loginSceneMaker() : nullptr;
-    if (login)
-        engine::Director::getInstance()->replaceScene(login);
-    else
-        engine::log("signed out, but there is no login screen to show");
+    signOutToLoginScreen(true);
 }

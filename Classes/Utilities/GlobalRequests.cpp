@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "Utilities/Global.h"
-#include "engine/HttpClient.h"
+#include "Utilities/RestApi.h"
 #include "engine/HttpRequest.h"
 
 namespace globalrequests {
@@ -38,29 +38,8 @@ std::string formDecode(const std::string& value) {
 
 }  // namespace
 
-std::vector<std::string> requestHeaders(const char* contentTypeLine) {
-    Global* global = Global::getInstance();
-    std::vector<std::string> headers;
-    headers.push_back("Code: " + global->getHashCodeString());
-    if (contentTypeLine) headers.emplace_back(contentTypeLine);
-    const std::string& token = global->getAccessToken();
-    if (!token.empty()) headers.push_back("Authorization: Bearer " + token);
-    headers.push_back("appVersion: " + Global::getAppVersion());
-    return headers;
-}
-
 void send(engine::HttpRequest* request) {
-    engine::HttpClient* client = engine::HttpClient::getInstance();
-    client->enableCookies();
-    client->send(request);
-}
-
-std::string formEncode(const std::string& value) {
-    char* encoded = curl_easy_escape(nullptr, value.c_str(), static_cast<int>(value.size()));
-    if (!encoded) return {};
-    std::string result(encoded);
-    curl_free(encoded);
-    return result;
+    restapi::send(request);
 }
 
 std::string withoutSecrets(const std::string& text, const engine::HttpRequest* request) {
@@ -68,7 +47,7 @@ std::string withoutSecrets(const std::string& text, const engine::HttpRequest* r
     secrets.push_back(Global::getInstance()->getAccessToken());
     std::string refresh = Global::loadString("refresh_token", "");
     secrets.push_back(refresh);
-    secrets.push_back(formEncode(refresh));
+    secrets.push_back(restapi::formEncode(refresh));
     if (request) {
         static const std::string kBearer = "Authorization: Bearer ";
         for (const std::string& line : request->getHeaders())

@@ -3,8 +3,8 @@
 
 #include "Utilities/Global.h"
 #include "Utilities/GlobalRequests.h"
+#include "Utilities/RestApi.h"
 #include "Utilities/SLInfoForJsonManager.h"
-#include "Utilities/ServiceHosts.h"
 #include "Utilities/StatisticsRecord.h"
 #include "Utilities/UserInfoDoc.h"
 #include "engine/HttpRequest.h"
@@ -18,9 +18,6 @@ namespace {
 
 using R = StatisticsRecord;
 
-constexpr const char* kStatisticsTag = "1";
-// Sent as "Code" by anonymous records in place of the client code.
-constexpr const char* kAnonymousCode = "ANY";
 // The stage every game counts as before the stage-map tutorial step is done.
 constexpr const char* kTutorialStage = "901";
 
@@ -77,26 +74,7 @@ std::string withErrorRecordEnd(StatisticsRecord& record, const char* op) {
 
 void Global::uploadDataLog(std::string text, bool signedIn) {
     engine::log("buffStr = %s", text.c_str());
-    std::vector<std::string> headers;
-    if (signedIn) {
-        headers.push_back("Code: " + getHashCodeString());
-        headers.emplace_back(globalrequests::kJsonUtf8);
-        headers.emplace_back("user-agent: Darwin");
-        // This may run on the download worker while the main thread replaces the token.
-        std::string token = accessTokenCopy();
-        if (!token.empty()) headers.push_back("Authorization: Bearer " + token);
-        headers.push_back("appVersion: " + getAppVersion());
-    } else {
-        headers.push_back(std::string("Code: ") + kAnonymousCode);
-        headers.emplace_back(globalrequests::kJsonUtf8);
-        headers.emplace_back("user-agent: Darwin");
-    }
-    auto* request = new engine::HttpRequest();
-    request->setUrl(serviceHosts().secureUrl(serviceHosts().log, signedIn ? "/api/v1.0/data" : "/api/v1.0/any/data"));
-    request->setRequestType(engine::HttpRequest::Type::POST);
-    request->setHeaders(headers);
-    request->setRequestData(text);
-    request->setTag(kStatisticsTag);
+    engine::HttpRequest* request = restapi::makeLogRequest(text, signedIn, accessTokenCopy());
     // No target: this may run on the download worker. The reply finds Global on the main thread.
     request->setResponseCallback([text](engine::HttpClient* client, engine::HttpResponse* response) {
         if (Global* global = Global::m_pInstance.load()) global->uploadDataLogCallback(client, response, text);

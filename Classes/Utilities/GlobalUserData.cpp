@@ -7,6 +7,7 @@
 
 #include "Utilities/Global.h"
 #include "Utilities/GlobalRequests.h"
+#include "Utilities/RestApi.h"
 #include "Utilities/SLInfoForJsonManager.h"
 #include "Utilities/ServiceHosts.h"
 #include "Utilities/UserFiles.h"
@@ -139,12 +140,7 @@ void Global::uploadUserData(float /*dt*/) {
     }
 
     std::string body = userdoc::compact(batch);
-    auto* request = new engine::HttpRequest();
-    request->setUrl(serviceHosts().secureUrl(serviceHosts().log, "/api/v1.0/data"));
-    request->setRequestType(engine::HttpRequest::Type::POST);
-    request->setHeaders(globalrequests::requestHeaders(globalrequests::kJsonUtf8));
-    request->setRequestData(body);
-    request->setTag(kBatchTag);
+    engine::HttpRequest* request = restapi::makeRequest(restapi::Row::R22, body);
     // The reply must remove the records from the files of the user they were sent for, even
     // when another user has signed in meanwhile.
     EventBatch sent{++_eventBatchSerial, userDataManager->userDataOwner(), uploadingRecordCount};

@@ -5,6 +5,16 @@
 #include "Utilities/Global.h"
 #include "Utilities/UserInfoDoc.h"
 
+namespace {
+
+bool hasControlCharacter(const std::string& text) {
+    for (unsigned char c : text)
+        if (c < 0x20 || c == 0x7f) return true;
+    return false;
+}
+
+}  // namespace
+
 bool TokenReply::parse(const std::string& body, TokenReply& out, std::string& reason) {
     rapidjson::Document reply;
     userdoc::ParseFailure failure;
@@ -32,6 +42,11 @@ bool TokenReply::parse(const std::string& body, TokenReply& out, std::string& re
     }
     if (parsed.accessToken.empty() || parsed.refreshToken.empty()) {
         reason = "a token is empty";
+        return false;
+    }
+    // Tokens travel in header lines and form bodies: a line break would start a header of its own.
+    if (hasControlCharacter(parsed.accessToken) || hasControlCharacter(parsed.refreshToken)) {
+        reason = "a token holds a control character";
         return false;
     }
     if (!userdoc::isSafeFileNamePart(parsed.userId)) {

@@ -14,7 +14,8 @@ struct TokenReply {
 
     /// Reads a reply body. False, with a reason for the log (never holding a token), when the
     /// body is not a JSON object, when "access_token", "refresh_token", "sub", "ucode" or
-    /// "nickname" is missing or not a string, when either token is empty, or when "sub" is not
+    /// "nickname" is missing or not a string, when either token is empty or holds a control
+    /// character (CR, LF, tab, DEL...: tokens go into header lines), or when "sub" is not
     /// usable in a file name (empty, or holding "/", "\", ".." or a control character).
     static bool parse(const std::string& body, TokenReply& out, std::string& reason);
 

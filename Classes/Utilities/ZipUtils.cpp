@@ -1,29 +1,44 @@
 #include "Utilities/ZipUtils.h"
 
 #include <fcntl.h>
+#include <limits.h>
+#include <stdlib.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <unzip.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <condition_variable>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <deque>
 #include <filesystem>
 #include <memory>
+#include <mutex>
 #include <string_view>
+#include <thread>
+#include <unordered_map>
 #include <vector>
 
 #include "codec/MD5.h"
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
 
-namespace fs = std::filesystem;
-
 namespace {
 
 constexpr size_t kMaxEntryName = 4096;
-constexpr size_t kCopyChunk = 256 * 1024;
+constexpr size_t kCopyChunk = 64 * 1024;
+constexpr size_t kPageSize = 4096;
+constexpr size_t kReadChunk = 1 << 20;
+
+struct FreeDeleter {
+    void operator()(void* p) const { std::free(p); }
+};
 
 struct ZipCloser {
     void operator()(void* zip) const {
@@ -59,28 +74,265 @@ const char* unsafeNameReason(std::string_view name) {
     return nullptr;
 }
 
-// Why `path`, with every link that exists resolved, is not under `root` (itself canonical), or
-// nullptr when it is.
-const char* outsideReason(const fs::path& root, const std::string& path) {
-    std::error_code ec;
-    fs::path resolved = fs::weakly_canonical(path, ec);
-    if (ec) return "name can not be resolved";
-    auto r = root.begin();
-    auto p = resolved.begin();
-    for (; r != root.end(); ++r, ++p) {
-        if (p == resolved.end() || *p != *r) return "resolves outside the output directory";
-    }
-    return nullptr;
+// True when `path` (canonical) is `root` (canonical) or lies under it.
+bool isUnder(const std::string& root, const std::string& path) {
+    if (root == "/") return true;
+    return path.size() >= root.size() && path.compare(0, root.size(), root) == 0 &&
+           (path.size() == root.size() || path[root.size()] == '/');
 }
 
-// Opens a new or existing regular file for writing without following a link at its place.
-File createDestination(const std::string& path) {
-    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0666);
-    if (fd < 0) return nullptr;
-    std::FILE* f = ::fdopen(fd, "wb");
-    if (!f) ::close(fd);
-    return File(f);
+// The folders under the output directory, checked once each: an entry's folders are looked at
+// (lstat, and a full resolve only for a link) the first time a name goes through them, and
+// remembered with the canonical place they stand for. Nothing the unpacking writes is a link,
+// so what was checked stays true for the rest of the run.
+class OutputTree {
+public:
+    OutputTree(std::string root, std::string zipItself) : _root(std::move(root)), _zip(std::move(zipItself)) {}
+
+    // Why the entry (its name already passed unsafeNameReason) must not be written, or nullptr.
+    // A folder entry checks every part of its name; a file entry its folders, and that it is not
+    // the zip itself (a link at its own place is refused when it is opened).
+    const char* check(std::string_view name) {
+        std::vector<std::string_view> parts = partsOf(name);
+        // A name ending in "." stands for its folder, like one ending in "/".
+        bool folder = name.back() == '/' || name == "." || name.ends_with("/.");
+        size_t folders = folder || parts.empty() ? parts.size() : parts.size() - 1;
+        std::string dir = _root;
+        std::string key;
+        for (size_t i = 0; i < folders; ++i) {
+            if (!key.empty()) key += '/';
+            key += parts[i];
+            auto known = _known.find(key);
+            if (known != _known.end()) {
+                dir = known->second;
+                continue;
+            }
+            std::string path = (dir == "/" ? "" : dir) + "/" + std::string(parts[i]);
+            struct stat st;
+            if (::lstat(path.c_str(), &st) != 0) {
+                if (errno == ENOENT || errno == ENOTDIR) return nullptr;  // nothing further exists yet
+                return "name can not be resolved";
+            }
+            if (S_ISLNK(st.st_mode)) {
+                char resolved[PATH_MAX];
+                if (!::realpath(path.c_str(), resolved)) return "name can not be resolved";
+                if (!isUnder(_root, resolved)) return "resolves outside the output directory";
+                path = resolved;
+            } else if (!S_ISDIR(st.st_mode)) {
+                return nullptr;  // a file where a folder should be: the write fails on its own
+            }
+            _known.emplace(key, path);
+            dir = std::move(path);
+        }
+        if (!folder && !parts.empty() && (dir == "/" ? "" : dir) + "/" + std::string(parts.back()) == _zip) {
+            return "would overwrite the zip itself";
+        }
+        return nullptr;
+    }
+
+    // After a folder entry was made: every part of its name is now a real folder.
+    void madeFolder(std::string_view name) {
+        std::string dir = _root;
+        std::string key;
+        for (std::string_view part : partsOf(name)) {
+            if (!key.empty()) key += '/';
+            key += part;
+            auto known = _known.find(key);
+            if (known == _known.end()) {
+                known = _known.emplace(key, (dir == "/" ? "" : dir) + "/" + std::string(part)).first;
+            }
+            dir = known->second;
+        }
+    }
+
+private:
+    // The name's parts without empty and "." ones ("a//./b/" is a, b).
+    static std::vector<std::string_view> partsOf(std::string_view name) {
+        std::vector<std::string_view> parts;
+        size_t start = 0;
+        while (start < name.size()) {
+            size_t end = name.find('/', start);
+            if (end == std::string_view::npos) end = name.size();
+            std::string_view part = name.substr(start, end - start);
+            if (!part.empty() && part != ".") parts.push_back(part);
+            start = end + 1;
+        }
+        return parts;
+    }
+
+    std::string _root;
+    std::string _zip;
+    std::unordered_map<std::string, std::string> _known;
+};
+
+constexpr const char* kReplacedPrefix = ".unpack-replaced-";
+constexpr int kRemoverThreads = 4;
+
+// Files an unpacking replaces. Each is unlinked from its place at once, by a rename into a
+// hidden folder of the output directory, and deleted from there by background threads: where
+// the file system frees (and discards) a file's blocks inside unlink, the new file then does not
+// wait for the old one. The folder is gone when the object is; one left by a killed run is
+// removed by the next unpacking into that directory.
+class ReplacedFiles {
+public:
+    explicit ReplacedFiles(std::string root) : _root(std::move(root)) {
+        std::error_code ec;
+        for (const auto& entry : std::filesystem::directory_iterator(_root, ec)) {
+            if (entry.path().filename().string().rfind(kReplacedPrefix, 0) == 0)
+                std::filesystem::remove_all(entry.path(), ec);
+        }
+    }
+    ~ReplacedFiles() {
+        {
+            std::lock_guard<std::mutex> lock(_mutex);
+            _closing = true;
+        }
+        _wake.notify_all();
+        for (std::thread& t : _threads) t.join();
+        if (!_folder.empty()) ::rmdir(_folder.c_str());
+    }
+    ReplacedFiles(const ReplacedFiles&) = delete;
+    ReplacedFiles& operator=(const ReplacedFiles&) = delete;
+
+    // Takes the file at `path` out of its place (to be deleted soon); false when it cannot.
+    bool remove(const std::string& path) {
+        if (_folder.empty()) {
+            std::string pattern = (_root == "/" ? "" : _root) + "/" + kReplacedPrefix + "XXXXXX";
+            if (!::mkdtemp(pattern.data())) return ::unlink(path.c_str()) == 0;
+            _folder = pattern;
+            for (int i = 0; i < kRemoverThreads; ++i) _threads.emplace_back([this] { work(); });
+        }
+        std::string aside = _folder + "/" + std::to_string(_count++);
+        if (::rename(path.c_str(), aside.c_str()) != 0) return ::unlink(path.c_str()) == 0;
+        {
+            std::lock_guard<std::mutex> lock(_mutex);
+            _queue.push_back(std::move(aside));
+        }
+        _wake.notify_one();
+        return true;
+    }
+
+private:
+    void work() {
+        std::unique_lock<std::mutex> lock(_mutex);
+        for (;;) {
+            _wake.wait(lock, [this] { return _closing || !_queue.empty(); });
+            if (_queue.empty()) return;
+            std::string path = std::move(_queue.front());
+            _queue.pop_front();
+            lock.unlock();
+            ::unlink(path.c_str());
+            lock.lock();
+        }
+    }
+
+    std::string _root;
+    std::string _folder;
+    unsigned long _count = 0;
+    std::vector<std::thread> _threads;
+    std::mutex _mutex;
+    std::condition_variable _wake;
+    std::deque<std::string> _queue;
+    bool _closing = false;
+};
+
+// Creates the entry's file. A regular file already there is replaced by a new one rather than
+// truncated in place: no flush on close, and no write into another name of the same file (a
+// hard link). A link or a folder at the place is left alone and the open fails.
+int openDestination(const std::string& path, ReplacedFiles& replaced) {
+    const int flags = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
+    int fd = ::open(path.c_str(), flags, 0666);
+    if (fd >= 0 || errno != EEXIST) return fd;
+    struct stat st;
+    if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || !replaced.remove(path)) return -1;
+    return ::open(path.c_str(), flags, 0666);
 }
+
+bool writeAll(int fd, const char* data, size_t size) {
+    while (size > 0) {
+        ssize_t put = ::write(fd, data, size);
+        if (put < 0 && errno == EINTR) continue;
+        if (put <= 0) return false;
+        data += put;
+        size -= static_cast<size_t>(put);
+    }
+    return true;
+}
+
+// minizip reads the archive from memory (a mapped file or the caller's bytes): no system call
+// per header or entry.
+struct MemoryStream {
+    const uint8_t* data;
+    ZPOS64_T size;
+    ZPOS64_T pos = 0;
+};
+
+voidpf ZCALLBACK memoryOpen(voidpf opaque, const void*, int mode) {
+    if ((mode & ZLIB_FILEFUNC_MODE_READWRITEFILTER) != ZLIB_FILEFUNC_MODE_READ) return nullptr;
+    return new MemoryStream(*static_cast<const MemoryStream*>(opaque));
+}
+uLong ZCALLBACK memoryRead(voidpf, voidpf stream, void* buf, uLong size) {
+    auto* m = static_cast<MemoryStream*>(stream);
+    ZPOS64_T n = std::min<ZPOS64_T>(size, m->size - m->pos);
+    std::memcpy(buf, m->data + m->pos, static_cast<size_t>(n));
+    m->pos += n;
+    return static_cast<uLong>(n);
+}
+uLong ZCALLBACK memoryWrite(voidpf, voidpf, const void*, uLong) {
+    return 0;
+}
+ZPOS64_T ZCALLBACK memoryTell(voidpf, voidpf stream) {
+    return static_cast<MemoryStream*>(stream)->pos;
+}
+long ZCALLBACK memorySeek(voidpf, voidpf stream, ZPOS64_T offset, int origin) {
+    auto* m = static_cast<MemoryStream*>(stream);
+    ZPOS64_T base = origin == ZLIB_FILEFUNC_SEEK_SET ? 0 : origin == ZLIB_FILEFUNC_SEEK_CUR ? m->pos : m->size;
+    if (offset > m->size - base) return -1;
+    m->pos = base + offset;
+    return 0;
+}
+int ZCALLBACK memoryClose(voidpf, voidpf stream) {
+    delete static_cast<MemoryStream*>(stream);
+    return 0;
+}
+int ZCALLBACK memoryError(voidpf, voidpf) {
+    return 0;
+}
+
+unzFile openMemoryZip(MemoryStream& bytes) {
+    zlib_filefunc64_def io{memoryOpen, memoryRead, memoryWrite, memoryTell,
+                           memorySeek, memoryClose, memoryError, &bytes};
+    return unzOpen2_64("zip in memory", &io);
+}
+
+// The zip file mapped read-only; empty when it cannot be opened or is empty.
+class MappedFile {
+public:
+    explicit MappedFile(const std::string& path) {
+        int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) return;
+        struct stat st;
+        if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) {
+            void* p = ::mmap(nullptr, static_cast<size_t>(st.st_size), PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, 0);
+            if (p != MAP_FAILED) {
+                _data = static_cast<const uint8_t*>(p);
+                _size = static_cast<size_t>(st.st_size);
+            }
+        }
+        ::close(fd);
+    }
+    ~MappedFile() {
+        if (_data) ::munmap(const_cast<uint8_t*>(_data), _size);
+    }
+    MappedFile(const MappedFile&) = delete;
+    MappedFile& operator=(const MappedFile&) = delete;
+    const uint8_t* data() const { return _data; }
+    size_t size() const { return _size; }
+
+private:
+    const uint8_t* _data = nullptr;
+    size_t _size = 0;
+};
 
 // Reads one entry encrypted with the traditional PKWARE cipher (APPNOTE 6.1). The system's
 // minizip is built without decryption, so the entry is opened raw, decrypted here and inflated
@@ -195,40 +447,74 @@ private:
 
 }  // namespace
 
-bool UnCompress(const char* zipFile, const std::string& password) {
-    if (zipFile == nullptr) {
-        engine::log("unCompress() - invalid arguments");
+namespace {
+
+// Writes the current entry (opened) to `target`; false after logging why.
+bool writeEntry(unzFile zip, EncryptedEntry* crypt, const char* name, const std::string& target, char* buffer,
+                ReplacedFiles& replaced) {
+    int fd = openDestination(target, replaced);
+    if (fd < 0) {
+        engine::log("can not open destination file %s", target.c_str());
+        unzCloseCurrentFile(zip);
         return false;
     }
-    engine::FileUtils* files = engine::FileUtils::getInstance();
-    std::string zipPath = files->fullPathForFilename(zipFile);
-    ZipHandle zip(zipPath.empty() ? nullptr : unzOpen64(zipPath.c_str()));
-    if (!zip) {
-        engine::log("can not open downloaded zip file %s", zipPath.empty() ? zipFile : zipPath.c_str());
+    for (;;) {
+        int got = crypt ? crypt->read(buffer, static_cast<unsigned>(kCopyChunk))
+                        : unzReadCurrentFile(zip, buffer, static_cast<unsigned>(kCopyChunk));
+        if (got < 0) {
+            engine::log("can not read zip file %s, error code is %d", name, got);
+            ::close(fd);
+            unzCloseCurrentFile(zip);
+            return false;
+        }
+        if (got == 0) break;
+        if (!writeAll(fd, buffer, static_cast<size_t>(got))) {
+            engine::log("can not write destination file %s", target.c_str());
+            ::close(fd);
+            unzCloseCurrentFile(zip);
+            return false;
+        }
+    }
+    bool written = ::close(fd) == 0;
+    // Closing after the last byte checks the entry's CRC (a damaged or wrongly decrypted entry
+    // fails here).
+    int closed = crypt ? crypt->close() : unzCloseCurrentFile(zip);
+    if (closed != UNZ_OK) {
+        engine::log("can not read zip file %s, error code is %d", name, closed);
         return false;
     }
+    if (!written) {
+        engine::log("can not write destination file %s", target.c_str());
+        return false;
+    }
+    return true;
+}
+
+// Every entry of the open archive, in archive order, into `outDir`; `zipItself` is the
+// canonical path of the zip file ("" when the archive is not a file). `zipName` names the zip
+// in the log.
+bool unpackArchive(unzFile zip, const std::string& zipName, const std::string& outDir, const std::string& zipItself,
+                   const std::string& password) {
     unz_global_info64 globalInfo{};
-    if (unzGetGlobalInfo64(zip.get(), &globalInfo) != UNZ_OK) {
-        engine::log("can not read file global info of %s", zipPath.c_str());
+    if (unzGetGlobalInfo64(zip, &globalInfo) != UNZ_OK) {
+        engine::log("can not read file global info of %s", zipName.c_str());
         return false;
     }
-
     engine::log("start uncompressing");
-    size_t slash = zipPath.rfind('/');
-    std::string outDir = slash == std::string::npos ? "." : zipPath.substr(0, slash);
-    std::error_code rootError, zipError, ec;
-    fs::path root = fs::canonical(outDir.empty() ? "/" : outDir, rootError);
-    fs::path zipItself = fs::canonical(zipPath, zipError);
-    if (rootError || zipError) {
-        engine::log("can not open downloaded zip file %s", zipPath.c_str());
+    char resolvedRoot[PATH_MAX];
+    if (!::realpath(outDir.empty() ? "/" : outDir.c_str(), resolvedRoot)) {
+        engine::log("can not open downloaded zip file %s", zipName.c_str());
         return false;
     }
+    OutputTree tree(resolvedRoot, zipItself);
+    ReplacedFiles replaced(resolvedRoot);
+    engine::FileUtils* files = engine::FileUtils::getInstance();
 
-    std::vector<char> buffer(kCopyChunk);
+    std::unique_ptr<char[]> buffer(new char[kCopyChunk]);
     char name[kMaxEntryName + 1];
     for (ZPOS64_T i = 0; i < globalInfo.number_entry; ++i) {
         unz_file_info64 info{};
-        if (unzGetCurrentFileInfo64(zip.get(), &info, name, sizeof name, nullptr, 0, nullptr, 0) != UNZ_OK ||
+        if (unzGetCurrentFileInfo64(zip, &info, name, sizeof name, nullptr, 0, nullptr, 0) != UNZ_OK ||
             info.size_filename > kMaxEntryName) {
             engine::log("can not read file info");
             return false;
@@ -238,8 +524,7 @@ bool UnCompress(const char* zipFile, const std::string& password) {
         std::string target = outDir + "/" + std::string(entryName);
 
         const char* unsafe = unsafeNameReason(entryName);
-        if (!unsafe) unsafe = outsideReason(root, target);
-        if (!unsafe && fs::equivalent(zipItself, target, ec)) unsafe = "would overwrite the zip itself";
+        if (!unsafe) unsafe = tree.check(entryName);
         if (unsafe) {
             engine::log("unsafe zip entry %s (%s), stopping", name, unsafe);
             return false;
@@ -250,71 +535,71 @@ bool UnCompress(const char* zipFile, const std::string& password) {
                 engine::log("can not create directory %s", target.c_str());
                 return false;
             }
+            tree.madeFolder(entryName);
         } else {
             bool encrypted = (info.flag & 1) != 0;
             std::unique_ptr<EncryptedEntry> crypt;
             bool opened = false;
             if (!encrypted) {
                 // A password only matters for encrypted entries.
-                opened = unzOpenCurrentFile(zip.get()) == UNZ_OK;
+                opened = unzOpenCurrentFile(zip) == UNZ_OK;
             } else if (!password.empty()) {
-                crypt = std::make_unique<EncryptedEntry>(zip.get(), info);
+                crypt = std::make_unique<EncryptedEntry>(zip, info);
                 opened = crypt->open(password);
-                if (!opened) unzCloseCurrentFile(zip.get());
+                if (!opened) unzCloseCurrentFile(zip);
             }
             if (!opened) {
                 engine::log("can not open file %s", name);
                 return false;
             }
-            File out = createDestination(target);
-            if (!out) {
-                engine::log("can not open destination file %s", target.c_str());
-                unzCloseCurrentFile(zip.get());
-                return false;
-            }
-            for (;;) {
-                int got = crypt ? crypt->read(buffer.data(), static_cast<unsigned>(buffer.size()))
-                                : unzReadCurrentFile(zip.get(), buffer.data(),
-                                                     static_cast<unsigned>(buffer.size()));
-                if (got < 0) {
-                    engine::log("can not read zip file %s, error code is %d", name, got);
-                    out.reset();
-                    unzCloseCurrentFile(zip.get());
-                    return false;
-                }
-                if (got == 0) break;
-                if (std::fwrite(buffer.data(), 1, static_cast<size_t>(got), out.get()) !=
-                    static_cast<size_t>(got)) {
-                    engine::log("can not write destination file %s", target.c_str());
-                    out.reset();
-                    unzCloseCurrentFile(zip.get());
-                    return false;
-                }
-            }
-            bool written = std::fclose(out.release()) == 0;
-            // Closing after the last byte checks the entry's CRC (a damaged or wrongly
-            // decrypted entry fails here).
-            int closed = crypt ? crypt->close() : unzCloseCurrentFile(zip.get());
-            if (closed != UNZ_OK) {
-                engine::log("can not read zip file %s, error code is %d", name, closed);
-                return false;
-            }
-            if (!written) {
-                engine::log("can not write destination file %s", target.c_str());
-                return false;
-            }
+            if (!writeEntry(zip, crypt.get(), name, target, buffer.get(), replaced)) return false;
         }
 
-        if (i + 1 < globalInfo.number_entry && unzGoToNextFile(zip.get()) != UNZ_OK) {
+        if (i + 1 < globalInfo.number_entry && unzGoToNextFile(zip) != UNZ_OK) {
             engine::log("can not read next file");
             return false;
         }
     }
-
     engine::log("end uncompressing");
-    zip.reset();
-    if (!files->removeFile(zipPath)) engine::log("can not remove downloaded zip file %s", zipPath.c_str());
     return true;
+}
+
+}  // namespace
+
+bool UnCompress(const char* zipFile, const std::string& password) {
+    if (zipFile == nullptr) {
+        engine::log("unCompress() - invalid arguments");
+        return false;
+    }
+    engine::FileUtils* files = engine::FileUtils::getInstance();
+    std::string zipPath = files->fullPathForFilename(zipFile);
+    char zipItself[PATH_MAX];
+    bool unpacked = false;
+    {
+        std::unique_ptr<MappedFile> mapped(zipPath.empty() ? nullptr : new MappedFile(zipPath));
+        MemoryStream bytes{mapped ? mapped->data() : nullptr, mapped ? mapped->size() : 0};
+        ZipHandle zip(bytes.data ? openMemoryZip(bytes) : nullptr);
+        if (!zip || !::realpath(zipPath.c_str(), zipItself)) {
+            engine::log("can not open downloaded zip file %s", zipPath.empty() ? zipFile : zipPath.c_str());
+            return false;
+        }
+        size_t slash = zipPath.rfind('/');
+        std::string outDir = slash == std::string::npos ? "." : zipPath.substr(0, slash);
+        unpacked = unpackArchive(zip.get(), zipPath, outDir, zipItself, password);
+    }
+    if (unpacked && !files->removeFile(zipPath))
+        engine::log("can not remove downloaded zip file %s", zipPath.c_str());
+    return unpacked;
+}
+
+bool UnCompressBytes(const void* data, size_t size, const std::string& outDir, const std::string& password) {
+    MemoryStream bytes{static_cast<const uint8_t*>(data), size};
+    ZipHandle zip(data && size > 0 ? openMemoryZip(bytes) : nullptr);
+    if (!zip) {
+        engine::log("can not open zip data of %zu bytes", size);
+        return false;
+    }
+    return unpackArchive(zip.get(), "zip data", outDir, "", password);
 }
 
 bool loadZIP(const std::string& zipName, const std::string& password) {
@@ -361,9 +646,15 @@ std::string getFileMd5(const std::string& path) {
     }
     ::posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
     MD5 md5;
-    std::vector<char> buffer(1 << 20);
+    // Page-aligned: the kernel copies into whole pages, several times faster than into a buffer
+    // that starts part-way into one. Small enough to stay in the cache while it is digested.
+    std::unique_ptr<char, FreeDeleter> buffer(static_cast<char*>(std::aligned_alloc(kPageSize, kReadChunk)));
+    if (!buffer) {
+        ::close(fd);
+        return "";
+    }
     for (;;) {
-        ssize_t got = ::read(fd, buffer.data(), buffer.size());
+        ssize_t got = ::read(fd, buffer.get(), kReadChunk);
         if (got < 0 && errno == EINTR) continue;
         if (got < 0) {
             engine::log("getFileMd5: can not read %s", path.c_str());
@@ -371,7 +662,7 @@ std::string getFileMd5(const std::string& path) {
             return "";
         }
         if (got == 0) break;
-        md5.update(buffer.data(), static_cast<size_t>(got));
+        md5.update(buffer.get(), static_cast<size_t>(got));
     }
     ::close(fd);
     std::string text = md5.toString();

@@ -1,14 +1,20 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 /// Unpacks every entry of the zip (a name found through the engine's search paths, or a path)
 /// into the directory that holds it, opening entries with the password unless it is empty, and
 /// deletes the zip when every entry was written. An entry whose name would land outside that
 /// directory (absolute, "..", backslash, drive letter, or through a link) stops the unpacking
-/// before anything of it is written. A failure logs, leaves what was written so far and the zip,
+/// before anything of it is written. A file already at an entry's place is replaced (a link or
+/// a folder there fails the entry). A failure logs, leaves what was written so far and the zip,
 /// and returns false. Main thread.
 bool UnCompress(const char* zipFile, const std::string& password);
+
+/// Unpacks a zip held in memory into `outDir` (an existing directory) with the checks, log
+/// lines and result of UnCompress; there is no zip file to delete. Main thread.
+bool UnCompressBytes(const void* data, size_t size, const std::string& outDir, const std::string& password);
 
 /// Unpacks the zip of that name in the writable directory, first copying it there from the
 /// packaged resources when it is missing; the result of the unpacking. Main thread.

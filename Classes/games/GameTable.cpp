@@ -5,7 +5,14 @@
 
 #include "BaseLayer.h"
 #include "engine/Log.h"
+#include "games/BigChoice/BigChoiceLayer.h"
+#include "games/Carrot/CarrotLayer.h"
+#include "games/DirectionLine/DirectionLineLayer.h"
 #include "games/G21Arithmetic/G21Layer3.h"
+#include "games/G28Resolve/G28Layer1.h"
+#include "games/InsideAndOutside/InsideAndOutsideLayer.h"
+#include "games/MakeEggs/MakeEggsLayer.h"
+#include "games/UpAndDown/UpAndDownLayer.h"
 
 namespace {
 
@@ -16,8 +23,8 @@ BaseLayer* make() {
 
 // One line per game id; a game that is not built yet has a null create function.
 constexpr GameTableRow kRows[] = {
-    {1, "CarrotLayer", nullptr, true},
-    {2, "DirectionLineLayer", nullptr, true},
+    {1, "CarrotLayer", &make<CarrotLayer>, true},
+    {2, "DirectionLineLayer", &make<DirectionLineLayer>, true},
     {3, "G03Layer", nullptr, false},
     {5, "MagicLayer", nullptr, true},
     {6, "TriceLayer2", nullptr, false},
@@ -30,17 +37,17 @@ constexpr GameTableRow kRows[] = {
     {15, "G15Layer", nullptr, false},
     {16, "FerrisWheelLayer2", nullptr, true},
     {17, "G17Layer", nullptr, false},
-    {18, "BigChoiceLayer", nullptr, false},
+    {18, "BigChoiceLayer", &make<BigChoiceLayer>, false},
     {19, "NewPuzzleLayer", nullptr, false},
     {20, "G20Layer", nullptr, false},
     {21, "G21Layer3", &make<G21Layer3>, false},
     {22, "G22Layer2", nullptr, false},
     {23, "EventOderLayer", nullptr, false},
-    {24, "MakeEggsLayer", nullptr, false},
-    {25, "UpAndDownLayer", nullptr, false},
-    {26, "InsideAndOutsideLayer", nullptr, false},
+    {24, "MakeEggsLayer", &make<MakeEggsLayer>, false},
+    {25, "UpAndDownLayer", &make<UpAndDownLayer>, false},
+    {26, "InsideAndOutsideLayer", &make<InsideAndOutsideLayer>, false},
     {27, "G27Layer", nullptr, false},
-    {28, "G28Layer1", nullptr, false},
+    {28, "G28Layer1", &make<G28Layer1>, false},
     {29, "G29Layer", nullptr, false},
     {30, "DigDiamondLayer", nullptr, false},
     {31, "G31Layer", nullptr, false},

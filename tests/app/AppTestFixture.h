@@ -5,6 +5,7 @@
 #include "Utilities/AudioGlobal.h"
 #include "Utilities/Global.h"
 #include "Utilities/ServiceHosts.h"
+#include "Utilities/TokenRefresh.h"
 #include "engine/Audio.h"
 #include "engine/FileUtils.h"
 #include "engine/HostBridge.h"
@@ -29,6 +30,7 @@ protected:
         Global::destroyInstance();
         Global::inputWrongNumber = 0;
         Global::loginSceneMaker = nullptr;
+        TokenRefresh::reset();
         AudioGlobal::destroyInstance();
         // Background requests go to a loopback port where nothing listens, unless a test
         // points the hosts at its dev back end.

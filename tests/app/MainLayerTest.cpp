@@ -11,6 +11,7 @@
 #include "engine/Scheduler.h"
 #include "engine/ui/Button.h"
 #include "games/G21Arithmetic/G21Layer3.h"
+#include "games/GameTable.h"
 #include "engine/Label.h"
 #include "support/TestFiles.h"
 
@@ -110,11 +111,15 @@ struct AbsentCase {
 };
 class MainLayerAbsentGame : public MainLayerTest, public ::testing::WithParamInterface<AbsentCase> {};
 TEST_P(MainLayerAbsentGame, LeavesTheChildOnTheMap) {
-    node(1)->setGameId(GetParam().gameId);
+    // -1 stands for the first game of the table that this build does not hold.
+    int id = GetParam().gameId;
+    for (const GameTableRow* row = gametable::begin(); id < 0 && row != gametable::end(); ++row)
+        if (!row->create) id = row->id;
+    node(1)->setGameId(id);
     tapStage(1);
     EXPECT_TRUE(onMap());
     EXPECT_EQ(gameChildren(), 0);
-    EXPECT_TRUE(logContains("asks for game " + std::to_string(GetParam().gameId)));
+    EXPECT_TRUE(logContains("asks for game " + std::to_string(id)));
     EXPECT_TRUE(map->isTouchListenerOn());
     EXPECT_TRUE(map->isTapEnabled());
     // The next tap starts a stage as usual.
@@ -124,7 +129,7 @@ TEST_P(MainLayerAbsentGame, LeavesTheChildOnTheMap) {
 INSTANTIATE_TEST_SUITE_P(Ids, MainLayerAbsentGame,
                          ::testing::Values(AbsentCase{"four", 4}, AbsentCase{"seven", 7}, AbsentCase{"fourteen", 14},
                                            AbsentCase{"zero", 0}, AbsentCase{"fortyFive", 45},
-                                           AbsentCase{"notBuilt", 1}),
+                                           AbsentCase{"notBuilt", -1}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(MainLayerTest, PauseWaitsForTheResultsTutorialStep) {

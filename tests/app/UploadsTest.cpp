@@ -533,6 +533,12 @@ TEST_F(UploadsTest, AnUnusableTokenReplySignsTheUserOut) {
         {"user id with a control character", reply(R"("a\u0001b")")},
         {"user id with a line feed", reply(R"("1\n2")")},
         {"user id a number", reply("10001")},
+        {"access token with a line break", R"({"access_token":"a-1234\r\nX-Injected: 1","refresh_token":"r-1234",)"
+                                           R"("sub":"1","ucode":"U","nickname":"n"})"},
+        {"refresh token with a line feed", R"({"access_token":"a-1234","refresh_token":"r-12\n34","sub":"1",)"
+                                           R"("ucode":"U","nickname":"n"})"},
+        {"access token with a tab", R"({"access_token":"a-12\t34","refresh_token":"r-1234","sub":"1","ucode":"U",)"
+                                    R"("nickname":"n"})"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

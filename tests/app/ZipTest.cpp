@@ -382,11 +382,20 @@ TEST_F(ZipTest, LinksInTheOutputDirectoryDoNotLeadOutside) {
         {"link/", "unsafe zip entry link/ ("},
         {"resLink/sub/", "unsafe zip entry resLink/sub/ ("},
         {"dangling", nullptr},  // refused when opened: links are not written through
+        {"./link/evil.txt", "unsafe zip entry ./link/evil.txt ("},
+        {"link//evil.txt", "unsafe zip entry link//evil.txt ("},
+        {"link/.", "unsafe zip entry link/. ("},
+        {"real/", nullptr},  // a checked folder does not vouch for a link below it
     };
+    fs::create_directories(out / "real");
+    fs::create_directory_symlink(elsewhere, out / "real" / "deeper");
     for (const auto& c : cases) {
         SCOPED_TRACE(c.entry);
         fs::path zip = out / "September.zip";
-        buildZip(zip, {{c.entry, "hostile"}});
+        if (std::string(c.entry) == "real/")
+            buildZip(zip, {{"real/", ""}, {"real/ok.txt", "fine"}, {"real/deeper/evil.txt", "hostile"}});
+        else
+            buildZip(zip, {{c.entry, "hostile"}});
         lines.clear();
         EXPECT_FALSE(UnCompress(zip.c_str(), ""));
         if (c.log) {
@@ -400,11 +409,54 @@ TEST_F(ZipTest, LinksInTheOutputDirectoryDoNotLeadOutside) {
 }
 
 TEST_F(ZipTest, EntryThatWouldOverwriteTheZipIsRefused) {
-    fs::path zip = out / "September.zip";
-    buildZip(zip, {{"September.zip", "not a zip"}});
-    EXPECT_FALSE(UnCompress(zip.c_str(), ""));
-    EXPECT_TRUE(loggedPrefix("unsafe zip entry September.zip (")) << allLines();
-    EXPECT_EQ(readFile(zip).substr(0, 2), "PK");
+    fs::create_directory_symlink(out, out / "alias");
+    for (std::string name : {"September.zip", "./September.zip", "alias/September.zip"}) {
+        SCOPED_TRACE(name);
+        fs::path zip = out / "September.zip";
+        buildZip(zip, {{name, "not a zip"}});
+        lines.clear();
+        EXPECT_FALSE(UnCompress(zip.c_str(), ""));
+        EXPECT_TRUE(loggedPrefix("unsafe zip entry " + name + " (")) << allLines();
+        EXPECT_EQ(readFile(zip).substr(0, 2), "PK");
+    }
+}
+
+TEST_F(ZipTest, UnpackingAgainReplacesTheFilesWithoutWritingThroughTheirOtherNames) {
+    zipPackage(root / "September.zip", "");
+    fs::copy_file(root / "September.zip", out / "September.zip");
+    ASSERT_TRUE(UnCompress((out / "September.zip").c_str(), "")) << allLines();
+    // A file of the tree that is also known elsewhere under another name (a hard link).
+    writeFile(root / "kept.txt", "kept outside");
+    fs::remove(out / "September/readme.txt");
+    fs::create_hard_link(root / "kept.txt", out / "September/readme.txt");
+    writeFile(out / "September/SceneUI/bg.png", "an older, shorter picture");
+    std::set<std::string> tree = listTree(out);
+    // What a run killed while it replaced files leaves behind.
+    writeFile(out / ".unpack-replaced-Ab12Cd/0", "an old file");
+
+    fs::copy_file(root / "September.zip", out / "September.zip");
+    EXPECT_TRUE(UnCompress((out / "September.zip").c_str(), "")) << allLines();
+    expectPackageUnpacked();
+    EXPECT_EQ(readFile(root / "kept.txt"), "kept outside");
+    EXPECT_EQ(listTree(out), tree);  // neither the zip nor the replaced files are left
+}
+
+TEST_F(ZipTest, ZipInMemoryUnpacksWithTheSameChecks) {
+    fs::path zip = root / "September.zip";
+    buildZip(zip, {{"September/", ""}, {"September/pic.png", "PNG bytes"}});
+    std::string bytes = readFile(zip);
+    EXPECT_TRUE(UnCompressBytes(bytes.data(), bytes.size(), out.string(), "")) << allLines();
+    EXPECT_EQ(readFile(out / "September/pic.png"), "PNG bytes");
+    EXPECT_TRUE(fs::exists(zip));
+
+    buildZip(zip, {{"../escape.txt", "hostile"}});
+    bytes = readFile(zip);
+    EXPECT_FALSE(UnCompressBytes(bytes.data(), bytes.size(), out.string(), ""));
+    EXPECT_TRUE(loggedPrefix("unsafe zip entry ../escape.txt (")) << allLines();
+    EXPECT_FALSE(fs::exists(root / "escape.txt"));
+
+    EXPECT_FALSE(UnCompressBytes("PK", 2, out.string(), ""));
+    EXPECT_TRUE(loggedPrefix("can not open zip data")) << allLines();
 }
 
 TEST_F(ZipTest, DamagedArchivesFailWithALogLine) {

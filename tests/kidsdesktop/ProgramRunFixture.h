@@ -43,8 +43,8 @@ protected:
         // Under the sanitizers, fontconfig's own leak (see the notes) is not the program's.
         fs::path suppressions = dir / "lsan.supp";
         std::ofstream(suppressions) << "leak:libfontconfig.so\n";
-        std::string command = "cd " + quoted(dir.string()) +
-                              " && LSAN_OPTIONS=suppressions=" + quoted(suppressions.string()) +
+        std::string command = "cd " + quoted(dir.string()) + " && " + environment +
+                              " LSAN_OPTIONS=suppressions=" + quoted(suppressions.string()) +
                               " timeout 120 " + quoted(KIDS_DESKTOP_PROGRAM);
         for (const auto& a : args) command += " " + quoted(a);
         command += " 2>&1";
@@ -61,6 +61,7 @@ protected:
 
     fs::path dir;
     std::string writable;
+    std::string environment;  // "NAME=value ..." put before the program in the next runs
 };
 
 }  // namespace kidsdesktoptest

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/Image.h"
+#include "engine_window/TestDisplay.h"
 
 #include "ProgramRunFixture.h"
 
@@ -48,6 +49,54 @@ TEST_F(KidsDesktopProgramTest, AFreshHeadlessRunShowsTheFirstSceneAndWritesAScre
     ProgramRun second = run({"--headless", "--writable-dir", writable, "--frames", "2"});
     ASSERT_EQ(second.status, 0) << second.output;
     EXPECT_TRUE(second.has("packageName = " + id)) << second.output;
+}
+
+TEST_F(KidsDesktopProgramTest, TheWritableFolderAndEverythingInItAreTheOwnersOnly) {
+    // A folder and a device id left readable by an older run are closed up too.
+    fs::create_directories(writable);
+    fs::permissions(writable, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                  fs::perms::others_read | fs::perms::others_exec);
+    std::ofstream(fs::path(writable) / "device-id") << "kept-device\n";
+    fs::permissions(fs::path(writable) / "device-id", fs::perms::owner_read | fs::perms::owner_write |
+                                                          fs::perms::group_read | fs::perms::others_read);
+
+    ProgramRun ran = run({"--headless", "--writable-dir", writable, "--script", "wait 0.5"});
+    ASSERT_EQ(ran.status, 0) << ran.output;
+    EXPECT_TRUE(ran.has("kept-device")) << ran.output;
+
+    const auto forOthers = fs::perms::group_all | fs::perms::others_all;
+    EXPECT_EQ(fs::status(writable).permissions() & fs::perms::all, fs::perms::owner_all);
+    size_t files = 0;
+    for (const auto& entry : fs::recursive_directory_iterator(writable)) {
+        SCOPED_TRACE(entry.path().string());
+        fs::perms perms = entry.symlink_status().permissions();
+        EXPECT_EQ(perms & forOthers, fs::perms::none);
+        if (entry.is_regular_file()) ++files;
+    }
+    EXPECT_GT(files, 1u);  // the device id and the dev back end's files at least
+}
+
+TEST_F(KidsDesktopProgramTest, AHeadlessRunLoadsNoWindowOrSoundLibrary) {
+    environment = "LD_DEBUG=libs";  // the loader names every library it maps
+    ProgramRun ran = run({"--headless", "--writable-dir", writable, "--frames", "2"});
+    ASSERT_EQ(ran.status, 0) << ran.output;
+    EXPECT_TRUE(ran.has("libcairo")) << "the loader's list is not in the output";
+    EXPECT_FALSE(ran.has("libSDL2")) << ran.output;
+}
+
+TEST_F(KidsDesktopProgramTest, AWindowedRunLoadsTheWindowModule) {
+    std::string why;
+    std::string display = testsupport::ensureTestDisplay(&why);
+    if (display.empty()) {
+        if (testsupport::displayRequired()) FAIL() << why;
+        GTEST_SKIP() << why;
+    }
+    environment = "SDL_AUDIODRIVER=dummy LD_DEBUG=libs";
+    ProgramRun ran = run({"--writable-dir", writable, "--frames", "30"});
+    ASSERT_EQ(ran.status, 0) << ran.output;
+    EXPECT_TRUE(ran.has("kids-desktop-window.so")) << ran.output;
+    EXPECT_TRUE(ran.has("libSDL2_mixer")) << ran.output;
+    EXPECT_FALSE(ran.has("cannot load the window module")) << ran.output;
 }
 
 TEST_F(KidsDesktopProgramTest, GivenHostsAndIdentityNeedNoDevServer) {

@@ -352,3 +352,30 @@ TEST_F(ScriptPlayTest, BackgroundForegroundAndQuitInOrder) {
 }
 
 }  // namespace
+
+namespace {
+
+// A drag between two named nodes: from the centre of the first to the centre of the second.
+TEST_F(ScriptPlayTest, DragNodeDragsFromOneShownNodeToAnother) {
+    auto* from = engine::Node::create();
+    from->setContentSize(engine::Size(20.f, 20.f));
+    from->setPosition(430.f, 140.f);
+    from->setName("from");
+    scene->addChild(from);
+    auto* to = engine::Node::create();
+    to->setContentSize(engine::Size(20.f, 20.f));
+    to->setPosition(630.f, 240.f);
+    to->setName("to");
+    scene->addChild(to);
+    ScriptPlayer player = play("dragnode from to 0.5");
+    EXPECT_FALSE(player.failed());
+    EXPECT_EQ(released, engine::Vec2(640.f, 250.f));
+    ASSERT_EQ(moves.size(), 30u);
+    EXPECT_GT(moves[10].x, 440.f);
+
+    ScriptPlayer missing = play("dragnode from nowhere");
+    EXPECT_TRUE(missing.failed());
+    EXPECT_TRUE(missing.finished());
+}
+
+}  // namespace

@@ -290,6 +290,28 @@ TEST(ContentTool, PicturesHaveTheirSizeFillAndDarkerBorder) {
     }
 }
 
+TEST(ContentTool, StripsDrawOneCharacterACell) {
+    Built b("num.png strip 20x30 \"0 2\" #ff0000\n");
+    ASSERT_EQ(b.run.status, 0) << b.run.output;
+    Image image;
+    ASSERT_TRUE(decodePng(b.out / "num.png", image));
+    ASSERT_EQ(image.width, 60);
+    ASSERT_EQ(image.height, 30);
+    auto inked = [&](int cell) {
+        for (int y = 0; y < 30; ++y)
+            for (int x = cell * 20; x < cell * 20 + 20; ++x)
+                if (image.at(x, y)[3] > 128) return true;
+        return false;
+    };
+    EXPECT_TRUE(inked(0));
+    EXPECT_FALSE(inked(1)) << "a blank leaves its cell empty";
+    EXPECT_TRUE(inked(2));
+    EXPECT_EQ(image.at(0, 0)[3], 0) << "the ground is transparent";
+    Built bad("num.png strip 20x30\n");
+    EXPECT_EQ(bad.run.status, 1);
+    EXPECT_NE(bad.run.output.find("strip wants"), std::string::npos) << bad.run.output;
+}
+
 TEST(ContentTool, PictureColourComesFromThePathWhenNotGiven) {
     Built built("one.png 8x8\none_again.png 8x8\ncopy_of_one/one.png 8x8\n");
     ASSERT_EQ(built.run.status, 0) << built.run.output;

@@ -26,6 +26,10 @@ struct Picture {
     int width = 0, height = 0;
     Rgba colour;
     std::string label;
+    // A character strip: each character of `cells` drawn in its own cell of `cellWidth`, on a
+    // transparent ground, in `colour` (a number strip for character-map labels).
+    int cellWidth = 0;
+    std::string cells;
 };
 
 struct Plist {

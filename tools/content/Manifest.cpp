@@ -271,6 +271,8 @@ private:
         int w = 0, h = 0;
         if (parseSize(kind.text, w, h)) {
             parsePicture(line.number, path, w, h, tokens);
+        } else if (kind.plain("strip")) {
+            parseStrip(line.number, path, tokens);
         } else if (kind.plain("plist")) {
             parseInlinePlist(line.number, path, tokens);
         } else if (kind.plain("sheet")) {
@@ -315,6 +317,34 @@ private:
             }
         }
         picture.label = join(tokens, next);
+        add(line, path, picture);
+    }
+
+    // path.png strip CELLWxH CHARACTERS [colour]
+    void parseStrip(int line, const std::string& path, const std::vector<Token>& tokens) {
+        if (extensionOf(path) != ".png") {
+            error(line, "strip '" + path + "' must end in .png");
+            return;
+        }
+        int w = 0, h = 0;
+        if (tokens.size() < 4 || !parseSize(tokens[2].text, w, h) || tokens[3].text.empty()) {
+            error(line, "strip wants: path.png strip CELLWxH CHARACTERS [colour]");
+            return;
+        }
+        Picture picture;
+        picture.cellWidth = w;
+        picture.cells = tokens[3].text;
+        picture.width = w * static_cast<int>(picture.cells.size());
+        picture.height = h;
+        picture.colour = {0.1, 0.1, 0.1, 1};
+        if (tokens.size() > 4 && !parseColour(tokens[4].text, picture.colour)) {
+            error(line, "bad colour '" + tokens[4].text + "' (want #rrggbb, #rrggbbaa or a name)");
+            return;
+        }
+        if (picture.width > kMaxSide) {
+            error(line, "strip '" + path + "' is wider than " + std::to_string(kMaxSide));
+            return;
+        }
         add(line, path, picture);
     }
 

@@ -150,10 +150,31 @@ Rgba colourFromHash(const std::string& text) {
     return {r + m, g + m, b + m, 1};
 }
 
+// One glyph a cell, as large as the cell allows, centred on its ink.
+void drawStrip(cairo_t* cr, const Picture& picture) {
+    const Rgba& c = picture.colour;
+    cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
+    cairo_set_font_size(cr, picture.height * 0.8);
+    cairo_set_source_rgba(cr, c.r, c.g, c.b, c.a);
+    for (std::size_t i = 0; i < picture.cells.size(); ++i) {
+        const char glyph[2] = {picture.cells[i], '\0'};
+        if (glyph[0] == ' ') continue;
+        cairo_text_extents_t ext;
+        cairo_text_extents(cr, glyph, &ext);
+        const double x0 = static_cast<double>(i) * picture.cellWidth;
+        cairo_move_to(cr, x0 + (picture.cellWidth - ext.width) / 2 - ext.x_bearing,
+                      (picture.height - ext.height) / 2 - ext.y_bearing);
+        cairo_show_text(cr, glyph);
+    }
+}
+
 std::string encodePng(const Picture& picture) {
     cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, picture.width, picture.height);
     cairo_t* cr = cairo_create(surface);
-    drawTile(cr, picture.width, picture.height, picture.colour, picture.label, CAIRO_OPERATOR_SOURCE);
+    if (picture.cellWidth > 0)
+        drawStrip(cr, picture);
+    else
+        drawTile(cr, picture.width, picture.height, picture.colour, picture.label, CAIRO_OPERATOR_SOURCE);
     cairo_destroy(cr);
     std::string bytes = pngOf(surface);
     cairo_surface_destroy(surface);

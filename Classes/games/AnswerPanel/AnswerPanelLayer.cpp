@@ -73,7 +73,8 @@ void AnswerPanelLayer::loadInfoStartGame(std::map<std::string, std::string>& sta
     addChild(logicLayer);
 
     engine::Size visible = engine::Director::getInstance()->getVisibleSize();
-    skipButton = engine::ui::Button::create("UtilitiesImage/blank_skip.png");
+    skipButton = skipButtonOnlyWhenTeaching() && !teaching ? nullptr
+                                                            : engine::ui::Button::create("UtilitiesImage/blank_skip.png");
     if (skipButton) {
         skipButton->setScale(0.5f);
         skipButton->setName("skipButton");
@@ -113,7 +114,7 @@ void AnswerPanelLayer::loadInfoStartGame(std::map<std::string, std::string>& sta
     audio->stopAllEffects();
     audio->playBackgroundMusic(gamePath("audio/BGM1.mp3"), true);
 
-    startNewRound();
+    openPlay();
 }
 
 void AnswerPanelLayer::startNewRound() {
@@ -173,9 +174,13 @@ std::string AnswerPanelLayer::gamePath(const std::string& relative) const {
     return Global::getInstance()->getCurMonthStr() + "/" + _gameFolder + relative;
 }
 
-bool AnswerPanelLayer::drawQuestion(std::size_t fieldsNeeded, std::vector<int>& fields) {
-    int previous = lastQuestionId;
-    lastQuestionId = answerpanel::nextQuestionId(questionIds, previous, uniform);
+void AnswerPanelLayer::drawQuestionId() {
+    lastQuestionId = answerpanel::nextQuestionId(questionIds, lastQuestionId, uniform);
+}
+
+bool AnswerPanelLayer::drawQuestion(std::size_t fieldsNeeded, std::vector<int>& fields, int playedId) {
+    drawQuestionId();
+    if (playedId >= 0 && !questionIds.empty()) lastQuestionId = playedId;
     answerpanel::QuestionFault fault = answerpanel::QuestionFault::NoQuestionIds;
     if (!questionIds.empty()) {
         engine::ValueMap bank = engine::FileUtils::getInstance()->getValueMapFromFile(gamePath(_bankFile));

@@ -75,13 +75,21 @@ protected:
     virtual void answered(engine::Node* button, bool right) = 0;
     /// A tap on a figure's button.
     virtual void figureTapped(engine::Node* figure) {}
+    /// The skip button exists in every stage, or only in a stage with teaching.
+    virtual bool skipButtonOnlyWhenTeaching() const { return false; }
+    /// The start of the play after the screen is built: the first round at once, or after an
+    /// opening of the game's own.
+    virtual void openPlay() { startNewRound(); }
 
     // --- Helpers for the games -----------------------------------------------------------------
     /// "<month>/<game folder><relative>".
     std::string gamePath(const std::string& relative) const;
     /// Draws the next question id and a variant of it with at least `fieldsNeeded` fields; on a
-    /// fault ends the play and returns false.
-    bool drawQuestion(std::size_t fieldsNeeded, std::vector<int>& fields);
+    /// fault ends the play and returns false. With `playedId` of 0 or more, the id is still
+    /// drawn but that question is played (and remembered as the previous one).
+    bool drawQuestion(std::size_t fieldsNeeded, std::vector<int>& fields, int playedId = -1);
+    /// Draws the next question id only (no variant is read).
+    void drawQuestionId();
     /// Logs the fault and ends the play through finishMiniGame with the score so far.
     void endPlayForFault(const std::string& reason);
     /// The deciding answer outside a teaching round: a star and 20 points, or a skipped slot

@@ -20,6 +20,7 @@
 #include <mutex>
 #include <sstream>
 
+#include "CaptchaPicture.h"
 #include "Certificates.h"
 #include "Listener.h"
 
@@ -59,7 +60,8 @@ std::string randomHex(std::size_t bytes) {
     return text;
 }
 
-bool writeFileAtomically(const fs::path& path, const std::string& text) {
+// A private file (a key, a child's record) is made owner-only before anything is written to it.
+bool writeFileAtomically(const fs::path& path, const std::string& text, bool ownerOnly = false) {
     std::error_code error;
     fs::create_directories(path.parent_path(), error);
     fs::path temp = path;
@@ -67,6 +69,10 @@ bool writeFileAtomically(const fs::path& path, const std::string& text) {
     {
         std::ofstream out(temp, std::ios::binary | std::ios::trunc);
         if (!out) return false;
+        if (ownerOnly) {
+            fs::permissions(temp, fs::perms::owner_read | fs::perms::owner_write, error);
+            if (error) return false;
+        }
         out << text;
         if (!out.flush()) return false;
     }
@@ -215,6 +221,23 @@ struct DevServer::Impl {
     std::map<std::string, std::vector<std::string>> gifts;
     std::vector<StoredEvent> events;
     std::list<Script> scripts;
+    // Sign-in helpers: sessions (the "SESSION" cookie) of captcha, registration and password
+    // reset; SMS codes by mobile number; image captchas by their session code.
+    struct Session {
+        std::string captcha;
+        std::string mobile;
+        std::string pendingPassword;
+        std::string resetCode;
+    };
+    std::map<std::string, Session> sessions;
+    std::map<std::string, std::string> smsCodes;
+    std::map<std::string, std::string> smsSessions;
+    std::map<std::string, std::string> imageCaptchas;
+    std::string lastCaptcha;
+    int nextUserId = 20001;
+    std::string latestVersion = "1.0.0";
+    std::string latestForced = "0";
+    std::string latestAppUrl = "https://apps.kids-learning.example/app";
     std::vector<ReceivedRequest> requests;
     std::uint64_t nextId = 0;
     int refreshGrants = 0;
@@ -240,8 +263,16 @@ struct DevServer::Impl {
     Verdict admit(ReceivedRequest& request);
     void installRoutes();
     void installControlRoutes();
+    void installAccountRoutes();
+    /// The request's session (from its "SESSION" cookie), made and set on the reply when missing.
+    Session& session(const httplib::Request& req, httplib::Response& res);
+    Account* accountByMobile(const std::string& mobile);
     bool writeCertificates();
     void loadRecords();
+    /// Refresh tokens outlive a restart, as the account service's do: kept in
+    /// dataDir/"refresh-tokens.json" (token -> user id). Called with the mutex held.
+    void loadRefreshTokens();
+    void saveRefreshTokens();
     Tokens issue(const std::string& userId);
     const Account* findAccount(const std::function<bool(const Account&)>& match) const;
     std::optional<std::string> authorize(const httplib::Request& req, httplib::Response& res);
@@ -282,6 +313,7 @@ Tokens DevServer::Impl::issue(const std::string& userId) {
     tokens.refreshToken = randomHex(20);
     accessTokens[tokens.accessToken] = AccessToken{userId, false};
     refreshTokens[tokens.refreshToken] = userId;
+    saveRefreshTokens();
     return tokens;
 }
 
@@ -359,7 +391,12 @@ void DevServer::Impl::tokenRoute(const httplib::Request& req, httplib::Response&
             account = findAccount([&](const Account& a) { return a.username == username && a.password == password; });
         } else if (!mobile.empty()) {
             std::string code = field("activeCode");
-            account = findAccount([&](const Account& a) { return a.mobile == mobile && a.smsCode == code; });
+            auto sent = smsCodes.find(mobile);
+            auto sentSession = smsSessions.find(field("subactiveCode"));
+            bool sentCodeMatches = sent != smsCodes.end() && sent->second == code && sentSession != smsSessions.end() &&
+                                   sentSession->second == mobile;
+            account = findAccount(
+                [&](const Account& a) { return a.mobile == mobile && (a.smsCode == code || sentCodeMatches); });
         }
         if (!account) {
             res.status = 400;
@@ -383,7 +420,7 @@ void DevServer::Impl::tokenRoute(const httplib::Request& req, httplib::Response&
         if (options.rotateRefreshTokens) {
             // The used refresh token is spent: a second refresh with it fails.
             refreshTokens.erase(refresh);
-            tokens = issue(account->userId);
+            tokens = issue(account->userId);  // saves the tokens
         } else {
             // A new access token; the refresh token stays, so two refreshes in flight both succeed.
             tokens.accessToken = randomHex(20);
@@ -479,7 +516,7 @@ void DevServer::Impl::installRoutes() {
             std::lock_guard<std::mutex> lock(mutex);
             records[*userId] = text;
         }
-        if (safeFileName(*userId) && !writeFileAtomically(recordsDir / (*userId + ".json"), text)) {
+        if (safeFileName(*userId) && !writeFileAtomically(recordsDir / (*userId + ".json"), text, true)) {
             log("content service: cannot save the record of user " + *userId);
         }
         res.set_content("{\"result\":\"ok\"}", kJson);
@@ -524,9 +561,265 @@ void DevServer::Impl::installRoutes() {
                         kJson);
     });
 
+    api.Get("/api/v1.0/apps/1/latest", [this](const httplib::Request&, httplib::Response& res) {
+        std::lock_guard<std::mutex> lock(mutex);
+        res.set_content(jsonObject([&](JsonWriter& w) {
+                            w.Key("version");
+                            w.String(latestVersion.c_str());
+                            w.Key("isForced");
+                            w.String(latestForced.c_str());
+                            w.Key("appUrl");
+                            w.String(latestAppUrl.c_str());
+                        }),
+                        kJson);
+    });
+
+    installAccountRoutes();
     installControlRoutes();
 
     files.set_file_extension_and_mimetype_mapping("zip", "application/zip");
+}
+
+// --- Sign-in helpers: SMS codes, captchas, registration, password and nickname ------------------
+
+namespace {
+
+std::string randomDigits(std::size_t count) {
+    std::string hex = randomHex(count);
+    std::string digits;
+    for (std::size_t i = 0; i < count; ++i) digits += static_cast<char>('0' + (hex[i] % 10));
+    return digits;
+}
+
+std::string okJson() {
+    return "{\"result\":\"ok\"}";
+}
+
+// A string member of a JSON object body; "" when missing.
+std::string bodyText(const rapidjson::Document& body, const char* name) {
+    if (!body.IsObject() || !body.HasMember(name) || !body[name].IsString()) return {};
+    return std::string(body[name].GetString(), body[name].GetStringLength());
+}
+
+std::string cookieValue(const httplib::Request& req, const std::string& name) {
+    std::string header = req.get_header_value("Cookie");
+    std::size_t at = 0;
+    while (at < header.size()) {
+        std::size_t end = header.find(';', at);
+        std::string pair = trim(header.substr(at, end == std::string::npos ? std::string::npos : end - at));
+        if (pair.compare(0, name.size() + 1, name + "=") == 0) return pair.substr(name.size() + 1);
+        if (end == std::string::npos) break;
+        at = end + 1;
+    }
+    return {};
+}
+
+}  // namespace
+
+DevServer::Impl::Session& DevServer::Impl::session(const httplib::Request& req, httplib::Response& res) {
+    std::string id = cookieValue(req, "SESSION");
+    if (id.empty() || !sessions.count(id)) {
+        if (id.empty()) id = randomHex(12);
+        res.set_header("Set-Cookie", "SESSION=" + id + "; Path=/; HttpOnly");
+    }
+    return sessions[id];
+}
+
+Account* DevServer::Impl::accountByMobile(const std::string& mobile) {
+    for (Account& account : accounts)
+        if (!mobile.empty() && account.mobile == mobile) return &account;
+    return nullptr;
+}
+
+void DevServer::Impl::installAccountRoutes() {
+    auto refuse = [](httplib::Response& res, int status, const char* error, const std::string& description) {
+        res.status = status;
+        res.set_content(errorJson(error, description), kJson);
+    };
+    auto jsonBody = [](const httplib::Request& req, rapidjson::Document& body) {
+        return isJson(req.body, body) && body.IsObject();
+    };
+
+    // R3: an SMS code for the mobile number; the reply's "subactivecode" binds the code's login.
+    api.Post("/api/v1.0/register/sendSMSCode", [this, refuse, jsonBody](const httplib::Request& req, httplib::Response& res) {
+        rapidjson::Document body;
+        std::string mobile = jsonBody(req, body) ? bodyText(body, "mobile") : "";
+        if (mobile.empty()) return refuse(res, 400, "bad_request", "A mobile number is expected");
+        std::lock_guard<std::mutex> lock(mutex);
+        Account* known = accountByMobile(mobile);
+        std::string code = known ? known->smsCode : randomDigits(6);
+        std::string sessionCode = randomHex(8);
+        smsCodes[mobile] = code;
+        smsSessions[sessionCode] = mobile;
+        res.set_content(jsonObject([&](JsonWriter& w) {
+                            w.Key("msg");
+                            w.String("ok");
+                            w.Key("subactivecode");
+                            w.String(sessionCode.c_str());
+                        }),
+                        kJson);
+    });
+
+    // R4: an image captcha; its session code comes in the "subActiveCode" reply header.
+    api.Get("/api/v1.0/captcha/get", [this](const httplib::Request&, httplib::Response& res) {
+        std::string text = randomDigits(4);
+        std::string sessionCode = randomHex(8);
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            imageCaptchas[sessionCode] = text;
+            lastCaptcha = text;
+        }
+        res.set_header("subActiveCode", sessionCode);
+        res.set_content(captchaPng(text), "image/png");
+    });
+
+    // R5: is the captcha text right for its session code?
+    api.Post("/api/v1.0/captcha/validate", [this](const httplib::Request& req, httplib::Response& res) {
+        httplib::Params form;
+        httplib::detail::parse_query_text(req.body, form);
+        auto field = [&](const char* name) {
+            auto found = form.find(name);
+            return found == form.end() ? std::string() : found->second;
+        };
+        bool right = false;
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            auto found = imageCaptchas.find(field("subActiveCode"));
+            right = found != imageCaptchas.end() && !found->second.empty() && found->second == field("imageCode");
+        }
+        res.set_content(jsonObject([&](JsonWriter& w) {
+                            w.Key("msg");
+                            w.String(right ? "验证成功" : "验证码错误");
+                            w.Key("data");
+                            w.StartObject();
+                            w.Key("flag");
+                            w.Bool(right);
+                            w.EndObject();
+                        }),
+                        kJson);
+    });
+
+    // R8: a captcha picture bound to the session of the registration or reset screens.
+    api.Get("/api/v1.0/captcha", [this](const httplib::Request& req, httplib::Response& res) {
+        std::string text = randomDigits(4);
+        std::lock_guard<std::mutex> lock(mutex);
+        session(req, res).captcha = text;
+        lastCaptcha = text;
+        res.set_content(captchaPng(text), "image/png");
+    });
+
+    // R9: "true" while the number is not registered.
+    api.Get("/api/v1.0/register/check", [this](const httplib::Request& req, httplib::Response& res) {
+        std::lock_guard<std::mutex> lock(mutex);
+        res.set_content(accountByMobile(req.get_param_value("mobile")) ? "false" : "true", kJson);
+    });
+
+    // R10: the captcha of the session is right and the number is free: a password goes by SMS.
+    api.Post("/api/v1.0/register", [this, refuse, jsonBody](const httplib::Request& req, httplib::Response& res) {
+        rapidjson::Document body;
+        if (!jsonBody(req, body)) return refuse(res, 400, "bad_request", "A JSON object is expected");
+        std::string mobile = bodyText(body, "mobile");
+        std::lock_guard<std::mutex> lock(mutex);
+        Session& s = session(req, res);
+        if (s.captcha.empty() || s.captcha != bodyText(body, "captcha"))
+            return refuse(res, 400, "invalid_captcha", "The captcha is wrong");
+        if (mobile.empty() || accountByMobile(mobile)) return refuse(res, 400, "mobile_taken", "The number is registered");
+        s.captcha.clear();
+        s.mobile = mobile;
+        s.pendingPassword = randomDigits(6);
+        smsCodes[mobile] = s.pendingPassword;
+        res.set_content(okJson(), kJson);
+    });
+
+    // R11: the SMS with the password again.
+    api.Get("/api/v1.0/register/password", [this, refuse](const httplib::Request& req, httplib::Response& res) {
+        std::lock_guard<std::mutex> lock(mutex);
+        Session& s = session(req, res);
+        if (s.pendingPassword.empty()) return refuse(res, 400, "no_registration", "No registration under way");
+        smsCodes[s.mobile] = s.pendingPassword;
+        res.set_content(okJson(), kJson);
+    });
+
+    // R12: the password from the SMS activates the new account.
+    api.Post("/api/v1.0/register/active", [this, refuse, jsonBody](const httplib::Request& req, httplib::Response& res) {
+        rapidjson::Document body;
+        if (!jsonBody(req, body)) return refuse(res, 400, "bad_request", "A JSON object is expected");
+        std::lock_guard<std::mutex> lock(mutex);
+        Session& s = session(req, res);
+        if (s.pendingPassword.empty() || bodyText(body, "password") != s.pendingPassword)
+            return refuse(res, 400, "invalid_password", "The password is wrong");
+        Account account;
+        account.userId = std::to_string(nextUserId++);
+        account.username = s.mobile;
+        account.password = s.pendingPassword;
+        account.mobile = s.mobile;
+        account.smsCode = s.pendingPassword;
+        account.ucode = "U" + account.userId;
+        account.nickname = s.mobile;
+        accounts.push_back(account);
+        s = Session{};
+        res.set_content(okJson(), kJson);
+    });
+
+    // R13: a reset code by SMS when the captcha of the session is right.
+    api.Get("/api/v1.0/user/password", [this, refuse](const httplib::Request& req, httplib::Response& res) {
+        std::string mobile = req.get_param_value("mobile");
+        std::lock_guard<std::mutex> lock(mutex);
+        Session& s = session(req, res);
+        if (s.captcha.empty() || s.captcha != req.get_param_value("captcha"))
+            return refuse(res, 400, "invalid_captcha", "The captcha is wrong");
+        if (!accountByMobile(mobile)) return refuse(res, 400, "unknown_mobile", "相关的用户信息不存在");
+        s.captcha.clear();
+        s.mobile = mobile;
+        s.resetCode = randomDigits(6);
+        smsCodes[mobile] = s.resetCode;
+        res.set_content(okJson(), kJson);
+    });
+
+    // R14: the new password with the reset code of the session.
+    api.Post("/api/v1.0/user/password", [this, refuse, jsonBody](const httplib::Request& req, httplib::Response& res) {
+        rapidjson::Document body;
+        if (!jsonBody(req, body)) return refuse(res, 400, "bad_request", "A JSON object is expected");
+        std::lock_guard<std::mutex> lock(mutex);
+        Session& s = session(req, res);
+        Account* account = accountByMobile(s.mobile);
+        std::string password = bodyText(body, "password");
+        if (!account || s.resetCode.empty() || bodyText(body, "activeCode") != s.resetCode || password.empty())
+            return refuse(res, 400, "invalid_code", "The SMS code is wrong");
+        account->password = password;
+        s = Session{};
+        res.set_content(okJson(), kJson);
+    });
+
+    // R15 and R16: the signed-in user's nickname and password.
+    api.Put("/api/v1.0/user/name", [this, refuse, jsonBody](const httplib::Request& req, httplib::Response& res) {
+        auto userId = authorize(req, res);
+        if (!userId) return;
+        rapidjson::Document body;
+        std::string nickname = jsonBody(req, body) ? bodyText(body, "newNickName") : "";
+        if (nickname.empty()) return refuse(res, 400, "bad_request", "A new nickname is expected");
+        std::lock_guard<std::mutex> lock(mutex);
+        for (Account& account : accounts)
+            if (account.userId == *userId) account.nickname = nickname;
+        res.set_content(nickname, "text/plain; charset=utf-8");
+    });
+
+    api.Put("/api/v1.0/user/password", [this, refuse, jsonBody](const httplib::Request& req, httplib::Response& res) {
+        auto userId = authorize(req, res);
+        if (!userId) return;
+        rapidjson::Document body;
+        if (!jsonBody(req, body)) return refuse(res, 400, "bad_request", "A JSON object is expected");
+        std::lock_guard<std::mutex> lock(mutex);
+        for (Account& account : accounts) {
+            if (account.userId != *userId) continue;
+            if (account.password != bodyText(body, "oldPassword") || bodyText(body, "newPassword").empty())
+                return refuse(res, 400, "invalid_grant", "The old password is wrong");
+            account.password = bodyText(body, "newPassword");
+            res.set_content(okJson(), kJson);
+            return;
+        }
+        refuse(res, 404, "unknown_user", "相关的用户信息不存在");
+    });
 }
 
 void DevServer::Impl::installControlRoutes() {
@@ -573,6 +866,43 @@ void DevServer::Impl::installControlRoutes() {
     api.Post("/_control/expire-tokens", [this](const httplib::Request&, httplib::Response& res) {
         std::lock_guard<std::mutex> lock(mutex);
         for (auto& [token, entry] : accessTokens) entry.expired = true;
+        res.set_content("{\"result\":\"ok\"}", kJson);
+    });
+
+    api.Get("/_control/sms", [this](const httplib::Request& req, httplib::Response& res) {
+        std::string mobile = req.get_param_value("mobile");
+        std::lock_guard<std::mutex> lock(mutex);
+        auto found = smsCodes.find(mobile);
+        res.set_content(jsonObject([&](JsonWriter& w) {
+                            w.Key("mobile");
+                            w.String(mobile.c_str());
+                            w.Key("code");
+                            w.String(found == smsCodes.end() ? "" : found->second.c_str());
+                        }),
+                        kJson);
+    });
+
+    api.Get("/_control/captcha", [this](const httplib::Request&, httplib::Response& res) {
+        std::lock_guard<std::mutex> lock(mutex);
+        res.set_content(jsonObject([&](JsonWriter& w) {
+                            w.Key("text");
+                            w.String(lastCaptcha.c_str());
+                        }),
+                        kJson);
+    });
+
+    api.Post("/_control/latest-app", [this](const httplib::Request& req, httplib::Response& res) {
+        rapidjson::Document document;
+        if (!isJson(req.body, document) || !document.IsObject()) {
+            res.status = 400;
+            res.set_content(errorJson("bad_request", "A JSON object is expected"), kJson);
+            return;
+        }
+        std::lock_guard<std::mutex> lock(mutex);
+        for (auto [name, field] : {std::pair{"version", &latestVersion}, std::pair{"isForced", &latestForced},
+                                   std::pair{"appUrl", &latestAppUrl}}) {
+            if (document.HasMember(name) && document[name].IsString()) *field = document[name].GetString();
+        }
         res.set_content("{\"result\":\"ok\"}", kJson);
     });
 
@@ -632,6 +962,24 @@ void DevServer::Impl::installControlRoutes() {
                                  std::make_shared<const ReplyScript>(reply), number("count", 1)});
         res.set_content("{\"result\":\"ok\"}", kJson);
     });
+
+    // {"userId", "gifts": ["1", "3", ...]}
+    api.Post("/_control/gifts", [this](const httplib::Request& req, httplib::Response& res) {
+        rapidjson::Document document;
+        if (!isJson(req.body, document) || !document.IsObject() || !document.HasMember("userId") ||
+            !document["userId"].IsString() || !document.HasMember("gifts") || !document["gifts"].IsArray()) {
+            res.status = 400;
+            res.set_content(errorJson("bad_request", "A JSON object with \"userId\" and a \"gifts\" array is expected"),
+                            kJson);
+            return;
+        }
+        std::lock_guard<std::mutex> lock(mutex);
+        std::vector<std::string>& queued = gifts[document["userId"].GetString()];
+        const rapidjson::Value& list = document["gifts"];
+        for (rapidjson::SizeType i = 0; i < list.Size(); ++i)
+            if (list[i].IsString()) queued.emplace_back(list[i].GetString(), list[i].GetStringLength());
+        res.set_content("{\"result\":\"ok\"}", kJson);
+    });
 }
 
 bool DevServer::Impl::writeCertificates() {
@@ -643,7 +991,7 @@ bool DevServer::Impl::writeCertificates() {
     }
     if (!writeFileAtomically(certDir / "ca.pem", set.caCertificate) ||
         !writeFileAtomically(certDir / "server.pem", set.serverCertificate) ||
-        !writeFileAtomically(certDir / "server-key.pem", set.serverKey)) {
+        !writeFileAtomically(certDir / "server-key.pem", set.serverKey, true)) {
         log("cannot write certificates to " + certDir.string());
         return false;
     }
@@ -685,6 +1033,36 @@ void DevServer::Impl::loadRecords() {
     }
 }
 
+void DevServer::Impl::loadRefreshTokens() {
+    fs::path path = fs::path(options.dataDir) / "refresh-tokens.json";
+    std::error_code error;
+    if (!fs::exists(path, error)) return;
+    rapidjson::Document document;
+    if (!isJson(readFile(path), document) || !document.IsObject()) {
+        log("skipping damaged refresh tokens " + path.string());
+        return;
+    }
+    auto first = document.MemberBegin();
+    for (rapidjson::SizeType i = 0; i < document.MemberCount(); ++i)
+        if (first[i].value.IsString()) refreshTokens[first[i].name.GetString()] = first[i].value.GetString();
+}
+
+void DevServer::Impl::saveRefreshTokens() {
+    std::string text = jsonObject([&](JsonWriter& w) {
+        for (const auto& [token, userId] : refreshTokens) {
+            w.Key(token.c_str());
+            w.String(userId.c_str());
+        }
+    });
+    fs::path path = fs::path(options.dataDir) / "refresh-tokens.json";
+    if (!writeFileAtomically(path, text)) {
+        log("cannot keep the refresh tokens in " + options.dataDir);
+        return;
+    }
+    std::error_code error;
+    fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write, error);
+}
+
 DevServer::DevServer(Options options) : _impl(std::make_unique<Impl>()) {
     _impl->options = std::move(options);
     if (_impl->options.dataDir.empty()) _impl->options.dataDir = "devserver-data";
@@ -693,7 +1071,10 @@ DevServer::DevServer(Options options) : _impl(std::make_unique<Impl>()) {
     _impl->certDir = _impl->options.certDir.empty() ? data / "certs" : fs::absolute(_impl->options.certDir, error);
     _impl->filesDir = _impl->options.filesDir.empty() ? data / "files" : fs::absolute(_impl->options.filesDir, error);
     _impl->recordsDir = data / "records";
-    if (_impl->options.withDemoAccount) _impl->accounts.push_back(demoAccount());
+    if (_impl->options.withDemoAccount) {
+        _impl->accounts.push_back(demoAccount());
+        for (const std::string& gift : _impl->options.demoGifts) _impl->gifts[demoAccount().userId].push_back(gift);
+    }
     _impl->installRoutes();
 }
 
@@ -713,6 +1094,7 @@ bool DevServer::start() {
     {
         std::lock_guard<std::mutex> lock(impl.mutex);
         impl.loadRecords();
+        impl.loadRefreshTokens();
     }
     if (!impl.files.set_mount_point("/", impl.filesDir.string())) {
         impl.log("cannot serve the folder " + impl.filesDir.string());
@@ -769,6 +1151,7 @@ Tokens DevServer::issueTokens(const std::string& userId) {
 void DevServer::addRefreshToken(const std::string& refreshToken, const std::string& userId) {
     std::lock_guard<std::mutex> lock(_impl->mutex);
     _impl->refreshTokens[refreshToken] = userId;
+    _impl->saveRefreshTokens();
 }
 
 int DevServer::refreshGrants() const {
@@ -801,6 +1184,31 @@ std::vector<StoredEvent> DevServer::events() const {
 void DevServer::addGift(const std::string& userId, const std::string& giftId) {
     std::lock_guard<std::mutex> lock(_impl->mutex);
     _impl->gifts[userId].push_back(giftId);
+}
+
+std::string DevServer::smsCode(const std::string& mobile) const {
+    std::lock_guard<std::mutex> lock(_impl->mutex);
+    auto found = _impl->smsCodes.find(mobile);
+    return found == _impl->smsCodes.end() ? std::string() : found->second;
+}
+
+std::string DevServer::lastCaptchaText() const {
+    std::lock_guard<std::mutex> lock(_impl->mutex);
+    return _impl->lastCaptcha;
+}
+
+std::optional<Account> DevServer::account(const std::string& userId) const {
+    std::lock_guard<std::mutex> lock(_impl->mutex);
+    for (const Account& account : _impl->accounts)
+        if (account.userId == userId) return account;
+    return std::nullopt;
+}
+
+void DevServer::setLatestApp(const std::string& version, const std::string& isForced, const std::string& appUrl) {
+    std::lock_guard<std::mutex> lock(_impl->mutex);
+    _impl->latestVersion = version;
+    _impl->latestForced = isForced;
+    _impl->latestAppUrl = appUrl;
 }
 
 void DevServer::script(const std::string& method, const std::string& path, const ReplyScript& reply, int count) {

@@ -35,6 +35,9 @@ struct Options {
     /// The log service refuses (400) a posted array with an element that is not an object holding
     /// a string "op" and an integer "time".
     bool strictLogRecords = false;
+    /// Gift ids ("1" fifteen minutes, "2" and up pet items) queued for the demo account at
+    /// start; its first gift request takes them.
+    std::vector<std::string> demoGifts;
 };
 
 /// A user of the account service.
@@ -116,14 +119,23 @@ struct Tokens {
 /// Every request is recorded before it is answered. All methods are safe from any thread.
 ///
 /// Routes: POST "/oauth/token" (password grant by account or by mobile and SMS code, refresh_token
-/// grant; form bodies with or without a content type); PUT and GET "/api/v1.0/record" (gzip or
-/// plain JSON object); POST "/api/v1.0/data" (signed in) and "/api/v1.0/any/data" (anonymous),
+/// grant; form bodies with or without a content type); the sign-in helpers: POST
+/// "/api/v1.0/register/sendSMSCode" (SMS code and "subactivecode"), GET "/api/v1.0/captcha/get"
+/// (a PNG and its "subActiveCode" header), POST "/api/v1.0/captcha/validate", GET
+/// "/api/v1.0/captcha" (a PNG bound to the "SESSION" cookie), GET "/api/v1.0/register/check",
+/// POST "/api/v1.0/register", GET "/api/v1.0/register/password", POST "/api/v1.0/register/active",
+/// GET and POST "/api/v1.0/user/password" (reset by captcha and SMS code, session-bound), PUT
+/// "/api/v1.0/user/name" and "/api/v1.0/user/password" (signed in); PUT and GET "/api/v1.0/record" (gzip or
+/// plain JSON object); GET "/api/v1.0/apps/1/latest" (no sign-in); POST "/api/v1.0/data" (signed in) and "/api/v1.0/any/data" (anonymous),
 /// each a JSON array; GET "/api/v1.0/gift". All but the token and anonymous routes want
 /// "Authorization: Bearer <access token>" and answer 401 otherwise.
 ///
 /// Control routes on the API port, for the program (JSON in and out):
 ///   GET "/_control/requests", POST "/_control/requests/clear", GET "/_control/events",
-///   POST "/_control/expire-tokens", POST "/_control/script" with
+///   POST "/_control/expire-tokens", GET "/_control/sms?mobile=", GET "/_control/captcha",
+///   POST "/_control/latest-app" with {"version","isForced","appUrl"},
+///   POST "/_control/gifts" with {"userId", "gifts":[id...]} (queued for the user's next gift
+///   request), POST "/_control/script" with
 ///   {"method","path","status","body","contentType","headers":{name:value},"delayMs",
 ///    "drop":"before"|"mid","count"}.
 class DevServer {
@@ -166,6 +178,15 @@ public:
     std::vector<StoredEvent> events() const;
     /// Queues a gift for the user's next gift request.
     void addGift(const std::string& userId, const std::string& giftId);
+    /// What the version check (GET "/api/v1.0/apps/1/latest") answers: "version", "isForced"
+    /// and "appUrl" (default "1.0.0", "0", "https://apps.kids-learning.example/app").
+    void setLatestApp(const std::string& version, const std::string& isForced, const std::string& appUrl);
+    /// The last SMS code sent to the number (login code, registration password or reset code).
+    std::string smsCode(const std::string& mobile) const;
+    /// The text of the last captcha picture handed out.
+    std::string lastCaptchaText() const;
+    /// The account of a user id (registered or changed through the routes), if there is one.
+    std::optional<Account> account(const std::string& userId) const;
 
     // Scripts: each request consumes one count of the first script matching its method and path.
     /// `method` "" matches any method; `path` is matched without the query.

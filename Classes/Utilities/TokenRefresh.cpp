@@ -1,0 +1,149 @@
+#include "Utilities/TokenRefresh.h"
+
+#include <rapidjson/document.h>
+
+#include <vector>
+
+#include "Utilities/AudioGlobal.h"
+#include "Utilities/Global.h"
+#include "Utilities/TokenReply.h"
+#include "engine/Director.h"
+#include "engine/HttpRequest.h"
+#include "engine/HttpResponse.h"
+#include "engine/Log.h"
+#include "engine/Ref.h"
+#include "engine/Scene.h"
+
+namespace {
+
+constexpr const char* kStageMusic = "UILayer/music/system_stage_bgm.mp3";
+
+struct Waiting {
+    engine::WeakRef<engine::Ref> owner;
+    TokenRefresh::Waiter waiter;
+};
+
+struct State {
+    bool inFlight = false;
+    restapi::Row row = restapi::Row::R19;
+    std::vector<Waiting> waiting;
+    // Bumped by reset, so that a reply of a forgotten refresh is ignored.
+    int generation = 0;
+};
+
+State& state() {
+    static State s;
+    return s;
+}
+
+bool isJson(const std::string& body) {
+    rapidjson::Document doc;
+    doc.Parse(body.c_str(), body.size());
+    return !doc.HasParseError();
+}
+
+RefreshResult judge(engine::HttpResponse* response) {
+    RefreshResult result;
+    result.status = response ? response->getResponseCode() : 0;
+    if (!response || !response->isSucceed()) {
+        engine::log("token refresh failed in transfer; signing out");
+        return result;
+    }
+    result.body = response->getResponseDataString();
+    engine::log("token reply received (status %ld, %zu bytes)", result.status, result.body.size());
+    if (result.status == 401) {
+        engine::log("token refresh refused (status 401); signing out");
+        return result;
+    }
+    bool json = isJson(result.body);
+    if (result.status < 200 || result.status > 299) {
+        result.outcome = json ? RefreshOutcome::ErrorStatus : RefreshOutcome::NotJson;
+        return result;
+    }
+    if (!json) {
+        engine::log("Parsing to document faileure");
+        result.outcome = RefreshOutcome::NotJson;
+        return result;
+    }
+    TokenReply reply;
+    std::string reason;
+    if (!TokenReply::parse(result.body, reply, reason)) {
+        engine::log("Parsing to document faileure");
+        engine::log("token reply unusable (%s); signing out", reason.c_str());
+        return result;
+    }
+    reply.store();
+    engine::log("token refresh done");
+    result.outcome = RefreshOutcome::Stored;
+    return result;
+}
+
+void finish(engine::HttpResponse* response, int generation) {
+    if (generation != state().generation) return;
+    TokenRefresh::receive(response);
+}
+
+}  // namespace
+
+void TokenRefresh::receive(engine::HttpResponse* response) {
+    State& s = state();
+    const engine::HttpRequest* request = response ? response->getHttpRequest() : nullptr;
+    if (request) engine::log("%s completed", request->getTag().c_str());
+    if (response) Global::getInstance()->lastRequestSucceeded = response->isSucceed();
+    RefreshResult result = judge(response);
+    restapi::Row row = s.row;
+    std::vector<Waiting> waiting;
+    waiting.swap(s.waiting);
+    s.inFlight = false;
+    // Global's form treats every failure as a refusal.
+    if (row == restapi::Row::R20 && result.outcome != RefreshOutcome::Stored) result.outcome = RefreshOutcome::SignedOut;
+    if (result.outcome == RefreshOutcome::SignedOut) signOutToLoginScreen(row == restapi::Row::R20);
+    for (Waiting& w : waiting)
+        if (w.owner.get()) w.waiter(result);
+}
+
+void TokenRefresh::request(restapi::Row row, engine::Ref* owner, Waiter waiter) {
+    State& s = state();
+    s.waiting.push_back(Waiting{engine::WeakRef<engine::Ref>(owner), std::move(waiter)});
+    if (s.inFlight) {
+        engine::log("token refresh already under way; waiting for its reply");
+        return;
+    }
+    s.inFlight = true;
+    s.row = row;
+    engine::HttpRequest* request = restapi::makeRequest(row, restapi::refreshBody());
+    int generation = s.generation;
+    // No target: the outcome is for every waiter, whichever of them is still alive.
+    request->setResponseCallback(
+        [generation](engine::HttpClient*, engine::HttpResponse* response) { finish(response, generation); });
+    engine::log("token refresh sent (%s)", restapi::name(row).c_str());
+    restapi::send(request);
+    request->release();
+}
+
+bool TokenRefresh::inFlight() {
+    return state().inFlight;
+}
+
+void TokenRefresh::reset() {
+    State& s = state();
+    s.inFlight = false;
+    s.waiting.clear();
+    ++s.generation;
+}
+
+void signOutToLoginScreen(bool effectsToo) {
+    Global* global = Global::getInstance();
+    global->setAccessToken("");
+    Global::saveString("", "refresh_token");
+    AudioGlobal* audio = AudioGlobal::getInstance();
+    audio->setBackgroundMusicEnabled(true);
+    if (effectsToo) audio->setEffectEnabled(true);
+    audio->stopBackgroundMusic(true);
+    audio->playBackgroundMusic(kStageMusic, true);
+    engine::Scene* login = Global::loginSceneMaker ? Global::loginSceneMaker() : nullptr;
+    if (login)
+        engine::Director::getInstance()->replaceScene(login);
+    else
+        engine::log("signed out, but there is no login screen to show");
+}

@@ -1,0 +1,282 @@
+#include "games/ChoiceFrame/ChoiceGameLayer.h"
+
+#include "StarLayer1.h"
+#include "Utilities/AudioGlobal.h"
+#include "Utilities/Global.h"
+#include "engine/Actions.h"
+#include "engine/Director.h"
+#include "engine/Layer.h"
+#include "engine/Log.h"
+#include "engine/Random.h"
+#include "engine/SkeletonAnimation.h"
+#include "engine/Sprite.h"
+#include "engine/ui/Button.h"
+
+using engine::Vec2;
+using TouchType = engine::ui::Widget::TouchEventType;
+
+namespace {
+constexpr const char* kSkipPicture = "UtilitiesImage/blank_skip.png";
+constexpr const char* kSkipJson = "UtilitiesSpine/sys_ani_utilities_bt_skip.json";
+constexpr const char* kSkipAtlas = "UtilitiesSpine/sys_ani_utilities_bt_skip.atlas.txt";
+constexpr const char* kWinSound = "UtilitiesMusic/sound_win.mp3";
+constexpr const char* kFailSound = "UtilitiesMusic/sound_fail.mp3";
+}  // namespace
+
+ChoiceGameLayer::~ChoiceGameLayer() = default;
+
+bool ChoiceGameLayer::init() {
+    if (!engine::Layer::init()) return false;
+    scheduleUpdate();
+    engine::random::seed48(Global::nowSeconds());
+    visibleSize = engine::Director::getInstance()->getVisibleSize();
+    playSize = engine::Size(kPlayWidth, kPlayHeight);
+    engine::log("***&&&");
+    AudioGlobal::getInstance()->playBackgroundMusic(musicPath(), true);
+    Global* global = Global::getInstance();
+    global->gameStartSeconds = Global::nowSeconds();
+    global->startGameCount();
+    return true;
+}
+
+void ChoiceGameLayer::update(float) {
+    Global* global = Global::getInstance();
+    global->gameCurSeconds = Global::nowSeconds();
+    global->gameTimeCount = global->gameCurSeconds - global->gameStartSeconds;
+}
+
+void ChoiceGameLayer::onExit() {
+    AudioGlobal::getInstance()->stopBackgroundMusic(true);
+    AudioGlobal::getInstance()->stopAllEffects();
+    BaseLayer::onExit();
+}
+
+void ChoiceGameLayer::pauseCallBack() { engine::log("暂停"); }
+
+void ChoiceGameLayer::resumeCallBack() { engine::log("恢复暂停"); }
+
+void ChoiceGameLayer::loadInfoStartGame(std::map<std::string, std::string>& stageData) {
+    std::string why;
+    if (!choice::readStageKeys(stageData, keys, why)) {
+        contentFault(why);
+        return;
+    }
+    score = 0;
+    teachingDone = !keys.teach;
+
+    if (engine::Sprite* background = engine::Sprite::create(backgroundPath())) {
+        background->setPosition(Vec2(visibleSize.width / 2, visibleSize.height / 2));
+        background->setScale(0.5f);
+        addChild(background);
+    }
+    playArea = engine::Layer::create();
+    playArea->setContentSize(playSize);
+    playArea->setPosition(Vec2((visibleSize.width - playSize.width) / 2, (visibleSize.height - playSize.height) / 2));
+    addChild(playArea);
+
+    engine::log("哈哈%d", keys.playType);
+    if (keys.playType == 2 && !teachesPlayType2()) teachingDone = true;
+
+    if (!addPlist(why)) {
+        contentFault(why);
+        return;
+    }
+    addUI();
+    if (!addNextUI(why)) contentFault(why);
+}
+
+void ChoiceGameLayer::ranLuobo(int n) {
+    pictureOrder = choice::distinctDraw(n, 6, [] { return engine::random::next48(); });
+    for (int value : pictureOrder) engine::log(drawLogPattern(), value);
+}
+
+int ChoiceGameLayer::getRandNum(int n) {
+    if (n < 1) return 0;
+    return static_cast<int>(engine::random::next48() % n);
+}
+
+std::string ChoiceGameLayer::res(const std::string& rest) const {
+    return Global::getInstance()->getCurMonthStr() + "/" + gameFolder() + rest;
+}
+
+void ChoiceGameLayer::script(std::vector<Step> steps) {
+    engine::Vector<engine::FiniteTimeAction*> actions;
+    for (Step& step : steps) {
+        if (step.delay > 0) actions.pushBack(engine::DelayTime::create(step.delay));
+        actions.pushBack(engine::CallFunc::create(std::move(step.call)));
+    }
+    runAction(engine::Sequence::create(actions));
+}
+
+engine::FiniteTimeAction* ChoiceGameLayer::wobbleAction(float degrees) {
+    return engine::Sequence::create(engine::RotateTo::create(0.1f, degrees), engine::RotateTo::create(0.2f, -degrees),
+                                    engine::RotateTo::create(0.1f, 0.f));
+}
+
+engine::FiniteTimeAction* ChoiceGameLayer::squashAction() {
+    return engine::Sequence::create(engine::ScaleTo::create(0.3f, 0.55f, 0.4f), engine::ScaleTo::create(0.2f, 0.45f, 0.55f),
+                                    engine::ScaleTo::create(0.1f, 0.525f, 0.45f), engine::ScaleTo::create(0.1f, 0.5f, 0.5f));
+}
+
+engine::FiniteTimeAction* ChoiceGameLayer::blinkAction(engine::Node* sign, uint8_t on) {
+    auto opacity = [sign](uint8_t value) {
+        return engine::CallFunc::create([sign, value] { sign->setOpacity(value); });
+    };
+    return engine::Sequence::create(opacity(0), engine::DelayTime::create(0.4f), opacity(on),
+                                    engine::DelayTime::create(0.4f), opacity(0), engine::DelayTime::create(0.4f),
+                                    opacity(on), engine::DelayTime::create(0.4f), opacity(0));
+}
+
+void ChoiceGameLayer::reactOnce(engine::Node* item, engine::FiniteTimeAction* reaction) {
+    itemTapFree = false;
+    item->runAction(engine::Sequence::create(reaction, engine::DelayTime::create(0.4f),
+                                             engine::CallFunc::create([this] { itemTapFree = true; })));
+}
+
+engine::Sprite* ChoiceGameLayer::addPicture(engine::Node* parent, const std::string& path, const Vec2& at,
+                                            uint8_t opacity, int z) {
+    engine::Sprite* sprite = engine::Sprite::create(path);
+    if (!sprite) return nullptr;
+    sprite->setPosition(at);
+    sprite->setOpacity(opacity);
+    if (parent) parent->addChild(sprite, z);
+    return sprite;
+}
+
+engine::SkeletonAnimation* ChoiceGameLayer::addNpc(const std::string& json, const std::string& atlas,
+                                                   const Vec2& stand) {
+    engine::SkeletonAnimation* npc = skeleton(json, atlas);
+    if (!npc) return nullptr;
+    npc->setPosition(Vec2(1024.f + 200.f, 0.f));
+    npc->setScale(0.5f);
+    npc->setAnimation(0, "std", true);
+    npc->setName("npc");
+    playArea->addChild(npc, 1200);
+    npc->runAction(engine::Sequence::create(engine::DelayTime::create(0.5f), engine::MoveTo::create(0.5f, stand)));
+    return npc;
+}
+
+unsigned ChoiceGameLayer::sound(const std::string& path, bool force) {
+    return AudioGlobal::getInstance()->playEffect(path, false, force);
+}
+
+bool ChoiceGameLayer::addStarBar() {
+    starBar = StarLayer1::create(Vec2(300.f, visibleSize.height / 2 - 35.f), 3);
+    if (!starBar) {
+        engine::log("choice game: the star bar could not be made");
+        return false;
+    }
+    starBar->setPosition(Vec2(512.f, 320.f));
+    playArea->addChild(starBar, 100);
+    return true;
+}
+
+bool ChoiceGameLayer::addSkipButton() {
+    skipButton = engine::ui::Button::create(kSkipPicture);
+    if (!skipButton) {
+        engine::log("choice game: no skip button picture %s", kSkipPicture);
+        return false;
+    }
+    skipButton->setScale(0.5f);
+    skipButton->setPosition(Vec2(visibleSize.width * 0.95f, visibleSize.height - 130.f));
+    skipButton->setName("skipButton");
+    skipButton->addTouchEventListener(
+        [this](engine::Ref* sender, TouchType type) { skipTeachBtnClick(sender, type); });
+    addChild(skipButton, 100);
+    if (engine::SkeletonAnimation* spin = skeleton(kSkipJson, kSkipAtlas)) {
+        const engine::Size& size = skipButton->getContentSize();
+        spin->setPosition(Vec2(size.width / 2, size.height / 2));
+        spin->setAnimation(0, "std1", true);
+        skipButton->addChild(spin);
+    }
+    return true;
+}
+
+void ChoiceGameLayer::countRight() {
+    if (starBar) starBar->runRightAction();
+    score = choice::scoreAfterRight(rightCount, score);
+    ++rightCount;
+}
+
+void ChoiceGameLayer::countWrong(float shotDelay) {
+    if (starBar) starBar->runWrongAction();
+    if (shotDelay >= 0) captureRoundScreenShot(roundNumber, shotDelay);
+}
+
+void ChoiceGameLayer::closeAnsweredRound(float disappearDelay, float lastDisappearDelay) {
+    if (roundNumber < 3) {
+        script({{disappearDelay, [this] { disappearScene(); }}, {2.0f, [this] { stepToNextStage(); }}});
+    } else {
+        script({{lastDisappearDelay, [this] { disappearScene(); }}, {3.0f, [this] { addCheckPointWinScreen(); }}});
+    }
+}
+
+void ChoiceGameLayer::stepToNextStage() {
+    if (finished) return;
+    if (!teachingDone) {
+        roundNumber = 0;
+        teachingDone = true;
+        if (skipButton) skipButton->removeFromParent();
+        skipButton = nullptr;
+        endTeaching();
+    }
+    clearRound();
+    pictureOrder.clear();
+    tappedButton = nullptr;
+    std::string why;
+    if (!addPlist(why) || !addNextUI(why)) contentFault(why);
+}
+
+void ChoiceGameLayer::addCheckPointWinScreen() {
+    if (finished) return;
+    finished = true;
+    touchEnabled = false;
+    if (logsScoreAtEnd()) engine::log("%d", score);
+    sound(score != 0 ? kWinSound : kFailSound, true);
+    setRoundDecided();
+    Global* global = Global::getInstance();
+    engine::log("gameTimeCount = %ld", static_cast<long>(global->gameTimeCount));
+    std::map<std::string, std::string> extra;
+    showRoundResults(score, extra);
+    global->gameScore = score;
+    global->endGameCount();
+}
+
+void ChoiceGameLayer::contentFault(const std::string& why) {
+    if (finished) return;
+    engine::log("%scontent fault, the game ends with %d: %s", gameFolder(), score, why.c_str());
+    setNotTouch();
+    stopAllActions();
+    addCheckPointWinScreen();
+}
+
+void ChoiceGameLayer::skipTeachBtnClick(engine::Ref*, TouchType type) {
+    if (type != TouchType::BEGAN) {
+        logTouchKind(type);
+        return;
+    }
+    engine::log("blankButtonClick Touch Down");
+    if (teachingDone || finished) return;
+    onSkipTeaching();
+    setNotTouch();
+    AudioGlobal::getInstance()->stopAllEffects();
+    stopAllActions();
+    // The button goes with the teaching round: move on from the layer's own step, not from
+    // inside the button's handler.
+    after(0.f, [this] { stepToNextStage(); });
+}
+
+void ChoiceGameLayer::logTouchKind(TouchType type) {
+    switch (type) {
+        case TouchType::MOVED: engine::log("Touch Moved"); break;
+        case TouchType::ENDED: engine::log("Touch Ended"); break;
+        case TouchType::CANCELED: engine::log("Touch Canceled"); break;
+        case TouchType::BEGAN: break;
+    }
+}
+
+engine::SkeletonAnimation* ChoiceGameLayer::skeleton(const std::string& json, const std::string& atlas, float scale) {
+    engine::SkeletonAnimation* node = engine::SkeletonAnimation::createWithJsonFile(json, atlas, scale);
+    if (!node) engine::log("choice game: no skeleton %s", json.c_str());
+    return node;
+}

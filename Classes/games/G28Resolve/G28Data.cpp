@@ -1,0 +1,45 @@
+#include "games/G28Resolve/G28Data.h"
+
+#include <algorithm>
+
+namespace g28 {
+
+bool readQuestion(const std::vector<int>& fields, Question& out, std::string& why, std::vector<std::string>& notes) {
+    if (fields.size() < kFields) {
+        why = "a variant wants six fields";
+        return false;
+    }
+    out.whole = fields[0];
+    out.left = fields[1];
+    out.right = fields[2];
+    if (out.left < 0 || out.right < 0) {
+        why = "a part below zero";
+        return false;
+    }
+    if (out.left > kFloeSlots || out.right > kFloeSlots) {
+        why = "more figures than the " + std::to_string(kFloeSlots) + " places of a floe";
+        return false;
+    }
+    if (out.whole != out.left + out.right) {
+        notes.push_back("the whole " + std::to_string(out.whole) + " is not " + std::to_string(out.left) + " + " +
+                        std::to_string(out.right) + "; the parts hold");
+        out.whole = out.left + out.right;
+    }
+    out.rightChoices.assign(fields.begin() + 3, fields.begin() + 6);
+    for (std::size_t i = 0; i < out.rightChoices.size(); ++i) {
+        if (out.rightChoices[i] != out.right) continue;
+        int next = out.right + 1;
+        auto taken = [&](int v) {
+            return v == out.right || std::find(out.rightChoices.begin(), out.rightChoices.end(), v) != out.rightChoices.end();
+        };
+        while (taken(next)) ++next;
+        notes.push_back("the wrong choice " + std::to_string(out.rightChoices[i]) + " is the right part; " +
+                        std::to_string(next) + " takes its place");
+        out.rightChoices[i] = next;
+    }
+    return true;
+}
+
+int floeDistance(int leftCount) { return 55 * (3 - (leftCount - 1) / 3); }
+
+}  // namespace g28
