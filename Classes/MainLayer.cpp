@@ -339,11 +339,10 @@ void MainLayer::systemCallBack() {
 
 void MainLayer::skipWorldCallBack() {
     if (Loading* loading = Loading::create()) addChild(loading, kLoadingZ, kLoadingTag);
-    engine::Scene* next = nullptr;
+    engine::Scene* next = homeSceneMaker ? homeSceneMaker() : nullptr;
 #ifdef KIDS_HAVE_HOME_SCREEN
-    next = LodingLayer::createScene();
+    if (!next) next = LodingLayer::createScene();
 #endif
-    if (!next && homeSceneMaker) next = homeSceneMaker();
     if (!next) next = MainLayer::createScene();
     if (next) engine::Director::getInstance()->replaceScene(next);
 }

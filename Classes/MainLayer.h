@@ -89,8 +89,8 @@ public:
     engine::ui::Button* getPauseButton() const { return pauseButton; }
     engine::ui::Button* getPausePanel() const { return pausePanel; }
 
-    /// Makes the home screen the back button opens. The home screen installs it; without one
-    /// the back button starts the month scene again.
+    /// Makes the scene the back button opens when set (a host or test hook); otherwise the
+    /// home screen, and without one the month scene again.
     static std::function<engine::Scene*()> homeSceneMaker;
 
 protected:
