@@ -197,8 +197,11 @@ TEST_F(SettleAccountsTest, FailOffersRestartAndTheList) {
     EXPECT_TRUE(tapWidget("settleList"));
     EXPECT_TRUE(onMap());
     EXPECT_EQ(Global::getInstance()->getCurStage(), nullptr);
-    // No reward: no veil, and the locks are recomputed at once.
+    // No reward: no veil, and the locks are recomputed at once; the marker's target is the
+    // stage's own place.
     EXPECT_EQ(month->getChildByName("rewardVeil"), nullptr);
+    EXPECT_TRUE(runUntil([this] { return map->isTapEnabled(); }, 10.0));
+    EXPECT_EQ(map->getPlayerPos(), node(1)->mapIndex);
 }
 
 TEST_F(SettleAccountsTest, RestartPlaysTheSameStageAgain) {
