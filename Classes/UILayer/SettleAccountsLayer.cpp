@@ -233,6 +233,8 @@ void SettleAccountsLayer::updateWeekEndFlag() {
 }
 
 void SettleAccountsLayer::showSettleAccountsUI() {
+    // A previous round's steps still pending would act on this round's presentation.
+    stopAllActions();
     removeAllChildren();
     m_restartButton = m_listButton = nullptr;
     m_lightA = m_lightB = nullptr;
