@@ -339,6 +339,7 @@ void MainLayer::systemCallBack() {
 
 void MainLayer::skipWorldCallBack() {
     if (Loading* loading = Loading::create()) addChild(loading, kLoadingZ, kLoadingTag);
+    // A maker set from outside (tests, another start screen) wins over the home screen.
     engine::Scene* next = homeSceneMaker ? homeSceneMaker() : nullptr;
 #ifdef KIDS_HAVE_HOME_SCREEN
     if (!next) next = LodingLayer::createScene();

@@ -13,6 +13,8 @@
 
 #include "AppLifecycle.h"
 #include "HostMethods.h"
+#include "PlanetStart.h"
+#include "UILayer/ParentalGate.h"
 #include "HostResolver.h"
 #include "MainLayer.h"
 #include "Script.h"
@@ -118,6 +120,9 @@ std::unique_ptr<devserver::DevServer> startDevServer(DesktopSettings& s) {
         engine::log("kids-desktop: the dev back end did not start; hosts not given stay empty");
         return nullptr;
     }
+    if (!s.devServerScripts.empty() && !server->loadScripts(readWhole(s.devServerScripts)))
+        engine::log("kids-desktop: the scripts of %s are not JSON scripts with a path each; none loaded",
+                    s.devServerScripts.c_str());
     std::string api = "127.0.0.1:" + std::to_string(server->apiPort());
     for (std::string* host : {&h.account, &h.content, &h.log})
         if (host->empty()) *host = api;
@@ -314,6 +319,14 @@ int runApp(DesktopSettings s) {
                     s.openMonth.c_str());
         return kExitUsage;
     }
+    if (!s.start.empty() && s.start != "logo" && s.start != "planets") {
+        engine::log("kids-desktop: --start wants logo or planets, not \"%s\"", s.start.c_str());
+        return kExitUsage;
+    }
+    if (!parentalgate::pinCode(s.gateCode)) {
+        engine::log("kids-desktop: --gate-code wants three different digits, not \"%s\"", s.gateCode.c_str());
+        return kExitUsage;
+    }
     if (!prepareFolders(s)) return kExitFailed;
     if (s.deviceId.empty()) s.deviceId = keptDeviceId(s.writableDir);
 
@@ -375,6 +388,8 @@ int runApp(DesktopSettings s) {
         engine::log("kids-desktop: the %s map could not be opened", s.openMonth.c_str());
         status = kExitFailed;
     }
+    if (status == kExitOk && s.start == "planets" && !startOnPlanets(devServer.get(), s.resourceDir))
+        status = kExitFailed;
 
     engine::SoftwareRenderer shots;
     shots.setThreadCount(0);

@@ -29,6 +29,9 @@ struct DesktopSettings {
     std::string caFile;
     /// Start the dev back end in-process for the hosts not given (and trust its CA).
     bool devServer = true;
+    /// A JSON file of scripted answers the dev back end starts with (its control route's form:
+    /// stalls, cuts, statuses...); "" for none.
+    std::string devServerScripts;
 
     // Device identity and client, as the host app would hand them over or answer them.
     /// "" makes one up at first start and keeps it in the writable directory.
@@ -73,6 +76,11 @@ struct DesktopSettings {
     /// A month folder name ("September" ... "August"): at launch, open that month's stage map
     /// with the local record instead of waiting on the first screen ("" for the usual road).
     std::string openMonth;
+    /// The first screen: "" or "logo" (the app's own start), "planets" (the planet screen, signed
+    /// in as the dev back end's demo user).
+    std::string start;
+    /// Three distinct digits every parental gate shows (scripted runs); "" draws them.
+    std::string gateCode;
     /// Program that opens web addresses on the desktop.
     std::string urlOpener = "xdg-open";
 

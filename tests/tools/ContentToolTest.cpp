@@ -790,3 +790,37 @@ TEST(ContentTool, CommandLineMistakesGiveUsageOrAClearMessage) {
     writeFile(dir.path / "bad.manifest", "a.png 3\n");
     EXPECT_EQ(runTool({"--check", (dir.path / "bad.manifest").string()}).status, 1);
 }
+
+TEST(ContentTool, ZipsAFolderWrittenAboveWithFolderEntriesAndStableBytes) {
+    const std::string manifest =
+        "pkg/src/October/SceneUI/sys_main_bg_1.png 40x30 orange\n"
+        "pkg/src/October/Data/info.txt text hello\n"
+        "pkg/October.zip zip pkg/src\n";
+    Built first(manifest);
+    ASSERT_EQ(first.run.status, 0) << first.run.output;
+    fs::path zip = first.out / "pkg/October.zip";
+    ASSERT_TRUE(fs::exists(zip));
+    // unzip lists the entries, folders first as sorted, names relative to the zipped folder.
+    ToolRun listing;
+    {
+        std::string command = "unzip -Z1 " + quoted(zip.string()) + " 2>&1";
+        FILE* pipe = popen(command.c_str(), "r");
+        ASSERT_NE(pipe, nullptr);
+        std::array<char, 4096> buffer;
+        size_t n;
+        while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0) listing.output.append(buffer.data(), n);
+        listing.status = WEXITSTATUS(pclose(pipe));
+    }
+    ASSERT_EQ(listing.status, 0) << listing.output;
+    EXPECT_EQ(listing.output,
+              "October/\nOctober/Data/\nOctober/Data/info.txt\nOctober/SceneUI/\nOctober/SceneUI/sys_main_bg_1.png\n");
+    // The same manifest gives the same bytes, so the package digest is stable.
+    Built second(manifest);
+    EXPECT_EQ(readFile(zip), readFile(second.out / "pkg/October.zip"));
+    // A zip of a folder nothing wrote fails the build; a bad line is refused by the check.
+    Built missing("pkg/October.zip zip pkg/none\n");
+    EXPECT_EQ(missing.run.status, 1);
+    Built bad("pkg/October.zip zip\n");
+    EXPECT_EQ(bad.run.status, 1);
+    EXPECT_NE(bad.run.output.find("zip wants"), std::string::npos) << bad.run.output;
+}

@@ -77,7 +77,13 @@ struct Video {
     double seconds = 0;
 };
 
-using Payload = std::variant<Picture, Plist, Sheet, Skeleton, Sound, Text, Copy, Video>;
+/// A zip of what the entries above wrote under `base` (relative to the output root); entry
+/// names are relative to `base`, folders get entries of their own.
+struct Zip {
+    std::string base;
+};
+
+using Payload = std::variant<Picture, Plist, Sheet, Skeleton, Sound, Text, Copy, Video, Zip>;
 
 /// One manifest entry: where it came from, what it writes.
 struct Entry {
@@ -119,6 +125,8 @@ std::string encodeWav(double seconds);
 std::string encodeOgg(double seconds);
 std::string encodeMp3(double seconds);
 std::string encodeMp4(double seconds);
+/// Writes the zip of the folder `base` under root to `path` under root.
+bool writeZip(const std::filesystem::path& root, const std::string& path, const std::string& base, std::string& error);
 
 /// A pleasant colour picked from the text's hash, so the same path keeps its colour.
 Rgba colourFromHash(const std::string& text);

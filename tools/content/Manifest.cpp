@@ -285,6 +285,11 @@ private:
             add(line.number, path, Text{join(tokens, 2)});
         } else if (kind.plain("video")) {
             parseVideo(line.number, path, tokens);
+        } else if (kind.plain("zip")) {
+            if (tokens.size() != 3 || extensionOf(path) != ".zip" || !pathProblem(tokens[2].text).empty())
+                error(line.number, "zip wants: path.zip zip FOLDER (a folder written above, inside the tree)");
+            else
+                add(line.number, path, Zip{tokens[2].text});
         } else if (!kind.text.empty() && kind.text.find('x') != std::string::npos &&
                    std::isdigit(static_cast<unsigned char>(kind.text[0]))) {
             error(line.number, "bad picture size '" + kind.text + "' (want WxH, each 1.." +

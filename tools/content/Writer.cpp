@@ -165,6 +165,9 @@ bool writeEntry(const Entry& entry, const fs::path& root, std::string& error) {
     if (auto* video = std::get_if<Video>(&entry.payload)) {
         return writeFile(root, path, encodeMp4(video->seconds), error);
     }
+    if (auto* zip = std::get_if<Zip>(&entry.payload)) {
+        return writeZip(root, path, zip->base, error);
+    }
     error = "nothing to write";
     return false;
 }

@@ -10,6 +10,7 @@
 #include <strings.h>
 #include <zlib.h>
 
+#include <atomic>
 #include <condition_variable>
 #include <csignal>
 #include <filesystem>
@@ -23,6 +24,7 @@
 #include "CaptchaPicture.h"
 #include "Certificates.h"
 #include "Listener.h"
+#include "PackageHost.h"
 
 namespace fs = std::filesystem;
 
@@ -154,6 +156,46 @@ struct Script {
     int remaining = 0;
 };
 
+// One script as the control route and a scripts file give it:
+// {"method","path","status","body","contentType","headers":{name:value},"delayMs","drop":"before"|"mid",
+//  "count","stallAfterBytes","stallMs","cutAfterBytes","bytesPerSecond"}. False without a "path".
+bool scriptFromJson(const rapidjson::Value& document, Script& out) {
+    if (!document.IsObject() || !document.HasMember("path") || !document["path"].IsString()) return false;
+    auto text = [&](const char* name) -> std::optional<std::string> {
+        if (!document.HasMember(name) || !document[name].IsString()) return std::nullopt;
+        return std::string(document[name].GetString(), document[name].GetStringLength());
+    };
+    auto number = [&](const char* name, int fallback) {
+        return document.HasMember(name) && document[name].IsInt() ? document[name].GetInt() : fallback;
+    };
+    auto wide = [&](const char* name, long long fallback) {
+        return document.HasMember(name) && document[name].IsInt64() ? document[name].GetInt64() : fallback;
+    };
+    ReplyScript reply;
+    reply.status = number("status", 0);
+    reply.body = text("body");
+    if (auto type = text("contentType")) reply.contentType = *type;
+    reply.delayMs = number("delayMs", 0);
+    std::string drop = text("drop").value_or("");
+    reply.drop = drop == "before" ? Drop::BeforeReply : drop == "mid" ? Drop::MidReply : Drop::None;
+    reply.stallAfterBytes = wide("stallAfterBytes", -1);
+    reply.stallMs = number("stallMs", 0);
+    reply.cutAfterBytes = wide("cutAfterBytes", -1);
+    reply.bytesPerSecond = wide("bytesPerSecond", 0);
+    if (document.HasMember("headers") && document["headers"].IsObject()) {
+        // Indexing, not a range loop: RapidJSON's member iterators trip C++20's rewritten "!=".
+        const rapidjson::Value& headers = document["headers"];
+        auto first = headers.MemberBegin();
+        for (rapidjson::SizeType i = 0; i < headers.MemberCount(); ++i) {
+            const auto& member = first[i];
+            if (member.value.IsString()) reply.headers.emplace_back(member.name.GetString(), member.value.GetString());
+        }
+    }
+    out = Script{text("method").value_or(""), *text("path"), std::make_shared<const ReplyScript>(reply),
+                 number("count", 1)};
+    return true;
+}
+
 struct AccessToken {
     std::string userId;
     bool expired = false;
@@ -250,6 +292,7 @@ struct DevServer::Impl {
     int apiPort = -1;
     int filesPort = -1;
     bool running = false;
+    std::atomic<bool> stopping{false};
 
     void log(const std::string& line) const {
         if (options.quiet) return;
@@ -469,11 +512,15 @@ void DevServer::Impl::installRoutes() {
     for (Router* router : {&api, &files}) {
         router->set_keep_alive_max_count(100000);
         router->set_keep_alive_timeout(60);
-        router->set_pre_routing_handler([](const httplib::Request&, httplib::Response& res) {
+        router->set_pre_routing_handler([this, router](const httplib::Request& req, httplib::Response& res) {
             const Verdict* verdict = currentVerdict();
-            if (!verdict || !verdict->script) return httplib::Server::HandlerResponse::Unhandled;
+            bool scripted = verdict && verdict->script && (verdict->script->status != 0 || verdict->script->body);
+            if (!scripted && router == &files &&
+                servePackageFile(filesDir, req, res, verdict ? verdict->script : nullptr, stopping)) {
+                return httplib::Server::HandlerResponse::Handled;
+            }
+            if (!scripted) return httplib::Server::HandlerResponse::Unhandled;
             const ReplyScript& script = *verdict->script;
-            if (script.status == 0 && !script.body) return httplib::Server::HandlerResponse::Unhandled;
             res.status = script.status != 0 ? script.status : 200;
             if (script.body) {
                 res.set_content(*script.body, script.contentType.c_str());
@@ -538,6 +585,11 @@ void DevServer::Impl::installRoutes() {
 
     api.Post("/api/v1.0/any/data",
              [this](const httplib::Request& req, httplib::Response& res) { storeEvents(req, res, "", true); });
+
+    api.Get(R"(/api/v1.0/package/([^/]*))", [this](const httplib::Request& req, httplib::Response& res) {
+        if (!authorize(req, res)) return;
+        packageInfo(filesDir, req.matches[1], res);
+    });
 
     api.Get("/api/v1.0/gift", [this](const httplib::Request& req, httplib::Response& res) {
         auto userId = authorize(req, res);
@@ -928,38 +980,14 @@ void DevServer::Impl::installControlRoutes() {
     // {"method","path","status","body","contentType","headers":{name:value},"delayMs","drop":"before"|"mid","count"}
     api.Post("/_control/script", [this](const httplib::Request& req, httplib::Response& res) {
         rapidjson::Document document;
-        if (!isJson(req.body, document) || !document.IsObject() || !document.HasMember("path") ||
-            !document["path"].IsString()) {
+        Script script;
+        if (!isJson(req.body, document) || !scriptFromJson(document, script)) {
             res.status = 400;
             res.set_content(errorJson("bad_request", "A JSON object with a \"path\" is expected"), kJson);
             return;
         }
-        auto text = [&](const char* name) -> std::optional<std::string> {
-            if (!document.HasMember(name) || !document[name].IsString()) return std::nullopt;
-            return std::string(document[name].GetString(), document[name].GetStringLength());
-        };
-        auto number = [&](const char* name, int fallback) {
-            return document.HasMember(name) && document[name].IsInt() ? document[name].GetInt() : fallback;
-        };
-        ReplyScript reply;
-        reply.status = number("status", 0);
-        reply.body = text("body");
-        if (auto type = text("contentType")) reply.contentType = *type;
-        reply.delayMs = number("delayMs", 0);
-        std::string drop = text("drop").value_or("");
-        reply.drop = drop == "before" ? Drop::BeforeReply : drop == "mid" ? Drop::MidReply : Drop::None;
-        if (document.HasMember("headers") && document["headers"].IsObject()) {
-            // Indexing, not a range loop: RapidJSON's member iterators trip C++20's rewritten "!=".
-            const rapidjson::Value& headers = document["headers"];
-            auto first = headers.MemberBegin();
-            for (rapidjson::SizeType i = 0; i < headers.MemberCount(); ++i) {
-                const auto& member = first[i];
-                if (member.value.IsString()) reply.headers.emplace_back(member.name.GetString(), member.value.GetString());
-            }
-        }
         std::lock_guard<std::mutex> lock(mutex);
-        scripts.push_back(Script{text("method").value_or(""), *text("path"),
-                                 std::make_shared<const ReplyScript>(reply), number("count", 1)});
+        scripts.push_back(script);
         res.set_content("{\"result\":\"ok\"}", kJson);
     });
 
@@ -1086,6 +1114,7 @@ DevServer::~DevServer() {
 bool DevServer::start() {
     Impl& impl = *_impl;
     if (impl.running) return true;
+    impl.stopping = false;
     std::signal(SIGPIPE, SIG_IGN);
     std::error_code error;
     fs::create_directories(impl.filesDir, error);
@@ -1123,6 +1152,7 @@ bool DevServer::start() {
 }
 
 void DevServer::stop() {
+    _impl->stopping = true;
     if (_impl->apiListener) _impl->apiListener->close();
     if (_impl->filesListener) _impl->filesListener->close();
     _impl->apiListener.reset();
@@ -1240,6 +1270,39 @@ void DevServer::garbleNext(const std::string& path, int count) {
     reply.body = "<html><body>502 Bad Gateway</body></html>";
     reply.contentType = "text/html";
     script("", path, reply, count);
+}
+
+void DevServer::stallNext(const std::string& path, long long afterBytes, int ms, int count) {
+    ReplyScript reply;
+    reply.stallAfterBytes = afterBytes;
+    reply.stallMs = ms;
+    script("GET", path, reply, count);
+}
+
+void DevServer::cutNext(const std::string& path, long long afterBytes, int count) {
+    ReplyScript reply;
+    reply.cutAfterBytes = afterBytes;
+    script("GET", path, reply, count);
+}
+
+bool DevServer::loadScripts(const std::string& json) {
+    rapidjson::Document document;
+    if (!isJson(json, document) || (!document.IsArray() && !document.IsObject())) return false;
+    std::vector<Script> loaded;
+    if (document.IsObject()) {
+        Script script;
+        if (!scriptFromJson(document, script)) return false;
+        loaded.push_back(script);
+    } else {
+        for (rapidjson::SizeType i = 0; i < document.Size(); ++i) {
+            Script script;
+            if (!scriptFromJson(document[i], script)) return false;
+            loaded.push_back(script);
+        }
+    }
+    std::lock_guard<std::mutex> lock(_impl->mutex);
+    for (Script& script : loaded) _impl->scripts.push_back(std::move(script));
+    return true;
 }
 
 void DevServer::clearScripts() {

@@ -2,6 +2,8 @@
 
 #include <httplib.h>
 #include <openssl/ssl.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <cstdint>
@@ -20,6 +22,16 @@ namespace devserver {
 /// lines are kept as they came) and replayed through httplib's routing here.
 class Router : public httplib::Server {
 public:
+    // httplib streams a content provider's body only while the server looks running (it holds a
+    // listening socket); the listener owns the real one, so the router holds a placeholder.
+    Router() { svr_sock_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0); }
+    ~Router() override {
+        socket_t placeholder = svr_sock_.exchange(INVALID_SOCKET);
+        if (placeholder != INVALID_SOCKET) ::close(placeholder);
+    }
+    Router(const Router&) = delete;
+    Router& operator=(const Router&) = delete;
+
     /// Answers the one request held by the stream, writing the reply to it. False when the
     /// reply could not be written; `closeAfter` is set when the client asked to close.
     bool handle(httplib::Stream& stream, bool& closeAfter) {

@@ -99,6 +99,14 @@ struct ReplyScript {
     /// Waits this long before answering (or dropping).
     int delayMs = 0;
     Drop drop = Drop::None;
+    // Package files only (the plain-HTTP file server), applied to the body as it is sent:
+    /// After this many bytes of the body, wait `stallMs` once; -1 = no stall.
+    long long stallAfterBytes = -1;
+    int stallMs = 0;
+    /// Cut the connection after this many bytes of the body; -1 = send it all.
+    long long cutAfterBytes = -1;
+    /// Pace the body at this many bytes a second; 0 = as fast as the socket takes it.
+    long long bytesPerSecond = 0;
 };
 
 /// A statistics record or pending event as received by the log service.
@@ -130,6 +138,11 @@ struct Tokens {
 /// each a JSON array; GET "/api/v1.0/gift". All but the token and anonymous routes want
 /// "Authorization: Bearer <access token>" and answer 401 otherwise.
 ///
+/// The file server streams any file under its folder for GET and HEAD, with single byte ranges
+/// (206, or 416 for a range past the end); GET "/api/v1.0/package/<month code>" (signed in)
+/// answers the package info {"month", "md5Code"} of "file/step/package/<Month>.zip" there, or 404
+/// ("<Month>.zip.md5" beside the zip, when present, holds the digest announced instead).
+///
 /// Control routes on the API port, for the program (JSON in and out):
 ///   GET "/_control/requests", POST "/_control/requests/clear", GET "/_control/events",
 ///   POST "/_control/expire-tokens", GET "/_control/sms?mobile=", GET "/_control/captcha",
@@ -137,7 +150,7 @@ struct Tokens {
 ///   POST "/_control/gifts" with {"userId", "gifts":[id...]} (queued for the user's next gift
 ///   request), POST "/_control/script" with
 ///   {"method","path","status","body","contentType","headers":{name:value},"delayMs",
-///    "drop":"before"|"mid","count"}.
+///    "drop":"before"|"mid","count","stallAfterBytes","stallMs","cutAfterBytes","bytesPerSecond"}.
 class DevServer {
 public:
     explicit DevServer(Options options);
@@ -196,6 +209,13 @@ public:
     void dropNext(const std::string& path, int count = 1);
     /// Answers 200 with a body that is not JSON.
     void garbleNext(const std::string& path, int count = 1);
+    /// Package files: the next GETs of the path stall for `ms` after `afterBytes` bytes of body.
+    void stallNext(const std::string& path, long long afterBytes, int ms, int count = 1);
+    /// Package files: the next GETs of the path are cut after `afterBytes` bytes of body.
+    void cutNext(const std::string& path, long long afterBytes, int count = 1);
+    /// Adds the scripts of a JSON array (or one object) in the control route's form; false, and
+    /// none added, when one lacks a "path" or the text is no JSON.
+    bool loadScripts(const std::string& json);
     void clearScripts();
 
     // What arrived (control routes under "/_control/" are not recorded).

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <string>
+
+/// The month packages on disk: what a downloaded zip may hold, and how a month folder goes.
+/// Main thread only.
+namespace monthpackage {
+
+/// The six-digit code ("201709" ... "201808") of a month index 0 (September) to 11 (August);
+/// "" outside.
+const std::string& monthCode(int monthIndex);
+
+/// True when the zip can be read and every entry name lies inside "<folder>/" (no absolute
+/// name, no "..", no backslash). A false answer logs the first entry at fault; nothing is
+/// written either way.
+bool entriesUnderFolder(const std::string& zipPath, const std::string& folder);
+
+/// Deletes the folder with everything in it, and drops the cached textures and found paths
+/// that lie under it, so nothing of a deleted month is still shown or found.
+void removeMonthFolder(const std::string& folderPath);
+
+/// The probe picture of an unpacked month: "<writable>/<month>/SceneUI/sys_main_bg_1.png".
+std::string probePicturePath(const std::string& writableDir, const std::string& month);
+
+}  // namespace monthpackage

@@ -1,0 +1,71 @@
+#include "PlanetStart.h"
+
+#include <filesystem>
+
+#include "UILayer/BPDownloadLayer.h"
+#if __has_include("UILayer/LodingLayer.h")
+#include "UILayer/LodingLayer.h"
+#endif
+#include "Utilities/Global.h"
+#include "devserver/DevServer.h"
+#include "engine/Director.h"
+#include "engine/Layer.h"
+#include "engine/Log.h"
+#include "engine/Scene.h"
+
+namespace fs = std::filesystem;
+
+namespace desktop {
+
+int copyDemoPackages(const std::string& resourceDir, const std::string& filesDir) {
+    fs::path from = fs::path(resourceDir) / "packages" / "file";
+    std::error_code error;
+    if (!fs::is_directory(from, error)) return 0;
+    int copied = 0;
+    for (auto it = fs::recursive_directory_iterator(from, error); !error && it != fs::recursive_directory_iterator();
+         it.increment(error)) {
+        if (!it->is_regular_file(error)) continue;
+        fs::path to = fs::path(filesDir) / "file" / it->path().lexically_relative(from);
+        if (fs::exists(to, error)) continue;
+        fs::create_directories(to.parent_path(), error);
+        if (fs::copy_file(it->path(), to, error)) ++copied;
+    }
+    return copied;
+}
+
+bool startOnPlanets(devserver::DevServer* server, const std::string& resourceDir) {
+    if (!server) {
+        engine::log("kids-desktop: the planet start needs the dev back end");
+        return false;
+    }
+    int copied = copyDemoPackages(resourceDir, server->filesDir());
+    engine::log("kids-desktop: %d demo package file(s) put in %s", copied, server->filesDir().c_str());
+
+    devserver::Account demo = devserver::demoAccount();
+    devserver::Tokens tokens = server->issueTokens(demo.userId);
+    Global* global = Global::getInstance();
+    Global::saveString(tokens.refreshToken, "refresh_token");
+    Global::saveString(demo.userId, "userid");
+    global->setAccessToken(tokens.accessToken);
+    std::string none;
+    global->initUserData(none);
+    global->lastRequestSucceeded = true;
+
+#if __has_include("UILayer/LodingLayer.h")
+    // The home screen holds the planet screen itself.
+    engine::Scene* scene = LodingLayer::createScene();
+    if (!scene) return false;
+#else
+    engine::Scene* scene = engine::Scene::create();
+    engine::Layer* holder = engine::Layer::create();
+    BPDownloadLayer* planets = BPDownloadLayer::create();
+    if (!scene || !holder || !planets) return false;
+    scene->addChild(holder);
+    holder->addChild(planets, 2, "BPDownloadLayer");
+#endif
+    engine::Director::getInstance()->replaceScene(scene);
+    engine::log("kids-desktop: starting on the planet screen as user %s", demo.userId.c_str());
+    return true;
+}
+
+}  // namespace desktop

@@ -1,0 +1,128 @@
+// kids-desktop on the planet screen: the October package downloaded from the dev back end,
+// checked, unpacked and entered; refused packages; a stalled and cut download that resumes.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "ProgramRunFixture.h"
+#include "engine/Image.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using kidsdesktoptest::KidsDesktopProgramTest;
+using kidsdesktoptest::ProgramRun;
+using kidsdesktoptest::quoted;
+
+// The planet screen's package road on the demo content: the October package from the dev back
+// end, behind the parental gate (its code pinned for the script), checked, unpacked, entered.
+class KidsDesktopPlanetRoadTest : public KidsDesktopProgramTest {
+protected:
+    static constexpr const char* kRoad =
+        "waitnode 201710 5; screenshot planets; tapnode 201710; waitnode downloadHurry 2; screenshot confirm; "
+        "tapnode downloadHurry; waitnode gateDigit4 2; screenshot gate; tapnode gateDigit4; tapnode gateDigit7; "
+        "tapnode gateDigit0; waitnode progressLabel 10; screenshot progress; wait 3; screenshot done; "
+        "tapnode 201710; wait 0.5";
+
+    ProgramRun road(const std::vector<std::string>& extra = {}) {
+        std::vector<std::string> args = {"--headless", "--realtime", "--writable-dir", writable, "--screenshots",
+                                         (dir / "shots").string(), "--start", "planets", "--gate-code", "470",
+                                         // No demo gifts: their boxes would cover the planets.
+                                         "--dev-gifts", "",
+                                         "--script", kRoad};
+        args.insert(args.end(), extra.begin(), extra.end());
+        return run(args);
+    }
+    fs::path packageOnServer() const { return fs::path(writable) / "devserver/files/file/step/package/October.zip"; }
+    std::string readText(const fs::path& path) const {
+        std::ifstream in(path, std::ios::binary);
+        std::ostringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+    void expectShots(const std::vector<std::string>& names) {
+        for (const std::string& name : names) {
+            engine::Image image;
+            ASSERT_TRUE(image.initWithImageFile((dir / "shots" / (name + ".png")).string())) << name;
+            EXPECT_EQ(image.getWidth(), 960);
+        }
+    }
+};
+
+TEST_F(KidsDesktopPlanetRoadTest, AMonthPackageIsDownloadedCheckedUnpackedAndEntered) {
+    ProgramRun result = road();
+    ASSERT_EQ(result.status, 0) << result.output;
+    expectShots({"planets", "confirm", "gate", "progress", "done"});
+    EXPECT_TRUE(fs::exists(fs::path(writable) / "October/SceneUI/sys_main_bg_1.png"));
+    EXPECT_FALSE(fs::exists(fs::path(writable) / "October.zip"));
+    EXPECT_TRUE(result.has("下载已完成!")) << result.output;
+    std::string info = readText(fs::path(writable) / "UserInfo10001.json");
+    EXPECT_NE(info.find("\"October\":{\"MLock\":\"0\",\"IsDownload\":\"1\""), std::string::npos);
+    // Recorded events wait in the queue file and the journal beside it.
+    std::string events = readText(fs::path(writable) / "UserData10001.json") +
+                         readText(fs::path(writable) / "UserData10001.json.journal");
+    std::size_t at = 0;
+    for (const char* op : {"before-download-package", "check-package", "unzip-package", "check-unzip-package",
+                           "download-package"}) {
+        std::size_t found = events.find(std::string("\"op\":\"") + op + "\"", at);
+        ASSERT_NE(found, std::string::npos) << op << " in " << events;
+        at = found;
+    }
+    EXPECT_TRUE(result.has("BPDownloadLayer: entering month 1")) << result.output;
+}
+
+TEST_F(KidsDesktopPlanetRoadTest, AWrongDigestOrAnEntryOutsideTheMonthIsRefused) {
+    struct Row {
+        const char* name;
+        bool wrongDigest;
+    };
+    for (Row row : {Row{"wrong digest", true}, Row{"entry outside the month folder", false}}) {
+        SCOPED_TRACE(row.name);
+        fs::remove_all(writable);
+        fs::create_directories(packageOnServer().parent_path());
+        if (row.wrongDigest) {
+            fs::copy_file(fs::path(KIDS_BINARY_DIR) / "res/packages/file/step/package/October.zip", packageOnServer());
+            std::ofstream(packageOnServer().string() + ".md5") << "0123456789abcdef0123456789abcdef\n";
+        } else {
+            // A package that would put a key-value store of its own beside the user files.
+            fs::path staging = dir / "hostile";
+            fs::create_directories(staging / "October/SceneUI");
+            fs::copy_file(fs::path(KIDS_BINARY_DIR) / "res/packages/src/October/SceneUI/sys_main_bg_1.png",
+                          staging / "October/SceneUI/sys_main_bg_1.png", fs::copy_options::overwrite_existing);
+            std::ofstream(staging / "UserDefault.xml") << "<hostile/>";
+            std::string command = "cd " + quoted(staging.string()) + " && zip -qr " +
+                                  quoted(packageOnServer().string()) + " October UserDefault.xml";
+            ASSERT_EQ(std::system(command.c_str()), 0);
+        }
+        ProgramRun result = road();
+        ASSERT_EQ(result.status, 0) << result.output;
+        EXPECT_FALSE(fs::exists(fs::path(writable) / "October"));
+        EXPECT_FALSE(fs::exists(fs::path(writable) / "October.zip"));
+        EXPECT_TRUE(result.has("网络不稳定，请重新下载")) << result.output;
+        EXPECT_FALSE(result.has("BPDownloadLayer: entering month 1"));
+        EXPECT_EQ(readText(fs::path(writable) / "UserDefault.xml").find("hostile"), std::string::npos);
+        std::string info = readText(fs::path(writable) / "UserInfo10001.json");
+        EXPECT_NE(info.find("\"October\":{\"MLock\":\"0\",\"IsDownload\":\"0\""), std::string::npos);
+    }
+}
+
+TEST_F(KidsDesktopPlanetRoadTest, AStalledAndCutDownloadResumesWhereItBroke) {
+    // The first transfer stalls, then breaks after 6000 bytes; the second asks for the rest.
+    fs::path scripts = dir / "scripts.json";
+    std::ofstream(scripts) << R"([{"method":"GET","path":"/file/step/package/October.zip",)"
+                           << R"("stallAfterBytes":3000,"stallMs":1500,"cutAfterBytes":6000}])";
+    ProgramRun result = road({"--dev-server-scripts", scripts.string()});
+    ASSERT_EQ(result.status, 0) << result.output;
+    EXPECT_TRUE(result.has("leng:0")) << result.output;
+    EXPECT_TRUE(result.has("leng:6000")) << result.output;
+    EXPECT_TRUE(fs::exists(fs::path(writable) / "October/SceneUI/sys_main_bg_1.png"));
+    EXPECT_TRUE(result.has("下载已完成!"));
+}
+
+}  // namespace
