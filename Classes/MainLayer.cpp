@@ -4,6 +4,8 @@
 #include <ctime>
 
 #include "BaseLayer.h"
+#include "UILayer/RewardVeil.h"
+#include "UILayer/SettleAccountsLayer.h"
 #include "UILayer/StageLayer.h"
 #include "UILayer/StageUINode.h"
 #include "Utilities/AudioGlobal.h"
@@ -27,9 +29,9 @@
 #include "UILayer/LodingLayer.h"
 #define KIDS_HAVE_HOME_SCREEN 1
 #endif
-#if __has_include("UILayer/SettleAccountsLayer.h")
-#include "UILayer/SettleAccountsLayer.h"
-#define KIDS_HAVE_RESULTS_SCREEN 1
+#if __has_include("UILayer/NewbieLayer.h")
+#include "UILayer/NewbieLayer.h"
+#define KIDS_HAVE_NEWBIE_LAYER 1
 #endif
 
 using engine::CallFunc;
@@ -42,7 +44,8 @@ namespace {
 constexpr int kBackdropZ = 2;
 constexpr int kStageZ = 3;
 constexpr int kGameZ = 10;
-[[maybe_unused]] constexpr int kSettleZ = 15;
+constexpr int kSettleZ = 15;
+constexpr int kPetTutorialZ = 999;
 constexpr int kButtonZ = 100;
 constexpr int kPanelZ = 200;
 constexpr int kLoadingZ = 99999;
@@ -135,14 +138,12 @@ bool MainLayer::init() {
         addChild(stageLayer, kStageZ);
     }
 
-#ifdef KIDS_HAVE_RESULTS_SCREEN
     if (SettleAccountsLayer* settle = SettleAccountsLayer::create()) {
         settle->setPosition(0.5f * logicVisibleDifference.width, 0.5f * logicVisibleDifference.height);
         settle->setVisibleSettleAccounts(false);
         addChild(settle, kSettleZ);
         settleLayer = settle;
     }
-#endif
 
     pausePanel = engine::ui::Button::create("UtilitiesImage/black.png");
     if (!pausePanel) pausePanel = engine::ui::Button::create();
@@ -180,9 +181,14 @@ void MainLayer::onExit() {
 
 void MainLayer::update(float) {
     if (!curGameLayer || curGameLayer->getParent() == this) return;
-    engine::log("MainLayer: the game layer left the scene by itself; back to the map");
     curGameLayer->release();
     curGameLayer = nullptr;
+    // A round already on its results screen goes back to the map from there.
+    if (settleLayer && settleLayer->isVisible()) {
+        engine::log("MainLayer: the game layer left the scene by itself; the results screen stays");
+        return;
+    }
+    engine::log("MainLayer: the game layer left the scene by itself; back to the map");
     showMapAgain();
 }
 
@@ -245,12 +251,7 @@ void MainLayer::createGameForStageInfo(StageUINode* node) {
 }
 
 void MainLayer::setResultsVisible(bool visible) {
-    if (!settleLayer) return;
-#ifdef KIDS_HAVE_RESULTS_SCREEN
-    static_cast<SettleAccountsLayer*>(settleLayer)->setVisibleSettleAccounts(visible);
-#else
-    settleLayer->setVisible(visible);
-#endif
+    if (settleLayer) settleLayer->setVisibleSettleAccounts(visible);
 }
 
 void MainLayer::attachGame(BaseLayer* game, bool loadFirst, StageMap& stage) {
@@ -270,57 +271,14 @@ void MainLayer::attachGame(BaseLayer* game, bool loadFirst, StageMap& stage) {
 void MainLayer::showSettleAccountsLayer(int score, StageMap& extra) {
     if (curGameLayer) curGameLayer->setVisible(false);
     pauseButton->setVisible(false);
-#ifdef KIDS_HAVE_RESULTS_SCREEN
-    if (auto* settle = static_cast<SettleAccountsLayer*>(settleLayer)) {
-        settle->setVisibleSettleAccounts(true);
-        settle->loadGameInfo(score, extra);
-        settle->showSettleAccountsUI();
+    if (!settleLayer) {
+        engine::log("MainLayer: no results screen; back to the map");
+        specialHomeCallBcak(0, true, 0);
         return;
     }
-#endif
-    // Without a results screen: keep the score, then back to the map.
-    (void)extra;
-    StageUINode* node = Global::getInstance()->getCurStage();
-    recordRound(score);
-    int index = node ? (score > 59 ? node->getStarLock() : node->mapIndex) : 0;
-    runAction(Sequence::create(DelayTime::create(kResultsPause),
-                               CallFunc::create([this, index] { specialHomeCallBcak(0, true, index); })));
-}
-
-void MainLayer::recordRound(int score) {
-    Global* global = Global::getInstance();
-    StageUINode* node = global->getCurStage();
-    if (!node) return;
-    global->saveUserDataForJson("play-game", std::to_string(node->getStageUUID()), score, "");
-    rapidjson::Document* doc = record();
-    rapidjson::Value* months = doc ? userdoc::member(static_cast<rapidjson::Value*>(doc), "gameInfoDic") : nullptr;
-    rapidjson::Value* week = userdoc::member(userdoc::member(months, global->getCurMonthStr().c_str()), node->getWeekStr().c_str());
-    rapidjson::Value* stages = userdoc::member(week, "GInf");
-    rapidjson::Value* entry = nullptr;
-    if (stages && stages->IsArray() && node->getStageID() >= 0 &&
-        static_cast<rapidjson::SizeType>(node->getStageID()) < stages->Size())
-        entry = &(*stages)[static_cast<rapidjson::SizeType>(node->getStageID())];
-    if (entry && entry->IsObject() && entry->HasMember("GScore")) {
-        int best = std::max(userdoc::leadingInt(entry, "GScore"), score);
-        node->setScoreValue(best);
-        int stars = best > 99 ? 3 : best > 79 ? 2 : best > 59 ? 1 : node->getStarCount();
-        node->setStarCount(stars);
-        auto& alloc = doc->GetAllocator();
-        if (node->getFirstStartGame() == 0 && best > 59) {
-            node->setFirstStartGame(1);
-            userdoc::setText(*entry, "hadG", "1", alloc);
-        }
-        userdoc::setText(*entry, "GScore", std::to_string(best), alloc);
-        userdoc::setText(*entry, "Star", std::to_string(stars), alloc);
-    } else {
-        engine::log("MainLayer: stage %d has no record entry; the score is not kept", node->getStageUUID());
-    }
-    node->updateSelfUI();
-    if (SLInfoForJsonManager* manager = global->getUserDataManager()) {
-        manager->saveDataForJson();
-        manager->updateStarCount();
-    }
-    global->saveDataForServer(0);
+    settleLayer->setVisibleSettleAccounts(true);
+    settleLayer->loadGameInfo(score, extra);
+    settleLayer->showSettleAccountsUI();
 }
 
 void MainLayer::pauseCallBack() {
@@ -459,9 +417,87 @@ void MainLayer::showPet(int pet) {
 }
 
 void MainLayer::createPetAction(int pet) {
-    engine::log("MainLayer: pet %d arrives (the pet-won animation is not in this build)", pet);
+    const reward::Show* show = reward::petShow(pet);
+    if (!show) {
+        engine::log("MainLayer: there is no pet %d to arrive", pet);
+        return;
+    }
+    engine::ui::Button* veil = reward::putUp(this, visibleSize);
+    reward::addShow(veil, *show, visibleSize);
+    auto fly = CallFunc::create([this, veil, pet] { flyPetToButton(veil, pet); });
+    auto write = CallFunc::create([this, pet] { recordPetWon(pet); });
+    if (pet == 1) {
+        veil->runAction(Sequence::create(DelayTime::create(reward::kLightLead),
+                                         CallFunc::create([this, veil] { showPetLight(veil); }),
+                                         DelayTime::create(reward::petFlightAt(1) - reward::kLightLead), fly,
+                                         DelayTime::create(reward::kAfterFlight), write, engine::RemoveSelf::create()));
+    } else {
+        veil->runAction(Sequence::create(DelayTime::create(reward::petFlightAt(pet)), fly,
+                                         DelayTime::create(reward::kAfterFlight), write, engine::RemoveSelf::create()));
+    }
+}
+
+void MainLayer::showPetLight(engine::Node* veil) {
+    static const reward::Show kLight = {"UILayer/spine/sys_ani_light.json", "UILayer/spine/sys_ani_light.atlas.txt",
+                                        0.7f, "std", true, 0.5f};
+    reward::addShow(veil, kLight, visibleSize, reward::kLightTag, reward::kLightZ);
+}
+
+void MainLayer::flyPetToButton(engine::Node* veil, int pet) {
+    if (pet == 1)
+        if (engine::Node* light = veil->getChildByTag(reward::kLightTag)) light->setVisible(false);
+    engine::Node* show = veil->getChildByTag(reward::kShowTag);
+    if (!show) return;
+    show->runAction(engine::Spawn::create(
+        engine::EaseIn::create(engine::MoveTo::create(1.5f, engine::Vec2(reward::kPetButtonX, reward::kPetButtonY)), 3.0f),
+        engine::EaseIn::create(engine::ScaleTo::create(1.5f, 0.f), 3.0f)));
+}
+
+void MainLayer::recordPetWon(int pet) {
+    Global* global = Global::getInstance();
+    rapidjson::Document* doc = record();
+    if (!doc || !reward::grantPet(*doc, pet)) {
+        engine::log("MainLayer: pet %d cannot be recorded", pet);
+        return;
+    }
+    if (SLInfoForJsonManager* manager = global->getUserDataManager()) manager->saveDataForJson();
+    global->saveDataForServer(0);
+#ifdef KIDS_HAVE_NEWBIE_LAYER
+    if (!petTutorialLayer) {
+        if (NewbieLayer* overlay = NewbieLayer::create()) {
+            overlay->setPosition(visibleSize.width / 2, visibleSize.height / 2);
+            addChild(overlay, kPetTutorialZ);
+            petTutorialLayer = overlay;
+        }
+    }
+    if (auto* overlay = static_cast<NewbieLayer*>(petTutorialLayer)) {
+        engine::Rect area(-visibleSize.width / 2 + reward::kPetButtonX, -visibleSize.height / 2 + reward::kPetButtonY,
+                          130.f, 130.f);
+        overlay->showNewbie("MainLayer", pet, area, false, pet == 1 ? "voice_tutorial_6" : "", pet == 1 ? 6.0f : 0.f);
+    }
+#else
+    (void)kPetTutorialZ;
+#endif
 }
 
 void MainLayer::createEndAction(int event) {
-    engine::log("MainLayer: month-end event %d (the month-end animation is not in this build)", event);
+    const reward::Show* show = reward::endShow(event);
+    if (!show) {
+        engine::log("MainLayer: %d is no month-end event", event);
+        return;
+    }
+    engine::ui::Button* veil = reward::putUp(this, visibleSize);
+    reward::addShow(veil, *show, visibleSize);
+    int voices = reward::endVoices(event);
+    if (voices > 0) {
+        backdrop->stopAllActions();
+        AudioGlobal* audio = AudioGlobal::getInstance();
+        audio->stopAllEffects();
+        if (voices == 3)
+            audio->playEffects(backdrop, 0.f, "UILayer/music/sys_voice_end_1_1.mp3",
+                               "UILayer/music/sys_voice_end_1_2.mp3", "UILayer/music/sys_voice_end_1_3.mp3", "");
+        else
+            audio->playEffect("UILayer/music/sys_voice_end_3.mp3", false, false, 1.0f, 0.0f, 1.0f);
+    }
+    veil->runAction(Sequence::create(DelayTime::create(reward::endDuration(event)), engine::RemoveSelf::create()));
 }

@@ -14,6 +14,7 @@ class Button;
 }
 }  // namespace engine
 class BaseLayer;
+class SettleAccountsLayer;
 class StageLayer;
 class StageUINode;
 
@@ -66,20 +67,31 @@ public:
     void specialHomeCallBcak(int event, bool flag, int index);
     /// The stage map's pet catch-up: the pet button and the pet's arrival.
     void showPet(int pet);
+    /// A pet won (1..4): the arrival under a touch-swallowing veil, the flight into the pet
+    /// button's corner, then the record write, the save, the upload and the tutorial step.
+    /// Returns at once; the veil is gone 5.0 s (pet 1), 9.0 s (pet 2) or 8.5 s later.
     void createPetAction(int pet);
+    /// The end of a school month (event 5..16): the month's animation and voices, or the
+    /// month's pet again without a record write, under a veil for 5.0 to 12.0 s.
     void createEndAction(int event);
+    /// Pet 1's light under the pet on `veil`.
+    void showPetLight(engine::Node* veil);
+    /// The pet on `veil` shrinks into the pet button within 1.5 s (pet 1's light hidden first).
+    void flyPetToButton(engine::Node* veil, int pet);
+    /// Writes the won pet (and its starter items) into the record, saves, uploads and shows
+    /// the tutorial step that points at the pet button.
+    void recordPetWon(int pet);
+    SettleAccountsLayer* getSettleLayer() const { return settleLayer; }
+    engine::Node* getPetTutorialLayer() const { return petTutorialLayer; }
 
     StageLayer* getStageLayer() const { return stageLayer; }
     engine::ui::Button* getBackButton() const { return backButton; }
     engine::ui::Button* getPauseButton() const { return pauseButton; }
     engine::ui::Button* getPausePanel() const { return pausePanel; }
 
-    /// Makes the home screen the back button opens. The home screen installs it; without one
-    /// the back button starts the month scene again.
+    /// Makes the scene the back button opens when set (a host or test hook); otherwise the
+    /// home screen, and without one the month scene again.
     static std::function<engine::Scene*()> homeSceneMaker;
-    /// Seconds the month scene waits after a round's end before it shows the map again while
-    /// no results screen is built.
-    static constexpr float kResultsPause = 2.f;
 
 protected:
     template <class T, class... Args>
@@ -93,8 +105,6 @@ private:
     void discardGame();
     /// Shows the map and the back button again (after a game that could not start or left).
     void showMapAgain();
-    /// Keeps the round's best score and stars in the node and the record, then saves.
-    void recordRound(int score);
     void delayedLockUpdate();
     /// The pause protocol's two directions: the loop and the sounds first, then the game.
     void switchPause(bool paused);
@@ -105,7 +115,7 @@ private:
     engine::Sprite* backdrop = nullptr;
     BaseLayer* curGameLayer = nullptr;
     StageLayer* stageLayer = nullptr;
-    engine::Node* settleLayer = nullptr;
+    SettleAccountsLayer* settleLayer = nullptr;
     engine::ui::Button* backButton = nullptr;
     engine::ui::Button* pauseButton = nullptr;
     engine::ui::Button* pausePanel = nullptr;

@@ -6,12 +6,14 @@
 
 #include "AppTestFixture.h"
 #include "MainLayer.h"
+#include "UILayer/RewardVeil.h"
 #include "UILayer/StageLayer.h"
 #include "Utilities/SLInfoForJsonManager.h"
 #include "Utilities/UserInfoDoc.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
 #include "engine/Scene.h"
+#include "engine/SkeletonAnimation.h"
 
 /// The app fixture for the month scene, the stage map and the games: the fixture tree (September
 /// with five stages, game 21) after the test's own directory, the month September, and a user
@@ -103,6 +105,14 @@ protected:
 
     /// Taps a node of the map at its world position.
     void tapNode(engine::Node* node) { tap(node->getParent()->convertToWorldSpace(node->getPosition())); }
+
+    /// The skeleton file of the reward animation on the month scene's veil; "" without one.
+    static std::string rewardShown() {
+        MainLayer* month = Global::getInstance()->getMainLayer();
+        engine::Node* veil = month ? month->getChildByName("rewardVeil") : nullptr;
+        auto* anim = veil ? dynamic_cast<engine::SkeletonAnimation*>(veil->getChildByTag(reward::kShowTag)) : nullptr;
+        return anim ? anim->getJsonFile() : "";
+    }
 
     int eventCount(const std::string& op) {
         int count = 0;

@@ -4,6 +4,7 @@
 
 #include "HubFixture.h"
 #include "BaseLayer.h"
+#include "UILayer/SettleAccountsLayer.h"
 #include "Utilities/Loading.h"
 #include "engine/Director.h"
 #include "engine/RecordingAudioBackend.h"
@@ -239,7 +240,16 @@ TEST_F(MainLayerTest, AFinishedRoundIsKeptAndTheMapComesBack) {
         for (engine::ui::Button* b : game->getAnswerButtons())
             if (b->getName() == "right") tap(testsupport::worldPointOf(b));
     }
-    ASSERT_TRUE(runUntil([this] { return month->getCurGameLayer() == nullptr; }, 30.0));
+    // The results screen keeps the round, then a tap opens the gift and a second one returns.
+    SettleAccountsLayer* settle = month->getSettleLayer();
+    ASSERT_TRUE(runUntil([settle] { return settle->isVisible(); }, 30.0));
+    EXPECT_FALSE(month->getPauseButton()->isVisible());
+    ASSERT_TRUE(runUntil([settle] { return settle->getTouchMode() == 1; }, 3.0));
+    tap(engine::Vec2(500.f, 400.f));
+    ASSERT_TRUE(runUntil([settle] { return settle->getTouchMode() == 2; }, 5.0));
+    tap(engine::Vec2(500.f, 400.f));
+    EXPECT_EQ(month->getCurGameLayer(), nullptr);
+    EXPECT_FALSE(settle->isVisible());
     EXPECT_TRUE(map->isVisible());
     const rapidjson::Value* entry = stageEntry("W1", 0);
     EXPECT_EQ(userdoc::text(entry, "GScore"), "100");

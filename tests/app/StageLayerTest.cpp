@@ -423,7 +423,8 @@ TEST_F(StageLayerTest, MonthEndButtonReplaysTheMonthsEvent) {
     month = runMonthScene();
     ASSERT_NE(map(), nullptr);
     map()->playEndAction(map()->getEndActionBtn(), StageLayer::TouchPhase::ENDED);
-    EXPECT_TRUE(logContains("month-end event 5"));
+    // September's end shows pet 2 again.
+    EXPECT_EQ(rewardShown(), "UILayer/spine/sys_ani_pet_get2.json");
 }
 
 struct CatchUpCase {
@@ -453,9 +454,9 @@ TEST_P(PetCatchUp, OpeningAMonthGivesItsPet) {
     month = runMonthScene();
     ASSERT_NE(map(), nullptr);
     if (c.petGiven)
-        EXPECT_TRUE(logContains("pet " + std::to_string(c.petGiven) + " arrives")) << c.month;
+        EXPECT_EQ(rewardShown(), "UILayer/spine/sys_ani_pet_get" + std::to_string(c.petGiven) + ".json") << c.month;
     else
-        EXPECT_FALSE(logContains(" arrives"));
+        EXPECT_EQ(rewardShown(), "");
     EXPECT_EQ(infoText({"dataPet", "pet1State"}), c.pet1After);
     EXPECT_EQ(infoText({"dataPet", "petPropData", "petPropFood", "1"}), c.foodAfter);
 }
