@@ -22,6 +22,7 @@
 #include "WindowModule.h"
 #include "Utilities/Global.h"
 #include "Utilities/SLInfoForJsonManager.h"
+#include "Utilities/UserInfoDoc.h"
 #include "devserver/DevServer.h"
 #include "engine/Audio.h"
 #include "engine/Clock.h"
@@ -234,10 +235,20 @@ bool isMonthName(const std::string& month) {
 
 // Opens the month's stage map over the first screen, with the record of the user id stored
 // ("local" when none is): a child can play a month without an account.
-bool openMonthAtLaunch(const std::string& month) {
+bool openMonthAtLaunch(const std::string& month, bool tutorialsDone) {
     if (Global::loadString("userid", "").empty()) Global::saveString("local", "userid");
     Global* global = Global::getInstance();
-    global->getUserDataManager()->initDataForJson("");
+    SLInfoForJsonManager* documents = global->getUserDataManager();
+    documents->initDataForJson("");
+    if (tutorialsDone) {
+        rapidjson::Document* record = documents->getUserInfoDoc();
+        if (record && record->IsObject()) {
+            rapidjson::Value& steps = userdoc::objectMember(*record, "dataNewbie", record->GetAllocator());
+            for (int i = 0; i <= 7; ++i)
+                userdoc::setText(steps, ("newbieState_" + std::to_string(i)).c_str(), "1", record->GetAllocator());
+            documents->saveDataForJson();
+        }
+    }
     global->setCurMonthStr(month.c_str());
     engine::Scene* scene = MainLayer::createScene();
     if (!scene) return false;
@@ -384,7 +395,7 @@ int runApp(DesktopSettings s) {
         engine::log("kids-desktop: the app did not launch");
         status = kExitFailed;
     }
-    if (status == kExitOk && !s.openMonth.empty() && !openMonthAtLaunch(s.openMonth)) {
+    if (status == kExitOk && !s.openMonth.empty() && !openMonthAtLaunch(s.openMonth, s.tutorialsDone)) {
         engine::log("kids-desktop: the %s map could not be opened", s.openMonth.c_str());
         status = kExitFailed;
     }

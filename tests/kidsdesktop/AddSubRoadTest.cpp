@@ -53,7 +53,7 @@ TEST_P(AddSubRoad, PlayedFromTheMapToItsEnd) {
     fs::path shots = dir / "shots";
     std::string scriptFile = (dir / "play.txt").string();
     std::ofstream(scriptFile) << c.script;
-    ProgramRun played = run({"--headless", "--open-month", "September", "--writable-dir", writable, "--screenshots",
+    ProgramRun played = run({"--headless", "--open-month", "September", "--tutorials-done", "--writable-dir", writable, "--screenshots",
                              shots.string(), "--script", scriptFile});
     ASSERT_EQ(played.status, 0) << played.output.substr(played.output.size() > 4000 ? played.output.size() - 4000 : 0);
     EXPECT_TRUE(played.has("gameTimeCount = "));

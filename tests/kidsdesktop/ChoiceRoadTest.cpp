@@ -60,7 +60,7 @@ TEST_P(ChoiceRoadTest, PlayedFromTheMapToItsEnd) {
     fs::path shots = dir / "shots";
     std::string scriptFile = (dir / "play.txt").string();
     std::ofstream(scriptFile) << "wait 1\ntapnode " << road.stage << "\n" << road.script;
-    ProgramRun played = run({"--headless", "--open-month", "September", "--writable-dir", writable, "--screenshots",
+    ProgramRun played = run({"--headless", "--open-month", "September", "--tutorials-done", "--writable-dir", writable, "--screenshots",
                              shots.string(), "--script", scriptFile});
     ASSERT_EQ(played.status, 0) << played.output.substr(played.output.size() > 4000 ? played.output.size() - 4000 : 0);
     EXPECT_TRUE(played.has(road.logged));

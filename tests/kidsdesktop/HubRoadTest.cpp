@@ -57,7 +57,7 @@ TEST_F(KidsDesktopProgramTest, SeptemberStageWonKeepsItsStarsAndGrantsTheGift) {
     fs::path shots = dir / "shots";
     std::string scriptFile = (dir / "play.txt").string();
     std::ofstream(scriptFile) << winScript();
-    ProgramRun played = run({"--headless", "--open-month", "September", "--writable-dir", writable, "--screenshots",
+    ProgramRun played = run({"--headless", "--open-month", "September", "--tutorials-done", "--writable-dir", writable, "--screenshots",
                              shots.string(), "--script", scriptFile});
     ASSERT_EQ(played.status, 0) << played.output;
     EXPECT_TRUE(played.has("opened the September map"));
@@ -97,7 +97,7 @@ TEST_F(KidsDesktopProgramTest, SeptemberStageLostKeepsNoStarsAndOffersTheList) {
     fs::path shots = dir / "shots";
     std::string scriptFile = (dir / "play.txt").string();
     std::ofstream(scriptFile) << failScript();
-    ProgramRun played = run({"--headless", "--open-month", "September", "--writable-dir", writable, "--screenshots",
+    ProgramRun played = run({"--headless", "--open-month", "September", "--tutorials-done", "--writable-dir", writable, "--screenshots",
                              shots.string(), "--script", scriptFile});
     ASSERT_EQ(played.status, 0) << played.output;
     for (const char* shot : {"results", "back-on-map"}) expectPicture(shots / (std::string(shot) + ".png"));

@@ -59,7 +59,7 @@ protected:
         shots = dir / "shots";
         std::string scriptFile = (dir / "play.txt").string();
         std::ofstream(scriptFile) << script;
-        return run({"--headless", "--open-month", "September", "--writable-dir", writable, "--screenshots",
+        return run({"--headless", "--open-month", "September", "--tutorials-done", "--writable-dir", writable, "--screenshots",
                     shots.string(), "--script", scriptFile});
     }
 

@@ -32,7 +32,7 @@ TEST_F(KidsDesktopProgramTest, SplitStagePlayedWithItsTeachingRound) {
                               << round("right", "right", "right", false) << "screenshot split-round1\n"
                               << round("right", "right", "right", false) << round("wrong", "right", "right", false)
                               << round("right", "right", "wrong", true) << "screenshot split-end\n";
-    ProgramRun played = run({"--headless", "--open-month", "September", "--writable-dir", writable, "--screenshots",
+    ProgramRun played = run({"--headless", "--open-month", "September", "--tutorials-done", "--writable-dir", writable, "--screenshots",
                              shots.string(), "--script", scriptFile});
     ASSERT_EQ(played.status, 0) << played.output.substr(played.output.size() > 4000 ? played.output.size() - 4000 : 0);
     EXPECT_TRUE(played.has("gameId : 28"));
