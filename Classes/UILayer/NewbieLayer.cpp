@@ -9,6 +9,7 @@
 #include "engine/ActionInstant.h"
 #include "engine/ActionInterval.h"
 #include "engine/ActionTween.h"
+#include "engine/Director.h"
 #include "engine/EventDispatcher.h"
 #include "engine/EventListenerTouch.h"
 #include "engine/Event.h"
@@ -70,6 +71,18 @@ void writeNewbieFlag(const std::string& key, newbie::Write write) {
         manager->updateStarCount();
         global->saveDataForServer(0);
     }
+}
+
+NewbieLayer* NewbieLayer::addTo(engine::Node* screen) {
+    if (!screen) return nullptr;
+    NewbieLayer* overlay = NewbieLayer::create();
+    if (!overlay) return nullptr;
+    engine::Director* director = engine::Director::getInstance();
+    const engine::Size visible = director->getVisibleSize();
+    const Vec2 origin = director->getVisibleOrigin();
+    overlay->setPosition(Vec2(origin.x + visible.width / 2.f, origin.y + visible.height / 2.f));
+    screen->addChild(overlay, kZOrder);
+    return overlay;
 }
 
 bool NewbieLayer::init() {

@@ -35,7 +35,13 @@ public:
     /// The voice clips: the format filled with the step's voice stem.
     static constexpr const char* kVoiceFormat = "UILayer/Newbie/audio/%s.mp3";
 
+    /// z-order of the overlay over its screen.
+    static constexpr int kZOrder = 999;
+
     ENGINE_CREATE_FUNC(NewbieLayer)
+    /// Creates an overlay as every screen places it: at the centre of the visible area, added to
+    /// `screen` at z-order 999. Null when it cannot be made.
+    static NewbieLayer* addTo(engine::Node* screen);
     /// Builds the content node, the hidden mascot and the touch filter; false only when the
     /// layer itself cannot be made.
     bool init() override;

@@ -74,7 +74,8 @@ struct NewbieRequest {
 };
 
 /// What only the calling screen knows: the home screen's horizontal offset, its stored screen
-/// size (W x H) and, for the stage map, the point of the map the step is about.
+/// size (W x H) and, for the stage map, the point of the map the step is about, in the overlay's
+/// coordinates (relative to the screen centre: `overlay->convertToNodeSpace(worldPoint)`).
 struct Place {
     float homeOffset = 0.f;
     engine::Size screen;

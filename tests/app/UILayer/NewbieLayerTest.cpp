@@ -32,10 +32,10 @@ protected:
 
     /// An overlay as every caller places it: at the screen centre, z-order 999.
     NewbieLayer* addOverlay() {
-        NewbieLayer* layer = NewbieLayer::create();
+        NewbieLayer* layer = NewbieLayer::addTo(scene);
         EXPECT_NE(layer, nullptr);
-        layer->setPosition(kScreenCentre);
-        scene->addChild(layer, 999);
+        EXPECT_EQ(layer->getPosition(), kScreenCentre);
+        EXPECT_EQ(layer->getLocalZOrder(), 999);
         return layer;
     }
 
