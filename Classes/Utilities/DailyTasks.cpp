@@ -112,6 +112,13 @@ void recordPlayed(rapidjson::Document& record, int stageId) {
             userdoc::setText(tasks, key(slot, "Suc").c_str(), "1", alloc);
 }
 
+bool claimGift(rapidjson::Document& record) {
+    if (!read(record).giftDue()) return false;
+    auto& alloc = record.GetAllocator();
+    userdoc::setText(userdoc::objectMember(record, kObject, alloc), "getGift", "1", alloc);
+    return true;
+}
+
 void updateDailyTasksData(int stageId) {
     rapidjson::Document* record = Global::getInstance()->getUserDataManager()->getUserInfoDoc();
     if (!record->IsObject()) {

@@ -57,6 +57,11 @@ bool draw(rapidjson::Document& record, const engine::ValueMap& table, int month,
 /// object.
 void recordPlayed(rapidjson::Document& record, int stageId);
 
+/// The stage map's gift check: when all three tasks are done and the gift not yet given, sets
+/// "getGift" to "1" and returns true (the gift comes once per draw). Does not save. `record`
+/// must be an object.
+bool claimGift(rapidjson::Document& record);
+
 /// The signed-in child's record: `recordPlayed` on it; a record that is not loaded is left alone.
 /// What the results screen calls after a round (it does not save).
 void updateDailyTasksData(int stageId);

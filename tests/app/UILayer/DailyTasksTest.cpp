@@ -161,8 +161,12 @@ TEST_F(DailyTasksTest, APlayedStageMarksEveryTaskWithItsId) {
         EXPECT_EQ((std::vector<std::string>{task("firstSuc"), task("secondSuc"), task("thirdSuc")}), row.done);
     }
     EXPECT_TRUE(dailytasks::read(info()).giftDue());
-    setTasks({{"getGift", "1"}});
-    EXPECT_FALSE(dailytasks::read(info()).giftDue()) << "the gift comes once per draw";
+    EXPECT_TRUE(dailytasks::claimGift(info()));
+    EXPECT_EQ(task("getGift"), "1");
+    EXPECT_FALSE(dailytasks::claimGift(info())) << "the gift comes once per draw";
+    setTasks({{"getGift", "0"}, {"secondSuc", "0"}});
+    EXPECT_FALSE(dailytasks::claimGift(info())) << "not before all three are done";
+    EXPECT_EQ(task("getGift"), "0");
 }
 
 TEST_F(DailyTasksTest, WithoutALoadedRecordNothingIsDrawnOrRecorded) {
