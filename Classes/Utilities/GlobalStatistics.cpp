@@ -82,7 +82,8 @@ void Global::uploadDataLog(std::string text, bool signedIn) {
         headers.push_back("Code: " + getHashCodeString());
         headers.emplace_back(globalrequests::kJsonUtf8);
         headers.emplace_back("user-agent: Darwin");
-        std::string token = getAccessToken();
+        // This may run on the download worker while the main thread replaces the token.
+        std::string token = accessTokenCopy();
         if (!token.empty()) headers.push_back("Authorization: Bearer " + token);
         headers.push_back("appVersion: " + getAppVersion());
     } else {
