@@ -12,57 +12,14 @@
 
 #include "engine/Image.h"
 
+#include "ProgramRunFixture.h"
+
 namespace fs = std::filesystem;
 
 namespace {
 
-struct ProgramRun {
-    int status = -1;
-    std::string output;
-    bool has(const std::string& text) const { return output.find(text) != std::string::npos; }
-};
-
-std::string quoted(const std::string& s) {
-    std::string out = "'";
-    for (char c : s) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return out + "'";
-}
-
-class KidsDesktopProgramTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "kids-desktop-run-XXXXXX").string();
-        dir = mkdtemp(pattern.data());
-        writable = (dir / "data").string() + "/";
-    }
-    void TearDown() override {
-        std::error_code ec;
-        fs::remove_all(dir, ec);
-    }
-
-    ProgramRun run(const std::vector<std::string>& args) {
-        // Under the sanitizers, fontconfig's own leak (see the notes) is not the program's.
-        fs::path suppressions = dir / "lsan.supp";
-        std::ofstream(suppressions) << "leak:libfontconfig.so\n";
-        std::string command = "cd " + quoted(dir.string()) +
-                              " && LSAN_OPTIONS=suppressions=" + quoted(suppressions.string()) +
-                              " timeout 120 " + quoted(KIDS_DESKTOP_PROGRAM);
-        for (const auto& a : args) command += " " + quoted(a);
-        command += " 2>&1";
-        ProgramRun result;
-        FILE* pipe = popen(command.c_str(), "r");
-        if (!pipe) return result;
-        std::array<char, 4096> buffer;
-        std::size_t n;
-        while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0) result.output.append(buffer.data(), n);
-        int raw = pclose(pipe);
-        result.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-        return result;
-    }
-
-    fs::path dir;
-    std::string writable;
-};
+using kidsdesktoptest::KidsDesktopProgramTest;
+using kidsdesktoptest::ProgramRun;
 
 TEST_F(KidsDesktopProgramTest, AFreshHeadlessRunShowsTheFirstSceneAndWritesAScreenshot) {
     ProgramRun first = run({"--headless", "--writable-dir", writable, "--screenshots",
