@@ -1,5 +1,6 @@
 #include "AppLifecycle.h"
 
+#include "UILayer/LodingLayer.h"
 #include "UILayer/LogoLayer.h"
 #include "Utilities/AudioGlobal.h"
 #include "Utilities/Global.h"
@@ -55,6 +56,7 @@ bool AppLifecycle::applicationDidFinishLaunching() {
     files->addSearchPath(writable);
     engine::log("writable path = %s", writable.c_str());
 
+    Global::homeSceneMaker = [] { return LodingLayer::createScene(); };
     engine::Scene* first = LogoLayer::createScene();
     if (first)
         director->runWithScene(first);

@@ -76,6 +76,26 @@ std::string newDeviceId() {
     return id;
 }
 
+std::vector<std::string> giftList(const std::string& text) {
+    std::vector<std::string> gifts;
+    std::stringstream list(text);
+    std::string gift;
+    while (std::getline(list, gift, ','))
+        if (!gift.empty()) gifts.push_back(gift);
+    return gifts;
+}
+
+// The demo (its back end in-process, the close date not given) is played today: its close date
+// moves to a year from today unless the real dates are asked for.
+void demoDates(DesktopSettings& s, bool demoBackEnd) {
+    if (!demoBackEnd || s.realDates || s.closeAppTime != Global::closeAppTime) return;
+    std::string today = Global::getSystemTimeYearMonthDay();
+    std::string later = std::to_string(std::stoi(today.substr(0, 4)) + 1) + today.substr(4);
+    engine::log("kids-desktop: demo close date %s, after today %s (--real-dates keeps %s)", later.c_str(),
+                today.c_str(), s.closeAppTime.c_str());
+    s.closeAppTime = later;
+}
+
 // The dev back end for the hosts the settings leave open. Its data stays in the writable
 // directory, so saved records outlive a run.
 std::unique_ptr<devserver::DevServer> startDevServer(DesktopSettings& s) {
@@ -89,6 +109,7 @@ std::unique_ptr<devserver::DevServer> startDevServer(DesktopSettings& s) {
     devserver::Options options;
     options.dataDir = s.writableDir + "devserver";
     options.filesPort = filesOpen ? 0 : -1;
+    options.demoGifts = giftList(s.devGifts);
     options.log = [](const std::string& line) { engine::log("devserver: %s", line.c_str()); };
     auto server = std::make_unique<devserver::DevServer>(options);
     if (!server->start()) {
@@ -239,7 +260,9 @@ int runApp(DesktopSettings s) {
     if (!prepareFolders(s)) return kExitFailed;
     if (s.deviceId.empty()) s.deviceId = keptDeviceId(s.writableDir);
 
+    bool apiFromSettings = !s.hosts.account.empty() && !s.hosts.content.empty() && !s.hosts.log.empty();
     std::unique_ptr<devserver::DevServer> devServer = startDevServer(s);
+    demoDates(s, devServer && !apiFromSettings);
     passServiceHostsToApp(s.hosts);
     if (!s.caFile.empty()) engine::HttpClient::getInstance()->setExtraCaFile(s.caFile);
     Global::suspend4MonthTime = s.suspend4MonthTime;

@@ -50,6 +50,12 @@ struct DesktopSettings {
     std::string suspend4MonthTime;
     std::string videoToPemaruTime;
     std::string closeAppTime;
+    /// Keep the app's date switches in the demo too. Without it the demo (the dev back end
+    /// serving the app, the close date not given) moves the close date after today, so that the
+    /// home screen can be played today.
+    bool realDates = false;
+    /// Gift ids the dev back end queues for the demo account at start, comma-separated ("" none).
+    std::string devGifts = "1,3";
 
     int frameWidth = 960;
     int frameHeight = 640;

@@ -342,3 +342,41 @@ TEST_F(DevServerOptionsTest, StrictLogRecordsNeedAnOpAndATime) {
     }
     EXPECT_EQ(server->events().size(), 1u) << "a refused array stores none of its records";
 }
+
+TEST_F(DevServerTest, TheGiftsControlRouteQueuesGiftsForAUser) {
+    HttpReply queued = exchangeHttp(Type::POST, server.apiUrl("/_control/gifts"), {},
+                                    R"({"userId":"10001","gifts":["3","1"]})");
+    EXPECT_EQ(queued.code, 200);
+    EXPECT_EQ(exchangeHttp(Type::POST, server.apiUrl("/_control/gifts"), {}, R"({"gifts":["1"]})").code, 400);
+    const std::string auth = "Authorization: Bearer " + server->issueTokens("10001").accessToken;
+    EXPECT_EQ(exchangeHttp(Type::GET, server.apiUrl("/api/v1.0/gift"), {auth}).body,
+              "{\"Gift\":[{\"giftId\":\"3\"},{\"giftId\":\"1\"}]}");
+}
+
+TEST_F(DevServerOptionsTest, DemoGiftsWaitForTheDemoAccountsFirstGiftRequest) {
+    devserver::Options withGifts;
+    withGifts.demoGifts = {"1", "2"};
+    testsupport::DevServerFixture server(withGifts);
+    ASSERT_TRUE(server.ok());
+    const std::string auth = "Authorization: Bearer " + server->issueTokens("10001").accessToken;
+    EXPECT_EQ(exchangeHttp(Type::GET, server.apiUrl("/api/v1.0/gift"), {auth}).body,
+              "{\"Gift\":[{\"giftId\":\"1\"},{\"giftId\":\"2\"}]}");
+    EXPECT_EQ(exchangeHttp(Type::GET, server.apiUrl("/api/v1.0/gift"), {auth}).body, "{\"Gift\":[]}");
+}
+
+TEST_F(DevServerOptionsTest, RefreshTokensOutliveARestartOfTheServer) {
+    testsupport::DevServerFixture first;
+    ASSERT_TRUE(first.ok());
+    const std::string refresh = first->issueTokens("10001").refreshToken;
+    first->stop();
+    devserver::Options again;
+    again.dataDir = first.directory() + "/data";
+    again.quiet = true;
+    devserver::DevServer second(again);
+    ASSERT_TRUE(second.start());
+    HttpClient::getInstance()->setExtraCaFile(second.caFile());
+    HttpReply grant = exchangeHttp(Type::POST, second.apiBaseUrl() + "/oauth/token", {},
+                                   "grant_type=refresh_token&refresh_token=" + refresh + "&client_id=pm-tarvo-child-app");
+    second.stop();
+    EXPECT_EQ(grant.code, 200) << grant.body;
+}

@@ -264,6 +264,10 @@ struct DevServer::Impl {
     Account* accountByMobile(const std::string& mobile);
     bool writeCertificates();
     void loadRecords();
+    /// Refresh tokens outlive a restart, as the account service's do: kept in
+    /// dataDir/"refresh-tokens.json" (token -> user id). Called with the mutex held.
+    void loadRefreshTokens();
+    void saveRefreshTokens();
     Tokens issue(const std::string& userId);
     const Account* findAccount(const std::function<bool(const Account&)>& match) const;
     std::optional<std::string> authorize(const httplib::Request& req, httplib::Response& res);
@@ -304,6 +308,7 @@ Tokens DevServer::Impl::issue(const std::string& userId) {
     tokens.refreshToken = randomHex(20);
     accessTokens[tokens.accessToken] = AccessToken{userId, false};
     refreshTokens[tokens.refreshToken] = userId;
+    saveRefreshTokens();
     return tokens;
 }
 
@@ -410,7 +415,7 @@ void DevServer::Impl::tokenRoute(const httplib::Request& req, httplib::Response&
         if (options.rotateRefreshTokens) {
             // The used refresh token is spent: a second refresh with it fails.
             refreshTokens.erase(refresh);
-            tokens = issue(account->userId);
+            tokens = issue(account->userId);  // saves the tokens
         } else {
             // A new access token; the refresh token stays, so two refreshes in flight both succeed.
             tokens.accessToken = randomHex(20);
@@ -952,6 +957,24 @@ void DevServer::Impl::installControlRoutes() {
                                  std::make_shared<const ReplyScript>(reply), number("count", 1)});
         res.set_content("{\"result\":\"ok\"}", kJson);
     });
+
+    // {"userId", "gifts": ["1", "3", ...]}
+    api.Post("/_control/gifts", [this](const httplib::Request& req, httplib::Response& res) {
+        rapidjson::Document document;
+        if (!isJson(req.body, document) || !document.IsObject() || !document.HasMember("userId") ||
+            !document["userId"].IsString() || !document.HasMember("gifts") || !document["gifts"].IsArray()) {
+            res.status = 400;
+            res.set_content(errorJson("bad_request", "A JSON object with \"userId\" and a \"gifts\" array is expected"),
+                            kJson);
+            return;
+        }
+        std::lock_guard<std::mutex> lock(mutex);
+        std::vector<std::string>& queued = gifts[document["userId"].GetString()];
+        const rapidjson::Value& list = document["gifts"];
+        for (rapidjson::SizeType i = 0; i < list.Size(); ++i)
+            if (list[i].IsString()) queued.emplace_back(list[i].GetString(), list[i].GetStringLength());
+        res.set_content("{\"result\":\"ok\"}", kJson);
+    });
 }
 
 bool DevServer::Impl::writeCertificates() {
@@ -1005,6 +1028,36 @@ void DevServer::Impl::loadRecords() {
     }
 }
 
+void DevServer::Impl::loadRefreshTokens() {
+    fs::path path = fs::path(options.dataDir) / "refresh-tokens.json";
+    std::error_code error;
+    if (!fs::exists(path, error)) return;
+    rapidjson::Document document;
+    if (!isJson(readFile(path), document) || !document.IsObject()) {
+        log("skipping damaged refresh tokens " + path.string());
+        return;
+    }
+    auto first = document.MemberBegin();
+    for (rapidjson::SizeType i = 0; i < document.MemberCount(); ++i)
+        if (first[i].value.IsString()) refreshTokens[first[i].name.GetString()] = first[i].value.GetString();
+}
+
+void DevServer::Impl::saveRefreshTokens() {
+    std::string text = jsonObject([&](JsonWriter& w) {
+        for (const auto& [token, userId] : refreshTokens) {
+            w.Key(token.c_str());
+            w.String(userId.c_str());
+        }
+    });
+    fs::path path = fs::path(options.dataDir) / "refresh-tokens.json";
+    if (!writeFileAtomically(path, text)) {
+        log("cannot keep the refresh tokens in " + options.dataDir);
+        return;
+    }
+    std::error_code error;
+    fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write, error);
+}
+
 DevServer::DevServer(Options options) : _impl(std::make_unique<Impl>()) {
     _impl->options = std::move(options);
     if (_impl->options.dataDir.empty()) _impl->options.dataDir = "devserver-data";
@@ -1013,7 +1066,10 @@ DevServer::DevServer(Options options) : _impl(std::make_unique<Impl>()) {
     _impl->certDir = _impl->options.certDir.empty() ? data / "certs" : fs::absolute(_impl->options.certDir, error);
     _impl->filesDir = _impl->options.filesDir.empty() ? data / "files" : fs::absolute(_impl->options.filesDir, error);
     _impl->recordsDir = data / "records";
-    if (_impl->options.withDemoAccount) _impl->accounts.push_back(demoAccount());
+    if (_impl->options.withDemoAccount) {
+        _impl->accounts.push_back(demoAccount());
+        for (const std::string& gift : _impl->options.demoGifts) _impl->gifts[demoAccount().userId].push_back(gift);
+    }
     _impl->installRoutes();
 }
 
@@ -1033,6 +1089,7 @@ bool DevServer::start() {
     {
         std::lock_guard<std::mutex> lock(impl.mutex);
         impl.loadRecords();
+        impl.loadRefreshTokens();
     }
     if (!impl.files.set_mount_point("/", impl.filesDir.string())) {
         impl.log("cannot serve the folder " + impl.filesDir.string());
@@ -1089,6 +1146,7 @@ Tokens DevServer::issueTokens(const std::string& userId) {
 void DevServer::addRefreshToken(const std::string& refreshToken, const std::string& userId) {
     std::lock_guard<std::mutex> lock(_impl->mutex);
     _impl->refreshTokens[refreshToken] = userId;
+    _impl->saveRefreshTokens();
 }
 
 int DevServer::refreshGrants() const {

@@ -35,6 +35,9 @@ struct Options {
     /// The log service refuses (400) a posted array with an element that is not an object holding
     /// a string "op" and an integer "time".
     bool strictLogRecords = false;
+    /// Gift ids ("1" fifteen minutes, "2" and up pet items) queued for the demo account at
+    /// start; its first gift request takes them.
+    std::vector<std::string> demoGifts;
 };
 
 /// A user of the account service.
@@ -131,7 +134,8 @@ struct Tokens {
 ///   GET "/_control/requests", POST "/_control/requests/clear", GET "/_control/events",
 ///   POST "/_control/expire-tokens", GET "/_control/sms?mobile=", GET "/_control/captcha",
 ///   POST "/_control/latest-app" with {"version","isForced","appUrl"},
-///   POST "/_control/script" with
+///   POST "/_control/gifts" with {"userId", "gifts":[id...]} (queued for the user's next gift
+///   request), POST "/_control/script" with
 ///   {"method","path","status","body","contentType","headers":{name:value},"delayMs",
 ///    "drop":"before"|"mid","count"}.
 class DevServer {
