@@ -5,6 +5,8 @@
 #include "UILayer/AccountScreenParts.h"
 #include "Utilities/HttpClientLayer.h"
 #include "Utilities/RestApi.h"
+#include "engine/ActionInstant.h"
+#include "engine/ActionInterval.h"
 #include "engine/Director.h"
 #include "engine/Log.h"
 #include "engine/NotificationCenter.h"
@@ -104,6 +106,11 @@ void AccountPagesLayer::send(restapi::Row row, int tag, const std::string& body,
 void AccountPagesLayer::updateCaptchaAgain() {
     captchaAnswered = false;
     send(restapi::Row::R8, kCaptchaTag);
+}
+
+void AccountPagesLayer::updateCaptchaAfterGuard() {
+    runAction(engine::Sequence::create(engine::DelayTime::create(0.6f),
+                                       engine::CallFunc::create([this] { updateCaptchaAgain(); })));
 }
 
 bool AccountPagesLayer::takeCaptcha(HttpClientLayerRet* result, const engine::Vec2& at) {

@@ -31,6 +31,9 @@ public:
     void appEnterForeground(engine::Ref* object);
     /// Asks for a new captcha picture (R8, tag 1).
     void updateCaptchaAgain();
+    /// The same once the request layer's 500 ms guard has passed: after a refused request
+    /// (whose frame was just confirmed) a captcha asked for at once would be dropped.
+    void updateCaptchaAfterGuard();
 
     int getPageState() const { return pageState; }
     engine::Sprite* getCaptchaSprite() const { return captchaSprite; }

@@ -142,7 +142,7 @@ void PasswordLayer::requestCallback(engine::Ref* object) {
                 engine::log("手机号可以用于注册！");
                 toast("短信验证码已经发送到注册手机号上，请注意查收！");
             } else {
-                runAction(engine::CallFunc::create([this] { updateCaptchaAgain(); }));
+                updateCaptchaAfterGuard();
             }
             break;
         case kNewPassword:

@@ -238,8 +238,7 @@ void RegisterLayer::requestCallback(engine::Ref* object) {
                 turnPage(phonePage, passwordPage, 2);
                 toast("初始密码已发送，请留意短信！");
             } else {
-                // A new captcha, sent after this reply is done with the layer.
-                runAction(engine::CallFunc::create([this] { updateCaptchaAgain(); }));
+                updateCaptchaAfterGuard();
             }
             break;
         case kActivate:
