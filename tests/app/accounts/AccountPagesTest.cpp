@@ -7,6 +7,7 @@
 #include <string>
 
 #include "../UserDocTestSupport.h"
+#include "AccountScreenSupport.h"
 #include "UILayer/LoginLayer.h"
 #include "UILayer/PasswordLayer.h"
 #include "UILayer/RegisterLayer.h"
@@ -60,16 +61,7 @@ protected:
         return false;
     }
     // The shown node of that name on the screen.
-    engine::Node* shown(const std::string& name) {
-        engine::Node* found = nullptr;
-        std::function<void(engine::Node*)> walk = [&](engine::Node* n) {
-            if (!n->isVisible() || found) return;
-            if (n->getName() == name) found = n;
-            for (engine::Node* c : n->getChildren()) walk(c);
-        };
-        if (Screen* layer = screen()) walk(layer);
-        return found;
-    }
+    engine::Node* shown(const std::string& name) { return accounttest::shownNamed(screen(), name); }
     // The number box starts a request (the number check): it waits out the guard too.
     void type(const std::string& box, const std::string& text) {
         if (box == "phone") waitOutGuard();
@@ -91,13 +83,14 @@ protected:
         pumpUntil([] { return true; }, 0.05);
         step(2);
     }
-    std::string lastToast() {
-        std::string text;
-        if (Screen* layer = screen())
-            for (engine::Node* child : layer->getChildren())
-                if (auto* tips = dynamic_cast<TipsShow*>(child))
-                    if (tips->getLabel()) text = tips->getLabel()->getString();
-        return text;
+    std::string lastToast() { return accounttest::lastToast(screen()); }
+    // The refused request's error frame confirmed, and the new captcha after the guard.
+    void confirmRefusal() {
+        ASSERT_NE(shown(HttpClientLayer::kSureName), nullptr);
+        tapWidget(HttpClientLayer::kSureName);
+        answer();
+        advance(0.65);
+        answer();
     }
 };
 
@@ -197,11 +190,7 @@ TEST_F(RegisterTest, AFailedRegistrationBringsANewCaptchaAndAFailedActivationSta
     press("nextBut");
     answer();
     // The refused registration is shown on the request layer's frame until confirmed.
-    ASSERT_NE(shown(HttpClientLayer::kSureName), nullptr);
-    tapWidget(HttpClientLayer::kSureName);
-    answer();
-    advance(0.65);
-    answer();
+    confirmRefusal();
     EXPECT_EQ(screen()->getPageState(), 1);
     EXPECT_EQ(dev().requestsTo("/api/v1.0/captcha").size(), captchas + 1) << "a new captcha at once";
 
@@ -285,11 +274,7 @@ TEST_F(ResetTest, AWrongCaptchaBringsANewOneAndTheChecksComeInOrder) {
     type("verificationCode", "0000" == dev().lastCaptchaText() ? "1111" : "0000");
     press("nextBut");
     answer();
-    ASSERT_NE(shown(HttpClientLayer::kSureName), nullptr);
-    tapWidget(HttpClientLayer::kSureName);
-    answer();
-    advance(0.65);
-    answer();
+    confirmRefusal();
     EXPECT_EQ(screen()->getPageState(), 1);
     EXPECT_EQ(dev().requestsTo("/api/v1.0/captcha").size(), captchas + 1);
 }
