@@ -150,6 +150,7 @@ void LoginLayer::initKeloAlert() {
     }
     alertShown = true;
     setControlsTouch(false);
+    engine::log("login screen: the service has ended; the form is switched off");
 }
 
 void LoginLayer::btnKeloCallback(engine::Ref* sender) {

@@ -197,7 +197,7 @@ std::string RegisterLayer::registerCountRecord() {
         .first("devm", Global::getDeviceName())
         .text(R::kCommaSpace, "op", "registerCount")
         .text(R::kComma, "devs", Global::getSystemName())
-        .text(R::kCommaSpace, "appVersion", Global::getAppVersion())
+        .text(R::kComma, "appVersion", Global::getAppVersion())
         .text(R::kCommaSpace, "systemVersion", Global::getSystemVersion())
         .text(R::kComma, "module", R::kModule)
         .number(R::kComma, "time", Global::getCurrentTimeDay())
@@ -244,7 +244,7 @@ void RegisterLayer::requestCallback(engine::Ref* object) {
         case kActivate:
             if (result->succeeded) {
                 turnPage(passwordPage, donePage, 3);
-                if (Global::uploadLog) Global::getInstance()->uploadDataLog(registerCountRecord(), true);
+                if (Global::uploadLog) Global::getInstance()->uploadDataLog(registerCountRecord(), false);
             }
             break;
         default:

@@ -142,8 +142,9 @@ TEST_F(RegisterTest, ARegistrationGoesThroughItsThreePagesToTheLoginScreen) {
     ASSERT_EQ(screen()->getPageState(), 3);
     settle();
     bool counted = false;
-    for (const auto& request : dev().requestsTo("/api/v1.0/data"))
-        counted |= request.body.find("registerCount") != std::string::npos;
+    // Sent without sign-in: the new user has not signed in yet.
+    for (const auto& request : dev().requestsTo("/api/v1.0/any/data"))
+        counted |= request.body.find("\"op\":\"registerCount\"") != std::string::npos;
     EXPECT_TRUE(counted);
     Global::saveString("some-token", "refresh_token");
     press("startBut");
