@@ -85,6 +85,7 @@ engine::ui::ScrollView* pageScroll(float pictureWidth, float innerHeight) {
 }
 
 void toast(engine::Node* screen, const std::string& text) {
+    engine::log("toast: %s", text.c_str());
     if (TipsShow* tips = TipsShow::create()) {
         tips->showTips(text);
         screen->addChild(tips, 9999);

@@ -386,7 +386,11 @@ void DevServer::Impl::tokenRoute(const httplib::Request& req, httplib::Response&
         std::string mobile = field("mobile");
         if (!username.empty()) {
             std::string password = field("password");
-            account = findAccount([&](const Account& a) { return a.username == username && a.password == password; });
+            // Account names match without regard to case: the app's account box capitalises
+            // each word as it is typed.
+            account = findAccount([&](const Account& a) {
+                return strcasecmp(a.username.c_str(), username.c_str()) == 0 && a.password == password;
+            });
         } else if (!mobile.empty()) {
             std::string code = field("activeCode");
             auto sent = smsCodes.find(mobile);
