@@ -178,6 +178,8 @@ void LoginLayer::initUILayer() {
         addChild(countdownLabel, 999);
     }
     captchaSprite = nullptr;
+    // The first frame already shows the form of the current mode.
+    update(0);
     updateCaptchaAgain();
     showKELOAlert();
 }
