@@ -1,8 +1,10 @@
 #include "BaseLayer.h"
 
+#include "MainLayer.h"
 #include "Utilities/Global.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
+#include "engine/Scene.h"
 
 BaseLayer::BaseLayer() {
     engine::FileUtils* files = engine::FileUtils::getInstance();
@@ -38,4 +40,18 @@ void BaseLayer::startGameSurplusTime() {
 
 void BaseLayer::updateGameSurplusTime(float dt) {
     Global::getInstance()->updateSurplusTimeInfo(dt);
+}
+
+void BaseLayer::setRoundDecided() {
+    if (MainLayer* month = Global::getInstance()->getMainLayer()) month->setSucStage(true);
+}
+
+void BaseLayer::showRoundResults(int score, std::map<std::string, std::string>& extra) {
+    if (MainLayer* month = Global::getInstance()->getMainLayer()) month->showSettleAccountsLayer(score, extra);
+}
+
+void BaseLayer::captureRoundScreenShot(int n, float delay) {
+    engine::Scene* scene = getScene();
+    if (!scene) scene = engine::Director::getInstance()->getRunningScene();
+    if (scene) Global::getInstance()->captureNodeAndSave(scene, n, delay);
 }

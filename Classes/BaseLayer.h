@@ -35,6 +35,15 @@ public:
     /// One tick of the budget.
     void updateGameSurplusTime(float dt);
 
+    // --- The game's side of the month scene (nothing happens without one) ---------------------
+    /// The round is decided: from now on the month scene's pause and system handlers leave the
+    /// game alone.
+    void setRoundDecided();
+    /// Ends the round on the month scene's results with a score of 0..100 and the extra data.
+    void showRoundResults(int score, std::map<std::string, std::string>& extra);
+    /// After `delay` seconds saves the running scene as round n's screenshot.
+    void captureRoundScreenShot(int n, float delay);
+
 protected:
     template <class T, class... Args>
     friend T* engine::createWithInit(Args&&... args);

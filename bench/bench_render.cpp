@@ -6,11 +6,11 @@
 
 #include <cmath>
 #include <cstdio>
-#include <map>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "SummaryReporter.h"
 #include "engine/Director.h"
 #include "engine/Image.h"
 #include "engine/Scene.h"
@@ -138,30 +138,14 @@ void BM_PlainCairoFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_PlainCairoFrame)->Unit(benchmark::kMillisecond);
 
-// Keeps each benchmark's time per iteration for the summary line.
-class SummaryReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration && run.iterations > 0)
-                ms[run.benchmark_name()] = run.GetAdjustedRealTime();  // in the run's unit (ms)
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> ms;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
-    SummaryReporter reporter;
+    bench::SummaryReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    auto find = [&](const char* name) {
-        auto it = reporter.ms.find(name);
-        return it == reporter.ms.end() ? 0.0 : it->second;
-    };
-    const double engine = find("BM_EngineFrame/-1"), single = find("BM_EngineFrame/0"),
-                 plain = find("BM_PlainCairoFrame");
+    const double engine = reporter.time("BM_EngineFrame/-1"), single = reporter.time("BM_EngineFrame/0"),
+                 plain = reporter.time("BM_PlainCairoFrame");
     if (engine > 0 && plain > 0) {
         std::fflush(stdout);
         std::printf("\nrender: engine %.2f ms/frame, plain cairo %.2f ms/frame, ratio %.2f\n", engine, plain,

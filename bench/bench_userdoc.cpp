@@ -1,14 +1,22 @@
 // The user record of a whole school year (every month, week and stage played, every pet item
 // owned): serializing it, saving it the way every screen does (compact text, temporary file,
 // rename, owner-only), and gzipping it for the upload. Reports the file size and the gzip ratio.
-// Goal: a save under 2 ms. Not run by ctest; run build/bench/bench_userdoc by hand.
+// Then the pending events: recording one event while 0 to 5,000 events (about 20 kB each, as
+// "play-game" records with screenshots are) wait in the queue.
+// Goals: a save of a record twice the year's size under 2 ms; recording one event with 1,000
+// queued under 5 ms. Not run by ctest; run build/bench/bench_userdoc by hand: the goals are
+// printed at the end, each figure beside its goal.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "Utilities/Global.h"
 #include "Utilities/SLInfoForJsonManager.h"
@@ -133,6 +141,101 @@ void BM_LoadYearRecord(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadYearRecord)->Unit(benchmark::kMicrosecond);
 
+// A queue of n "play-game" records of about 20 kB each (three screenshots as Base64), as the
+// event file holds them; loaded as at sign-in.
+void loadQueue(int n) {
+    std::string shot(6800, 'A');
+    std::string text = "[";
+    for (int i = 0; i < n; ++i) {
+        if (i) text += ",";
+        text += R"({"resultScore":80,"resultSnapshot":[")" + shot + "\",\"" + shot + "\",\"" + shot +
+                R"("],"target":")" + std::to_string(1000 + i % 300) +
+                R"(","time":1630893600000,"op":"play-game","devm":"PixelTest","devs":"11"})";
+    }
+    text += "]";
+    std::string path = year().dir + "UserData10001.json";
+    engine::FileUtils::getInstance()->writeStringToFile(text, path, 0600);
+    std::filesystem::remove(path + ".journal");
+    year().manager->initDataForJson("");
+}
+
+void BM_RecordEventWithQueue(benchmark::State& state) {
+    year();
+    loadQueue(static_cast<int>(state.range(0)));
+    for (auto _ : state) Global::getInstance()->saveUserDataForJson("enter-game", "1105", 0, "");
+    state.counters["queued"] = static_cast<double>(state.range(0));
+}
+BENCHMARK(BM_RecordEventWithQueue)->Arg(0)->Arg(100)->Arg(1000)->Arg(5000)->Unit(benchmark::kMicrosecond);
+
+// The year's record with a copy of its progress tree beside it: about twice the size.
+struct DoubleYear {
+    DoubleYear() {
+        rapidjson::Document& doc = *year().manager->getUserInfoDoc();
+        auto& alloc = doc.GetAllocator();
+        doc.RemoveMember("benchProgressCopy");
+        doc.RemoveMember("benchPetCopy");
+        rapidjson::Value copy(doc["gameInfoDic"], alloc);
+        rapidjson::Value pet(doc["dataPet"], alloc);
+        doc.AddMember("benchProgressCopy", copy, alloc);
+        doc.AddMember("benchPetCopy", pet, alloc);
+        bytes = userdoc::compact(doc).size();
+    }
+    ~DoubleYear() {
+        rapidjson::Document& doc = *year().manager->getUserInfoDoc();
+        doc.RemoveMember("benchProgressCopy");
+        doc.RemoveMember("benchPetCopy");
+        year().manager->saveDataForJson();
+    }
+    std::size_t bytes = 0;
+};
+
+void BM_SaveDoubleYearRecord(benchmark::State& state) {
+    DoubleYear big;
+    for (auto _ : state) year().manager->saveDataForJson();
+    state.counters["file_bytes"] = static_cast<double>(big.bytes);
+}
+BENCHMARK(BM_SaveDoubleYearRecord)->Unit(benchmark::kMicrosecond);
+
+// Median wall time of `runs` calls, in milliseconds.
+double medianMs(int runs, const std::function<void()>& call) {
+    std::vector<double> times;
+    for (int i = 0; i < runs; ++i) {
+        auto start = std::chrono::steady_clock::now();
+        call();
+        times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    }
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+}
+
+void printGoals() {
+    std::printf("\nGoals (median of 51 calls):\n");
+    for (int queued : {0, 100, 1000, 5000}) {
+        loadQueue(queued);
+        double ms = medianMs(51, [] { Global::getInstance()->saveUserDataForJson("enter-game", "1105", 0, ""); });
+        std::printf("record one event, %4d queued (~%2d MB): %7.3f ms%s\n", queued, queued * 20 / 1000, ms,
+                    queued == 1000 ? (ms < 5.0 ? "  (goal < 5 ms: met)" : "  (goal < 5 ms: MISSED)") : "");
+    }
+    loadQueue(0);
+    DoubleYear big;
+    double save = medianMs(51, [] { year().manager->saveDataForJson(); });
+    std::printf("save a record of %zu bytes (twice the year's): %.3f ms (goal < 2 ms: %s)\n", big.bytes, save,
+                save < 2.0 ? "met" : "MISSED");
+    std::string text;
+    double serialize = medianMs(51, [&] { userdoc::compactInto(*year().manager->getUserInfoDoc(), text); });
+    std::string path = year().dir + "bench-write.json";
+    double write = medianMs(51, [&] { engine::FileUtils::getInstance()->writeStringToFile(text, path, 0600); });
+    std::printf("  of which serializing %.3f ms, the file write (temporary file, fsync, rename) %.3f ms\n",
+                serialize, write);
+}
+
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    printGoals();
+    return 0;
+}

@@ -13,9 +13,11 @@
 #include "AppLifecycle.h"
 #include "HostMethods.h"
 #include "HostResolver.h"
+#include "MainLayer.h"
 #include "Script.h"
 #include "UrlOpener.h"
 #include "Utilities/Global.h"
+#include "Utilities/SLInfoForJsonManager.h"
 #include "devserver/DevServer.h"
 #include "engine/Audio.h"
 #include "engine/Clock.h"
@@ -206,6 +208,26 @@ private:
     double _start;
 };
 
+bool isMonthName(const std::string& month) {
+    for (const std::string& name : s_MonthStr)
+        if (name == month) return true;
+    return false;
+}
+
+// Opens the month's stage map over the first screen, with the record of the user id stored
+// ("local" when none is): a child can play a month without an account.
+bool openMonthAtLaunch(const std::string& month) {
+    if (Global::loadString("userid", "").empty()) Global::saveString("local", "userid");
+    Global* global = Global::getInstance();
+    global->getUserDataManager()->initDataForJson("");
+    global->setCurMonthStr(month.c_str());
+    engine::Scene* scene = MainLayer::createScene();
+    if (!scene) return false;
+    engine::Director::getInstance()->replaceScene(scene);
+    engine::log("kids-desktop: opened the %s map", month.c_str());
+    return true;
+}
+
 }  // namespace
 
 void passServiceHostsToApp(const ServiceHosts& hosts) {
@@ -255,6 +277,11 @@ int runApp(DesktopSettings s) {
     }
     if (s.headless && s.script.empty() && s.frames == 0) {
         engine::log("kids-desktop: --headless needs a --script or a --frames limit");
+        return kExitUsage;
+    }
+    if (!s.openMonth.empty() && !isMonthName(s.openMonth)) {
+        engine::log("kids-desktop: --open-month wants a month name (September ... August), not \"%s\"",
+                    s.openMonth.c_str());
         return kExitUsage;
     }
     if (!prepareFolders(s)) return kExitFailed;
@@ -317,6 +344,10 @@ int runApp(DesktopSettings s) {
     int status = kExitOk;
     if (!app->applicationDidFinishLaunching()) {
         engine::log("kids-desktop: the app did not launch");
+        status = kExitFailed;
+    }
+    if (status == kExitOk && !s.openMonth.empty() && !openMonthAtLaunch(s.openMonth)) {
+        engine::log("kids-desktop: the %s map could not be opened", s.openMonth.c_str());
         status = kExitFailed;
     }
 

@@ -70,6 +70,9 @@ struct DesktopSettings {
     std::string screenshotDir = ".";
     /// Stop after this many frames; 0 runs until the window closes or the script ends.
     long frames = 0;
+    /// A month folder name ("September" ... "August"): at launch, open that month's stage map
+    /// with the local record instead of waiting on the first screen ("" for the usual road).
+    std::string openMonth;
     /// Program that opens web addresses on the desktop.
     std::string urlOpener = "xdg-open";
 

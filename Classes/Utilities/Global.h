@@ -71,8 +71,18 @@ public:
     void setLogicSize(const engine::Size& size) { logicSize = size; }
     engine::Size getLogicAndVisibleDifference() const { return logicAndVisibleDifference; }
     void setLogicAndVisibleDifference(const engine::Size& size) { logicAndVisibleDifference = size; }
+    /// The access token ("" = none). Main thread only; other threads take `accessTokenCopy`.
     std::string& getAccessToken() { return accessToken; }
-    void setAccessToken(std::string token) { accessToken = std::move(token); }
+    /// Replaces the access token. Main thread.
+    void setAccessToken(std::string token) {
+        std::lock_guard<std::mutex> lock(_accessTokenMutex);
+        accessToken = std::move(token);
+    }
+    /// A copy of the access token taken under its lock. Any thread.
+    std::string accessTokenCopy() const {
+        std::lock_guard<std::mutex> lock(_accessTokenMutex);
+        return accessToken;
+    }
     /// Device id as handed over by the host. Any thread.
     std::string getDeviceIdStr() const;
     void setDeviceIdStr(std::string deviceId);
@@ -182,8 +192,12 @@ public:
     void saveUserDataForJson(std::string op, std::string target, int value, std::string resultCode);
     /// Sends the next batch of pending events (timer; dt unused).
     void uploadUserData(float dt);
+    /// Handles a reply as the reply to the batch in flight. The batches `uploadUserData` sends
+    /// carry a handler of their own that also knows for whom and before which sign-in they were
+    /// sent, so a late reply never removes another user's (or a newer batch's) records.
     void onUploadRequestCompleted(engine::HttpClient* client, engine::HttpResponse* response);
-    /// Uploads the saved record, at most once per 120 s (dt unused).
+    /// Uploads the saved record, at most once per 120 s (dt unused). Only a record file that
+    /// parses goes out; without one nothing is sent and the upload stays ready.
     void saveDataForServer(float dt);
     /// Renews the tokens with the stored refresh token. While a renewal is under way a further
     /// call sends nothing: its caller is served by the outcome of the one in flight.
@@ -278,6 +292,17 @@ private:
     /// The new-day refill: copies `user`.`parentLimitTime` into `user`.`gameSurplusTime` and
     /// the running budget (never below 0); returns the allowance text.
     std::string refillSurplusTimeFromLimit();
+    /// One batch of pending events as sent: for whom, and how many records of the queue.
+    struct EventBatch {
+        unsigned serial = 0;
+        std::string owner;
+        int count = 0;
+    };
+    void onEventBatchReply(engine::HttpClient* client, engine::HttpResponse* response, const EventBatch& batch);
+    // Counts the batches sent; a sign-in moves it on, so an older reply is not the latest.
+    unsigned _eventBatchSerial = 0;
+    // Guards the access token against the readers on other threads.
+    mutable std::mutex _accessTokenMutex;
     // Guards the two host hand-over strings, which may be written from a host thread.
     mutable std::mutex _handOverMutex;
 };

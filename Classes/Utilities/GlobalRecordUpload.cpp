@@ -8,6 +8,8 @@
 #include "Utilities/ServiceHosts.h"
 #include "Utilities/RestApi.h"
 #include "Utilities/TokenRefresh.h"
+#include "Utilities/UserFiles.h"
+#include "Utilities/UserInfoDoc.h"
 #include "codec/GZipCodec.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
@@ -36,16 +38,28 @@ engine::Scheduler* scheduler() {
 void Global::saveDataForServer(float /*dt*/) {
     int64_t now = getCurrentTime();
     if (now - lastRecordUploadTime <= kRecordUploadGapMs) return;
-    scheduler()->unschedule(kRecordRetryTimer, this);
     if (!serverSaveReady) {
-        scheduler()->schedule([this](float dt) { saveDataForServer(dt); }, this, kRecordRetryInterval, false,
-                              kRecordRetryTimer);
+        // The retry keeps running (or starts) until it finds the upload answered.
+        if (!scheduler()->isScheduled(kRecordRetryTimer, this))
+            scheduler()->schedule([this](float dt) { saveDataForServer(dt); }, this, kRecordRetryInterval, false,
+                                  kRecordRetryTimer);
         return;
     }
+    scheduler()->unschedule(kRecordRetryTimer, this);
 
+    // Only a record that parses goes out: a missing or empty file (a new user's, before the
+    // first save) would replace the server's copy with nothing.
+    std::string path = SLInfoForJsonManager::userInfoPath();
+    std::string text;
+    rapidjson::Document parsed;
+    userdoc::ParseFailure failure;
+    if (userfiles::readWhole(path, text) != userfiles::ReadResult::Read ||
+        !userdoc::parseDocument(text, rapidjson::kObjectType, parsed, failure)) {
+        engine::log("saveDataForServer: %s holds no record to upload; nothing sent", path.c_str());
+        return;
+    }
     lastRecordUploadTime = getCurrentTime();
     serverSaveReady = false;
-    std::string text = engine::FileUtils::getInstance()->getStringFromFile(SLInfoForJsonManager::userInfoPath());
     std::string body;
     if (!GZipCodec::Compress(text, body, -1)) {
         engine::log("saveDataForServer: the record could not be compressed; nothing sent");

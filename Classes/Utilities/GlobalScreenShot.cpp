@@ -4,7 +4,6 @@
 #include "engine/Actions.h"
 #include "engine/Capture.h"
 #include "engine/FileUtils.h"
-#include "engine/Image.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
 
@@ -29,7 +28,6 @@ void Global::captureNodeAndSave(engine::Scene* scene, int n, float delay) {
 }
 
 void Global::saveRoundScreenShot(engine::Scene* scene, int n) {
-    std::unique_ptr<engine::Image> image = engine::utils::captureNode(scene, kScreenShotScale);
-    if (!image) return;
-    engine::utils::saveImageToPNG(*image, screenShotPath(n), false);
+    // Drawn in bands and encoded once, straight to an opaque RGB file.
+    engine::utils::saveNodeToPNG(scene, kScreenShotScale, screenShotPath(n));
 }

@@ -74,7 +74,7 @@ std::string withErrorRecordEnd(StatisticsRecord& record, const char* op) {
 
 void Global::uploadDataLog(std::string text, bool signedIn) {
     engine::log("buffStr = %s", text.c_str());
-    engine::HttpRequest* request = restapi::makeLogRequest(text, signedIn, getAccessToken());
+    engine::HttpRequest* request = restapi::makeLogRequest(text, signedIn, accessTokenCopy());
     // No target: this may run on the download worker. The reply finds Global on the main thread.
     request->setResponseCallback([text](engine::HttpClient* client, engine::HttpResponse* response) {
         if (Global* global = Global::m_pInstance.load()) global->uploadDataLogCallback(client, response, text);

@@ -10,6 +10,7 @@
 #include "Utilities/RestApi.h"
 #include "Utilities/SLInfoForJsonManager.h"
 #include "Utilities/ServiceHosts.h"
+#include "Utilities/UserFiles.h"
 #include "Utilities/UserInfoDoc.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
@@ -60,16 +61,6 @@ void addText(Value& object, const char* name, const std::string& text, rapidjson
                      alloc);
 }
 
-// Drops the first `count` events (never more than there are) and rewrites the event file.
-void dropFrontEvents(SLInfoForJsonManager* manager, int count) {
-    rapidjson::Document* events = manager->getUserDataDoc();
-    if (!events->IsArray()) events->SetArray();
-    int n = std::min<int>(std::max(count, 0), static_cast<int>(events->Size()));
-    events->Erase(events->Begin(), events->Begin() + n);
-    std::string text = manager->saveUserDataDoc();
-    engine::log("用户日志数据保存本地3 = %s", text.c_str());
-}
-
 }  // namespace
 
 void Global::initUserData(std::string& text) {
@@ -88,6 +79,8 @@ void Global::initUserData(std::string& text) {
     }
 
     uploadingRecordCount = 0;
+    // A batch still unanswered from before is no longer the one in flight.
+    ++_eventBatchSerial;
     engine::Director::getInstance()->getScheduler()->schedule([this](float dt) { uploadUserData(dt); }, this,
                                                               kUploadInterval, false, kUploadTimer);
     serverSaveReady = true;
@@ -96,11 +89,9 @@ void Global::initUserData(std::string& text) {
 }
 
 void Global::saveUserDataForJson(std::string op, std::string target, int value, std::string resultCode) {
-    rapidjson::Document* events = userDataManager->getUserDataDoc();
-    if (!events->IsArray()) events->SetArray();
-    auto& alloc = events->GetAllocator();
-
-    Value record(rapidjson::kObjectType);
+    // Built on its own: the list it joins may first be loaded for the user stored now.
+    rapidjson::Document record(rapidjson::kObjectType);
+    auto& alloc = record.GetAllocator();
     if (op == "play-game") {
         engine::log("score = %d", value);
         record.AddMember("resultScore", value, alloc);
@@ -123,14 +114,15 @@ void Global::saveUserDataForJson(std::string op, std::string target, int value, 
     if (hostHas("getDeviceSystemName")) addText(record, "devm", getDeviceName(), alloc);
     if (hostHas("getDeviceSystemVersion")) addText(record, "devs", getSystemName(), alloc);
 
-    events->PushBack(record, alloc);
-    std::string text = userDataManager->saveUserDataDoc();
-    engine::log("用户日志数据保存本地4 = %s", text.c_str());
+    std::string text = userDataManager->appendUserDataRecord(record);
+    engine::log("用户日志数据保存本地4 = %s", userfiles::excerpt(text).c_str());
 }
 
 void Global::uploadUserData(float /*dt*/) {
-    rapidjson::Document* events = userDataManager->getUserDataDoc();
     if (!lastRequestSucceeded || uploadingRecordCount != 0 || accessToken.empty()) return;
+    // The batch goes out under the current user's token: it must hold that user's events.
+    userDataManager->loadUserDataOfCurrentUser();
+    rapidjson::Document* events = userDataManager->getUserDataDoc();
     if (!events->IsArray() || events->Empty()) return;
 
     uploadingRecordCount = std::min<int>(static_cast<int>(events->Size()), kBatchSize);
@@ -141,20 +133,32 @@ void Global::uploadUserData(float /*dt*/) {
         batch.PushBack(Value(record, batch.GetAllocator()), batch.GetAllocator());
     }
     if (batch.Empty()) {
-        dropFrontEvents(userDataManager, uploadingRecordCount);
+        std::string text = userDataManager->dropFrontUserData(uploadingRecordCount);
+        engine::log("用户日志数据保存本地3 = %s", userfiles::excerpt(text).c_str());
         uploadingRecordCount = 0;
         return;
     }
 
     std::string body = userdoc::compact(batch);
     engine::HttpRequest* request = restapi::makeRequest(restapi::Row::R22, body);
-    request->setResponseCallback(this, &Global::onUploadRequestCompleted);
-    engine::log("upload data = %s", body.c_str());
+    // The reply must remove the records from the files of the user they were sent for, even
+    // when another user has signed in meanwhile.
+    EventBatch sent{++_eventBatchSerial, userDataManager->userDataOwner(), uploadingRecordCount};
+    request->setResponseCallback(this, [this, sent](engine::HttpClient* client, engine::HttpResponse* response) {
+        onEventBatchReply(client, response, sent);
+    });
+    engine::log("upload data = %s", userfiles::excerpt(body).c_str());
     globalrequests::send(request);
     request->release();
 }
 
-void Global::onUploadRequestCompleted(engine::HttpClient* /*client*/, engine::HttpResponse* response) {
+void Global::onUploadRequestCompleted(engine::HttpClient* client, engine::HttpResponse* response) {
+    onEventBatchReply(client, response,
+                      EventBatch{_eventBatchSerial, userDataManager->userDataOwner(), uploadingRecordCount});
+}
+
+void Global::onEventBatchReply(engine::HttpClient* /*client*/, engine::HttpResponse* response,
+                               const EventBatch& batch) {
     if (!response) return;
     const engine::HttpRequest* request = response->getHttpRequest();
     std::string tag = request ? request->getTag() : "";
@@ -163,11 +167,30 @@ void Global::onUploadRequestCompleted(engine::HttpClient* /*client*/, engine::Ht
     engine::log("response code+++++++++++++++++++++++++++: %ld", status);
     lastRequestSucceeded = response->isSucceed();
     engine::log("response = %s",
-                globalrequests::withoutSecrets(response->getResponseDataString(), request).c_str());
+                userfiles::excerpt(globalrequests::withoutSecrets(response->getResponseDataString(), request)).c_str());
     if (tag != kBatchTag) return;
 
-    if ((status >= 200 && status <= 299) || status == 400) {
-        dropFrontEvents(userDataManager, uploadingRecordCount);
+    bool delivered = (status >= 200 && status <= 299) || status == 400;
+    bool latest = batch.serial == _eventBatchSerial;
+    if (batch.owner != userDataManager->userDataOwner()) {
+        // Sent for a user who is no longer the owner of the list in memory: settle it in that
+        // user's files, and let the current user's batches go on.
+        if (delivered) userDataManager->dropFrontUserDataOf(batch.owner, batch.count);
+        if (latest) uploadingRecordCount = 0;
+        return;
+    }
+    if (!latest) {
+        // A batch from before the last sign-in. Its records are still at the front; while a
+        // newer batch holds them too, that batch's reply settles them.
+        if (delivered && uploadingRecordCount == 0) {
+            std::string text = userDataManager->dropFrontUserData(batch.count);
+            engine::log("用户日志数据保存本地3 = %s", userfiles::excerpt(text).c_str());
+        }
+        return;
+    }
+    if (delivered) {
+        std::string text = userDataManager->dropFrontUserData(uploadingRecordCount);
+        engine::log("用户日志数据保存本地3 = %s", userfiles::excerpt(text).c_str());
         uploadingRecordCount = 0;
     } else if (status < 400) {
         uploadingRecordCount = 0;

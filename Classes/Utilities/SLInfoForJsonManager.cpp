@@ -1,5 +1,9 @@
 #include "Utilities/SLInfoForJsonManager.h"
 
+#include <unistd.h>
+
+#include <algorithm>
+
 #include "Utilities/Global.h"
 #include "Utilities/UserInfoDoc.h"
 #include "engine/Clock.h"
@@ -11,15 +15,6 @@ namespace {
 
 // The user files hold a child's progress: readable by their owner only.
 constexpr unsigned int kUserFileMode = 0600;
-
-// The stored user id as it goes into file names; an id that could leave the writable directory
-// is never used (the default names are taken instead).
-std::string fileUserId() {
-    std::string id = engine::UserDefault::getInstance()->getStringForKey("userid", "");
-    if (id.empty() || userdoc::isSafeFileNamePart(id)) return id;
-    engine::log("userid is not usable in a file name; using the default user files");
-    return "";
-}
 
 std::string writableDirectory() {
     engine::FileUtils* files = engine::FileUtils::getInstance();
@@ -46,6 +41,31 @@ void logParseFailure(const userdoc::ParseFailure& failure) {
     if (failure.parseError) engine::log("GetParseError%u\n", failure.code);
 }
 
+enum class EventsRead { Parsed, Missing, Damaged, Unreadable };
+
+// Reads an event file into `events` (untouched unless it parses) and gives the fingerprint of
+// the bytes found, which a journal beside the file must name. A damaged file is kept aside.
+EventsRead readEventFile(const std::string& path, rapidjson::Document& events, std::string& text,
+                         userfiles::Fingerprint& found) {
+    userfiles::removeInterruptedSaves(path);
+    userfiles::ReadResult read = userfiles::readWhole(path, text);
+    found = userfiles::fingerprintOf(text);
+    if (read == userfiles::ReadResult::Unreadable) return EventsRead::Unreadable;
+    if (read == userfiles::ReadResult::Missing) return EventsRead::Missing;
+    userdoc::ParseFailure failure;
+    if (userdoc::parseDocument(text, rapidjson::kArrayType, events, failure)) return EventsRead::Parsed;
+    logParseFailure(failure);
+    if (text.empty())
+        engine::log("%s is empty", path.c_str());
+    else
+        keepAside(path, failure.reason);
+    return EventsRead::Damaged;
+}
+
+bool exists(const std::string& path) {
+    return ::access(path.c_str(), F_OK) == 0;
+}
+
 }  // namespace
 
 SLInfoForJsonManager::SLInfoForJsonManager() {
@@ -59,12 +79,30 @@ SLInfoForJsonManager::~SLInfoForJsonManager() {
     m_uuid.clear();
 }
 
+std::string SLInfoForJsonManager::currentFileUserId() {
+    // An id that could leave the writable directory is never used (the default names are).
+    std::string id = engine::UserDefault::getInstance()->getStringForKey("userid", "");
+    if (id.empty() || userdoc::isSafeFileNamePart(id)) return id;
+    engine::log("userid is not usable in a file name; using the default user files");
+    return "";
+}
+
 std::string SLInfoForJsonManager::userInfoPath() {
-    return writableDirectory() + "UserInfo" + fileUserId() + ".json";
+    return writableDirectory() + "UserInfo" + currentFileUserId() + ".json";
 }
 
 std::string SLInfoForJsonManager::userDataPath() {
-    return writableDirectory() + "UserData" + fileUserId() + ".json";
+    return userDataPathFor(currentFileUserId());
+}
+
+std::string SLInfoForJsonManager::userDataPathFor(const std::string& fileUserId) {
+    return writableDirectory() + "UserData" + fileUserId + ".json";
+}
+
+bool SLInfoForJsonManager::isKeptAsItIs(const std::string& path) const {
+    if (m_unreadable.count(path) == 0) return false;
+    engine::log("%s could not be read; it is not saved over", path.c_str());
+    return true;
 }
 
 void SLInfoForJsonManager::buildFreshUserInfo() {
@@ -73,10 +111,16 @@ void SLInfoForJsonManager::buildFreshUserInfo() {
 }
 
 bool SLInfoForJsonManager::loadUserInfoFile() {
-    engine::FileUtils* files = engine::FileUtils::getInstance();
     std::string path = userInfoPath();
-    if (!files->isFileExist(path)) return false;
-    std::string text = files->getStringFromFile(path);
+    userfiles::removeInterruptedSaves(path);
+    std::string text;
+    userfiles::ReadResult read = userfiles::readWhole(path, text);
+    if (read == userfiles::ReadResult::Missing) return false;
+    if (read == userfiles::ReadResult::Unreadable) {
+        engine::log("%s is there but cannot be read; it is left as it is", path.c_str());
+        m_unreadable.insert(path);
+        return false;
+    }
     userdoc::ParseFailure failure;
     if (userdoc::parseDocument(text, rapidjson::kObjectType, m_userInfoDoc, failure)) return true;
     logParseFailure(failure);
@@ -89,25 +133,94 @@ bool SLInfoForJsonManager::loadUserInfoFile() {
 }
 
 void SLInfoForJsonManager::loadUserDataFile() {
-    engine::FileUtils* files = engine::FileUtils::getInstance();
-    std::string path = userDataPath();
-    if (files->isFileExist(path)) {
-        std::string text = files->getStringFromFile(path);
-        userdoc::ParseFailure failure;
-        if (userdoc::parseDocument(text, rapidjson::kArrayType, m_userDataDoc, failure)) {
-            engine::log("m_userDataDoc MemberCount = %d", static_cast<int>(m_userDataDoc.Size()));
-            engine::log("用户日志数据保存本地1 = %s", userdoc::compact(m_userDataDoc).c_str());
-            return;
-        }
-        logParseFailure(failure);
-        if (text.empty())
-            engine::log("%s is empty", path.c_str());
-        else
-            keepAside(path, failure.reason);
+    m_userDataOwner = currentFileUserId();
+    m_userDataLoaded = true;
+    std::string path = userDataPathFor(m_userDataOwner);
+    std::string text;
+    EventsRead read = readEventFile(path, m_userDataDoc, text, m_userDataOnDisk);
+    if (read == EventsRead::Unreadable) {
+        engine::log("%s is there but cannot be read; it is left as it is", path.c_str());
+        m_unreadable.insert(path);
+        m_userDataDoc.SetArray();
+        return;
     }
-    m_userDataDoc.SetArray();
-    std::string written = saveUserDataDoc();
-    engine::log("用户日志数据保存本地2 = %s", written.c_str());
+    if (read != EventsRead::Parsed) m_userDataDoc.SetArray();
+    // Events recorded since the file was last written whole.
+    int journaled = userfiles::journal::merge(path, m_userDataOnDisk, m_userDataDoc);
+    if (read == EventsRead::Parsed && !exists(userfiles::journal::pathFor(path))) {
+        engine::log("m_userDataDoc MemberCount = %d", static_cast<int>(m_userDataDoc.Size()));
+        engine::log("用户日志数据保存本地1 = %s", userfiles::excerpt(text).c_str());
+        return;
+    }
+    std::string written = rewriteEvents(m_userDataDoc, path, m_userDataOnDisk);
+    if (read == EventsRead::Parsed || journaled > 0) {
+        engine::log("m_userDataDoc MemberCount = %d", static_cast<int>(m_userDataDoc.Size()));
+        engine::log("用户日志数据保存本地1 = %s", userfiles::excerpt(written).c_str());
+    } else {
+        engine::log("用户日志数据保存本地2 = %s", written.c_str());
+    }
+}
+
+void SLInfoForJsonManager::loadUserDataOfCurrentUser() {
+    if (!m_userDataLoaded || currentFileUserId() != m_userDataOwner) loadUserDataFile();
+}
+
+std::string SLInfoForJsonManager::rewriteEvents(const rapidjson::Value& events, const std::string& path,
+                                                userfiles::Fingerprint& onDisk) {
+    std::string text = userdoc::compact(events);
+    if (isKeptAsItIs(path)) return text;
+    userfiles::Fingerprint print = userfiles::fingerprintOf(text);
+    // The file already holds exactly this: only the journal has to go.
+    if (print == onDisk && exists(path)) {
+        userfiles::journal::remove(path);
+        return text;
+    }
+    // The file first, then the journal: a crash between leaves a journal naming the old file,
+    // which the next load ignores.
+    if (engine::FileUtils::getInstance()->writeStringToFile(text, path, kUserFileMode)) {
+        onDisk = print;
+        userfiles::journal::remove(path);
+    }
+    return text;
+}
+
+std::string SLInfoForJsonManager::appendUserDataRecord(rapidjson::Value& record) {
+    loadUserDataOfCurrentUser();
+    if (!m_userDataDoc.IsArray()) m_userDataDoc.SetArray();
+    std::string text = userdoc::compact(record);
+    m_userDataDoc.PushBack(rapidjson::Value(record, m_userDataDoc.GetAllocator()), m_userDataDoc.GetAllocator());
+    std::string path = userDataPathFor(m_userDataOwner);
+    if (!isKeptAsItIs(path)) userfiles::journal::append(path, m_userDataOnDisk, text);
+    return text;
+}
+
+std::string SLInfoForJsonManager::dropFrontUserData(int count) {
+    if (!m_userDataDoc.IsArray()) m_userDataDoc.SetArray();
+    int n = std::min<int>(std::max(count, 0), static_cast<int>(m_userDataDoc.Size()));
+    m_userDataDoc.Erase(m_userDataDoc.Begin(), m_userDataDoc.Begin() + n);
+    if (m_userDataDoc.Empty()) {
+        // A document's memory pool only grows: start a new one once everything is sent.
+        rapidjson::Document fresh(rapidjson::kArrayType);
+        m_userDataDoc.Swap(fresh);
+    }
+    return rewriteEvents(m_userDataDoc, userDataPathFor(m_userDataOwner), m_userDataOnDisk);
+}
+
+void SLInfoForJsonManager::dropFrontUserDataOf(const std::string& owner, int count) {
+    std::string path = userDataPathFor(owner);
+    if (m_unreadable.count(path)) return;
+    rapidjson::Document events;
+    events.SetArray();
+    std::string text;
+    userfiles::Fingerprint onDisk;
+    EventsRead read = readEventFile(path, events, text, onDisk);
+    if (read == EventsRead::Unreadable) return;
+    if (read != EventsRead::Parsed) events.SetArray();
+    userfiles::journal::merge(path, onDisk, events);
+    int n = std::min<int>(std::max(count, 0), static_cast<int>(events.Size()));
+    events.Erase(events.Begin(), events.Begin() + n);
+    rewriteEvents(events, path, onDisk);
+    engine::log("%d sent events of an earlier user removed from %s", n, path.c_str());
 }
 
 void SLInfoForJsonManager::initDataForJson(const std::string& text) {
@@ -123,13 +236,18 @@ void SLInfoForJsonManager::initDataForJson(const std::string& text) {
     }
     if (loaded) {
         // The text replaces the file: a file that does not parse is kept aside first.
-        engine::FileUtils* files = engine::FileUtils::getInstance();
         std::string path = userInfoPath();
-        std::string previous = files->isFileExist(path) ? files->getStringFromFile(path) : "";
+        userfiles::removeInterruptedSaves(path);
+        std::string previous;
         rapidjson::Document ignored;
         userdoc::ParseFailure failure;
-        if (!previous.empty() && !userdoc::parseDocument(previous, rapidjson::kObjectType, ignored, failure))
+        if (userfiles::readWhole(path, previous) == userfiles::ReadResult::Unreadable) {
+            engine::log("%s is there but cannot be read; it is left as it is", path.c_str());
+            m_unreadable.insert(path);
+        } else if (!previous.empty() &&
+                   !userdoc::parseDocument(previous, rapidjson::kObjectType, ignored, failure)) {
             keepAside(path, failure.reason);
+        }
     }
     if (!loaded && !loadUserInfoFile()) {
         engine::log("initDataForJson: no readable user record; starting a fresh one");
@@ -150,16 +268,22 @@ void SLInfoForJsonManager::initDataForJson2(const std::string& /*text*/) {
 void SLInfoForJsonManager::saveDataForJson() {
     std::string id = engine::UserDefault::getInstance()->getStringForKey("userid", "");
     engine::log("userid +++++++++++++++++++++++++++++++++ %s", id.c_str());
-    std::string text = userdoc::compact(m_userInfoDoc);
-    engine::FileUtils::getInstance()->writeStringToFile(text, userInfoPath(), kUserFileMode);
-    engine::log("用户数据保存本地222 = %s", text.c_str());
+    // The text buffer is kept between saves: every screen saves, and the record is the same size.
+    userdoc::compactInto(m_userInfoDoc, m_saveText);
+    std::string path = userInfoPath();
+    if (!isKeptAsItIs(path)) engine::FileUtils::getInstance()->writeStringToFile(m_saveText, path, kUserFileMode);
+    engine::log("用户数据保存本地222 = %s", userfiles::excerpt(m_saveText).c_str());
     engine::log("用户数据保存本地 =========================== 数据可输出显示");
 }
 
 std::string SLInfoForJsonManager::saveUserDataDoc() {
-    std::string text = userdoc::compact(m_userDataDoc);
-    engine::FileUtils::getInstance()->writeStringToFile(text, userDataPath(), kUserFileMode);
-    return text;
+    if (!m_userDataDoc.IsArray()) m_userDataDoc.SetArray();
+    if (!m_userDataLoaded) {
+        // Nothing was loaded yet: the list in memory is the current user's from now on.
+        m_userDataLoaded = true;
+        m_userDataOwner = currentFileUserId();
+    }
+    return rewriteEvents(m_userDataDoc, userDataPathFor(m_userDataOwner), m_userDataOnDisk);
 }
 
 void SLInfoForJsonManager::updateStarCount() {

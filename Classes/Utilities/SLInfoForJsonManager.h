@@ -2,7 +2,10 @@
 
 #include <rapidjson/document.h>
 
+#include <set>
 #include <string>
+
+#include "Utilities/UserFiles.h"
 
 /// The two per-user JSON documents of the signed-in child and their files in the writable
 /// directory: "UserInfo<userid>.json" (the record, `UserInfoDoc`) and "UserData<userid>.json"
@@ -10,8 +13,16 @@
 /// Callers change the documents in place and save them.
 ///
 /// Files are written whole as compact JSON through a temporary file and a rename, readable by
-/// their owner only, so a crash leaves the old or the new file. A file that does not parse is
-/// renamed aside (".damaged-<local time>") before a fresh document replaces it. Main thread only.
+/// their owner only, so a crash leaves the old or the new file; the temporary files of a save
+/// cut short by a crash are removed when the document is next loaded. A file that does not parse
+/// is renamed aside (".damaged-<local time>") before a fresh document replaces it. A file that is
+/// there but cannot be read is left as it is: nothing is saved over it for the rest of the run.
+///
+/// The pending events in memory are always those of one user, the owner, whose files they are
+/// written to. Recording an event for the user stored now first loads that user's events, so a
+/// queue is never written into another user's file. A recorded event goes into the journal
+/// beside the event file (see userfiles::journal); the event file is rewritten whole when
+/// records are dropped and at load. Main thread only.
 class SLInfoForJsonManager {
 public:
     SLInfoForJsonManager();
@@ -44,13 +55,31 @@ public:
     void setUUID(const std::string& uuid) { m_uuid = uuid; }
     std::string getUUID() const { return m_uuid; }
 
-    /// Writes the pending events to "UserData<userid>.json" and returns the text written (also
-    /// when the write failed; the list stays in memory for the next write).
+    /// Writes the pending events whole to their owner's event file (the journal is then
+    /// dropped) and returns the text written (also when the write failed; the list stays in
+    /// memory for the next write).
     std::string saveUserDataDoc();
+    /// Makes the pending events in memory those of the user stored now, loading that user's
+    /// file (and journal) when they belong to someone else or were never loaded.
+    void loadUserDataOfCurrentUser();
+    /// Records one event of the user stored now: appends it to the list and to the journal.
+    /// Returns its compact text.
+    std::string appendUserDataRecord(rapidjson::Value& record);
+    /// Removes the first `count` events (never more than there are) of the owner's list and
+    /// rewrites the event file; returns the text written.
+    std::string dropFrontUserData(int count);
+    /// Removes the first `count` events from the files of `owner` while the list in memory
+    /// belongs to someone else (a batch answered after a change of user).
+    void dropFrontUserDataOf(const std::string& owner, int count);
+    /// The user id (as used in file names) whose events are in memory.
+    const std::string& userDataOwner() const { return m_userDataOwner; }
 
     /// Full paths of the two files for the user id stored now.
     static std::string userInfoPath();
     static std::string userDataPath();
+    /// The user id of the file names for the one stored now ("" when none, or not usable).
+    static std::string currentFileUserId();
+    static std::string userDataPathFor(const std::string& fileUserId);
 
 private:
     /// Makes the record the fresh one (stage table, local time of now).
@@ -58,9 +87,25 @@ private:
     /// Loads the record file into the record; false when missing, empty or damaged (a damaged
     /// file is kept aside).
     bool loadUserInfoFile();
+    /// Loads the current user's events (file and journal) and makes that user the owner.
     void loadUserDataFile();
+    /// Writes `events` as the whole event file at `path` and drops its journal; updates the
+    /// fingerprint of the file on disk. Returns the text.
+    std::string rewriteEvents(const rapidjson::Value& events, const std::string& path,
+                              userfiles::Fingerprint& onDisk);
+    /// True (with a log line) when the file could not be read in this run.
+    bool isKeptAsItIs(const std::string& path) const;
 
     rapidjson::Document m_userDataDoc;
     rapidjson::Document m_userInfoDoc;
     std::string m_uuid;
+    // The user whose events are in memory, and whether they were loaded at all.
+    std::string m_userDataOwner;
+    bool m_userDataLoaded = false;
+    // The event file as on disk: the journal extends exactly these bytes.
+    userfiles::Fingerprint m_userDataOnDisk;
+    // Files that are there but could not be read: never saved over in this run.
+    std::set<std::string> m_unreadable;
+    // The record's text of the last save.
+    std::string m_saveText;
 };

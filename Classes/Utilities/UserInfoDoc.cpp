@@ -16,12 +16,6 @@ namespace {
 
 using rapidjson::Value;
 
-// Keys the builders append to every stage entry; a stage table key of the same name is left
-// out so that no entry carries a key twice.
-bool isBuilderKey(const std::string& key) {
-    return key == "Star" || key == "GLock" || key == "GNo" || key == "hadG";
-}
-
 void addText(Value& object, const char* name, const std::string& value, Allocator& alloc) {
     object.AddMember(Value(name, alloc), Value(value.c_str(), static_cast<rapidjson::SizeType>(value.size()), alloc),
                      alloc);
@@ -39,20 +33,22 @@ Value itemMap(int count, const char* first, Allocator& alloc) {
 }
 
 // Stage entries of one week of the table: every key of each stage dictionary as text, then the
-// builder's own keys.
+// builder's own keys that the dictionary does not carry itself (each key once, the table's
+// value first).
 Value weekStages(const engine::ValueVector& stages, bool firstWeek, bool rebuild, Allocator& alloc) {
     Value list(rapidjson::kArrayType);
     for (const engine::Value& stage : stages) {
         if (stage.getType() != engine::Value::Type::MAP) continue;
+        const engine::ValueMap& table = stage.asValueMap();
         Value entry(rapidjson::kObjectType);
-        for (const auto& [key, value] : stage.asValueMap()) {
-            if (isBuilderKey(key)) continue;
-            addText(entry, key.c_str(), value.asString(), alloc);
-        }
-        addText(entry, "Star", "0", alloc);
-        addText(entry, "GLock", firstWeek && list.Empty() ? "1" : "0", alloc);
-        if (rebuild) addText(entry, "GNo", "1", alloc);
-        addText(entry, "hadG", "0", alloc);
+        for (const auto& [key, value] : table) addText(entry, key.c_str(), value.asString(), alloc);
+        auto addDefault = [&](const char* key, const char* value) {
+            if (table.find(key) == table.end()) addText(entry, key, value, alloc);
+        };
+        addDefault("Star", "0");
+        addDefault("GLock", firstWeek && list.Empty() ? "1" : "0");
+        if (rebuild) addDefault("GNo", "1");
+        addDefault("hadG", "0");
         list.PushBack(entry, alloc);
     }
     return list;
@@ -171,6 +167,15 @@ std::string compact(const Value& value) {
     rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
     value.Accept(writer);
     return std::string(buffer.GetString(), buffer.GetSize());
+}
+
+void compactInto(const Value& value, std::string& out) {
+    // Kept between calls (main thread only), so that saving the same record again allocates nothing.
+    static rapidjson::StringBuffer buffer;
+    buffer.Clear();
+    rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
+    value.Accept(writer);
+    out.assign(buffer.GetString(), buffer.GetSize());
 }
 
 bool parseDocument(const std::string& text, rapidjson::Type wanted, rapidjson::Document& out,

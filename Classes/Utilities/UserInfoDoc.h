@@ -40,6 +40,8 @@ void replaceMember(rapidjson::Value& object, const char* name, rapidjson::Value&
 
 /// Compact JSON text (no blanks, no line end).
 std::string compact(const rapidjson::Value& value);
+/// The same text into `out` (replacing what it held; its storage is reused).
+void compactInto(const rapidjson::Value& value, std::string& out);
 
 /// Why a text was refused as a document.
 struct ParseFailure {

@@ -199,6 +199,24 @@ TEST_F(AppLifecycleTest, ForegroundWhileSignedInRecordsSignInThenStatisticsThenR
     EXPECT_GT(posted, today);
 }
 
+TEST_F(AppLifecycleTest, BackgroundAndForegroundBeforeSignInKeepTheEventsOfTheLastSession) {
+    Global::saveString("8", "userid");
+    engine::FileUtils::getInstance()->writeStringToFile(R"([{"time":1,"op":"enter-game"},{"time":2,"op":"play-game"}])",
+                                                        tempDir() + "UserData8.json");
+    signIn();
+    // On the logo screen: nothing is loaded yet.
+    ASSERT_TRUE(app->applicationDidFinishLaunching());
+    app->applicationDidEnterBackground();
+    app->applicationWillEnterForeground();
+
+    SLInfoForJsonManager* manager = Global::getInstance()->getUserDataManager();
+    manager->initDataForJson("");  // the sign-in that follows
+    const rapidjson::Document& events = *manager->getUserDataDoc();
+    std::vector<std::string> ops;
+    for (const auto& event : events.GetArray()) ops.emplace_back(event["op"].GetString());
+    EXPECT_EQ(ops, (std::vector<std::string>{"enter-game", "play-game", "sign-out", "sign-in"}));
+}
+
 TEST_F(AppLifecycleTest, ForegroundWhileSignedOutOnlySendsTheStatistics) {
     ASSERT_TRUE(app->applicationDidFinishLaunching());
     loggedInYesterday();

@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
+
+#include "Utilities/UserFiles.h"
 
 #include "UserDocTestSupport.h"
 
@@ -19,6 +23,12 @@ protected:
         manager()->initDataForJson("");
     }
     std::string lastEvent() { return text(events()[events().Size() - 1]); }
+    /// A new process as far as the app's state goes: a new Global and key-value store, the
+    /// files as they are.
+    void restart() {
+        Global::destroyInstance();
+        restartStore();
+    }
 };
 
 TEST_F(PendingEventsTest, EachOpGetsItsKeysInTheirOrder) {
@@ -54,15 +64,20 @@ TEST_F(PendingEventsTest, EachOpGetsItsKeysInTheirOrder) {
     EXPECT_EQ(events().Size(), cases.size());
 }
 
-TEST_F(PendingEventsTest, EveryEventIsInTheFileAtOnce) {
+TEST_F(PendingEventsTest, EveryEventIsOnDiskAtOnceAndInTheEventFileAfterTheNextLoad) {
     Global::saveString("77", "userid");
     manager()->initDataForJson("");
     global()->saveUserDataForJson("sign-out", "", 0, "");
+    EXPECT_TRUE(logContains("用户日志数据保存本地4 = " + lastEvent()));
     global()->saveUserDataForJson("sign-in", "", 0, "");
-    std::string file = testsupport::readFile(dataFile("77"));
-    EXPECT_EQ(file, text(events()));
-    EXPECT_EQ(parsedFile(dataFile("77")).Size(), 2u);
-    EXPECT_TRUE(logContains("用户日志数据保存本地4 = " + file));
+    std::string queued = text(events());
+    EXPECT_EQ(fileMode(dataFile("77") + ".journal"), 0600u);
+
+    restart();
+    manager()->initDataForJson("");
+    EXPECT_EQ(text(events()), queued);
+    EXPECT_EQ(testsupport::readFile(dataFile("77")), queued) << "the journal is merged into the event file";
+    EXPECT_FALSE(std::filesystem::exists(dataFile("77") + ".journal"));
 }
 
 TEST_F(PendingEventsTest, WithoutTheHostsDeviceMethodsTheirKeysAreLeftOut) {
@@ -93,9 +108,96 @@ TEST_F(PendingEventsTest, APlayedRoundWithoutScreenshotsHasNoSnapshotKey) {
 }
 
 TEST_F(PendingEventsTest, EventsRecordedBeforeTheDocumentsAreLoadedStillReachAFile) {
-    Global::destroyInstance();
+    restart();
     global()->saveUserDataForJson("sign-in", "", 0, "");
+    restart();
+    manager()->initDataForJson("");
     EXPECT_EQ(parsedFile(dataFile()).Size(), 1u);
+}
+
+TEST_F(PendingEventsTest, AnEventBeforeSignInJoinsTheEventsLeftFromTheLastSession) {
+    Global::saveString("77", "userid");
+    testsupport::writeFile(dataFile("77"), R"([{"time":1,"op":"sign-in"},{"time":2,"op":"enter-game"}])");
+    restart();
+    // The app goes to the background on the login screen: the documents are not loaded yet.
+    global()->saveUserDataForJson("sign-out", "", 0, "");
+    EXPECT_EQ(events().Size(), 3u);
+    restart();
+    manager()->initDataForJson("");
+    ASSERT_EQ(events().Size(), 3u);
+    EXPECT_EQ(text(events()[0]), R"({"time":1,"op":"sign-in"})");
+    EXPECT_EQ(std::string(events()[2]["op"].GetString()), "sign-out");
+}
+
+TEST_F(PendingEventsTest, AfterAChangeOfUserEventsGoToTheNewUsersFileOnly) {
+    Global::saveString("1", "userid");
+    manager()->initDataForJson("");
+    global()->saveUserDataForJson("enter-game", "101", 0, "");
+    // The login screen stores the next user before the documents are loaded again.
+    Global::saveString("2", "userid");
+    testsupport::writeFile(dataFile("2"), R"([{"time":5,"op":"sign-in"}])");
+    global()->saveUserDataForJson("enter-game", "202", 0, "");
+    ASSERT_EQ(events().Size(), 2u) << "the second user's file and the new event";
+    EXPECT_EQ(text(events()[0]), R"({"time":5,"op":"sign-in"})");
+    EXPECT_EQ(std::string(events()[1]["target"].GetString()), "202");
+
+    restart();
+    Global::saveString("1", "userid");
+    manager()->initDataForJson("");
+    ASSERT_EQ(events().Size(), 1u);
+    EXPECT_EQ(std::string(events()[0]["target"].GetString()), "101");
+    restart();
+    Global::saveString("2", "userid");
+    manager()->initDataForJson("");
+    EXPECT_EQ(events().Size(), 2u);
+}
+
+TEST_F(PendingEventsTest, AJournalIsMergedOnlyOntoTheEventFileItExtends) {
+    const std::string queue = R"([{"time":1,"op":"sign-in"}])";
+    const std::string journal = dataFile() + ".journal";
+    struct Case {
+        const char* name;
+        std::string header;
+        std::string lines;
+        std::size_t loaded;
+    };
+    char header[64];
+    userfiles::Fingerprint print = userfiles::fingerprintOf(queue);
+    std::snprintf(header, sizeof header, "kids-events 1 %llu %08x\n", static_cast<unsigned long long>(print.size),
+                  print.crc);
+    const std::vector<Case> cases = {
+        {"extends the file", header, "{\"time\":2,\"op\":\"a\"}\n{\"time\":3,\"op\":\"b\"}\n", 3},
+        {"last line cut short by a crash", header, "{\"time\":2,\"op\":\"a\"}\n{\"time\":3,\"o", 2},
+        {"a damaged line is left out", header, "{\"time\":2,\"op\":\"a\"}\nnot json\n{\"time\":4}\n", 3},
+        {"left from a rewrite that finished", "kids-events 1 2 00000000\n", "{\"time\":2,\"op\":\"a\"}\n", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::writeFile(dataFile(), queue);
+        testsupport::writeFile(journal, c.header + c.lines);
+        manager()->initDataForJson("");
+        EXPECT_EQ(events().Size(), c.loaded);
+        EXPECT_EQ(parsedFile(dataFile()).Size(), c.loaded);
+        EXPECT_FALSE(std::filesystem::exists(journal));
+    }
+}
+
+TEST_F(PendingEventsTest, EventsRecordedUntilAKillAreAllThereAfterTheRestart) {
+    for (int round = 0; round < 40; ++round) {
+        restart();
+        manager()->initDataForJson("");
+        std::size_t before = events().Size();
+        std::size_t recorded = stepsBeforeKill(
+            [&] { global()->saveUserDataForJson("enter-game", std::to_string(round), 0, ""); },
+            static_cast<useconds_t>((round * 211) % 2000));
+        ASSERT_GT(recorded, 0u);
+
+        restart();
+        manager()->initDataForJson("");
+        ASSERT_GE(events().Size(), before + recorded) << "round " << round;
+        ASSERT_LE(events().Size(), before + recorded + 1) << "round " << round;
+        for (const auto& event : events().GetArray()) ASSERT_TRUE(event.IsObject() && event.HasMember("op"));
+    }
 }
 
 }  // namespace

@@ -239,6 +239,25 @@ TEST_F(StatisticsTest, AWorkerThreadMayReportAnErrorAndTheReplyComesToTheMainThr
     EXPECT_TRUE(logContains("statistics sent = " + texts[0]));
 }
 
+TEST_F(StatisticsTest, AWorkerSendsAWholeTokenWhileTheMainThreadReplacesIt) {
+    // Long tokens, so that a read racing the replacement would show as a torn or mixed value.
+    const std::string first(4096, 'a'), second(4096, 'b');
+    global()->setAccessToken(first);
+    std::thread worker([this] {
+        for (int i = 0; i < 20; ++i) global()->errorCollectCount("下载异常", "token " + std::to_string(i));
+    });
+    for (int i = 0; i < 2000; ++i) global()->setAccessToken(i % 2 ? first : second);
+    worker.join();
+    settle();
+    auto requests = dev().requestsTo(kSigned);
+    ASSERT_EQ(requests.size(), 20u);
+    for (const auto& request : requests) {
+        std::string header = request.header("Authorization");
+        EXPECT_TRUE(header == "Bearer " + first || header == "Bearer " + second) << header.substr(0, 40);
+    }
+    EXPECT_EQ(global()->accessTokenCopy(), global()->getAccessToken());
+}
+
 }  // namespace
 
 #endif

@@ -2,6 +2,7 @@
 
 #ifdef KIDS_HAVE_DEVSERVER
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -308,6 +309,75 @@ TEST_F(UploadsTest, ASavePastTheGapWhileAnUploadIsUnansweredRetriesEveryTenSecon
     rapidjson::Document stored;
     stored.Parse(dev().record("10001").value_or("").c_str());
     EXPECT_EQ(str(stored, {"user", "parentLimitTime"}), "11");
+}
+
+TEST_F(UploadsTest, TheRetryThatStillFindsTheUploadUnansweredRunsAgain) {
+    signIn();
+    dev().delayNext(kRecord, 3000);
+    global()->saveDataForServer(0);
+    advance(130.0);
+    global()->saveDataForServer(0);
+    ASSERT_TRUE(retryScheduled());
+    for (int tick = 1; tick <= 3; ++tick) {
+        SCOPED_TRACE(tick);
+        advance(10.0);
+        EXPECT_FALSE(global()->serverSaveReady) << "still unanswered";
+        EXPECT_TRUE(retryScheduled()) << "the retry schedules itself again";
+    }
+    settle();
+    advance(10.0);
+    EXPECT_FALSE(retryScheduled());
+    settle();
+    EXPECT_EQ(received(kRecord), 2u);
+}
+
+TEST_F(UploadsTest, WithoutARecordThatParsesNothingIsUploadedAndTheUploadStaysReady) {
+    struct Case {
+        const char* name;
+        const char* content;  // null: no file
+    };
+    const std::vector<Case> cases = {{"missing", nullptr}, {"empty", ""}, {"cut short", "{\"user\":{"},
+                                     {"not an object", "[]"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        dev().clearRequests();
+        signIn();
+        std::filesystem::remove(infoFile("10001"));
+        if (c.content) testsupport::writeFile(infoFile("10001"), c.content);
+        global()->saveDataForServer(0);
+        settle();
+        EXPECT_EQ(received(kRecord), 0u);
+        EXPECT_TRUE(global()->serverSaveReady);
+        EXPECT_TRUE(logContains("holds no record to upload; nothing sent"));
+        // Once the record is saved, the next call uploads it.
+        manager()->saveDataForJson();
+        global()->saveDataForServer(0);
+        settle();
+        EXPECT_EQ(received(kRecord), 1u);
+    }
+}
+
+TEST_F(UploadsTest, ABatchAnsweredAfterAChangeOfUserSettlesTheFirstUsersEvents) {
+    signIn("10001");
+    queueEvents(2);
+    dev().delayNext(kData, 1500);
+    advance(5.0);  // the first user's batch goes out
+    ASSERT_TRUE(pumpUntil([&] { return received(kData) == 1; }));
+
+    signIn("10002");
+    queueEvents(1);
+    const std::string secondToken = tokens.accessToken;
+    settle();  // the first user's batch is answered
+    EXPECT_EQ(events().Size(), 1u) << "the second user's event is still queued";
+    EXPECT_EQ(parsedFile(dataFile("10001")).Size(), 0u) << "the first user's events are settled";
+
+    tick();
+    auto batches = dev().requestsTo(kData);
+    ASSERT_EQ(batches.size(), 2u);
+    EXPECT_EQ(arraySize(batches[1].body), 1u);
+    EXPECT_EQ(batches[1].header("Authorization"), "Bearer " + secondToken);
+    EXPECT_EQ(events().Size(), 0u);
+    EXPECT_EQ(dev().events().size(), 3u);
 }
 
 TEST_F(UploadsTest, AnyReplyToTheRecordUploadMakesItReadyAgain) {

@@ -5,7 +5,10 @@
 // at it.
 
 #include <rapidjson/document.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -23,6 +26,7 @@
 #include "engine/FileUtils.h"
 #include "engine/HostBridge.h"
 #include "engine/HttpClient.h"
+#include "engine/Log.h"
 #include "engine/MainThreadQueue.h"
 #include "support/DevServerFixture.h"
 #include "support/TestFiles.h"
@@ -144,6 +148,34 @@ inline std::vector<std::string> filesStartingWith(const std::string& dir, const 
     }
     std::sort(names.begin(), names.end());
     return names;
+}
+
+/// Runs `step` over and over in a child process, which writes one byte to a pipe after each
+/// step; kills it with SIGKILL `waitMicros` after the first step is done. Returns how many steps
+/// the child reported done (0 when it could not be started).
+inline std::size_t stepsBeforeKill(const std::function<void()>& step, useconds_t waitMicros) {
+    int ready[2];
+    if (::pipe(ready) != 0) return 0;
+    pid_t child = ::fork();
+    if (child < 0) return 0;
+    if (child == 0) {
+        engine::setLogSink({});
+        engine::setLogToStderr(false);
+        ::close(ready[0]);
+        for (;;) {
+            step();
+            if (::write(ready[1], "1", 1) != 1) ::_exit(1);
+        }
+    }
+    ::close(ready[1]);
+    char byte = 0;
+    std::size_t done = ::read(ready[0], &byte, 1) == 1 ? 1 : 0;
+    ::usleep(waitMicros);
+    ::kill(child, SIGKILL);
+    ::waitpid(child, nullptr, 0);
+    while (::read(ready[0], &byte, 1) == 1) ++done;
+    ::close(ready[0]);
+    return done;
 }
 
 }  // namespace userdoctest

@@ -3,6 +3,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <ctime>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -258,30 +261,17 @@ TEST_F(UserDocTest, ASaveKilledAtAnyMomentLeavesTheOldOrTheNewFile) {
     const std::string path = infoFile("9");
     int changed = 0;
     for (int i = 0; i < 200; ++i) {
-        int ready[2];
-        ASSERT_EQ(::pipe(ready), 0);
-        pid_t child = ::fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            engine::setLogSink({});
-            engine::setLogToStderr(false);
-            ::close(ready[0]);
-            for (long n = 0;; ++n) {
+        long n = 0;
+        std::size_t saves = stepsBeforeKill(
+            [&] {
                 setInfo({"user", "gameSurplusTime"}, std::to_string(i) + "." + std::to_string(n));
                 // Make the record grow and shrink, so old and new texts differ in length.
                 setInfo({"user", "padding"}, std::string(static_cast<std::size_t>(n % 7) * 500, 'x'));
                 manager()->saveDataForJson();
-                if (n == 0 && ::write(ready[1], "1", 1) != 1) ::_exit(1);
-            }
-        }
-        ::close(ready[1]);
-        char byte = 0;
-        ASSERT_EQ(::read(ready[0], &byte, 1), 1);
-        ::close(ready[0]);
-        ::usleep(static_cast<useconds_t>((i * 137) % 3000));
-        ::kill(child, SIGKILL);
-        int status = 0;
-        ::waitpid(child, &status, 0);
+                ++n;
+            },
+            static_cast<useconds_t>((i * 137) % 3000));
+        ASSERT_GT(saves, 0u);
 
         rapidjson::Document saved;
         saved.Parse(testsupport::readFile(path).c_str());
@@ -350,6 +340,86 @@ TEST_F(UserDocTest, AMonthTheStageTableLacksIsLeftAsItIs) {
     EXPECT_EQ(str(info(), {"gameInfoDic", "March", "PlayerPos"}), "3");
     EXPECT_EQ(str(info(), {"gameInfoDic", "April", "PlayerPos"}), "3");
     EXPECT_EQ(str(info(), {"gameInfoDic", "May", "PlayerPos"}), "0");
+}
+
+TEST_F(UserDocTest, StageEntriesKeepTheTablesOwnValuesOfTheBuildersKeys) {
+    // The first stage of every week carries "GNo" and "Star" itself, the second nothing extra.
+    engine::ValueMap table = gameList();
+    for (auto& [month, weeks] : table)
+        for (auto& [week, content] : weeks.asValueMap()) {
+            engine::ValueMap& first = content.asValueMap()["GInf"].asValueVector()[0].asValueMap();
+            first["GNo"] = std::string("4");
+            first["Star"] = std::string("2");
+        }
+    writePlist(tempDir(), "UILayer/gameList.plist", table);
+    manager()->initDataForJson("not json");  // no file either: the fresh record
+    setInfo({"monStar", "OctoberStarCount"}, "0");
+    manager()->updateNextAllDataStruct();  // October is rebuilt
+    struct Case {
+        const char* month;
+        int stage;
+        Names keys;
+        const char* gno;
+        const char* star;
+    };
+    const Names tableKeys = {"GChName", "GId", "GName", "GQuestIdx", "GScore", "GTpIdx", "GUUID", "RId",
+                             "StageNum", "Teach", "WEnd"};
+    auto with = [&](Names extra) {
+        Names all = tableKeys;
+        all.insert(all.end(), extra.begin(), extra.end());
+        std::sort(all.begin(), all.end());
+        return all;
+    };
+    const std::vector<Case> cases = {
+        {"October", 0, with({"GNo", "Star", "GLock", "hadG"}), "4", "2"},
+        {"October", 1, with({"Star", "GLock", "GNo", "hadG"}), "1", "0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.month) + " stage " + std::to_string(c.stage));
+        const rapidjson::Value& entry = (*at(info(), {"gameInfoDic", c.month, "W2", "GInf"}))[c.stage];
+        Names found = keys(&entry);
+        std::sort(found.begin(), found.end());
+        EXPECT_EQ(found, c.keys) << "each key once";
+        EXPECT_EQ(str(entry, {"GNo"}), c.gno);
+        EXPECT_EQ(str(entry, {"Star"}), c.star);
+    }
+    // The fresh builder adds no "GNo" of its own, but copies the table's.
+    rapidjson::Document fresh;
+    userdoc::buildFresh(fresh, table, std::tm{});
+    const rapidjson::Value& second = (*at(fresh, {"gameInfoDic", "May", "W1", "GInf"}))[1];
+    EXPECT_EQ(at(second, {"GNo"}), nullptr);
+    EXPECT_EQ(str((*at(fresh, {"gameInfoDic", "May", "W1", "GInf"}))[0], {"GNo"}), "4");
+}
+
+TEST_F(UserDocTest, AFileThatCannotBeReadIsLeftAsItIs) {
+    Global::saveString("5", "userid");
+    // Reading this gives an I/O error, as a failing disk would.
+    for (const std::string& path : {infoFile("5"), dataFile("5")})
+        std::filesystem::create_symlink("/proc/self/mem", path);
+    manager()->initDataForJson("");
+    EXPECT_TRUE(logContains(infoFile("5") + " is there but cannot be read; it is left as it is"));
+    EXPECT_TRUE(logContains(dataFile("5") + " is there but cannot be read; it is left as it is"));
+    EXPECT_EQ(str(info(), {"user", "parentLimitTime"}), "15") << "the app goes on with a fresh record";
+    manager()->saveDataForJson();
+    global()->saveUserDataForJson("sign-in", "", 0, "");
+    EXPECT_EQ(events().Size(), 1u);
+    for (const std::string& path : {infoFile("5"), dataFile("5")}) {
+        EXPECT_TRUE(std::filesystem::is_symlink(path)) << path << " was saved over";
+    }
+    EXPECT_TRUE(filesStartingWith(tempDir(), "UserInfo5.json.damaged").empty());
+    EXPECT_TRUE(filesStartingWith(tempDir(), "UserData5.json.").empty()) << "no journal, nothing kept aside";
+}
+
+TEST_F(UserDocTest, TheLeftoversOfAnInterruptedSaveAreRemovedAtTheNextLoad) {
+    Global::saveString("5", "userid");
+    const std::vector<std::string> leftovers = {"UserInfo5.json.tmp-4242-0", "UserInfo5.json.tmp-4242-1",
+                                                "UserData5.json.tmp-77-3"};
+    for (const std::string& name : leftovers) testsupport::writeFile(tempDir() + name, "{\"part");
+    testsupport::writeFile(tempDir() + "UserInfo6.json.tmp-1-1", "another user's");
+    manager()->initDataForJson("");
+    for (const std::string& name : leftovers) EXPECT_FALSE(std::filesystem::exists(tempDir() + name)) << name;
+    EXPECT_TRUE(std::filesystem::exists(tempDir() + "UserInfo6.json.tmp-1-1"));
+    EXPECT_TRUE(logContains("removed " + tempDir() + "UserInfo5.json.tmp-4242-0, left by an interrupted save"));
 }
 
 TEST_F(UserDocTest, TheRebuildCreatesMissingProgressAndLockTrees) {

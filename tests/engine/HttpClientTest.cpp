@@ -2,8 +2,11 @@
 
 #include <netinet/in.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <fstream>
@@ -12,6 +15,7 @@
 
 #include "support/DevServerFixture.h"
 #include "support/HttpTestHelpers.h"
+#include "support/TestFiles.h"
 #include "engine/HttpClient.h"
 #include "engine/Log.h"
 #include "engine/MainThreadQueue.h"
@@ -217,6 +221,80 @@ TEST_F(HttpClientTest, TlsPeerIsVerifiedAgainstTheExtraCa) {
     }
 }
 
+// The merged CA bundles of the client under a temporary folder: (folder mode, file modes).
+std::vector<std::pair<unsigned, std::vector<unsigned>>> caBundlesUnder(const std::string& dir) {
+    std::vector<std::pair<unsigned, std::vector<unsigned>>> found;
+    for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+        struct stat info{};
+        ::stat(entry.path().c_str(), &info);
+        std::vector<unsigned> files;
+        if (entry.is_directory()) {
+            for (const auto& file : std::filesystem::directory_iterator(entry.path())) {
+                struct stat fileInfo{};
+                ::stat(file.path().c_str(), &fileInfo);
+                files.push_back(fileInfo.st_mode & 0777);
+            }
+        }
+        found.push_back({info.st_mode & 0777, files});
+    }
+    return found;
+}
+
+// TMPDIR for the scope of a test.
+struct ScopedTmpDir {
+    explicit ScopedTmpDir(const std::string& dir) {
+        if (const char* old = std::getenv("TMPDIR")) previous = old;
+        ::setenv("TMPDIR", dir.c_str(), 1);
+    }
+    ~ScopedTmpDir() {
+        if (previous.empty()) ::unsetenv("TMPDIR");
+        else ::setenv("TMPDIR", previous.c_str(), 1);
+    }
+    std::string previous;
+};
+
+TEST_F(HttpClientTest, MergedCaBundleIsPrivateAndRemovedWithTheClient) {
+    HttpClient::destroyInstance();
+    testsupport::TempDir temp("ca-bundle");
+    ScopedTmpDir scoped(temp.path());
+    client = HttpClient::getInstance();
+    client->setExtraCaFile(server.caFile());
+    ASSERT_EQ(exchangeHttp(Type::GET, server.apiUrl("/api/v1.0/gift")).code, 401);
+
+    auto bundles = caBundlesUnder(temp.path());
+    ASSERT_EQ(bundles.size(), 1u) << "one private folder";
+    EXPECT_EQ(bundles[0].first, 0700u);
+    EXPECT_EQ(bundles[0].second, std::vector<unsigned>{0600u});
+
+    HttpClient::destroyInstance();
+    EXPECT_TRUE(caBundlesUnder(temp.path()).empty());
+}
+
+TEST_F(HttpClientTest, MergedCaBundleOfAClientNeverDestroyedIsRemovedAtExit) {
+    HttpClient::destroyInstance();
+    testsupport::TempDir temp("ca-bundle-exit");
+    const std::string url = server.apiUrl("/api/v1.0/gift");
+    const std::string ca = server.caFile();
+    pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::setenv("TMPDIR", temp.path().c_str(), 1);
+        HttpClient* own = HttpClient::getInstance();
+        own->setExtraCaFile(ca);
+        HttpRequest* request = new HttpRequest;
+        request->setUrl(url);
+        own->send(request);
+        request->release();
+        own->waitIdle(std::chrono::seconds(20));
+        std::exit(caBundlesUnder(temp.path()).size() == 1 ? 0 : 3);  // the client is left running
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the bundle was there while the client ran";
+    EXPECT_TRUE(caBundlesUnder(temp.path()).empty());
+}
+
 TEST_F(HttpClientTest, TransportFailuresComeBackWithoutStatus) {
     client->setTransferTimeout(std::chrono::milliseconds(300));
     server->dropNext("/api/v1.0/record");
@@ -293,6 +371,9 @@ TEST_F(HttpClientTest, CookiesOfOneReplyGoWithTheNextRequests) {
     EXPECT_EQ(received[1].cookie("SESSION"), session);
     EXPECT_EQ(received[2].cookie("SESSION"), session);
     EXPECT_NE(readFile(client->getCookieFilePath()).find(session), std::string::npos);
+    struct stat info{};
+    ASSERT_EQ(::stat(client->getCookieFilePath().c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u) << "the session cookie is the owner's alone";
 }
 
 TEST_F(HttpClientTest, SavedCookiesAreLoadedByTheNextClientAndDamagedLinesSkipped) {
@@ -362,6 +443,84 @@ TEST_F(HttpClientTest, GzipRepliesAreDecodedOnlyWhenMarked) {
     EXPECT_EQ(broken.error, "damaged gzip reply");
     ASSERT_FALSE(logged.empty());
     EXPECT_NE(logged.back().find("damaged gzip reply"), std::string::npos);
+}
+
+TEST_F(HttpClientTest, HeaderValueWithALineBreakIsNeverSent) {
+    using namespace std::string_literals;
+    const std::vector<std::string> bad = {
+        "Authorization: Bearer abc\r\nX-Injected: 1",
+        "Authorization: Bearer abc\nX-Injected: 1",
+        "Authorization: Bearer abc\r",
+        "Authorization: Bearer abc\0X-Injected: 1"s,
+    };
+    for (const std::string& header : bad) {
+        SCOPED_TRACE(::testing::PrintToString(header));
+        server->clearRequests();
+        std::vector<std::string> logged;
+        auto previous = engine::setLogSink([&logged](const std::string& line) { logged.push_back(line); });
+        HttpReply reply = exchangeHttp(Type::GET, server.apiUrl("/api/v1.0/gift"), {"Code: c0de", header});
+        engine::setLogSink(previous);
+        ASSERT_TRUE(reply.called);
+        EXPECT_FALSE(reply.succeeded);
+        EXPECT_EQ(reply.code, 0);
+        EXPECT_EQ(reply.error, "header \"Authorization\" holds a line break");
+        EXPECT_TRUE(server->requests().empty());
+        ASSERT_EQ(logged.size(), 1u);
+        EXPECT_NE(logged[0].find("header \"Authorization\" holds a line break"), std::string::npos) << logged[0];
+        EXPECT_EQ(logged[0].find("Bearer"), std::string::npos) << "the value stays out of the log";
+    }
+    // A clean request still goes.
+    EXPECT_TRUE(exchangeHttp(Type::GET, server.apiUrl("/api/v1.0/gift"), {"Code: c0de"}).called);
+    EXPECT_EQ(server->requests().size(), 1u);
+}
+
+TEST_F(HttpClientTest, RepliesPastTheSizeBoundsFail) {
+    EXPECT_EQ(client->getMaxReplyBytes(), std::size_t(64) << 20);
+    EXPECT_EQ(client->getMaxDecodedBytes(), std::size_t(64) << 20);
+    const std::size_t bound = 1 << 20;
+    client->setMaxReplyBytes(bound);
+    client->setMaxDecodedBytes(bound);
+    struct Case {
+        const char* what;
+        std::string body;
+        bool gzip;
+        std::string error;  // "" when the reply arrives whole
+    };
+    const std::vector<Case> cases = {
+        {"body at the bound", std::string(bound, 'a'), false, ""},
+        {"body past the bound", std::string(bound + 1, 'a'), false, "reply larger than 1048576 bytes"},
+        {"body far past the bound", std::string(8 * bound, 'a'), false, "reply larger than 1048576 bytes"},
+        {"gzip inflating to the bound", testsupport::gzipText(std::string(bound, 'z')), true, ""},
+        {"small gzip inflating past the bound", testsupport::gzipText(std::string(bound + 1, 'z')), true,
+         "gzip reply inflates past 1048576 bytes"},
+        {"gzip bomb", testsupport::gzipText(std::string(64 * bound, 'z')), true,
+         "gzip reply inflates past 1048576 bytes"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        devserver::ReplyScript script;
+        script.body = c.body;
+        script.contentType = "application/octet-stream";
+        if (c.gzip) script.headers = {{"Content-Encoding", "gzip"}};
+        server->script("GET", "/api/v1.0/gift", script);
+        std::vector<std::string> logged;
+        auto previous = engine::setLogSink([&logged](const std::string& line) { logged.push_back(line); });
+        HttpReply reply = exchangeHttp(Type::GET, server.apiUrl("/api/v1.0/gift"), {bearer()});
+        engine::setLogSink(previous);
+        ASSERT_TRUE(reply.called);
+        if (c.error.empty()) {
+            EXPECT_TRUE(reply.succeeded) << reply.error;
+            EXPECT_EQ(reply.code, 200);
+            EXPECT_EQ(reply.body.size(), bound);
+        } else {
+            EXPECT_FALSE(reply.succeeded);
+            EXPECT_EQ(reply.code, 0);
+            EXPECT_EQ(reply.error, c.error);
+            EXPECT_LE(reply.body.size(), bound);
+            ASSERT_FALSE(logged.empty());
+            EXPECT_NE(logged.back().find(c.error), std::string::npos) << logged.back();
+        }
+    }
 }
 
 TEST_F(HttpClientTest, UnknownMethodIsAnsweredWithoutSending) {

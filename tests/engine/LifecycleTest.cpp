@@ -129,7 +129,15 @@ TEST_P(WaitingWork, StartsWhenTheNodeEntersWhateverTheOrder) {
 
 INSTANTIATE_TEST_SUITE_P(Orders, WaitingWork,
                          ::testing::Values(Arrangement::WorkThenAttach, Arrangement::AttachThenWork,
-                                           Arrangement::LeftBeforeAnyFrame));
+                                           Arrangement::LeftBeforeAnyFrame),
+                         [](const ::testing::TestParamInfo<Arrangement>& info) -> std::string {
+                             switch (info.param) {
+                                 case Arrangement::WorkThenAttach: return "WorkThenAttach";
+                                 case Arrangement::AttachThenWork: return "AttachThenWork";
+                                 case Arrangement::LeftBeforeAnyFrame: return "LeftBeforeAnyFrame";
+                             }
+                             return "Unknown";
+                         });
 
 TEST_F(LifecycleTest, SubclassThatDefersItsEnterRunsNothingUntilItEntersItself) {
     struct Deferred : Node {

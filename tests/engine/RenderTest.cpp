@@ -494,6 +494,99 @@ TEST_F(RenderTest, WithoutAlphaLaysThePictureOverBlack) {
     EXPECT_PIXEL(Color4B(d[4], d[5], d[6], d[7]), Color4B(100, 50, 25, 255));
 }
 
+// The screenshot path in one step (drawn in bands, encoded once) gives the picture the two-step
+// path gives: the same size, RGB, laid over black.
+TEST_F(RenderTest, NodeSavedToPngInOneStepMatchesCaptureThenSave) {
+    Scene* scene = runEmptyScene();
+    Texture2D* red = solidTexture(60, 60, kRed, "red");
+    Texture2D* blue = solidTexture(40, 80, Color4B(0, 0, 255, 128), "half-blue");
+    for (int i = 0; i < 40; ++i) {  // enough pictures for the bands to share the work
+        Sprite* sprite = spriteAt(i % 2 ? red : blue, 40.f + 27.f * i, 60.f + 17.f * i, scene);
+        sprite->setRotation(9.f * i);
+        sprite->setOpacity(uint8_t(255 - 4 * i));
+    }
+    const std::string oneStep = tempDir() + "one.png", twoSteps = tempDir() + "two.png";
+    ASSERT_TRUE(utils::saveNodeToPNG(scene, 0.4f, oneStep));
+    std::unique_ptr<Image> captured = utils::captureNode(scene, 0.4f);
+    ASSERT_NE(captured, nullptr);
+    ASSERT_TRUE(utils::saveImageToPNG(*captured, twoSteps, false));
+
+    EXPECT_EQ(pngColourType(readFile(oneStep)), 2);
+    Image a, b;
+    ASSERT_TRUE(a.initWithImageFile(oneStep));
+    ASSERT_TRUE(b.initWithImageFile(twoSteps));
+    ASSERT_EQ(a.getWidth(), 454);
+    ASSERT_EQ(a.getHeight(), 307);
+    ASSERT_EQ(a.getData().size(), b.getData().size());
+    int differing = 0;
+    for (std::size_t i = 0; i < a.getData().size(); i += 4) {
+        const Color4B pa(a.getData()[i], a.getData()[i + 1], a.getData()[i + 2], a.getData()[i + 3]);
+        const Color4B pb(b.getData()[i], b.getData()[i + 1], b.getData()[i + 2], b.getData()[i + 3]);
+        differing += !near(pa, pb, 1);
+    }
+    EXPECT_EQ(differing, 0);
+
+    clearLog();
+    EXPECT_FALSE(utils::saveNodeToPNG(nullptr, 0.4f, oneStep));
+    EXPECT_FALSE(utils::saveNodeToPNG(Node::create(), 0.4f, oneStep));
+    EXPECT_TRUE(logContains("saveNodeToPNG: nothing to capture"));
+}
+
+// Pictures of any height split into bands (or not) and join into one valid file.
+TEST_F(RenderTest, OneStepPngOfAnySizeMatchesTheCapture) {
+    Texture2D* halvesPicture = halves(64, 64);
+    for (Size size : {Size(1, 1), Size(7, 31), Size(50, 33), Size(61, 64), Size(33, 129), Size(454, 307)}) {
+        SCOPED_TRACE(std::to_string(int(size.width)) + "x" + std::to_string(int(size.height)));
+        Node* root = Node::create();
+        root->setContentSize(size);
+        Sprite* sprite = spriteAt(halvesPicture, size.width / 2, size.height / 2, root);
+        sprite->setRotation(30.f);
+        sprite->setOpacity(200);
+        root->addChild(LayerColor::create(Color4B(0, 255, 0, 60), size.width / 3, size.height), -1);
+        const std::string path = tempDir() + "sized.png";
+        ASSERT_TRUE(utils::saveNodeToPNG(root, 1.f, path));
+        std::unique_ptr<Image> captured = utils::captureNode(root, 1.f);
+        ASSERT_NE(captured, nullptr);
+        Image saved;
+        ASSERT_TRUE(saved.initWithImageFile(path));
+        ASSERT_EQ(saved.getWidth(), int(size.width));
+        ASSERT_EQ(saved.getHeight(), int(size.height));
+        const std::vector<uint8_t> expected = [&] {
+            std::vector<uint8_t> rgba = captured->getData();
+            for (std::size_t i = 0; i < rgba.size(); i += 4) {
+                for (int k = 0; k < 3; ++k) rgba[i + k] = uint8_t((rgba[i + k] * rgba[i + 3] + 127) / 255);
+                rgba[i + 3] = 255;
+            }
+            return rgba;
+        }();
+        int differing = 0;
+        for (std::size_t i = 0; i < expected.size(); ++i) differing += std::abs(int(saved.getData()[i]) - int(expected[i])) > 1;
+        EXPECT_EQ(differing, 0);
+    }
+}
+
+TEST_F(RenderTest, PngEncodingGivesTheExactPixelsBack) {
+    const int w = 37, h = 23;  // odd sizes: no row padding to hide behind
+    std::vector<uint8_t> rgba(std::size_t(w) * h * 4);
+    for (std::size_t i = 0; i < rgba.size(); ++i) rgba[i] = uint8_t((i * 7919) >> 3);
+    for (bool alpha : {true, false}) {
+        SCOPED_TRACE(alpha ? "RGBA" : "RGB");
+        std::vector<uint8_t> bytes;
+        ASSERT_TRUE(Image::encodePNG(rgba.data(), w, h, alpha, bytes));
+        EXPECT_EQ(int(bytes[25]), alpha ? 6 : 2);
+        Image back;
+        ASSERT_TRUE(back.initWithImageData(bytes.data(), bytes.size()));
+        ASSERT_EQ(back.getWidth(), w);
+        ASSERT_EQ(back.getHeight(), h);
+        for (std::size_t i = 0; i < rgba.size(); ++i) {
+            const uint8_t expected = (i % 4 == 3 && !alpha) ? 255 : rgba[i];
+            ASSERT_EQ(back.getData()[i], expected) << "byte " << i;
+        }
+    }
+    std::vector<uint8_t> none;
+    EXPECT_FALSE(Image::encodePNG(rgba.data(), 0, h, true, none));
+}
+
 TEST_F(RenderTest, DesignPointsAreScaledToTheFrame) {
     Director::getInstance()->setFrameSize(Size(568, 384));
     Scene* scene = sceneOnWhite();

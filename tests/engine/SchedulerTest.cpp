@@ -134,6 +134,34 @@ TEST_F(SchedulerTest, ReschedulingALiveTimerKeepsItsElapsedTime) {
     EXPECT_NEAR(at[1], 3.0, 1e-3);
 }
 
+TEST_F(SchedulerTest, ShorteningALiveTimersIntervalGivesAtMostOneCallThatIsDue) {
+    std::vector<double> at;
+    auto cb = [&](float dt) {
+        at.push_back(runner().getTimeRun());
+        EXPECT_FLOAT_EQ(dt, 1.f);
+    };
+    node->schedule(cb, 10.f, "tick");
+    advance(5.0);
+    node->schedule(cb, 1.f, "tick");  // from outside, between frames: five intervals already passed
+    step();
+    ASSERT_EQ(at.size(), 1u) << "no burst of catch-up calls";
+    advance(1.0);
+    ASSERT_EQ(at.size(), 2u);
+    EXPECT_NEAR(at[1], 6.0, 1e-3) << "the grid goes on from the call that was due at 5 s";
+
+    // The same from another timer's callback inside a frame, with the timer ticked before it.
+    node->unschedule("tick");
+    at.clear();
+    node->schedule(cb, 10.f, "tick");
+    node->scheduleOnce([&](float) { node->schedule(cb, 1.f, "tick"); }, 5.f, "shorten");
+    advance(5.0);
+    EXPECT_TRUE(at.empty());
+    step();
+    EXPECT_EQ(at.size(), 1u);
+    advance(1.0);
+    EXPECT_EQ(at.size(), 2u);
+}
+
 TEST_F(SchedulerTest, AfterUnscheduleTheKeyStartsAfresh) {
     std::vector<double> at;
     auto cb = [&](float) { at.push_back(runner().getTimeRun()); };

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "RenderFixture.h"
+#include "engine/Actions.h"
 #include "engine/Director.h"
 #include "engine/Image.h"
 #include "engine/Ref.h"
@@ -472,6 +474,44 @@ TEST_F(SkeletonNodeTest, EntriesSetBeforeTheNodeEntersWaitForIt) {
     step(30);
     EXPECT_NEAR(trackTime(node), 0.5, 1e-4);
     EXPECT_EQ(count("start", "open"), 1);
+}
+
+// Both start in one call: the skeleton's "open" (1.0 s) and a 1.0 s delay; both end in the same frame.
+TEST_F(SkeletonNodeTest, EntrySetInsideAFrameEndsWithAnActionOfTheSameLength) {
+    const struct {
+        const char* what;
+        std::function<void(Node*, std::function<void()>)> call;
+    } cases[] = {
+        {"between frames", [](Node*, std::function<void()> start) { start(); }},
+        {"from a timer",
+         [](Node* node, std::function<void()> start) {
+             node->scheduleOnce([start](float) { start(); }, 0.25f, "start");
+         }},
+        {"from a call step",
+         [](Node* node, std::function<void()> start) {
+             node->runAction(Sequence::create(DelayTime::create(0.25f), CallFunc::create(start), nullptr));
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        notes.clear();
+        SkeletonAnimation* node = placedFigure();
+        ASSERT_NE(node, nullptr);
+        listen(node);
+        int actionDone = -1;
+        c.call(node, [this, node, &actionDone] {
+            node->setAnimation(0, "open", false);
+            node->runAction(Sequence::create(DelayTime::create(1.0f),
+                                             CallFunc::create([this, &actionDone] { actionDone = frame(); }), nullptr));
+        });
+        advance(2.0);
+        int completed = -1;
+        for (const Note& note : notes)
+            if (note.what == "complete" && note.animation == "open") completed = note.frame;
+        EXPECT_GT(actionDone, 0);
+        EXPECT_EQ(completed, actionDone);
+        node->removeFromParent();
+    }
 }
 
 // --- What stops the clock ---------------------------------------------------------------------

@@ -276,7 +276,7 @@ TEST_F(TouchDispatch, ClaimerStillGetsLaterPhasesOfItsSwallowedTouch) {
     EXPECT_EQ(calls, (Names{"top:began:1", "top:moved:1", "top:ended:1"}));
 }
 
-// A button that goes away in its own began (the 10.105 habit): the touch goes on downwards.
+// A button that goes away, hides or switches off in its own began: the touch goes on downwards.
 struct SelfRemovalCase {
     const char* what;
     std::function<void(EventListener*, Node*)> remove;
@@ -286,7 +286,7 @@ void PrintTo(const SelfRemovalCase& c, std::ostream* os) { *os << c.what; }
 class TouchSelfRemoval : public TouchDispatch, public ::testing::WithParamInterface<SelfRemovalCase> {};
 
 TEST_P(TouchSelfRemoval, ListenerRemovedInItsOwnBeganDoesNotSwallow) {
-    Node* button = addNode(scene, "button", 5);
+    Node* button = addNode(addNode(scene, "holder", 5), "button");
     auto* listener = EventListenerTouchOneByOne::create();
     listener->setSwallowTouches(true);
     listener->onTouchBegan = [this, listener, button](Touch* t, Event*) {
@@ -316,7 +316,16 @@ INSTANTIATE_TEST_SUITE_P(
         SelfRemovalCase{"all listeners of the node removed",
                         [](EventListener*, Node* n) {
                             Director::getInstance()->getEventDispatcher()->removeEventListenersForTarget(n);
-                        }}),
+                        }},
+        SelfRemovalCase{"node removed without clean-up",
+                        [](EventListener*, Node* n) {
+                            n->retain();
+                            n->removeFromParentAndCleanup(false);
+                            n->autorelease();
+                        }},
+        SelfRemovalCase{"node hidden", [](EventListener*, Node* n) { n->setVisible(false); }},
+        SelfRemovalCase{"parent hidden", [](EventListener*, Node* n) { n->getParent()->setVisible(false); }},
+        SelfRemovalCase{"listener disabled", [](EventListener* l, Node*) { l->setEnabled(false); }}),
     caseName<SelfRemovalCase>);
 
 TEST_F(TouchDispatch, StopPropagationKeepsTheEventFromLowerListeners) {

@@ -2,6 +2,7 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <string>
 #include <thread>
 
 #include "engine/FileUtils.h"
@@ -65,6 +66,70 @@ TEST_F(UserDefaultTest, ValuesSurviveARestart) {
     store = restart();
     EXPECT_FALSE(store->hasKey("G01_teach"));
     EXPECT_EQ(store->getAllValues().size(), 7u);
+}
+
+// Whatever a string holds, the store gives back exactly those bytes after a restart.
+TEST_F(UserDefaultTest, StringsComeBackExactlyAsStored) {
+    using namespace std::string_literals;
+    const struct {
+        const char* what;
+        std::string value;
+    } cases[] = {
+        {"empty", ""},
+        {"plain", "refresh-token.abc123"},
+        {"carriage return", "a\rb"},
+        {"line ends of both kinds", "one\r\ntwo\nthree\r"},
+        {"NUL inside", "before\0after"s},
+        {"NUL first", "\0tail"s},
+        {"every control byte", [] {
+             std::string all;
+             for (int c = 0; c < 32; ++c) all += static_cast<char>(c);
+             return all + "\x7f";
+         }()},
+        {"blanks only", " \t \n "},
+        {"blanks around", "  padded  "},
+        {"markup", "<dict><key>x</key></dict> & ]]> &amp; \"'"},
+        {"Chinese text", "网络不稳定，请重新下载"},
+        {"bytes that are not UTF-8", "\xff\xfe\x80 \xc3"},
+        {"long", std::string(100000, 'x') + "\r"},
+    };
+    UserDefault* store = UserDefault::getInstance();
+    for (const auto& c : cases) store->setStringForKey(c.what, c.value);
+    store = restart();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_TRUE(store->hasKey(c.what));
+        EXPECT_EQ(store->getStringForKey(c.what, "absent"), c.value);
+    }
+}
+
+TEST_F(UserDefaultTest, NumbersAndFlagsComeBackExactlyAsStored) {
+    UserDefault* store = UserDefault::getInstance();
+    const int ints[] = {0, -1, 1, 2147483647, -2147483647 - 1};
+    const double reals[] = {0.1, -0.0, 1e-300, 1.7976931348623157e308, 3.141592653589793};
+    for (int i : ints) store->setIntegerForKey("i" + std::to_string(i), i);
+    for (double d : reals) store->setDoubleForKey("d" + std::to_string(d), d);
+    store->setFloatForKey("f", 0.3f);
+    store->setBoolForKey("yes", true);
+    store->setBoolForKey("no", false);
+    store = restart();
+    for (int i : ints) EXPECT_EQ(store->getIntegerForKey("i" + std::to_string(i), 42), i);
+    for (double d : reals) EXPECT_EQ(store->getDoubleForKey("d" + std::to_string(d), 42.0), d);
+    EXPECT_EQ(store->getFloatForKey("f", 1.f), 0.3f);
+    EXPECT_TRUE(store->getBoolForKey("yes", false));
+    EXPECT_FALSE(store->getBoolForKey("no", true));
+}
+
+// A <data> entry of a store file (written by another tool) keeps its bytes through a rewrite.
+TEST_F(UserDefaultTest, DataEntriesSurviveARewrite) {
+    testsupport::writeFile(storePath(),
+                           "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>"
+                           "<key>blob</key><data>AAEC/w==</data></dict></plist>\n");
+    UserDefault* store = restart();
+    const std::string bytes("\x00\x01\x02\xff", 4);
+    EXPECT_EQ(store->getStringForKey("blob"), bytes);
+    store->setIntegerForKey("other", 1);  // rewrites the file
+    EXPECT_EQ(restart()->getStringForKey("blob"), bytes);
 }
 
 TEST_F(UserDefaultTest, AbsentKeysGiveTheDefaults) {

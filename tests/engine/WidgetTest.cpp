@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -289,29 +290,53 @@ TEST_F(WidgetTest, HandlerMayRemoveTheButton) {
     EXPECT_EQ(below.began, 1);  // the button is gone: the layer gets the second tap
 }
 
-TEST_F(WidgetTest, ButtonRemovingItselfInItsBeganDoesNotSwallow) {
-    Scene* scene = runEmptyScene();
-    Layer* layer = Layer::create();
-    scene->addChild(layer);
-    std::vector<std::string> seen;
-    auto* all = EventListenerTouchAllAtOnce::create();
-    all->onTouchesBegan = [&](const std::vector<Touch*>&, Event*) { seen.push_back("began"); };
-    all->onTouchesMoved = [&](const std::vector<Touch*>&, Event*) { seen.push_back("moved"); };
-    all->onTouchesEnded = [&](const std::vector<Touch*>&, Event*) { seen.push_back("ended"); };
-    layer->getEventDispatcher()->addEventListenerWithSceneGraphPriority(all, layer);
-    Button* button = Button::create("btn.png");
-    button->setPosition(300, 300);
-    layer->addChild(button);
-    std::vector<int> kinds;
-    button->addTouchEventListener([&](Ref* sender, Kind kind) {
-        kinds.push_back(int(kind));
-        if (kind == Kind::BEGAN) static_cast<Node*>(sender)->removeFromParent();
-    });
-    touchBegin(1, {300, 300});
-    touchMove(1, {310, 300});
-    touchEnd(1, {310, 300});
-    EXPECT_EQ(kinds, (std::vector<int>{0}));
-    EXPECT_EQ(seen, (std::vector<std::string>{"began", "moved", "ended"}));
+TEST_F(WidgetTest, ButtonThatCancelsItsOwnPressInItsBeganDoesNotSwallow) {
+    const struct {
+        const char* what;
+        std::function<void(Button*)> act;
+        std::vector<int> kinds;
+    } cases[] = {
+        {"removed with clean-up", [](Button* b) { b->removeFromParent(); }, {0}},
+        {"removed without clean-up",
+         [](Button* b) {
+             b->retain();
+             b->removeFromParentAndCleanup(false);
+             b->autorelease();
+         },
+         {0}},
+        {"hidden", [](Button* b) { b->setVisible(false); }, {0, 3}},
+        {"parent hidden", [](Button* b) { b->getParent()->setVisible(false); }, {0}},
+        {"disabled", [](Button* b) { b->setEnabled(false); }, {0, 3}},
+        {"touch switched off", [](Button* b) { b->setTouchEnabled(false); }, {0}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Scene* scene = runEmptyScene();
+        Layer* layer = Layer::create();
+        scene->addChild(layer);
+        std::vector<std::string> seen;
+        auto* all = EventListenerTouchAllAtOnce::create();
+        all->onTouchesBegan = [&](const std::vector<Touch*>&, Event*) { seen.push_back("began"); };
+        all->onTouchesMoved = [&](const std::vector<Touch*>&, Event*) { seen.push_back("moved"); };
+        all->onTouchesEnded = [&](const std::vector<Touch*>&, Event*) { seen.push_back("ended"); };
+        layer->getEventDispatcher()->addEventListenerWithSceneGraphPriority(all, scene);
+        Node* holder = Node::create();
+        layer->addChild(holder);
+        Button* button = Button::create("btn.png");
+        button->setPosition(300, 300);
+        holder->addChild(button);
+        std::vector<int> kinds;
+        button->addTouchEventListener([&](Ref* sender, Kind kind) {
+            kinds.push_back(int(kind));
+            if (kind == Kind::BEGAN) c.act(static_cast<Button*>(sender));
+        });
+        touchBegin(1, {300, 300});
+        touchMove(1, {310, 300});
+        touchEnd(1, {310, 300});
+        EXPECT_EQ(kinds, c.kinds);
+        EXPECT_EQ(seen, (std::vector<std::string>{"began", "moved", "ended"}));
+        step();
+    }
 }
 
 TEST_F(WidgetTest, ClicksArriveWhileTheDirectorIsPaused) {

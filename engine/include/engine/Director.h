@@ -73,6 +73,9 @@ public:
     /// dt of the frame being run.
     float getDeltaTime() const;
     unsigned int getTotalFrames() const;
+    /// True inside a frame from the moment its time moved on until its frame hooks are done
+    /// (never while paused): work started then counts its time from this frame's time.
+    bool isInFrameTime() const;
     void setAnimationInterval(float seconds);
     float getAnimationInterval() const;
 

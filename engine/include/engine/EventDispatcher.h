@@ -30,7 +30,8 @@ class Node;
 /// Touches: a one-by-one listener gets moved/ended/cancelled only for touches it claimed in
 /// began; an all-at-once listener gets later phases only of touches whose began it got. A
 /// swallowing claim withholds the touch from every listener below, in this and later phases.
-/// A listener removed inside its own began claims nothing and swallows nothing. A claimed
+/// A listener that is no longer live when its own began returns (removed, disabled, its node
+/// hidden or out of the running scene) claims nothing and swallows nothing. A claimed
 /// touch whose listener or node goes away is not offered to anyone else.
 ///
 /// The director's pause does not stop dispatch. Main thread only; dispatching from inside a

@@ -65,6 +65,9 @@ public:
     /// exist. New files get 0666 less the umask.
     bool writeStringToFile(const std::string& data, const std::string& fullPath);
     bool writeDataToFile(const std::vector<uint8_t>& data, const std::string& fullPath);
+    /// As writeDataToFile, without waiting for the disk: still whole or absent for readers and
+    /// after a killed process, for files that may be lost on a power cut (screenshots).
+    bool writeDataToFileUnsynced(const std::vector<uint8_t>& data, const std::string& fullPath);
     /// Same, with exactly these permission bits on the new file (e.g. 0600).
     bool writeStringToFile(const std::string& data, const std::string& fullPath, unsigned int permissions);
 
@@ -104,7 +107,8 @@ public:
 
 private:
     FileUtils();
-    bool writeBytes(const void* data, std::size_t size, const std::string& fullPath, int permissions);
+    bool writeBytes(const void* data, std::size_t size, const std::string& fullPath, int permissions,
+                    bool sync = true);
     struct Impl;
     Impl* _impl;
 };

@@ -18,6 +18,8 @@ namespace engine {
 /// - TLS peers are always verified, against the system bundle plus the extra CA file if one is set.
 /// - Cookies, once switched on, are shared by all requests and kept in "cookies.txt" in the cookie
 ///   directory: loaded at first use, saved after replies that changed them.
+/// - A request with a header line holding CR, LF or NUL is never sent: it fails with a log line
+///   naming the header (its value is not logged).
 /// Settings apply to requests sent after the change.
 class HttpClient {
 public:
@@ -47,6 +49,14 @@ public:
     void setTransferTimeout(std::chrono::milliseconds timeout);
     std::chrono::milliseconds getConnectTimeout() const;
     std::chrono::milliseconds getTransferTimeout() const;
+    /// Bounds of a reply: the body as sent, and a gzip body once inflated. A reply past either is
+    /// a failed transfer (no status, a log line); the default is 64 MiB for each.
+    static constexpr std::size_t kDefaultMaxReplyBytes = std::size_t(64) << 20;
+    static constexpr std::size_t kDefaultMaxDecodedBytes = std::size_t(64) << 20;
+    void setMaxReplyBytes(std::size_t bytes);
+    void setMaxDecodedBytes(std::size_t bytes);
+    std::size_t getMaxReplyBytes() const;
+    std::size_t getMaxDecodedBytes() const;
     /// Connections opened at once to one host (further requests wait for a free one); 0 = no limit.
     void setMaxConnectionsPerHost(int count);
 

@@ -111,11 +111,12 @@ public:
     static void pushCurrent(RenderContext* context);
     static void popCurrent(RenderContext* context);
 
-private:
-    friend class SoftwareRenderer;
-    struct Batch;
-    /// Lets the context batch pictures and draw them over the pool's bands.
+    /// Lets the context batch pictures and draw them over the pool's bands (the frame renderer
+    /// and captures do).
     void setBandPool(render::BandPool* pool);
+
+private:
+    struct Batch;
 
     struct Level {
         Node* node = nullptr;

@@ -38,7 +38,8 @@ public:
     // --- Timers -------------------------------------------------------------------------------
     /// Schedules a timer for (target, key): `repeat` further calls after the first (total calls =
     /// repeat + 1; kRepeatForever for no end). When the key is live already, only its interval
-    /// changes: elapsed time, delay and count go on. `paused` pauses the target (a node not yet
+    /// changes: elapsed time, delay and count go on; the next call is due one new interval after
+    /// the last call, or at once (a single call) if that time has passed. `paused` pauses the target (a node not yet
     /// running); a target paused before stays paused either way.
     void schedule(Callback callback, void* target, float interval, unsigned int repeat, float delay,
                   bool paused, const std::string& key);

@@ -24,7 +24,9 @@ class Texture2D;
 /// Tracks hold a current entry and a queue (see SkeletonAnimationState for the timing). Time
 /// moves once per frame in the director's skeleton frame hook (after actions and physics), only
 /// while the node is running, the node is not paused and the director is not paused; a node
-/// that enters during a frame first moves in the next one.
+/// that enters during a frame first moves in the next one. An entry set or queued inside a frame
+/// (from a timer, a call step, a reply) counts its time from the call, as an action started
+/// there does.
 ///
 /// Listeners are called inside that frame hook, after the time has moved. They may call any
 /// method of this node, remove it from its parent or release it. Main thread only.
@@ -127,6 +129,8 @@ protected:
 
 private:
     void tick(float dt);
+    /// The part of this frame's time the clock has still to bring (0 outside a frame).
+    double timeAheadOfClock() const;
     void addClockHook();
     void removeClockHook();
 
@@ -144,6 +148,7 @@ private:
     Director* _hookDirector = nullptr;
     int _hookId = 0;
     unsigned int _enteredFrame = 0;
+    unsigned int _tickedFrame = 0;  // the last frame whose clock tick ran
 };
 
 }  // namespace engine

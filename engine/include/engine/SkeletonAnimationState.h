@@ -104,6 +104,10 @@ public:
     /// Multiplies every dt; negative values count as 0.
     void setTimeScale(float scale);
     float getTimeScale() const { return _timeScale; }
+    /// Seconds that the caller's clock has already moved on and that the next `update`'s dt
+    /// brings (a call made inside a frame): set and add calls made before that update count their
+    /// time from the call, that far into it. The update clears it.
+    void setTimeAhead(double seconds) { _timeAhead = seconds > 0.0 ? seconds : 0.0; }
 
     /// The current entry of a track, or null.
     std::shared_ptr<SkeletonTrackEntry> getCurrent(int track) const;
@@ -155,6 +159,7 @@ private:
     std::vector<Call> _calls;
     const SkeletonSkin* _skin = nullptr;
     float _timeScale = 1.f;
+    double _timeAhead = 0.0;
     unsigned int _nextId = 1;
     Listener _onStart, _onEnd, _onComplete;
 };

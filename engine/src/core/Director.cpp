@@ -35,6 +35,7 @@ struct Director::Impl {
     bool switchPending = false;
 
     bool paused = false;
+    bool inFrameTime = false;
     bool animating = true;
     float deltaTime = 0.f;
     unsigned int totalFrames = 0;
@@ -243,6 +244,7 @@ void Director::drawFrame(float dt) {
     if (!d.paused) {
         d.scheduler->beginFrame(dt);
         d.actionManager->beginFrame(dt);
+        d.inFrameTime = true;
     }
     MainThreadQueue::instance().runPending();
     if (!d.paused) {
@@ -250,6 +252,7 @@ void Director::drawFrame(float dt) {
         d.actionManager->update(dt);
         d.runHooks(dt);
     }
+    d.inFrameTime = false;
     d.applySceneSwitch();
     AutoreleasePool::instance().clear();
     if (d.renderer && d.running) d.renderer->renderScene(d.running);
@@ -278,6 +281,9 @@ float Director::getDeltaTime() const {
 }
 unsigned int Director::getTotalFrames() const {
     return _impl->totalFrames;
+}
+bool Director::isInFrameTime() const {
+    return _impl->inFrameTime;
 }
 
 void Director::setAnimationInterval(float seconds) {

@@ -141,7 +141,9 @@ struct Scheduler::Impl {
         if (Timer* live = findTimer(&info, key)) {
             live->interval = std::max(0.0, static_cast<double>(interval));
             bool waitingForDelay = live->timesExecuted == 0 && live->delay > 0.0;
-            if (!waitingForDelay) live->nextDue = live->lastDue + live->interval;
+            // Due times go on from the last call; a shorter interval that already passed gives
+            // one call now, never a burst of the calls it would have made.
+            if (!waitingForDelay) live->nextDue = std::max(live->lastDue + live->interval, live->elapsed);
             return;
         }
         auto t = std::make_unique<Timer>();

@@ -296,7 +296,9 @@ void EventDispatcher::Impl::deliverTouch(EventTouch* event, const std::vector<To
                         if (containsTouch(listener->_claimed, touch)) {
                             claimed = true;  // the same touch began twice: keep the claim
                         } else if (listener->onTouchBegan && listener->onTouchBegan(touch, event) &&
-                                   listener->_registered) {
+                                   isLive(listener, node)) {
+                            // A listener that hid, disabled or detached itself in its own began
+                            // holds no claim: the touch goes on to the listeners below.
                             addTouch(listener->_claimed, touch);
                             claimed = true;
                         }

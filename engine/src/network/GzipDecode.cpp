@@ -4,11 +4,11 @@
 
 namespace engine::network {
 
-bool gunzip(const std::vector<char>& input, std::vector<char>& output) {
+GunzipResult gunzip(const std::vector<char>& input, std::vector<char>& output, std::size_t limit) {
     output.clear();
-    if (input.empty()) return false;
+    if (input.empty()) return GunzipResult::Damaged;
     z_stream stream{};
-    if (inflateInit2(&stream, 15 + 16) != Z_OK) return false;
+    if (inflateInit2(&stream, 15 + 16) != Z_OK) return GunzipResult::Damaged;
     stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(input.data()));
     stream.avail_in = static_cast<uInt>(input.size());
     char buffer[16384];
@@ -17,7 +17,13 @@ bool gunzip(const std::vector<char>& input, std::vector<char>& output) {
         stream.next_out = reinterpret_cast<Bytef*>(buffer);
         stream.avail_out = sizeof buffer;
         status = inflate(&stream, Z_NO_FLUSH);
-        output.insert(output.end(), buffer, buffer + (sizeof buffer - stream.avail_out));
+        const std::size_t produced = sizeof buffer - stream.avail_out;
+        if (produced > limit - output.size()) {
+            inflateEnd(&stream);
+            output.clear();
+            return GunzipResult::TooLarge;
+        }
+        output.insert(output.end(), buffer, buffer + produced);
         if (status == Z_STREAM_END) {
             if (stream.avail_in == 0) break;
             if (inflateReset(&stream) != Z_OK) break;  // next member
@@ -30,7 +36,7 @@ bool gunzip(const std::vector<char>& input, std::vector<char>& output) {
         }
     }
     inflateEnd(&stream);
-    return status == Z_STREAM_END;
+    return status == Z_STREAM_END ? GunzipResult::Ok : GunzipResult::Damaged;
 }
 
 }  // namespace engine::network

@@ -1,10 +1,14 @@
 #pragma once
 
+#include <cstddef>
 #include <vector>
 
 namespace engine::network {
 
-/// Decodes a whole gzip body (one or more members); false when it is damaged or cut short.
-bool gunzip(const std::vector<char>& input, std::vector<char>& output);
+enum class GunzipResult { Ok, Damaged, TooLarge };
+
+/// Decodes a whole gzip body (one or more members). Damaged when it is damaged or cut short;
+/// TooLarge, without inflating further, as soon as the output would pass `limit` bytes.
+GunzipResult gunzip(const std::vector<char>& input, std::vector<char>& output, std::size_t limit);
 
 }  // namespace engine::network

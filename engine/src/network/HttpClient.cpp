@@ -5,7 +5,10 @@
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
+#include <cerrno>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <deque>
 #include <filesystem>
 #include <fstream>
@@ -13,6 +16,8 @@
 #include <sstream>
 #include <thread>
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "engine/Log.h"
@@ -30,10 +35,79 @@ constexpr const char* kFallbackCaBundle = "/etc/ssl/certs/ca-certificates.crt";
 HttpClient* s_instance = nullptr;
 std::mutex s_instanceMutex;
 
+// Private folders of merged CA bundles still on disk; whatever a client did not remove itself
+// goes at exit.
+std::mutex s_caFoldersMutex;
+std::vector<std::string>* s_caFolders = nullptr;
+
+void removeCaFoldersAtExit() {
+    std::lock_guard<std::mutex> lock(s_caFoldersMutex);
+    if (!s_caFolders) return;
+    for (const std::string& folder : *s_caFolders) {
+        std::error_code error;
+        std::filesystem::remove_all(folder, error);
+    }
+    s_caFolders->clear();
+}
+
+void keepCaFolder(const std::string& folder) {
+    std::lock_guard<std::mutex> lock(s_caFoldersMutex);
+    if (!s_caFolders) {
+        s_caFolders = new std::vector<std::string>;  // outlives every static destructor
+        std::atexit(removeCaFoldersAtExit);
+    }
+    s_caFolders->push_back(folder);
+}
+
+void dropCaFolder(const std::string& folder) {
+    {
+        std::lock_guard<std::mutex> lock(s_caFoldersMutex);
+        if (s_caFolders) std::erase(*s_caFolders, folder);
+    }
+    std::error_code error;
+    std::filesystem::remove_all(folder, error);
+}
+
+// A fresh folder only the owner may enter ("" and a log line when none can be made).
+std::string makePrivateFolder(const std::string& prefix) {
+    std::error_code error;
+    std::filesystem::path base = std::filesystem::temp_directory_path(error);
+    if (error) base = "/tmp";
+    std::string pattern = (base / (prefix + std::to_string(getpid()) + "-XXXXXX")).string();
+    if (!mkdtemp(pattern.data())) {
+        log("HttpClient: cannot make a private folder in %s: %s", base.c_str(), std::strerror(errno));
+        return {};
+    }
+    keepCaFolder(pattern);
+    return pattern;
+}
+
+// Writes a file that only the owner may read; with `fresh`, false when it exists already.
+bool writePrivateFile(const std::string& path, const std::string& text, bool fresh) {
+    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | (fresh ? O_EXCL : O_TRUNC), 0600);
+    if (fd < 0) return false;
+    if (!fresh && ::fchmod(fd, 0600) != 0) {
+        ::close(fd);
+        return false;
+    }
+    std::size_t done = 0;
+    while (done < text.size()) {
+        ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        done += static_cast<std::size_t>(n);
+    }
+    bool ok = ::close(fd) == 0 && done == text.size();
+    if (!ok) ::unlink(path.c_str());
+    return ok;
+}
+
 struct Settings {
     long connectMs = 30000;
     long transferMs = 60000;
     long maxPerHost = 16;
+    std::size_t maxReplyBytes = HttpClient::kDefaultMaxReplyBytes;
+    std::size_t maxDecodedBytes = HttpClient::kDefaultMaxDecodedBytes;
     bool cookiesOn = false;
     std::string cookieDirectory;
     std::string extraCaFile;
@@ -49,6 +123,9 @@ struct Job {
 
     CURL* easy = nullptr;
     curl_slist* headerList = nullptr;
+    std::size_t maxReplyBytes = 0;
+    std::size_t maxDecodedBytes = 0;
+    bool tooLarge = false;  // the body passed maxReplyBytes; the transfer was stopped
     std::vector<char> data;
     std::vector<char> header;
     char errorBuffer[CURL_ERROR_SIZE] = {};
@@ -66,6 +143,30 @@ size_t appendBytes(char* data, size_t size, size_t count, void* user) {
     return size * count;
 }
 
+// Body bytes, up to the job's bound; past it curl stops the transfer with a write error.
+size_t appendBody(char* data, size_t size, size_t count, void* user) {
+    auto* job = static_cast<Job*>(user);
+    const std::size_t bytes = size * count;
+    if (bytes > job->maxReplyBytes - job->data.size()) {
+        job->tooLarge = true;
+        return 0;
+    }
+    job->data.insert(job->data.end(), data, data + bytes);
+    return bytes;
+}
+
+// The name of the first header line holding a line break or NUL, which would end the line early
+// and start another (header injection); "" when every line is clean.
+std::string headerWithLineBreak(const std::vector<std::string>& lines) {
+    for (const std::string& line : lines) {
+        static const std::string kBreaks("\r\n\0", 3);
+        if (line.find_first_of(kBreaks) == std::string::npos) continue;
+        std::string name = line.substr(0, line.find_first_of(kBreaks + ":"));
+        return name.empty() ? "(unnamed)" : name;
+    }
+    return {};
+}
+
 std::string readWholeFile(const std::string& path, bool* ok) {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
@@ -80,12 +181,7 @@ std::string readWholeFile(const std::string& path, bool* ok) {
 
 bool writeFileAtomically(const std::string& path, const std::string& text) {
     std::string temp = path + ".tmp";
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        if (!out) return false;
-        out << text;
-        if (!out.flush()) return false;
-    }
+    if (!writePrivateFile(temp, text, false)) return false;
     std::error_code error;
     std::filesystem::rename(temp, path, error);
     if (error) {
@@ -128,6 +224,7 @@ struct HttpClient::Impl {
     std::string savedCookies;
     std::string systemBundlePath;
     std::string caBundle;        // the system bundle plus the extra CA, in a temporary file
+    std::string caFolder;        // private folder (0700) holding it
     std::string caBundleSource;  // the extra CA file it was made from
     int caBundleSerial = 0;
     long appliedMaxPerHost = -1;
@@ -228,6 +325,8 @@ void HttpClient::Impl::run() {
     }
     running.clear();
     removeCaBundle();
+    if (!caFolder.empty()) dropCaFolder(caFolder);
+    caFolder.clear();
 }
 
 void HttpClient::Impl::begin(Job* job, const Settings& s) {
@@ -236,18 +335,27 @@ void HttpClient::Impl::begin(Job* job, const Settings& s) {
         fail(job, "unknown request method");
         return;
     }
+    // Never for a header that came from a reply or a user, whoever the caller is.
+    if (std::string bad = headerWithLineBreak(job->headers); !bad.empty()) {
+        log("HttpClient: %s %s not sent: header \"%s\" holds a line break", methodName(job->type), job->url.c_str(),
+            bad.c_str());
+        fail(job, "header \"" + bad + "\" holds a line break");
+        return;
+    }
     CURL* easy = curl_easy_init();
     if (!easy) {
         fail(job, "cannot create a transfer");
         return;
     }
     job->easy = easy;
+    job->maxReplyBytes = s.maxReplyBytes;
+    job->maxDecodedBytes = s.maxDecodedBytes;
     curl_easy_setopt(easy, CURLOPT_URL, job->url.c_str());
     curl_easy_setopt(easy, CURLOPT_PRIVATE, job);
     curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, job->errorBuffer);
-    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, appendBytes);
-    curl_easy_setopt(easy, CURLOPT_WRITEDATA, &job->data);
+    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, appendBody);
+    curl_easy_setopt(easy, CURLOPT_WRITEDATA, job);
     curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, appendBytes);
     curl_easy_setopt(easy, CURLOPT_HEADERDATA, &job->header);
     curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
@@ -319,8 +427,16 @@ void HttpClient::Impl::finish(Job* job, CURLcode result) {
                        [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
         if (encoding == "gzip" || encoding == "x-gzip") {
             std::vector<char> decoded;
-            if (network::gunzip(job->data, decoded)) {
+            network::GunzipResult decoding = network::gunzip(job->data, decoded, job->maxDecodedBytes);
+            if (decoding == network::GunzipResult::Ok) {
                 response->responseData() = std::move(decoded);
+            } else if (decoding == network::GunzipResult::TooLarge) {
+                std::string error = "gzip reply inflates past " + std::to_string(job->maxDecodedBytes) + " bytes";
+                log("HttpClient: %s %s: %s (%zu bytes sent)", methodName(job->type), job->url.c_str(), error.c_str(),
+                    job->data.size());
+                response->setSucceed(false);
+                response->setResponseCode(0);
+                response->setErrorBuffer(error);
             } else {
                 log("HttpClient: %s %s: damaged gzip reply (%zu bytes)", methodName(job->type),
                     job->url.c_str(), job->data.size());
@@ -332,6 +448,12 @@ void HttpClient::Impl::finish(Job* job, CURLcode result) {
         } else {
             response->responseData() = std::move(job->data);
         }
+    } else if (job->tooLarge) {
+        std::string error = "reply larger than " + std::to_string(job->maxReplyBytes) + " bytes";
+        log("HttpClient: %s %s failed: %s", methodName(job->type), job->url.c_str(), error.c_str());
+        response->setSucceed(false);
+        response->setResponseCode(0);
+        response->setErrorBuffer(error);
     } else {
         std::string error = job->errorBuffer[0] ? job->errorBuffer : curl_easy_strerror(result);
         log("HttpClient: %s %s failed: %s", methodName(job->type), job->url.c_str(), error.c_str());
@@ -440,10 +562,10 @@ std::string HttpClient::Impl::caBundleFor(const Settings& s) {
     if (!bundle.empty() && bundle.back() != '\n') bundle += '\n';
     bundle += extra;
     // A new name for every bundle: curl's store cache is keyed by the file name.
-    std::string path = (std::filesystem::temp_directory_path() /
-                        ("kids-http-ca-" + std::to_string(getpid()) + "-" + std::to_string(++caBundleSerial) + ".pem"))
-                           .string();
-    if (!writeFileAtomically(path, bundle)) {
+    if (caFolder.empty()) caFolder = makePrivateFolder("kids-http-ca-");
+    if (caFolder.empty()) return systemBundlePath;
+    std::string path = caFolder + "/bundle-" + std::to_string(++caBundleSerial) + ".pem";
+    if (!writePrivateFile(path, bundle, true)) {
         log("HttpClient: cannot write the CA bundle %s; using the system bundle", path.c_str());
         return systemBundlePath;
     }
@@ -558,6 +680,26 @@ void HttpClient::setMaxConnectionsPerHost(int count) {
         _impl->settings.maxPerHost = std::max(0, count);
     }
     curl_multi_wakeup(_impl->multi);
+}
+
+void HttpClient::setMaxReplyBytes(std::size_t bytes) {
+    std::lock_guard<std::mutex> lock(_impl->mutex);
+    _impl->settings.maxReplyBytes = bytes;
+}
+
+void HttpClient::setMaxDecodedBytes(std::size_t bytes) {
+    std::lock_guard<std::mutex> lock(_impl->mutex);
+    _impl->settings.maxDecodedBytes = bytes;
+}
+
+std::size_t HttpClient::getMaxReplyBytes() const {
+    std::lock_guard<std::mutex> lock(_impl->mutex);
+    return _impl->settings.maxReplyBytes;
+}
+
+std::size_t HttpClient::getMaxDecodedBytes() const {
+    std::lock_guard<std::mutex> lock(_impl->mutex);
+    return _impl->settings.maxDecodedBytes;
 }
 
 std::size_t HttpClient::pendingCount() const { return _impl->shared->pending; }

@@ -304,7 +304,8 @@ std::vector<uint8_t> FileUtils::getDataFromFile(const std::string& filename) con
     return std::vector<uint8_t>(data.begin(), data.end());
 }
 
-bool FileUtils::writeBytes(const void* data, std::size_t size, const std::string& fullPath, int permissions) {
+bool FileUtils::writeBytes(const void* data, std::size_t size, const std::string& fullPath, int permissions,
+                           bool sync) {
     if (isWriteFailureForTesting()) {
         log("FileUtils: write of \"%s\" failed (write failure switch is on)", fullPath.c_str());
         return false;
@@ -332,7 +333,7 @@ bool FileUtils::writeBytes(const void* data, std::size_t size, const std::string
             done += static_cast<std::size_t>(n);
         }
     }
-    if (ok && ::fsync(fd) != 0) ok = false;
+    if (ok && sync && ::fsync(fd) != 0) ok = false;
     int savedErrno = errno;
     if (::close(fd) != 0) ok = false;
     if (ok && std::rename(temp.c_str(), fullPath.c_str()) != 0) {
@@ -357,6 +358,10 @@ bool FileUtils::writeStringToFile(const std::string& data, const std::string& fu
 
 bool FileUtils::writeDataToFile(const std::vector<uint8_t>& data, const std::string& fullPath) {
     return writeBytes(data.data(), data.size(), fullPath, -1);
+}
+
+bool FileUtils::writeDataToFileUnsynced(const std::vector<uint8_t>& data, const std::string& fullPath) {
+    return writeBytes(data.data(), data.size(), fullPath, -1, false);
 }
 
 namespace {

@@ -193,6 +193,67 @@ struct Reader {
     }
 };
 
+// Whether XML text carries the bytes exactly: well-formed UTF-8 of XML characters, and no line
+// break a reader would normalise ("\r") or character XML cannot hold (NUL, other controls).
+bool fitsXmlText(const std::string& text) {
+    const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+    const unsigned char* end = p + text.size();
+    while (p < end) {
+        unsigned char c = *p;
+        if (c < 0x80) {
+            if (c < 0x20 && c != '\t' && c != '\n') return false;
+            ++p;
+            continue;
+        }
+        int extra = c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : c >= 0xC0 ? 1 : -1;
+        if (extra < 0 || c > 0xF4 || end - p <= extra) return false;
+        unsigned int code = c & (0x3F >> extra);
+        for (int i = 1; i <= extra; ++i) {
+            if ((p[i] & 0xC0) != 0x80) return false;
+            code = (code << 6) | (p[i] & 0x3F);
+        }
+        static const unsigned int kLeast[] = {0, 0x80, 0x800, 0x10000};
+        if (code < kLeast[extra] || code > 0x10FFFF) return false;        // overlong or too large
+        if ((code >= 0xD800 && code <= 0xDFFF) || code == 0xFFFE || code == 0xFFFF) return false;
+        p += extra + 1;
+    }
+    return true;
+}
+
+std::string base64(const std::string& bytes) {
+    static const char kDigits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    std::string out;
+    out.reserve((bytes.size() + 2) / 3 * 4);
+    std::size_t i = 0;
+    for (; i + 2 < bytes.size(); i += 3) {
+        unsigned int n = (static_cast<unsigned char>(bytes[i]) << 16) | (static_cast<unsigned char>(bytes[i + 1]) << 8) |
+                         static_cast<unsigned char>(bytes[i + 2]);
+        out += kDigits[n >> 18];
+        out += kDigits[(n >> 12) & 63];
+        out += kDigits[(n >> 6) & 63];
+        out += kDigits[n & 63];
+    }
+    if (i < bytes.size()) {
+        unsigned int n = static_cast<unsigned char>(bytes[i]) << 16;
+        if (i + 1 < bytes.size()) n |= static_cast<unsigned char>(bytes[i + 1]) << 8;
+        out += kDigits[n >> 18];
+        out += kDigits[(n >> 12) & 63];
+        out += i + 1 < bytes.size() ? kDigits[(n >> 6) & 63] : '=';
+        out += '=';
+    }
+    return out;
+}
+
+// A string goes out as <string>, or as <data> when XML text would not give its bytes back (the
+// reader turns <data> into the same string).
+void writeString(pugi::xml_node parent, const std::string& text) {
+    if (fitsXmlText(text)) {
+        parent.append_child("string").text().set(text.c_str());
+    } else {
+        parent.append_child("data").text().set(base64(text).c_str());
+    }
+}
+
 void writeValue(pugi::xml_node parent, const Value& v, int depth);
 
 void writeMap(pugi::xml_node parent, const ValueMap& map, int depth) {
@@ -217,7 +278,7 @@ void writeValue(pugi::xml_node parent, const Value& v, int depth) {
         case Value::Type::BOOLEAN: parent.append_child(v.asBool() ? "true" : "false"); break;
         case Value::Type::INTEGER: parent.append_child("integer").text().set(v.asString().c_str()); break;
         case Value::Type::DOUBLE: parent.append_child("real").text().set(v.asString().c_str()); break;
-        case Value::Type::STRING: parent.append_child("string").text().set(v.asString().c_str()); break;
+        case Value::Type::STRING: writeString(parent, v.asString()); break;
         case Value::Type::VECTOR:
             // Anything deeper than a reader accepts would not read back; write it empty.
             if (depth < FileUtils::kMaxPlistDepth) writeList(parent, v.asValueVector(), depth);

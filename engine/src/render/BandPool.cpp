@@ -3,7 +3,7 @@
 namespace engine::render {
 
 BandPool::BandPool(int threads) {
-    for (int i = 0; i < threads; ++i) _threads.emplace_back(&BandPool::work, this, i + 1);
+    for (int i = 0; i < threads; ++i) _threads.emplace_back(&BandPool::work, this);
 }
 
 BandPool::~BandPool() {
@@ -15,25 +15,43 @@ BandPool::~BandPool() {
     for (std::thread& t : _threads) t.join();
 }
 
+int BandPool::claim(unsigned long generation) {
+    std::lock_guard<std::mutex> lock(_mutex);
+    if (generation != _generation || _next >= _count) return -1;
+    return _next++;
+}
+
+void BandPool::finish() {
+    std::lock_guard<std::mutex> lock(_mutex);
+    if (++_finished == _count) _done.notify_all();
+}
+
 void BandPool::run(const std::function<void(int band)>& job) {
     if (_threads.empty()) {
         job(0);
         return;
     }
+    unsigned long generation = 0;
     {
         std::lock_guard<std::mutex> lock(_mutex);
         _job = &job;
-        _pending = int(_threads.size());
-        ++_generation;
+        _count = bandCount();
+        _next = 0;
+        _finished = 0;
+        generation = ++_generation;
     }
     _wake.notify_all();
-    job(0);
+    // The caller takes bands too, all of them if the workers are slow to wake (a busy machine).
+    for (int band; (band = claim(generation)) >= 0;) {
+        job(band);
+        finish();
+    }
     std::unique_lock<std::mutex> lock(_mutex);
-    _done.wait(lock, [this] { return _pending == 0; });
+    _done.wait(lock, [this] { return _finished == _count; });
     _job = nullptr;
 }
 
-void BandPool::work(int band) {
+void BandPool::work() {
     unsigned long seen = 0;
     for (;;) {
         const std::function<void(int)>* job = nullptr;
@@ -44,10 +62,10 @@ void BandPool::work(int band) {
             seen = _generation;
             job = _job;
         }
-        (*job)(band);
-        {
-            std::lock_guard<std::mutex> lock(_mutex);
-            if (--_pending == 0) _done.notify_one();
+        // A band claimed for this generation keeps the caller waiting, so the job stays alive.
+        for (int band; (band = claim(seen)) >= 0;) {
+            (*job)(band);
+            finish();
         }
     }
 }

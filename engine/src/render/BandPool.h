@@ -20,12 +20,16 @@ public:
 
     /// Bands the pool splits a job into: the workers and the caller.
     int bandCount() const { return int(_threads.size()) + 1; }
-    /// Runs job(band) for every band, the caller taking one; returns when all are done.
+    /// Runs job(band) once for every band, on whichever of the workers and the caller claims it
+    /// first (the caller does them all when no worker wakes in time); returns when all are done.
     /// Not re-entrant; one caller at a time.
     void run(const std::function<void(int band)>& job);
 
 private:
-    void work(int band);
+    void work();
+    /// The next band of that run, or -1 when none is left (or the run is over).
+    int claim(unsigned long generation);
+    void finish();
 
     std::vector<std::thread> _threads;
     std::mutex _mutex;
@@ -33,7 +37,9 @@ private:
     std::condition_variable _done;
     const std::function<void(int)>* _job = nullptr;
     unsigned long _generation = 0;
-    int _pending = 0;
+    int _count = 0;     // bands of the current run
+    int _next = 0;      // the next band to claim
+    int _finished = 0;  // bands done
     bool _stop = false;
 };
 

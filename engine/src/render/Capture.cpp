@@ -2,31 +2,45 @@
 
 #include <cairo.h>
 
+#include <algorithm>
 #include <cmath>
+#include <thread>
 
 #include "engine/FileUtils.h"
 #include "engine/Image.h"
 #include "engine/Log.h"
 #include "engine/Node.h"
 #include "engine/RenderContext.h"
+#include "render/BandPool.h"
 #include "render/Pixels.h"
+#include "render/PngBands.h"
 
 namespace engine::utils {
 
-std::unique_ptr<Image> captureNode(Node* node, float scale) {
+namespace {
+
+// Worker threads that paint captures in bands (the frame renderer has its own).
+render::BandPool& capturePool() {
+    static render::BandPool pool(std::clamp(int(std::thread::hardware_concurrency()) - 1, 0, 3));
+    return pool;
+}
+
+// The node's content drawn at `scale` into a new ARGB32 surface (null and a log line when there
+// is nothing to draw into).
+cairo_surface_t* drawNode(Node* node, float scale, const char* who) {
     if (!node) {
-        log("captureNode: no node given");
+        log("%s: no node given", who);
         return nullptr;
     }
     const Size size = node->getContentSize();
     const long width = std::lround(size.width * scale), height = std::lround(size.height * scale);
     if (!(scale > 0.f) || width <= 0 || height <= 0 || width > Image::kMaxDimension || height > Image::kMaxDimension) {
-        log("captureNode: nothing to capture at %g x %g times %g", size.width, size.height, scale);
+        log("%s: nothing to capture at %g x %g times %g", who, size.width, size.height, scale);
         return nullptr;
     }
     cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, int(width), int(height));
     if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
-        log("captureNode: cannot make a %ld x %ld picture", width, height);
+        log("%s: cannot make a %ld x %ld picture", who, width, height);
         cairo_surface_destroy(surface);
         return nullptr;
     }
@@ -37,12 +51,47 @@ std::unique_ptr<Image> captureNode(Node* node, float scale) {
         base.d = -scale;
         base.ty = float(height);
         RenderContext context(surface, base);
+        context.setBandPool(&capturePool());
         context.overrideTransform(node, AffineTransform::IDENTITY);
         node->visit(context);  // a hidden node gives a transparent picture
     }
+    cairo_surface_flush(surface);
+    return surface;
+}
+
+bool writePNG(const std::vector<uint8_t>& bytes, const std::string& path, const char* who, bool sync) {
+    FileUtils* files = FileUtils::getInstance();
+    const std::string full = files->isAbsolutePath(path) ? path : files->getWritablePath() + path;
+    if (!(sync ? files->writeDataToFile(bytes, full) : files->writeDataToFileUnsynced(bytes, full))) {
+        log("%s: cannot write \"%s\"", who, full.c_str());
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+std::unique_ptr<Image> captureNode(Node* node, float scale) {
+    cairo_surface_t* surface = drawNode(node, scale, "captureNode");
+    if (!surface) return nullptr;
     std::unique_ptr<Image> image = render::imageOf(surface);
     cairo_surface_destroy(surface);
     return image;
+}
+
+bool saveNodeToPNG(Node* node, float scale, const std::string& path) {
+    cairo_surface_t* surface = drawNode(node, scale, "saveNodeToPNG");
+    if (!surface) return false;
+    std::vector<uint8_t> bytes;
+    const bool encoded = render::encodeOpaquePng(
+        cairo_image_surface_get_data(surface), cairo_image_surface_get_width(surface),
+        cairo_image_surface_get_height(surface), cairo_image_surface_get_stride(surface), capturePool(), bytes);
+    cairo_surface_destroy(surface);
+    if (!encoded) {
+        log("saveNodeToPNG: cannot encode \"%s\"", path.c_str());
+        return false;
+    }
+    return writePNG(bytes, path, "saveNodeToPNG", false);
 }
 
 bool saveImageToPNG(const Image& image, const std::string& path, bool withAlpha) {
@@ -50,21 +99,15 @@ bool saveImageToPNG(const Image& image, const std::string& path, bool withAlpha)
         log("saveImageToPNG: empty picture, \"%s\" not written", path.c_str());
         return false;
     }
-    FileUtils* files = FileUtils::getInstance();
-    const std::string full = files->isAbsolutePath(path) ? path : files->getWritablePath() + path;
     std::vector<uint8_t> bytes;
     bool encoded = withAlpha ? Image::encodePNG(image.getData().data(), image.getWidth(), image.getHeight(), true, bytes)
                              : Image::encodePNG(render::overBlack(image.getData()).data(), image.getWidth(),
                                                 image.getHeight(), false, bytes);
     if (!encoded) {
-        log("saveImageToPNG: cannot encode \"%s\"", full.c_str());
+        log("saveImageToPNG: cannot encode \"%s\"", path.c_str());
         return false;
     }
-    if (!files->writeDataToFile(bytes, full)) {
-        log("saveImageToPNG: cannot write \"%s\"", full.c_str());
-        return false;
-    }
-    return true;
+    return writePNG(bytes, path, "saveImageToPNG", true);
 }
 
 }  // namespace engine::utils

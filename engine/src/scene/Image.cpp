@@ -178,32 +178,53 @@ bool Image::initWithRGBAData(const uint8_t* rgba, int width, int height) {
     return true;
 }
 
+namespace {
+constexpr int kPngFilter = PNG_FILTER_UP;
+constexpr int kPngLevel = 1;
+
+void appendPngBytes(png_structp png, png_bytep data, png_size_t length) {
+    auto* out = static_cast<std::vector<uint8_t>*>(png_get_io_ptr(png));
+    out->insert(out->end(), data, data + length);
+}
+void flushNothing(png_structp) {}
+void pngWriteError(png_structp png, png_const_charp message) {
+    log("Image: PNG encoding failed: %s", message);
+    png_longjmp(png, 1);
+}
+void pngWriteWarning(png_structp, png_const_charp) {}
+}  // namespace
+
 bool Image::encodePNG(const uint8_t* rgba, int width, int height, bool withAlpha, std::vector<uint8_t>& out) {
     out.clear();
     if (!rgba || width <= 0 || height <= 0) return false;
-    std::vector<uint8_t> rgb;
-    const uint8_t* source = rgba;
-    if (!withAlpha) {
-        rgb.resize(std::size_t(width) * height * 3);
-        for (std::size_t i = 0, n = std::size_t(width) * height; i < n; ++i) {
-            std::memcpy(&rgb[i * 3], &rgba[i * 4], 3);
-        }
-        source = rgb.data();
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, pngWriteError, pngWriteWarning);
+    if (!png) return false;
+    png_infop info = png_create_info_struct(png);
+    if (!info) {
+        png_destroy_write_struct(&png, nullptr);
+        return false;
     }
-    png_image image;
-    std::memset(&image, 0, sizeof image);
-    image.version = PNG_IMAGE_VERSION;
-    image.width = static_cast<png_uint_32>(width);
-    image.height = static_cast<png_uint_32>(height);
-    image.format = withAlpha ? PNG_FORMAT_RGBA : PNG_FORMAT_RGB;
-    png_alloc_size_t size = 0;
-    if (!png_image_write_to_memory(&image, nullptr, &size, 0, source, 0, nullptr)) return false;
-    out.resize(size);
-    if (!png_image_write_to_memory(&image, out.data(), &size, 0, source, 0, nullptr)) {
+    std::vector<png_const_bytep> rows(static_cast<std::size_t>(height));
+    for (int y = 0; y < height; ++y) rows[std::size_t(y)] = rgba + std::size_t(y) * std::size_t(width) * 4;
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
         out.clear();
         return false;
     }
-    out.resize(size);
+    out.reserve(std::size_t(width) * height);  // a guess that saves most regrowth
+    png_set_write_fn(png, &out, appendPngBytes, flushNothing);
+    png_set_IHDR(png, info, png_uint_32(width), png_uint_32(height), 8,
+                 withAlpha ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    // One pass with one cheap filter and a fast level: pictures of the scene are written while
+    // it runs, where the smallest file costs more than it saves.
+    png_set_filter(png, PNG_FILTER_TYPE_BASE, kPngFilter);
+    png_set_compression_level(png, kPngLevel);
+    png_write_info(png, info);
+    if (!withAlpha) png_set_filler(png, 0, PNG_FILLER_AFTER);  // rows stay RGBA; the A byte is dropped
+    png_write_image(png, const_cast<png_bytepp>(rows.data()));
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
     return true;
 }
 

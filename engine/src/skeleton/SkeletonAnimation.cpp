@@ -141,12 +141,25 @@ bool SkeletonAnimation::initWithJsonFile(const std::string& jsonPath, const std:
 
 std::shared_ptr<SkeletonTrackEntry> SkeletonAnimation::setAnimation(int track, const std::string& name,
                                                                     bool loop) {
+    _state->setTimeAhead(timeAheadOfClock());
     return _state->setAnimation(track, name, loop);
 }
 
 std::shared_ptr<SkeletonTrackEntry> SkeletonAnimation::addAnimation(int track, const std::string& name,
                                                                     bool loop, float delay) {
+    _state->setTimeAhead(timeAheadOfClock());
     return _state->addAnimation(track, name, loop, delay);
+}
+
+double SkeletonAnimation::timeAheadOfClock() const {
+    // Inside a frame, before this node's clock has run: the frame's time has already moved for
+    // timers and actions, and this node's tick will bring it.
+    Director* director = _hookDirector;
+    if (!director || !_running || !director->isInFrameTime()) return 0.0;
+    const unsigned int frame = director->getTotalFrames();
+    if (frame == _enteredFrame || frame == _tickedFrame) return 0.0;
+    if (getScheduler()->isTargetPaused(this)) return 0.0;
+    return director->getDeltaTime();
 }
 
 std::shared_ptr<SkeletonTrackEntry> SkeletonAnimation::getCurrent(int track) const {
@@ -250,6 +263,7 @@ void SkeletonAnimation::removeClockHook() {
 }
 
 void SkeletonAnimation::tick(float dt) {
+    if (_hookDirector) _tickedFrame = _hookDirector->getTotalFrames();
     // Entered during this frame: its time starts with the next one.
     if (_hookDirector && _hookDirector->getTotalFrames() == _enteredFrame) return;
     if (!_running || getScheduler()->isTargetPaused(this)) return;

@@ -64,7 +64,7 @@ std::shared_ptr<SkeletonTrackEntry> SkeletonAnimationState::setAnimation(int tra
     t.queue.clear();
     if (t.current) retire(t, std::move(t.current));
     auto entry = makeEntry(track, animation, loop, 0.f);
-    entry->_startAt = t.clock;
+    entry->_startAt = t.clock + _timeAhead * _timeScale;
     entry->_current = true;
     t.current = entry;
     return entry;
@@ -81,7 +81,7 @@ std::shared_ptr<SkeletonTrackEntry> SkeletonAnimationState::addAnimation(int tra
     auto entry = makeEntry(track, animation, loop, delay);
     const SkeletonTrackEntry* previous = !t.queue.empty() ? t.queue.back().get() : t.current.get();
     if (!previous) {
-        entry->_startAt = t.clock + std::max(0.0, static_cast<double>(delay));
+        entry->_startAt = t.clock + _timeAhead * _timeScale + std::max(0.0, static_cast<double>(delay));
     } else if (delay > 0.f) {
         entry->_startAt = previous->_startAt + delay;
     } else {
@@ -93,7 +93,7 @@ std::shared_ptr<SkeletonTrackEntry> SkeletonAnimationState::addAnimation(int tra
         }
         entry->_startAt = previous->_startAt + passEnd + delay;
     }
-    entry->_startAt = std::max(entry->_startAt, t.clock);
+    entry->_startAt = std::max(entry->_startAt, t.clock + _timeAhead * _timeScale);
     t.queue.push_back(entry);
     return entry;
 }
@@ -177,6 +177,7 @@ void SkeletonAnimationState::advance(Track& t, double dt, std::vector<Pending>& 
 
 void SkeletonAnimationState::update(float dt) {
     double step = dt > 0.f ? static_cast<double>(dt) * _timeScale : 0.0;
+    _timeAhead = 0.0;
     std::vector<Pending> notes;
     for (auto& [number, t] : _tracks) advance(t, step, notes);
 

@@ -141,7 +141,8 @@ bool Widget::onTouchBegan(Touch* touch, Event*) {
     setHighlighted(true);
     if (_propagateTouchEvents) propagateTouchEvent(TouchEventType::BEGAN, this, touch);
     pushDownEvent();
-    return true;
+    // A callback that hid, disabled or removed the widget cancelled the press: no claim.
+    return _pressedTouch == touch;
 }
 
 void Widget::onTouchMoved(Touch* touch, Event*) {

@@ -26,8 +26,10 @@ namespace engine::ui {
 /// The touch callback gets BEGAN (0), MOVED (1), then ENDED (2) when the touch is released
 /// inside the hit area, or CANCELED (3) otherwise: released outside, cancelled by the input,
 /// taken over by a scrolling ancestor, or the widget hidden or disabled while held. A widget
-/// removed from the scene while held gets nothing more. The click callback follows ENDED. The
-/// touch dispatcher ignores the director's pause, so clicks arrive while the director is paused.
+/// removed from the scene while held gets nothing more. A press that its own BEGAN callback
+/// cancels (hiding, disabling or removing the widget) holds no claim and swallows nothing. The
+/// click callback follows ENDED. The touch dispatcher ignores the director's pause, so clicks
+/// arrive while the director is paused.
 /// Callbacks may remove the widget, hide it, or change its touch settings. Main thread only.
 class Widget : public Node {
 public:

@@ -1,0 +1,467 @@
+#include "MainLayer.h"
+
+#include <cstdlib>
+#include <ctime>
+
+#include "BaseLayer.h"
+#include "UILayer/StageLayer.h"
+#include "UILayer/StageUINode.h"
+#include "Utilities/AudioGlobal.h"
+#include "Utilities/Global.h"
+#include "Utilities/Loading.h"
+#include "Utilities/SLInfoForJsonManager.h"
+#include "Utilities/UserInfoDoc.h"
+#include "engine/Actions.h"
+#include "engine/AnimationCache.h"
+#include "engine/Director.h"
+#include "engine/Log.h"
+#include "engine/Random.h"
+#include "engine/Scene.h"
+#include "engine/Sprite.h"
+#include "engine/SpriteFrameCache.h"
+#include "engine/TextureCache.h"
+#include "engine/ui/Button.h"
+#include "games/GameTable.h"
+
+#if __has_include("UILayer/LodingLayer.h")
+#include "UILayer/LodingLayer.h"
+#define KIDS_HAVE_HOME_SCREEN 1
+#endif
+#if __has_include("UILayer/SettleAccountsLayer.h")
+#include "UILayer/SettleAccountsLayer.h"
+#define KIDS_HAVE_RESULTS_SCREEN 1
+#endif
+
+using engine::CallFunc;
+using engine::DelayTime;
+using engine::Sequence;
+
+std::function<engine::Scene*()> MainLayer::homeSceneMaker;
+
+namespace {
+constexpr int kBackdropZ = 2;
+constexpr int kStageZ = 3;
+constexpr int kGameZ = 10;
+[[maybe_unused]] constexpr int kSettleZ = 15;
+constexpr int kButtonZ = 100;
+constexpr int kPanelZ = 200;
+constexpr int kLoadingZ = 99999;
+constexpr int kLoadingTag = 99999;
+constexpr int kVideoLessonId = 20;
+constexpr const char* kStageMusic = "UILayer/music/system_stage_bgm.mp3";
+
+void purgeCaches() {
+    engine::AnimationCache::destroyInstance();
+    engine::SpriteFrameCache::getInstance()->removeUnusedSpriteFrames();
+    engine::TextureCache::getInstance()->removeUnusedTextures();
+}
+
+rapidjson::Document* record() {
+    SLInfoForJsonManager* manager = Global::getInstance()->getUserDataManager();
+    return manager ? manager->getUserInfoDoc() : nullptr;
+}
+
+int newbieStep(const char* key) {
+    rapidjson::Document* doc = record();
+    const rapidjson::Value* newbie = doc ? userdoc::member(static_cast<const rapidjson::Value*>(doc), "dataNewbie") : nullptr;
+    return std::atoi(userdoc::text(newbie, key).c_str());
+}
+}  // namespace
+
+engine::Scene* MainLayer::createScene() {
+    engine::Scene* scene = engine::Scene::createWithPhysics();
+    if (!scene) return nullptr;
+    MainLayer* layer = MainLayer::create();
+    if (!layer) return nullptr;
+    scene->addChild(layer);
+    return scene;
+}
+
+MainLayer::~MainLayer() {
+    if (curGameLayer) curGameLayer->release();
+    Global* global = Global::m_pInstance.load();
+    if (global && global->getMainLayer() == this) {
+        global->setMainLayer(nullptr);
+        global->clearCurStage();
+    }
+}
+
+engine::ui::Button* MainLayer::smallButton(const char* picture, engine::Node* parent, int z, const char* name) {
+    engine::ui::Button* button = engine::ui::Button::create(picture);
+    if (!button) button = engine::ui::Button::create();
+    button->setScale(0.5f);
+    button->ignoreContentAdaptWithSize(false);
+    button->setName(name);
+    parent->addChild(button, z);
+    return button;
+}
+
+bool MainLayer::init() {
+    if (!engine::Layer::init()) return false;
+    curGameLayer = nullptr;
+    sucStage = false;
+    pendingLockFlag = false;
+    pendingLockIndex = 0;
+    engine::random::seed48(static_cast<long>(std::time(nullptr)));
+
+    Global* global = Global::getInstance();
+    global->setMainLayer(this);
+    visibleSize = engine::Director::getInstance()->getVisibleSize();
+    logicSize = engine::Size(1024.f, 640.f);
+    logicVisibleDifference = engine::Size(visibleSize.width - logicSize.width, visibleSize.height - logicSize.height);
+    global->setLogicSize(logicSize);
+    global->setLogicAndVisibleDifference(logicVisibleDifference);
+    float w = visibleSize.width;
+    float h = visibleSize.height;
+
+    backdrop = engine::Sprite::create("UILayer/sys_ending_bg.png");
+    if (!backdrop) backdrop = engine::Sprite::create();
+    backdrop->setScale(0.5f);
+    backdrop->setPosition(0.5f * w, 0.5f * h);
+    addChild(backdrop, kBackdropZ);
+
+    pauseButton = smallButton("UILayer/sys_utilities_bt_pause.png", this, kButtonZ, "pauseButton");
+    pauseButton->setPosition(0.95f * w, h - 0.5f * pauseButton->getBoundingBox().size.height);
+    pauseButton->setVisible(false);
+    pauseButton->addClickEventListener([this](engine::Ref*) { pauseCallBack(); });
+
+    backButton = smallButton("UILayer/sys_utilities_bt_back.png", this, kButtonZ, "backButton");
+    backButton->setPosition(0.93f * w, 0.9f * h);
+    backButton->addClickEventListener([this](engine::Ref*) { skipWorldCallBack(); });
+
+    stageLayer = StageLayer::create();
+    if (stageLayer) {
+        stageLayer->setPosition(0.f, 0.f);
+        addChild(stageLayer, kStageZ);
+    }
+
+#ifdef KIDS_HAVE_RESULTS_SCREEN
+    if (SettleAccountsLayer* settle = SettleAccountsLayer::create()) {
+        settle->setPosition(0.5f * logicVisibleDifference.width, 0.5f * logicVisibleDifference.height);
+        settle->setVisibleSettleAccounts(false);
+        addChild(settle, kSettleZ);
+        settleLayer = settle;
+    }
+#endif
+
+    pausePanel = engine::ui::Button::create("UtilitiesImage/black.png");
+    if (!pausePanel) pausePanel = engine::ui::Button::create();
+    pausePanel->setName("pausePanel");
+    pausePanel->setScale9Enabled(true);
+    pausePanel->setContentSize(engine::Size(w, h));
+    pausePanel->setPosition(0.5f * w, 0.5f * h);
+    pausePanel->setVisible(false);
+    addChild(pausePanel, kPanelZ);
+    continueButton = smallButton("UILayer/sys_utilities_bt_continue.png", pausePanel, 2, "continueButton");
+    continueButton->setPosition(0.5f * w, 0.5f * h);
+    continueButton->addClickEventListener([this](engine::Ref*) { resumeCallBack(); });
+    homeButton = smallButton("UILayer/sys_utilities_list.png", pausePanel, 2, "homeButton");
+    homeButton->setPosition(0.3f * w, 0.5f * h);
+    homeButton->addClickEventListener([this](engine::Ref*) { homeCallBcak(); });
+    restartButton = smallButton("UILayer/sys_utilities_bt_restart.png", pausePanel, 2, "restartButton");
+    restartButton->setPosition(0.7f * w, 0.5f * h);
+    restartButton->addClickEventListener([this](engine::Ref*) { againGameCallBack(); });
+
+    scheduleUpdate();
+    return true;
+}
+
+void MainLayer::onEnter() {
+    engine::Layer::onEnter();
+}
+
+void MainLayer::onExit() {
+    if (petTutorialLayer) {
+        petTutorialLayer->removeFromParent();
+        petTutorialLayer = nullptr;
+    }
+    engine::Layer::onExit();
+}
+
+void MainLayer::update(float) {
+    if (!curGameLayer || curGameLayer->getParent() == this) return;
+    engine::log("MainLayer: the game layer left the scene by itself; back to the map");
+    curGameLayer->release();
+    curGameLayer = nullptr;
+    showMapAgain();
+}
+
+void MainLayer::discardGame() {
+    if (!curGameLayer) return;
+    BaseLayer* game = curGameLayer;
+    curGameLayer = nullptr;
+    game->removeFromParent();
+    game->release();
+    purgeCaches();
+}
+
+void MainLayer::showMapAgain() {
+    setResultsVisible(false);
+    pauseButton->setVisible(false);
+    pausePanel->setVisible(false);
+    backButton->setVisible(true);
+    backButton->setTouchEnabled(true);
+    Global::getInstance()->clearCurStage();
+    if (!stageLayer) return;
+    stageLayer->setVisible(true);
+    stageLayer->setTouchState(true);
+    stageLayer->updateLockState(false, 0);
+}
+
+void MainLayer::createGameForStageInfo(StageUINode* node) {
+    engine::log("gameSurplusTime ++++++++++++++++++ %f", static_cast<double>(Global::getInstance()->getGameSurplusTime()));
+    sucStage = false;
+    if (stageLayer) {
+        stageLayer->setVisible(false);
+        stageLayer->setTouchState(false);
+    }
+    setResultsVisible(false);
+    backButton->setVisible(false);
+    backButton->setTouchEnabled(false);
+    discardGame();
+    if (!node) {
+        engine::log("MainLayer: no stage to start");
+        showMapAgain();
+        return;
+    }
+    Global::getInstance()->saveUserDataForJson("enter-game", std::to_string(node->getStageUUID()), 0, "");
+    AudioGlobal::getInstance()->stopBackgroundMusic(true);
+
+    int id = node->getGameId();
+    BaseLayer* game = gametable::createGame(id);
+    if (!game) {
+        engine::log("MainLayer: stage %d asks for game %d, which cannot start; back to the map", node->getStageUUID(), id);
+        AudioGlobal::getInstance()->playBackgroundMusic(kStageMusic, true);
+        showMapAgain();
+        return;
+    }
+    const GameTableRow* row = gametable::find(id);
+    attachGame(game, row && row->loadFirst, node->getStageDataDic());
+    if (stageLayer) {
+        stageLayer->setVisible(false);
+        stageLayer->setTouchState(false);
+    }
+    pauseButton->setVisible(id != kVideoLessonId && curGameLayer == game);
+}
+
+void MainLayer::setResultsVisible(bool visible) {
+    if (!settleLayer) return;
+#ifdef KIDS_HAVE_RESULTS_SCREEN
+    static_cast<SettleAccountsLayer*>(settleLayer)->setVisibleSettleAccounts(visible);
+#else
+    settleLayer->setVisible(visible);
+#endif
+}
+
+void MainLayer::attachGame(BaseLayer* game, bool loadFirst, StageMap& stage) {
+    game->retain();
+    curGameLayer = game;
+    if (loadFirst) {
+        game->loadInfoStartGame(stage);
+        addChild(game, kGameZ);
+    } else {
+        addChild(game, kGameZ);
+        game->loadInfoStartGame(stage);
+    }
+    // The game may have ended its round at once (data it cannot play).
+    if (curGameLayer == game) game->startGameSurplusTime();
+}
+
+void MainLayer::showSettleAccountsLayer(int score, StageMap& extra) {
+    if (curGameLayer) curGameLayer->setVisible(false);
+    pauseButton->setVisible(false);
+#ifdef KIDS_HAVE_RESULTS_SCREEN
+    if (auto* settle = static_cast<SettleAccountsLayer*>(settleLayer)) {
+        settle->setVisibleSettleAccounts(true);
+        settle->loadGameInfo(score, extra);
+        settle->showSettleAccountsUI();
+        return;
+    }
+#endif
+    // Without a results screen: keep the score, then back to the map.
+    (void)extra;
+    StageUINode* node = Global::getInstance()->getCurStage();
+    recordRound(score);
+    int index = node ? (score > 59 ? node->getStarLock() : node->mapIndex) : 0;
+    runAction(Sequence::create(DelayTime::create(kResultsPause),
+                               CallFunc::create([this, index] { specialHomeCallBcak(0, true, index); })));
+}
+
+void MainLayer::recordRound(int score) {
+    Global* global = Global::getInstance();
+    StageUINode* node = global->getCurStage();
+    if (!node) return;
+    global->saveUserDataForJson("play-game", std::to_string(node->getStageUUID()), score, "");
+    rapidjson::Document* doc = record();
+    rapidjson::Value* months = doc ? userdoc::member(static_cast<rapidjson::Value*>(doc), "gameInfoDic") : nullptr;
+    rapidjson::Value* week = userdoc::member(userdoc::member(months, global->getCurMonthStr().c_str()), node->getWeekStr().c_str());
+    rapidjson::Value* stages = userdoc::member(week, "GInf");
+    rapidjson::Value* entry = nullptr;
+    if (stages && stages->IsArray() && node->getStageID() >= 0 &&
+        static_cast<rapidjson::SizeType>(node->getStageID()) < stages->Size())
+        entry = &(*stages)[static_cast<rapidjson::SizeType>(node->getStageID())];
+    if (entry && entry->IsObject() && entry->HasMember("GScore")) {
+        int best = std::max(userdoc::leadingInt(entry, "GScore"), score);
+        node->setScoreValue(best);
+        int stars = best > 99 ? 3 : best > 79 ? 2 : best > 59 ? 1 : node->getStarCount();
+        node->setStarCount(stars);
+        auto& alloc = doc->GetAllocator();
+        if (node->getFirstStartGame() == 0 && best > 59) {
+            node->setFirstStartGame(1);
+            userdoc::setText(*entry, "hadG", "1", alloc);
+        }
+        userdoc::setText(*entry, "GScore", std::to_string(best), alloc);
+        userdoc::setText(*entry, "Star", std::to_string(stars), alloc);
+    } else {
+        engine::log("MainLayer: stage %d has no record entry; the score is not kept", node->getStageUUID());
+    }
+    node->updateSelfUI();
+    if (SLInfoForJsonManager* manager = global->getUserDataManager()) {
+        manager->saveDataForJson();
+        manager->updateStarCount();
+    }
+    global->saveDataForServer(0);
+}
+
+void MainLayer::pauseCallBack() {
+    if (newbieStep("newbieState_3") == 0 || sucStage) return;
+    switchPause(true);
+}
+
+void MainLayer::resumeCallBack() {
+    if (sucStage) return;
+    switchPause(false);
+}
+
+void MainLayer::switchPause(bool paused) {
+    engine::Director* director = engine::Director::getInstance();
+    AudioGlobal* audio = AudioGlobal::getInstance();
+    if (paused) {
+        director->pause();
+        audio->pauseAllEffects();
+        audio->pauseBackgroundMusic();
+        if (curGameLayer) curGameLayer->pauseCallBack();
+    } else {
+        director->resume();
+        audio->resumeAllEffects();
+        audio->resumeBackgroundMusic();
+        if (curGameLayer) curGameLayer->resumeCallBack();
+    }
+    pauseButton->setVisible(!paused);
+    pausePanel->setVisible(paused);
+}
+
+namespace {
+void resetSounds() {
+    AudioGlobal* audio = AudioGlobal::getInstance();
+    audio->stopAllEffects();
+    audio->stopBackgroundMusic(true);
+    audio->resumeAllEffects();
+    audio->resumeBackgroundMusic();
+}
+}  // namespace
+
+void MainLayer::homeCallBcak() {
+    engine::Director::getInstance()->resume();
+    resetSounds();
+    specialHomeCallBcak(0, false, 0);
+}
+
+void MainLayer::againGameCallBack() {
+    engine::Director::getInstance()->resume();
+    resetSounds();
+    if (curGameLayer) createGameForStageInfo(Global::getInstance()->getCurStage());
+    if (curGameLayer) pauseButton->setVisible(true);
+    pausePanel->setVisible(false);
+}
+
+void MainLayer::systemCallBack() {
+    if (!sucStage && curGameLayer) curGameLayer->systemCallBack();
+}
+
+void MainLayer::skipWorldCallBack() {
+    if (Loading* loading = Loading::create()) addChild(loading, kLoadingZ, kLoadingTag);
+    engine::Scene* next = nullptr;
+#ifdef KIDS_HAVE_HOME_SCREEN
+    next = LodingLayer::createScene();
+#endif
+    if (!next && homeSceneMaker) next = homeSceneMaker();
+    if (!next) next = MainLayer::createScene();
+    if (next) engine::Director::getInstance()->replaceScene(next);
+}
+
+void MainLayer::setSystemButVisible(bool visible) {
+    backButton->setVisible(visible);
+}
+
+void MainLayer::enableSystemBut(bool enabled) {
+    backButton->setTouchEnabled(enabled);
+}
+
+void MainLayer::setMenuBtnsVisible(bool visible) {
+    pauseButton->setVisible(visible);
+}
+
+void MainLayer::specialHomeCallBcak(int event, bool flag, int index) {
+    AudioGlobal* audio = AudioGlobal::getInstance();
+    audio->stopBackgroundMusic(true);
+    audio->stopAllEffects();
+    if (curGameLayer) {
+        discardGame();
+        audio->playBackgroundMusic(kStageMusic, true);
+    }
+    setResultsVisible(false);
+    pauseButton->setVisible(false);
+    backButton->setVisible(true);
+    backButton->setTouchEnabled(true);
+    Global::getInstance()->clearCurStage();
+    if (!stageLayer) return;
+    stageLayer->setVisible(true);
+    stageLayer->setTouchState(true);
+    stageLayer->updatePosition(flag, index);
+    stageLayer->updateCurMonthStarCount();
+
+    auto later = [this, flag, index] {
+        pendingLockFlag = flag;
+        pendingLockIndex = index;
+        runAction(Sequence::create(DelayTime::create(3.5f), CallFunc::create([this] { delayedLockUpdate(); })));
+    };
+    if (event == 0) {
+        pausePanel->setVisible(false);
+        stageLayer->updateLockState(flag, index);
+    } else if (event >= 1 && event <= 4) {
+        later();
+        stageLayer->showPetBtn(event, 1.f);
+        createPetAction(event);
+    } else if (event >= 5 && event <= 16) {
+        later();
+        if (stageLayer->getEndActionBtn()) stageLayer->getEndActionBtn()->setVisible(true);
+        int pet = event == 5 ? 2 : event == 9 ? 3 : event == 13 ? 4 : 0;
+        rapidjson::Document* doc = record();
+        const rapidjson::Value* pets =
+            doc ? userdoc::member(static_cast<const rapidjson::Value*>(doc), "dataPet") : nullptr;
+        if (pet && std::atoi(userdoc::text(pets, ("pet" + std::to_string(pet) + "State").c_str()).c_str()) == 0) {
+            stageLayer->showPetBtn(pet, 1.f);
+            createPetAction(pet);
+        } else {
+            createEndAction(event);
+        }
+    }
+}
+
+void MainLayer::delayedLockUpdate() {
+    if (stageLayer) stageLayer->updateLockState(pendingLockFlag, pendingLockIndex);
+}
+
+void MainLayer::showPet(int pet) {
+    if (stageLayer) stageLayer->showPetBtn(pet, 1.f);
+    createPetAction(pet);
+}
+
+void MainLayer::createPetAction(int pet) {
+    engine::log("MainLayer: pet %d arrives (the pet-won animation is not in this build)", pet);
+}
+
+void MainLayer::createEndAction(int event) {
+    engine::log("MainLayer: month-end event %d (the month-end animation is not in this build)", event);
+}

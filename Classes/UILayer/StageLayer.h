@@ -1,0 +1,135 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "UILayer/StageUINode.h"
+#include "engine/Layer.h"
+#include "engine/ui/Widget.h"
+
+namespace engine {
+class EventListenerTouchOneByOne;
+class Label;
+class SkeletonAnimation;
+class Touch;
+class Event;
+namespace ui {
+class Button;
+}
+}  // namespace engine
+
+/// The stage map of one month: four week pages side by side, each with its background and its
+/// stage nodes, the player marker, the month star counter, the pet button and the month-end
+/// button. Built once by the month scene; taps start stages through the month scene, drags
+/// scroll the pages, and the way back after a round recomputes the locks and moves the marker.
+/// Main thread only.
+class StageLayer : public engine::Layer {
+public:
+    using TouchPhase = engine::ui::Widget::TouchEventType;
+
+    ENGINE_CREATE_FUNC(StageLayer)
+
+    /// Builds the whole map of `Global`'s current month; true also when it stops at the
+    /// missing-content frame.
+    bool init() override;
+    /// Removes the loading overlay left by the visit to the pet.
+    void onEnter() override;
+
+    /// Registers (on) or removes (off, taps off too) the map's touch listener.
+    void setTouchState(bool on);
+    bool skyTouchBegan(engine::Touch* touch, engine::Event* event);
+    void skyTouchMoved(engine::Touch* touch, engine::Event* event);
+    void skyTouchEnded(engine::Touch* touch, engine::Event* event);
+
+    /// Centres the view on node `index` when `forward` and it lies ahead of the marker, else on
+    /// the last touched node.
+    void updatePosition(bool forward, int index);
+    /// Recomputes the unlocks; with `animate`, plays them and moves the marker to `index`.
+    void updateLockState(bool animate, int index);
+    /// Moves the marker to node `index` when it lies ahead, then the daily-gift check.
+    void isPlayerMove(int index);
+    /// The daily-task gift, once, when the three tasks are done; else taps come back.
+    void isDailyTasksAction();
+    void dailyTasksActionCallBack();
+    /// Writes "<stars>/<maximum>" of the month.
+    void updateCurMonthStarCount();
+    /// Shows the pet button of a won pet after the pet's arrival delay.
+    void showPetBtn(int pet, float duration);
+    void goToPet(engine::Ref* sender, TouchPhase phase);
+    void playEndAction(engine::Ref* sender, TouchPhase phase);
+    engine::ui::Button* getEndActionBtn() const { return m_endActionBtn; }
+    /// The missing-content frame's buttons: tag 2 first deletes the month's folder and zip.
+    void noResourceTipCallback(engine::Ref* sender);
+
+    // --- State, for the month scene and tests ---------------------------------------------------
+    const engine::Vector<StageUINode*>& getStageNodes() const { return m_stageNodes; }
+    const std::vector<WeekStageInfo>& getWeekList() const { return m_weekList; }
+    engine::Node* getPageContainer() const { return m_pageContainer; }
+    engine::SkeletonAnimation* getPlayerMarker() const { return m_playerMarker; }
+    engine::SkeletonAnimation* getWeekCloud() const { return m_weekCloud; }
+    engine::ui::Button* getPetBtn() const { return m_petBtn; }
+    engine::Label* getStarCountLabel() const { return m_starCountLabel; }
+    int getPlayerPos() const { return m_playerPos; }
+    const engine::Vec2& getMarkerPos() const { return m_markerPos; }
+    int getCurDeviceWeek() const { return m_curDeviceWeek; }
+    bool isTapEnabled() const { return m_tapEnabled; }
+    bool isDragEnabled() const { return m_dragEnabled; }
+    bool isTouchListenerOn() const { return m_touchListenerOn; }
+    engine::Node* getDailyGiftLayer() const { return m_dailyGiftLayer; }
+
+    /// Pictures and skeletons of the map.
+    static constexpr const char* kUi = "UILayer/";
+
+protected:
+    template <class T, class... Args>
+    friend T* engine::createWithInit(Args&&... args);
+    StageLayer() = default;
+
+private:
+    /// Writes "hadW" of the date week when the map's month is the date month; the new week's
+    /// index (0..3) or -1.
+    int openWeekByDate();
+    bool buildBackgrounds();
+    void showNoResourceTip();
+    void buildNodes();
+    void applyLockList();
+    void buildMarker();
+    bool monthEndReached() const;
+    void buildButtons();
+    void startStageTutorial();
+    void petCatchUp();
+    void sendStarInRecord();
+    void startStage(StageUINode* node);
+    void drawDailyGiftItems();
+    /// The node progress the unlock rule looks at.
+    std::vector<bool> computeUnlocks() const;
+
+    std::vector<WeekStageInfo> m_weekList;
+    engine::Vector<StageUINode*> m_stageNodes;
+    engine::Node* m_pageContainer = nullptr;
+    std::string m_curMonth;
+    int m_curDeviceWeek = 4;
+    int m_totalWidth = 4544;
+    engine::Size m_winSize;
+    engine::Size m_logicVisibleDiff;
+    engine::Size m_logicSize;
+    engine::Size m_pageSize;
+    engine::SkeletonAnimation* m_playerMarker = nullptr;
+    int m_playerPos = 0;
+    engine::Vec2 m_markerPos;
+    engine::SkeletonAnimation* m_weekCloud = nullptr;
+    engine::ui::Button* m_petBtn = nullptr;
+    engine::ui::Button* m_endActionBtn = nullptr;
+    bool m_tapEnabled = true;
+    bool m_dragEnabled = true;
+    engine::Node* m_newbieLayer = nullptr;
+    engine::Label* m_starCountLabel = nullptr;
+
+    StageUINode* m_curTouchStageNode = nullptr;
+    bool m_touchListenerOn = false;
+    engine::EventListenerTouchOneByOne* m_touchListener = nullptr;
+    engine::Vec2 m_touchStart;
+    engine::ui::Button* m_dailyGiftCloseBtn = nullptr;
+    engine::Node* m_dailyGiftLayer = nullptr;
+    engine::SkeletonAnimation* m_dailyGiftAnim = nullptr;
+};

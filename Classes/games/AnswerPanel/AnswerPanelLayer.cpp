@@ -1,0 +1,277 @@
+#include "games/AnswerPanel/AnswerPanelLayer.h"
+
+#include "Utilities/AudioGlobal.h"
+#include "Utilities/Global.h"
+#include "StarLayer1.h"
+#include "engine/Actions.h"
+#include "engine/Director.h"
+#include "engine/FileUtils.h"
+#include "engine/LabelAtlas.h"
+#include "engine/Log.h"
+#include "engine/Random.h"
+#include "engine/SkeletonAnimation.h"
+#include "engine/Sprite.h"
+#include "engine/ui/Button.h"
+
+using engine::CallFunc;
+using engine::DelayTime;
+using engine::Node;
+using engine::Sequence;
+using engine::Vec2;
+
+namespace {
+constexpr int kSkipZ = 100;
+constexpr int kHandZ = 99;
+constexpr int kStarBarZ = 100;
+constexpr float kHandCycleSeconds = 5.f;
+}  // namespace
+
+AnswerPanelLayer::AnswerPanelLayer(std::string gameFolder, std::string bankFile)
+    : _gameFolder(std::move(gameFolder)), _bankFile(std::move(bankFile)) {}
+
+bool AnswerPanelLayer::init() {
+    if (!engine::Layer::init()) return false;
+    scheduleUpdate();
+    randomBelow(2);
+    visibleSize = engine::Director::getInstance()->getVisibleSize();
+    bool landscape = visibleSize.width > visibleSize.height;
+    designSize = landscape ? engine::Size(1136.f, 768.f) : engine::Size(768.f, 1136.f);
+    logicSize = landscape ? engine::Size(1024.f, 640.f) : engine::Size(640.f, 1024.f);
+    skipButton = nullptr;
+    Global* global = Global::getInstance();
+    global->gameStartSeconds = Global::nowSeconds();
+    global->startGameCount();
+    return true;
+}
+
+void AnswerPanelLayer::update(float) {
+    Global* global = Global::getInstance();
+    global->gameCurSeconds = Global::nowSeconds();
+    global->gameTimeCount = global->gameCurSeconds - global->gameStartSeconds;
+}
+
+void AnswerPanelLayer::loadInfoStartGame(std::map<std::string, std::string>& stage) {
+    answerpanel::StageKeys keys = answerpanel::readStageKeys(stage);
+    playType = keys.playType;
+    questionIds = keys.questionIds;
+    stageNum = keys.stageNum;
+    score = answerpanel::kStartScore;
+    roundCounter = 0;
+    inputLocked = true;
+    pictureSet = keys.pictureSet;
+    teaching = keys.teaching;
+    lastQuestionId = -1;
+
+    if (engine::Sprite* background = engine::Sprite::create(gamePath(backgroundFile()))) {
+        background->setPosition(visibleSize.width / 2, visibleSize.height / 2);
+        background->setScale(0.5f);
+        addChild(background, 0);
+    }
+
+    logicLayer = engine::Layer::create();
+    logicLayer->setPosition((visibleSize.width - logicSize.width) / 2, (visibleSize.height - logicSize.height) / 2);
+    addChild(logicLayer);
+
+    engine::Size visible = engine::Director::getInstance()->getVisibleSize();
+    skipButton = engine::ui::Button::create("UtilitiesImage/blank_skip.png");
+    if (skipButton) {
+        skipButton->setScale(0.5f);
+        skipButton->setName("skipButton");
+        skipButton->addTouchEventListener(
+            [this](engine::Ref* sender, TouchPhase phase) { skipTeachBtnClick(sender, phase); });
+        skipButton->setPosition(0.95f * visible.width, visible.height - 130.f);
+        addChild(skipButton, kSkipZ);
+        if (auto* glow = engine::SkeletonAnimation::createWithJsonFile(
+                "UtilitiesSpine/sys_ani_utilities_bt_skip.json", "UtilitiesSpine/sys_ani_utilities_bt_skip.atlas.txt",
+                1.f)) {
+            engine::Size size = skipButton->getContentSize();
+            glow->setPosition(size.width / 2, size.height / 2);
+            glow->setAnimation(0, "std1", true);
+            skipButton->addChild(glow);
+        }
+    }
+
+    buildScene();
+
+    teachingHand = engine::SkeletonAnimation::createWithJsonFile("UtilitiesSpine/teaching_hand.json",
+                                                                 "UtilitiesSpine/teaching_hand.atlas.txt", 1.f);
+    if (teachingHand) {
+        teachingHand->setPosition(logicSize.width / 2, 320.f);
+        teachingHand->setScale(0.5f);
+        teachingHand->setVisible(false);
+        teachingHandParent()->addChild(teachingHand, kHandZ);
+    }
+
+    starBar = StarLayer1::create(Vec2(300.f, visible.height / 2 - 35.f), 3);
+    if (starBar) {
+        starBar->setPosition(logicSize.width / 2, logicSize.height / 2);
+        logicLayer->addChild(starBar, kStarBarZ);
+    }
+
+    AudioGlobal* audio = AudioGlobal::getInstance();
+    audio->stopBackgroundMusic(true);
+    audio->stopAllEffects();
+    audio->playBackgroundMusic(gamePath("audio/BGM1.mp3"), true);
+
+    startNewRound();
+}
+
+void AnswerPanelLayer::startNewRound() {
+    if (finished) return;
+    ++roundCounter;
+    inputLocked = true;
+    if (skipButton && !teaching) skipButton->setVisible(false);
+    beginRound();
+}
+
+void AnswerPanelLayer::skipTeachBtnClick(engine::Ref*, TouchPhase phase) {
+    if (phase != TouchPhase::ENDED || finished) return;
+    stopAllActions();
+    stopHand();
+    if (skipButton) skipButton->setVisible(false);
+    roundCounter = 0;
+    teaching = false;
+    startNewRound();
+}
+
+void AnswerPanelLayer::answerBtnCallback(engine::Ref* sender, TouchPhase phase) {
+    if (phase != TouchPhase::ENDED || inputLocked || finished) return;
+    playFeedback(gamePath("audio/touch.mp3"));
+    inputLocked = true;
+    if (teaching) stopHand();
+    auto* button = dynamic_cast<Node*>(sender);
+    answered(button, button && button->getName() == "right");
+}
+
+void AnswerPanelLayer::clickBtnCallback(engine::Ref* sender, TouchPhase phase) {
+    if (phase != TouchPhase::ENDED) return;
+    auto* button = dynamic_cast<Node*>(sender);
+    if (button && button->getParent()) figureTapped(button->getParent());
+}
+
+void AnswerPanelLayer::finishMiniGame() {
+    if (finished) return;
+    finished = true;
+    inputLocked = true;
+    setRoundDecided();
+    Global* global = Global::getInstance();
+    engine::log("gameTimeCount = %ld", static_cast<long>(global->gameTimeCount));
+    int finalScore = score;
+    std::map<std::string, std::string> extra;
+    if (finalScore < 60) {
+        playVoice("UtilitiesMusic/sound_fail.mp3");
+        showRoundResults(0, extra);
+    } else {
+        playVoice("UtilitiesMusic/sound_win.mp3");
+        showRoundResults(finalScore, extra);
+    }
+    global->gameScore = finalScore;
+    global->endGameCount();
+}
+
+std::string AnswerPanelLayer::gamePath(const std::string& relative) const {
+    return Global::getInstance()->getCurMonthStr() + "/" + _gameFolder + relative;
+}
+
+bool AnswerPanelLayer::drawQuestion(std::size_t fieldsNeeded, std::vector<int>& fields) {
+    int previous = lastQuestionId;
+    lastQuestionId = answerpanel::nextQuestionId(questionIds, previous, uniform);
+    answerpanel::QuestionFault fault = answerpanel::QuestionFault::NoQuestionIds;
+    if (!questionIds.empty()) {
+        engine::ValueMap bank = engine::FileUtils::getInstance()->getValueMapFromFile(gamePath(_bankFile));
+        fault = answerpanel::readVariant(bank, lastQuestionId, fieldsNeeded, uniform, fields);
+    }
+    if (fault == answerpanel::QuestionFault::None) return true;
+    endPlayForFault(std::string(answerpanel::describe(fault)) + " (question " + std::to_string(lastQuestionId) +
+                    " of " + gamePath(_bankFile) + ")");
+    return false;
+}
+
+void AnswerPanelLayer::endPlayForFault(const std::string& reason) {
+    engine::log("answer panel: %s; the play ends with score %d", reason.c_str(), score);
+    inputLocked = true;
+    stopAllActions();
+    runAction(Sequence::create(CallFunc::create([this] { finishMiniGame(); })));
+}
+
+void AnswerPanelLayer::scoreDecidingAnswer(bool right) {
+    if (teaching) return;
+    if (right) {
+        if (starBar) starBar->runRightAction();
+        score += answerpanel::kPointsPerRight;
+    } else {
+        if (starBar) starBar->runWrongAction();
+        captureRoundScreenShot(roundCounter, 0.5f);
+    }
+}
+
+void AnswerPanelLayer::endOfRound() {
+    if (finished) return;
+    if (teaching) {
+        roundCounter = 0;
+        teaching = false;
+        startNewRound();
+    } else if (roundCounter < stageNum) {
+        startNewRound();
+    } else {
+        runAction(Sequence::create(CallFunc::create([this] { finishMiniGame(); })));
+    }
+}
+
+void AnswerPanelLayer::fillPanel(const std::vector<engine::ui::Button*>& buttons, const std::vector<int>& values,
+                                 int rightIndex) {
+    for (std::size_t i = 0; i < buttons.size() && i < values.size(); ++i) {
+        engine::ui::Button* button = buttons[i];
+        bool isRight = static_cast<int>(i) == rightIndex;
+        button->setName(isRight ? "right" : "wrong");
+        if (teaching && isRight && teachingHand)
+            teachingHand->setPosition(button->getPosition() + Vec2(0.f, -100.f));
+        Node* label = button->getChildByName("answerLabel");
+        if (!label) continue;
+        label->stopAllActions();
+        if (auto* atlas = dynamic_cast<engine::LabelAtlas*>(label)) atlas->setString(std::to_string(values[i]));
+        bool last = i + 1 == buttons.size();
+        bool pointHere = teaching && isRight;
+        label->runAction(Sequence::create(engine::FadeIn::create(0.1f), CallFunc::create([this, last, pointHere] {
+                                              if (pointHere) startHandCycle();
+                                              if (last) inputLocked = false;
+                                          })));
+    }
+}
+
+void AnswerPanelLayer::startHandCycle() {
+    if (!teachingHand) return;
+    teachingHand->stopAllActions();
+    engine::SkeletonAnimation* hand = teachingHand;
+    hand->runAction(engine::RepeatForever::create(
+        Sequence::create(DelayTime::create(kHandCycleSeconds), CallFunc::create([hand] {
+                             hand->setVisible(true);
+                             hand->setAnimation(0, "appear", false);
+                             hand->addAnimation(0, "click", false);
+                             hand->addAnimation(0, "click", false);
+                             hand->addAnimation(0, "end", false);
+                         }))));
+}
+
+void AnswerPanelLayer::stopHand() {
+    if (!teachingHand) return;
+    teachingHand->stopAllActions();
+    teachingHand->setVisible(false);
+}
+
+void AnswerPanelLayer::playVoice(const std::string& path) {
+    AudioGlobal::getInstance()->playEffect(path, false, true, 1.f, 0.f, 1.f);
+}
+
+void AnswerPanelLayer::playFeedback(const std::string& path) {
+    AudioGlobal::getInstance()->playEffect(path, false, false, 1.f, 0.f, 1.f);
+}
+
+int AnswerPanelLayer::uniform(int a, int b) {
+    return engine::random::uniformInt(a, b);
+}
+
+int AnswerPanelLayer::randomBelow(int n) {
+    engine::random::seed48(Global::nowSeconds());
+    return n > 0 ? static_cast<int>(engine::random::next48() % n) : 0;
+}

@@ -1,0 +1,131 @@
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "BaseLayer.h"
+#include "engine/ui/Widget.h"
+#include "games/AnswerPanel/AnswerPanelData.h"
+
+namespace engine {
+class SkeletonAnimation;
+namespace ui {
+class Button;
+}
+}  // namespace engine
+class StarLayer1;
+
+/// The frame shared by the answer-panel games (ids 21, 28, 31, 32): stage keys, question draw,
+/// round counter, teaching round and skip button, answer and figure taps, the deciding answer's
+/// star, score and screenshot, and the end of the play. Each game adds its scene, its round
+/// script and its judging through the protected hooks. Main thread only.
+///
+/// A play whose data cannot be played (no question, a bad variant, a play type the game does
+/// not know) logs why and ends through `finishMiniGame` with the score so far.
+class AnswerPanelLayer : public BaseLayer {
+public:
+    using TouchPhase = engine::ui::Widget::TouchEventType;
+
+    bool init() override;
+    /// Keeps the round clock in Global.
+    void update(float dt) override;
+    /// Reads the stage keys, builds the screen, starts the music and the first round.
+    void loadInfoStartGame(std::map<std::string, std::string>& stage) override;
+
+    /// Begins the next round: counts it, locks the answers, hides the skip button outside the
+    /// teaching round, then runs the game's round script.
+    void startNewRound();
+    /// Skip button (touch ended; honoured while answers are locked): drops the teaching round.
+    void skipTeachBtnClick(engine::Ref* sender, TouchPhase phase);
+    /// Answer button (touch ended, answers unlocked): the first tap judges, later ones are ignored.
+    void answerBtnCallback(engine::Ref* sender, TouchPhase phase);
+    /// A figure's invisible button (touch ended): the figure is the sender's parent.
+    void clickBtnCallback(engine::Ref* sender, TouchPhase phase);
+    /// The end of the play: the round is decided, the win or fail sound, the score to the month
+    /// scene, the leaving statistic. Runs once.
+    void finishMiniGame();
+
+    int getScore() const { return score; }
+    int getRoundCounter() const { return roundCounter; }
+    int getStageNum() const { return stageNum; }
+    int getPlayType() const { return playType; }
+    int getLastQuestionId() const { return lastQuestionId; }
+    bool isTeaching() const { return teaching; }
+    bool isInputLocked() const { return inputLocked; }
+    bool isFinished() const { return finished; }
+    engine::ui::Button* getSkipButton() const { return skipButton; }
+    engine::SkeletonAnimation* getTeachingHand() const { return teachingHand; }
+    StarLayer1* getStarBar() const { return starBar; }
+
+protected:
+    /// `gameFolder` ends in "/" ("G21Arithmetic/"); `bankFile` is the question bank's name in it.
+    AnswerPanelLayer(std::string gameFolder, std::string bankFile);
+
+    // --- Game hooks ---------------------------------------------------------------------------
+    /// The background picture (relative to the game folder).
+    virtual std::string backgroundFile() const = 0;
+    /// Builds the game's scene on `logicLayer`.
+    virtual void buildScene() = 0;
+    /// The parent of the teaching hand (after buildScene).
+    virtual engine::Node* teachingHandParent() = 0;
+    /// The game's part of a round start (after the frame's common part).
+    virtual void beginRound() = 0;
+    /// The game's judging after the frame's common part of an accepted answer tap.
+    virtual void answered(engine::Node* button, bool right) = 0;
+    /// A tap on a figure's button.
+    virtual void figureTapped(engine::Node* figure) {}
+
+    // --- Helpers for the games -----------------------------------------------------------------
+    /// "<month>/<game folder><relative>".
+    std::string gamePath(const std::string& relative) const;
+    /// Draws the next question id and a variant of it with at least `fieldsNeeded` fields; on a
+    /// fault ends the play and returns false.
+    bool drawQuestion(std::size_t fieldsNeeded, std::vector<int>& fields);
+    /// Logs the fault and ends the play through finishMiniGame with the score so far.
+    void endPlayForFault(const std::string& reason);
+    /// The deciding answer outside a teaching round: a star and 20 points, or a skipped slot
+    /// and the round's screenshot.
+    void scoreDecidingAnswer(bool right);
+    /// The end of a round: the teaching round restarts the count, then the next round or the
+    /// end of the play.
+    void endOfRound();
+    /// Names the buttons "right"/"wrong", shows the values in their "answerLabel", points the
+    /// hand at the right one in a teaching round and unlocks the answers when the last label
+    /// has appeared.
+    void fillPanel(const std::vector<engine::ui::Button*>& buttons, const std::vector<int>& values,
+                   int rightIndex);
+    /// The teaching hand's endless pointing cycle.
+    void startHandCycle();
+    void stopHand();
+    /// A spoken line, counting clip, win or fail sound (heard with effects off).
+    void playVoice(const std::string& path);
+    /// Touch, right and wrong sounds (obey the effect switch).
+    void playFeedback(const std::string& path);
+    /// Uniform integer in [a, b].
+    static int uniform(int a, int b);
+    /// Reseeds the 48-bit generator from the time and returns a value in 0..n-1.
+    static int randomBelow(int n);
+
+    engine::Size visibleSize;
+    engine::Size designSize;
+    engine::Size logicSize;
+    engine::Node* logicLayer = nullptr;
+    int playType = 0;
+    std::vector<int> questionIds;
+    int lastQuestionId = -1;
+    int roundCounter = 0;
+    int stageNum = 1;
+    int score = answerpanel::kStartScore;
+    int pictureSet = 0;
+    bool teaching = false;
+    bool inputLocked = true;
+    StarLayer1* starBar = nullptr;
+    engine::SkeletonAnimation* teachingHand = nullptr;
+    engine::ui::Button* skipButton = nullptr;
+    bool finished = false;
+
+private:
+    std::string _gameFolder;
+    std::string _bankFile;
+};

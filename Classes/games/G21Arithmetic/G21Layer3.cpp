@@ -1,0 +1,488 @@
+#include "games/G21Arithmetic/G21Layer3.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "engine/Actions.h"
+#include "engine/LabelAtlas.h"
+#include "engine/Log.h"
+#include "engine/Random.h"
+#include "engine/Scene.h"
+#include "engine/SkeletonAnimation.h"
+#include "engine/Sprite.h"
+#include "engine/ui/Button.h"
+#include "games/AnswerPanel/GroupSlotTable.h"
+
+using engine::CallFunc;
+using engine::DelayTime;
+using engine::FiniteTimeAction;
+using engine::Node;
+using engine::Sequence;
+using engine::Vec2;
+
+namespace {
+constexpr float kBoatOffstage = 1400.f;
+constexpr Vec2 kLeftShore{-660.f, 80.f};
+constexpr Vec2 kRightShore{720.f, -20.f};
+constexpr float kWalkSeconds = 4.f;
+constexpr float kWalkStagger = 0.2f;
+
+std::string format(const char* pattern, int value) {
+    char text[128];
+    std::snprintf(text, sizeof text, pattern, value);
+    return text;
+}
+}  // namespace
+
+G21Layer3::G21Layer3() : AnswerPanelLayer("G21Arithmetic/", "type_1.plist") {}
+
+engine::Scene* G21Layer3::createScene() {
+    engine::Scene* scene = engine::Scene::create();
+    G21Layer3* layer = G21Layer3::create();
+    if (!scene || !layer) return nullptr;
+    scene->addChild(layer);
+    return scene;
+}
+
+engine::Sprite* G21Layer3::picture(const std::string& relative) {
+    engine::Sprite* sprite = engine::Sprite::create(gamePath(relative));
+    if (sprite) return sprite;
+    if (missing.empty()) missing = gamePath(relative);
+    return engine::Sprite::create();
+}
+
+engine::LabelAtlas* G21Layer3::numberLabel() {
+    engine::LabelAtlas* label = engine::LabelAtlas::create(":", gamePath("g21_num_0.png"), 80, 120, '0');
+    if (!label && missing.empty()) missing = gamePath("g21_num_0.png");
+    if (label) label->setAnchorPoint(Vec2(0.5f, 0.5f));
+    return label;
+}
+
+void G21Layer3::buildScene() {
+    float lw = logicSize.width;
+    float lh = logicSize.height;
+
+    boat = picture("g21_boat_0.png");
+    boat->setPosition(lw / 2 - kBoatOffstage, lh / 2);
+    logicLayer->addChild(boat, 5);
+    boatSize = boat->getContentSize();
+    Vec2 boatCentre(boatSize.width / 2, boatSize.height / 2);
+
+    wave = picture("g21_wave_0.png");
+    wave->setPosition(lw / 2, -35.f);
+    wave->setScale(0.5f);
+    logicLayer->addChild(wave, 5);
+    engine::Sprite* secondWave = picture("g21_wave_0.png");
+    secondWave->setPosition(1.f - designSize.width, wave->getContentSize().height / 2);
+    wave->addChild(secondWave, 0);
+    wave->runAction(engine::RepeatForever::create(
+        Sequence::create(engine::Place::create(Vec2(lw / 2, -35.f)),
+                         engine::MoveTo::create(100.f, Vec2(lw / 2 + designSize.width, -35.f)))));
+
+    leftGroup = Node::create();
+    leftGroup->setPosition(boatCentre);
+    leftGroup->setVisible(false);
+    boat->addChild(leftGroup, 10);
+    rightGroup = Node::create();
+    rightGroup->setPosition(boatCentre - Vec2(124.f, 0.f));
+    rightGroup->setVisible(false);
+    boat->addChild(rightGroup, 10);
+
+    leftCloud = picture("g21_cloud1.png");
+    leftCloud->setPosition(-leftCloud->getContentSize().width / 4, 50.f);
+    leftCloud->setScale(0.5f);
+    leftCloud->setOpacity(0);
+    leftGroup->addChild(leftCloud, 10);
+    rightCloud = picture("g21_cloud2.png");
+    rightCloud->setPosition(rightCloud->getContentSize().width / 4 + 80.f, 30.f);
+    rightCloud->setScale(0.5f);
+    rightCloud->setOpacity(0);
+    rightGroup->addChild(rightCloud, 10);
+
+    buildFigures(leftFigures, leftGroup, false);
+    buildFigures(rightFigures, rightGroup, true);
+
+    leftBarrel = picture("g21_barrel_0.png");
+    leftBarrel->setPosition(boatSize.width / 2 - 480.f, boatSize.height - 270.f);
+    leftBarrel->setScale(0.5f);
+    boat->addChild(leftBarrel, 4);
+    rightBarrel = picture("g21_barrel_1.png");
+    rightBarrel->setPosition(boatSize.width / 2 + 450.f, boatSize.height - 270.f);
+    rightBarrel->setScale(0.5f);
+    boat->addChild(rightBarrel, 4);
+    for (auto [barrel, label] : {std::pair{leftBarrel, &leftBarrelLabel}, std::pair{rightBarrel, &rightBarrelLabel}}) {
+        *label = numberLabel();
+        if (!*label) continue;
+        engine::Size size = barrel->getContentSize();
+        (*label)->setPosition(size.width / 2, size.height / 2 - 15.f);
+        barrel->addChild(*label, 0);
+    }
+
+    std::string answerPicture = gamePath("g21_answer_0.png");
+    for (int i = 0; i < 4; ++i) {
+        engine::ui::Button* button = engine::ui::Button::create(answerPicture, answerPicture);
+        if (!button) {
+            if (missing.empty()) missing = answerPicture;
+            button = engine::ui::Button::create();
+        }
+        button->setPosition(boatSize.width / 2 - 240.f + 160.f * static_cast<float>(i),
+                            115.f + 8.f * std::abs(static_cast<float>(i) - 1.5f));
+        button->setScale(0.5f);
+        button->setName("wrong");
+        button->addTouchEventListener([this](engine::Ref* sender, TouchPhase phase) { answerBtnCallback(sender, phase); });
+        boat->addChild(button, 60);
+        if (engine::LabelAtlas* label = numberLabel()) {
+            label->setName("answerLabel");
+            engine::Size size = button->getContentSize();
+            label->setPosition(size.width / 2, size.height / 2 - 38.f);
+            button->addChild(label, 0);
+        }
+        answerButtons[static_cast<std::size_t>(i)] = button;
+    }
+}
+
+void G21Layer3::buildFigures(Figures& figures, Node* group, bool right) {
+    const char* side = right ? "1" : "0";
+    std::string base = format("spine/g21_p%d_ani_npc_", pictureSet) + side;
+    std::string blank = gamePath("blank.png");
+    for (auto& figure : figures) {
+        figure = engine::SkeletonAnimation::createWithJsonFile(gamePath(base + ".json"), gamePath(base + ".atlas.txt"));
+        if (!figure) {
+            if (missing.empty()) missing = gamePath(base + ".json");
+            continue;
+        }
+        figure->setScale(right ? -0.5f : 0.5f, 0.5f);
+        figure->setName("AnimState");
+        group->addChild(figure, 5);
+        if (engine::ui::Button* tap = engine::ui::Button::create(blank)) {
+            engine::Size size = figure->getContentSize();
+            tap->setPosition(right ? size.width / 2 - 90.f : size.width / 2 + 90.f, size.height / 2 + 90.f);
+            tap->setScale(3.f);
+            tap->setName(right ? "RIGHT" : "LEFT");
+            tap->addTouchEventListener([this](engine::Ref* sender, TouchPhase phase) { clickBtnCallback(sender, phase); });
+            figure->addChild(tap, 0);
+        }
+    }
+}
+
+void G21Layer3::resetLabel(engine::ui::Button* button) {
+    auto* label = dynamic_cast<engine::LabelAtlas*>(button->getChildByName("answerLabel"));
+    if (!label) return;
+    label->stopAllActions();
+    label->setScale(1.f);
+    label->setString("");
+    label->setOpacity(0);
+    engine::Size size = button->getContentSize();
+    label->setPosition(size.width / 2, size.height / 2 - 38.f);
+}
+
+void G21Layer3::resetAnswerButtons() {
+    for (engine::ui::Button* button : answerButtons)
+        button->runAction(Sequence::create(engine::TintTo::create(0.1f, 255, 255, 255),
+                                           CallFunc::create([this, button] { resetLabel(button); })));
+}
+
+void G21Layer3::beginRound() {
+    roundClean = true;
+    playVoice(gamePath("audio/g21_voice_story_1.mp3"));
+
+    for (engine::LabelAtlas* label : {leftBarrelLabel, rightBarrelLabel}) {
+        if (!label) continue;
+        label->setString(":");
+        label->runAction(Sequence::create(engine::ScaleTo::create(0.1f, 1.2f), engine::ScaleTo::create(0.1f, 1.f)));
+    }
+    resetAnswerButtons();
+    leftBarrel->setVisible(false);
+    rightBarrel->setVisible(false);
+    inputLocked = true;
+    boat->removeChildByName("leftTip");
+    boat->removeChildByName("rightTip");
+
+    if (!missing.empty()) {
+        endPlayForFault("the arithmetic game cannot load " + missing);
+        return;
+    }
+    if (playType != 1 && playType != 2) {
+        endPlayForFault("the arithmetic game has no play type " + std::to_string(playType));
+        return;
+    }
+    std::vector<int> fields;
+    if (!drawQuestion(g21::kVariantFields, fields)) return;
+    std::string fault;
+    if (!g21::questionFromFields(fields, question, fault)) {
+        endPlayForFault("question " + std::to_string(lastQuestionId) + ": " + fault);
+        return;
+    }
+
+    float lw = logicSize.width;
+    float lh = logicSize.height;
+    boat->setPosition(lw / 2 - kBoatOffstage, lh / 2);
+    boat->stopAllActions();
+    Vec2 dock(playType == 1 ? lw / 2 + 20.f : lw / 2, lh / 2);
+    boat->runAction(engine::EaseOut::create(engine::MoveTo::create(2.f, dock), 5.f));
+    leftGroup->setVisible(false);
+    rightGroup->setVisible(false);
+
+    for (auto [figures, count, shore] :
+         {std::tuple{&leftFigures, question.leftCount, kLeftShore}, std::tuple{&rightFigures, question.rightCount, kRightShore}}) {
+        for (int i = 0; i < 12; ++i) {
+            engine::SkeletonAnimation* figure = (*figures)[static_cast<std::size_t>(i)];
+            if (i >= count) {
+                figure->setVisible(false);
+                continue;
+            }
+            figure->stopAllActions();
+            float wait = static_cast<float>(uniform(1, 100)) / 100.f;
+            figure->runAction(Sequence::create(DelayTime::create(wait), CallFunc::create([figure] {
+                                                   figure->setAnimation(0, "std1", true);
+                                                   figure->setName("std1");
+                                               })));
+            figure->setPosition(shore);
+            figure->setVisible(true);
+        }
+    }
+    showAnswerPanel(1);
+}
+
+void G21Layer3::showAnswerPanel(int phase) {
+    resetAnswerButtons();
+    answerPhase = phase;
+    auto call = [](std::function<void()> step) { return CallFunc::create(std::move(step)); };
+    auto question1 = [this] { playVoice(gamePath("audio/g21_voice_question_1.mp3")); };
+    auto question3 = [this] { playVoice(gamePath("audio/g21_voice_question_3.mp3")); };
+    auto sign = [this](const char* file, const char* name, Vec2 where) {
+        engine::Sprite* tip = picture(file);
+        tip->setPosition(where);
+        tip->setScale(0.5f);
+        tip->setName(name);
+        boat->addChild(tip, 0);
+    };
+    engine::Vector<FiniteTimeAction*> steps;
+    if (phase == 1 || phase == 2) {
+        bool right = phase == 2;
+        int count = right ? question.rightCount : question.leftCount;
+        steps.pushBack(DelayTime::create(2.f));
+        steps.pushBack(call([this, right] { walkIn(right); }));
+        steps.pushBack(DelayTime::create(kWalkStagger * static_cast<float>(count) + kWalkSeconds));
+        if (!right) {
+            steps.pushBack(call([this, question1] {
+                leftBarrel->setVisible(true);
+                question1();
+            }));
+        } else if (teaching) {
+            steps.pushBack(call([this, question1] {
+                hop(rightFigures, question.rightCount);
+                rightBarrel->setVisible(true);
+                question1();
+            }));
+        } else {
+            steps.pushBack(call([this] {
+                hop(rightFigures, question.rightCount);
+                rightBarrel->setVisible(true);
+            }));
+            steps.pushBack(DelayTime::create(1.f));
+            steps.pushBack(call(question1));
+        }
+        steps.pushBack(DelayTime::create(4.f));
+        if (teaching) {
+            steps.pushBack(call([sign, question3, right] {
+                if (right)
+                    sign("g21_right_0.png", "rightTip", Vec2(980.f, 429.f));
+                else
+                    sign("g21_left_0.png", "leftTip", Vec2(490.f, 429.f));
+                question3();
+            }));
+            steps.pushBack(DelayTime::create(1.f));
+        }
+        steps.pushBack(call([this, count] { countPanel(count); }));
+    } else {
+        if (playType == 2) {
+            leftCloud->runAction(engine::FadeIn::create(0.1f));
+            rightCloud->runAction(engine::FadeIn::create(0.1f));
+        }
+        steps.pushBack(DelayTime::create(2.f));
+        steps.pushBack(call([this] { playVoice(gamePath("audio/g21_voice_question_2.mp3")); }));
+        steps.pushBack(DelayTime::create(4.f));
+        steps.pushBack(call([this] { totalPanel(); }));
+    }
+    runAction(Sequence::create(steps));
+}
+
+void G21Layer3::walkIn(bool right) {
+    Node* group = right ? rightGroup : leftGroup;
+    Figures& figures = right ? rightFigures : leftFigures;
+    int count = right ? question.rightCount : question.leftCount;
+    group->setVisible(true);
+    for (int i = 0; i < count; ++i) {
+        engine::SkeletonAnimation* figure = figures[static_cast<std::size_t>(i)];
+        figure->setAnimation(0, "walk0", true);
+        figure->setName("walk0");
+        float r = engine::random::floatMinus1To1();
+        Vec2 start = right ? Vec2(kRightShore.x, kRightShore.y + 10.f * r) : Vec2(kLeftShore.x, kLeftShore.y + 10.f * r);
+        Vec2 target = groupslots::place(count, i, right);
+        Vec2 control = start * (1.f / 8.f) + target * (7.f / 8.f);
+        engine::BezierConfig path{target, control, control};
+        figure->runAction(Sequence::create(DelayTime::create(kWalkStagger * static_cast<float>(i)),
+                                           engine::BezierTo::create(kWalkSeconds, path),
+                                           CallFunc::create([figure, right] {
+                                               if (right)
+                                                   figure->setAnimation(0, "std1", true);
+                                               else
+                                                   figure->addAnimation(0, "std1", true);
+                                               figure->setName("std1");
+                                           })));
+    }
+}
+
+void G21Layer3::hop(const Figures& figures, int count) {
+    for (int i = 0; i < count; ++i)
+        figures[static_cast<std::size_t>(i)]->runAction(engine::JumpBy::create(0.5f, Vec2(0.f, 0.f), 40.f, 1));
+}
+
+void G21Layer3::countPanel(int count) {
+    std::vector<int> wrong = answerpanel::wrongValuesNear(count, uniform);
+    int rightIndex = uniform(0, 3);
+    std::vector<int> values = answerpanel::panelValues(wrong, count, rightIndex, randomBelow);
+    fillPanel({answerButtons.begin(), answerButtons.end()}, values, rightIndex);
+}
+
+void G21Layer3::totalPanel() {
+    std::vector<int> values = question.sumChoices;
+    int rightIndex = 0;
+    if (values.size() <= 3) {
+        rightIndex = uniform(0, 3);
+        values = answerpanel::panelValues(values, question.sumCount, rightIndex, randomBelow);
+        question.sumChoices = values;
+    }
+    fillPanel({answerButtons.begin(), answerButtons.end()}, values, rightIndex);
+}
+
+engine::ui::Button* G21Layer3::rightButton() const {
+    for (engine::ui::Button* button : answerButtons)
+        if (button->getName() == "right") return button;
+    return nullptr;
+}
+
+void G21Layer3::wrongVoices(int countForClip) {
+    runAction(Sequence::create(
+        DelayTime::create(0.5f), CallFunc::create([this] { playVoice(gamePath("audio/g21_voice_wrong_1.mp3")); }),
+        DelayTime::create(1.f), CallFunc::create([this] { playVoice(gamePath("audio/g21_voice_wrong_2.mp3")); }),
+        DelayTime::create(1.f), CallFunc::create([this, countForClip] {
+            playVoice(format("UtilitiesMusic/sound_num_%d.mp3", countForClip));
+        })));
+}
+
+void G21Layer3::figuresPlay(const Figures& figures, int count, const char* reaction, const char* idle) {
+    for (int i = 0; i < count; ++i) {
+        engine::SkeletonAnimation* figure = figures[static_cast<std::size_t>(i)];
+        figure->setAnimation(0, reaction, false);
+        if (idle) {
+            figure->addAnimation(0, idle, false);
+            figure->setName(idle);
+        }
+    }
+}
+
+void G21Layer3::answered(Node* button, bool right) {
+    if (answerPhase == 1 || answerPhase == 2)
+        answerCount(answerPhase == 2, right);
+    else
+        answerTotal(button, right);
+}
+
+void G21Layer3::answerCount(bool rightSide, bool right) {
+    const Figures& figures = rightSide ? rightFigures : leftFigures;
+    int count = rightSide ? question.rightCount : question.leftCount;
+    engine::Sprite* barrel = rightSide ? rightBarrel : leftBarrel;
+    engine::LabelAtlas* barrelLabel = rightSide ? rightBarrelLabel : leftBarrelLabel;
+    if (teaching) boat->removeChildByName(rightSide ? "rightTip" : "leftTip");
+    if (!right) {
+        if (playType == 2) roundClean = false;
+        playFeedback(gamePath("audio/false2.mp3"));
+        wrongVoices(count);
+        figuresPlay(figures, count, "cry1", "std0");
+    } else {
+        playFeedback(gamePath("audio/true5.mp3"));
+        figuresPlay(figures, count, "happy0", "std0");
+    }
+    if (barrelLabel) {
+        barrelLabel->runAction(Sequence::create(engine::FadeOut::create(0.3f), DelayTime::create(1.f),
+                                                CallFunc::create([barrelLabel, count] {
+                                                    barrelLabel->setString(std::to_string(count));
+                                                }),
+                                                engine::FadeIn::create(0.1f)));
+    }
+    if (engine::ui::Button* answer = rightButton()) {
+        if (Node* label = answer->getChildByName("answerLabel")) {
+            label->stopAllActions();
+            Vec2 target = (barrel->getPosition() - answer->getPosition()) * 2.f + Vec2(148.f, 166.f);
+            label->runAction(Sequence::create(
+                engine::EaseBackOut::create(engine::ScaleTo::create(0.4f, 2.f)), DelayTime::create(0.1f),
+                engine::Spawn::create(engine::EaseOut::create(engine::MoveTo::create(0.5f, target), 4.f),
+                                      engine::ScaleTo::create(0.5f, 1.5f)),
+                DelayTime::create(0.1f), engine::EaseBackIn::create(engine::ScaleTo::create(0.2f, 1.f))));
+        }
+    }
+    runAction(Sequence::create(DelayTime::create(2.f), CallFunc::create([this, rightSide] {
+                                   if (!rightSide) {
+                                       showAnswerPanel(2);
+                                       return;
+                                   }
+                                   showAnswerPanel(3);
+                                   for (auto [figures, n] : {std::pair{&leftFigures, question.leftCount},
+                                                             std::pair{&rightFigures, question.rightCount}}) {
+                                       for (int i = 0; i < n; ++i) {
+                                           engine::SkeletonAnimation* figure = (*figures)[static_cast<std::size_t>(i)];
+                                           figure->setAnimation(0, "std1", true);
+                                           figure->setName("std1");
+                                           figure->runAction(engine::JumpBy::create(0.5f, Vec2(0.f, 0.f), 40.f, 1));
+                                       }
+                                   }
+                               })));
+}
+
+void G21Layer3::answerTotal(Node* button, bool right) {
+    leftCloud->runAction(engine::FadeOut::create(0.1f));
+    rightCloud->runAction(engine::FadeOut::create(0.1f));
+    bool counted = right && (playType == 1 || (playType == 2 && roundClean));
+    scoreDecidingAnswer(counted);
+    if (!right) {
+        playFeedback(gamePath("audio/false2.mp3"));
+        wrongVoices(question.leftCount + question.rightCount);
+        if (button) button->runAction(engine::TintTo::create(0.1f, 128, 128, 128));
+        figuresPlay(leftFigures, question.leftCount, "cry1", nullptr);
+        figuresPlay(rightFigures, question.rightCount, "cry1", nullptr);
+    } else {
+        playFeedback(gamePath("audio/true5.mp3"));
+        figuresPlay(leftFigures, question.leftCount, "happy2", nullptr);
+        figuresPlay(rightFigures, question.rightCount, "happy2", nullptr);
+    }
+    if (engine::ui::Button* answer = rightButton()) {
+        if (Node* label = answer->getChildByName("answerLabel")) {
+            label->stopAllActions();
+            label->runAction(Sequence::create(engine::ScaleTo::create(0.3f, 1.5f),
+                                              engine::EaseBackOut::create(engine::ScaleTo::create(0.2f, 1.f))));
+        }
+    }
+    bool teachingRound = teaching;
+    float lw = logicSize.width;
+    float lh = logicSize.height;
+    runAction(Sequence::create(
+        DelayTime::create(4.f), CallFunc::create([this] { playVoice(gamePath("audio/g21_voice_story_2.mp3")); }),
+        DelayTime::create(5.f), CallFunc::create([this, teachingRound, lw, lh] {
+            boat->runAction(engine::EaseIn::create(engine::MoveTo::create(2.f, Vec2(lw / 2 + kBoatOffstage, lh / 2)), 5.f));
+            if (teachingRound) playVoice("UtilitiesMusic/voice_gai_teach.mp3");
+        }),
+        DelayTime::create(3.f), CallFunc::create([this] { endOfRound(); })));
+}
+
+void G21Layer3::figureTapped(Node* figure) {
+    if (inputLocked) return;
+    playFeedback(gamePath("audio/touch.mp3"));
+    std::string name = figure->getName();
+    engine::log("name = %s", name.c_str());
+    auto* skeleton = dynamic_cast<engine::SkeletonAnimation*>(figure);
+    if (!skeleton || (name != "std0" && name != "std1")) return;
+    skeleton->setAnimation(0, "click0", false);
+    skeleton->addAnimation(0, name, true);
+}

@@ -1,0 +1,106 @@
+#include "games/GameTable.h"
+
+#include <algorithm>
+#include <iterator>
+
+#include "BaseLayer.h"
+#include "engine/Log.h"
+#include "games/G21Arithmetic/G21Layer3.h"
+
+namespace {
+
+template <class T>
+BaseLayer* make() {
+    return T::create();
+}
+
+// One line per game id; a game that is not built yet has a null create function.
+constexpr GameTableRow kRows[] = {
+    {1, "CarrotLayer", nullptr, true},
+    {2, "DirectionLineLayer", nullptr, true},
+    {3, "G03Layer", nullptr, false},
+    {5, "MagicLayer", nullptr, true},
+    {6, "TriceLayer2", nullptr, false},
+    {8, "FlopWay1Layer", nullptr, true},
+    {9, "G09Layer", nullptr, false},
+    {10, "G10Layer3", nullptr, false},
+    {11, "G11Layer", nullptr, false},
+    {12, "StarsEliminateLayer", nullptr, false},
+    {13, "G13Layer", nullptr, false},
+    {15, "G15Layer", nullptr, false},
+    {16, "FerrisWheelLayer2", nullptr, true},
+    {17, "G17Layer", nullptr, false},
+    {18, "BigChoiceLayer", nullptr, false},
+    {19, "NewPuzzleLayer", nullptr, false},
+    {20, "G20Layer", nullptr, false},
+    {21, "G21Layer3", &make<G21Layer3>, false},
+    {22, "G22Layer2", nullptr, false},
+    {23, "EventOderLayer", nullptr, false},
+    {24, "MakeEggsLayer", nullptr, false},
+    {25, "UpAndDownLayer", nullptr, false},
+    {26, "InsideAndOutsideLayer", nullptr, false},
+    {27, "G27Layer", nullptr, false},
+    {28, "G28Layer1", nullptr, false},
+    {29, "G29Layer", nullptr, false},
+    {30, "DigDiamondLayer", nullptr, false},
+    {31, "G31Layer", nullptr, false},
+    {32, "G32Layer", nullptr, false},
+    {33, "BubblesLayer", nullptr, false},
+    {34, "G34Layer", nullptr, false},
+    {35, "AirplaneFly", nullptr, false},
+    {36, "GoFishingLayer", nullptr, false},
+    {37, "G37Layer", nullptr, false},
+    {38, "EnglishLayer", nullptr, false},
+    {39, "PuzzleLayer", nullptr, false},
+    {40, "AlignmentLayer", nullptr, false},
+    {41, "G41Layer", nullptr, false},
+    {42, "CakeManiaLayer", nullptr, false},
+    {43, "CakeManiaLayer2", nullptr, false},
+    {44, "G36Layer", nullptr, false},
+};
+
+constexpr bool sortedById() {
+    for (std::size_t i = 1; i < std::size(kRows); ++i)
+        if (kRows[i - 1].id >= kRows[i].id) return false;
+    return true;
+}
+static_assert(sortedById(), "game table rows must be sorted by id, each id once");
+
+}  // namespace
+
+namespace gametable {
+
+const GameTableRow* begin() {
+    return std::begin(kRows);
+}
+
+const GameTableRow* end() {
+    return std::end(kRows);
+}
+
+std::size_t size() {
+    return std::size(kRows);
+}
+
+const GameTableRow* find(int id) {
+    const GameTableRow* row =
+        std::lower_bound(begin(), end(), id, [](const GameTableRow& r, int wanted) { return r.id < wanted; });
+    return row != end() && row->id == id ? row : nullptr;
+}
+
+BaseLayer* createGame(int id) {
+    const GameTableRow* row = find(id);
+    if (!row) {
+        engine::log("game table: no game has id %d", id);
+        return nullptr;
+    }
+    if (!row->create) {
+        engine::log("game table: game %d (%s) is not in this build", id, row->className);
+        return nullptr;
+    }
+    BaseLayer* layer = row->create();
+    if (!layer) engine::log("game table: game %d (%s) could not be created", id, row->className);
+    return layer;
+}
+
+}  // namespace gametable

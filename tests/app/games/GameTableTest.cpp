@@ -1,0 +1,91 @@
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+#include "../HubFixture.h"
+#include "BaseLayer.h"
+#include "engine/Scheduler.h"
+#include "games/GameTable.h"
+
+namespace {
+
+// The game ids of the year and whether their layer gets its stage data before it is added.
+const std::set<int> kLoadFirst = {1, 2, 5, 8, 16};
+
+TEST(GameTable, HoldsEveryGameIdOnceInOrder) {
+    std::set<int> ids;
+    int previous = 0;
+    for (const GameTableRow* row = gametable::begin(); row != gametable::end(); ++row) {
+        EXPECT_GT(row->id, previous);
+        previous = row->id;
+        ids.insert(row->id);
+        EXPECT_EQ(row->loadFirst, kLoadFirst.count(row->id) == 1) << row->className;
+        EXPECT_EQ(gametable::find(row->id), row);
+    }
+    EXPECT_EQ(gametable::size(), 41u);
+    for (int id = 1; id <= 44; ++id) EXPECT_EQ(ids.count(id), id == 4 || id == 7 || id == 14 ? 0u : 1u) << id;
+}
+
+TEST(GameTable, NamesTheGameClasses) {
+    EXPECT_STREQ(gametable::find(21)->className, "G21Layer3");
+    EXPECT_STREQ(gametable::find(44)->className, "G36Layer");
+    EXPECT_STREQ(gametable::find(1)->className, "CarrotLayer");
+}
+
+class GameTableGames : public HubTest {};
+
+TEST_F(GameTableGames, IdsWithoutAGameCreateNothingAndSayWhy) {
+    for (int id : {0, 4, 7, 14, 45, -3}) {
+        EXPECT_EQ(gametable::find(id), nullptr) << id;
+        EXPECT_EQ(gametable::createGame(id), nullptr) << id;
+        EXPECT_TRUE(logContains("no game has id " + std::to_string(id))) << id;
+    }
+    for (const GameTableRow* row = gametable::begin(); row != gametable::end(); ++row) {
+        if (row->create) continue;
+        EXPECT_EQ(gametable::createGame(row->id), nullptr);
+        EXPECT_TRUE(logContains("game " + std::to_string(row->id) + " (" + row->className + ") is not in this build"));
+    }
+}
+
+// Every built game: created, started with fixture stage data, paused, resumed, removed, and no
+// timer of it is left behind.
+TEST_F(GameTableGames, EveryBuiltGameStartsPausesResumesAndLeavesNoTimer) {
+    engine::Scene* scene = runEmptyScene();
+    engine::Scheduler* scheduler = engine::Director::getInstance()->getScheduler();
+    int built = 0;
+    for (const GameTableRow* row = gametable::begin(); row != gametable::end(); ++row) {
+        if (!row->create) continue;
+        ++built;
+        SCOPED_TRACE(row->className);
+        BaseLayer* game = gametable::createGame(row->id);
+        ASSERT_NE(game, nullptr);
+        game->retain();
+        StageDataDic stage = {{"GTpIdx", "1"}, {"GQuestIdx", "3"}, {"StageNum", "1"}, {"RId", "1"},
+                              {"Teach", "0"},  {"hadG", "0"},      {"WEnd", "0"}};
+        if (row->loadFirst) {
+            game->loadInfoStartGame(stage);
+            scene->addChild(game, 10);
+        } else {
+            scene->addChild(game, 10);
+            game->loadInfoStartGame(stage);
+        }
+        game->startGameSurplusTime();
+        advance(1.0);
+        EXPECT_TRUE(scheduler->isScheduled(BaseLayer::kSurplusTimeKey, game));
+        game->pauseCallBack();
+        EXPECT_FALSE(scheduler->isScheduled(BaseLayer::kSurplusTimeKey, game));
+        game->resumeCallBack();
+        EXPECT_TRUE(scheduler->isScheduled(BaseLayer::kSurplusTimeKey, game));
+        advance(1.0);
+        game->removeFromParent();
+        EXPECT_FALSE(scheduler->isScheduled(BaseLayer::kSurplusTimeKey, game));
+        EXPECT_FALSE(scheduler->isUpdateScheduled(game));
+        EXPECT_EQ(game->getNumberOfRunningActions(), 0u);
+        game->release();
+        advance(0.1);
+    }
+    EXPECT_GE(built, 1);
+}
+
+}  // namespace
