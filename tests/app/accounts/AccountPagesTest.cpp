@@ -280,6 +280,46 @@ TEST_F(ResetTest, AWrongCaptchaBringsANewOneAndTheChecksComeInOrder) {
     EXPECT_EQ(dev().requestsTo("/api/v1.0/captcha").size(), captchas + 1);
 }
 
+using MessageLoginTest = AccountPagesTest<MessageLogin>;
+
+TEST_F(MessageLoginTest, TheCodeLoginCopyHasItsOwnTextsAndLogsEveryReply) {
+    open();
+    EXPECT_TRUE(logContains("requestCallback Tag=1"));
+    auto* captcha = dynamic_cast<EditBox*>(shown("verificationCode"));
+    ASSERT_NE(captcha, nullptr);
+    EXPECT_EQ(captcha->getPlaceHolder(), "请输入验证码");
+    type("phone", kNewMobile);
+    type("verificationCode", "12");
+    EXPECT_EQ(lastToast(), "验证码不正确哦！");
+    // A taken number reads "数据异常" while a password is being recovered.
+    type("phone", "13800000000");
+    answer();
+    type("verificationCode", "1234");
+    screen()->btnCallBcak(shown("agreeBut"), Widget::TouchEventType::ENDED);
+    Global::forgetPassWord = true;
+    press("nextBut");
+    Global::forgetPassWord = false;
+    EXPECT_EQ(lastToast(), "数据异常");
+}
+
+TEST(AccountStatistics, TheRecordsKeepTheirKeysOrderAndBlanks) {
+    const std::string device = Global::getDeviceName(), system = Global::getSystemName(),
+                      app = Global::getAppVersion(), os = Global::getSystemVersion(),
+                      day = std::to_string(Global::getCurrentTimeDay()), month = Global::getSystemTimeYearMonth();
+    EXPECT_EQ(LoginLayer::loginCountRecord(),
+              "[{\"devm\":\"" + device + "\", \"op\":\"loginCount\",\"devs\":\"" + system +
+                  "\", \"appVersion\":\"" + app + "\", \"systemVersion\":\"" + os +
+                  "\" ,\"module\":\"pm-tarvo-child-app\",\"time\":" + day + "}]");
+    EXPECT_EQ(LoginLayer::userCountRecord(),
+              "[{\"devm\":\"" + device + "\", \"date\":\"" + month + "\", \"appVersion\":\"" + app +
+                  "\", \"systemVersion\":\"" + os + "\", \"op\":\"userCount\",\"devs\":\"" + system +
+                  "\",\"module\":\"pm-tarvo-child-app\",\"time\":" + day + "}]");
+    EXPECT_EQ(RegisterLayer::registerCountRecord(),
+              "[{\"devm\":\"" + device + "\", \"op\":\"registerCount\",\"devs\":\"" + system +
+                  "\",\"appVersion\":\"" + app + "\", \"systemVersion\":\"" + os +
+                  "\",\"module\":\"pm-tarvo-child-app\",\"time\":" + day + "}]");
+}
+
 }  // namespace
 
 #endif
