@@ -12,6 +12,7 @@
 #include "games/G21Arithmetic/G21Layer3.h"
 #include "engine/Label.h"
 #include "support/TestFiles.h"
+#include "HomeScreenCheck.h"
 
 namespace {
 
@@ -222,7 +223,7 @@ TEST_F(MainLayerTest, BackButtonShieldsAndOpensTheHomeScreen) {
     EXPECT_NE(month->getChildByTag(99999), nullptr);
     step(2);
     MainLayer::homeSceneMaker = nullptr;
-    EXPECT_EQ(runningScene(), home);
+    EXPECT_TRUE(homeScreenShown(runningScene(), home));
 }
 
 TEST_F(MainLayerTest, AFinishedRoundIsKeptAndTheMapComesBack) {

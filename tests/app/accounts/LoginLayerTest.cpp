@@ -372,6 +372,23 @@ TEST_F(LoginLayerTest, ACaptchaReplyWithoutASessionHeaderKeepsTheCode) {
     EXPECT_EQ(screen()->getCaptchaSprite(), nullptr) << "bytes that are no picture leave none";
 }
 
+TEST_F(LoginLayerTest, RepliesArrivingAfterTheScreenIsGoneReachNobody) {
+    Global::saveInt(3, "inputWrongNumberStore");
+    open();
+    type("mobileNumberMessage", "13800000000");
+    dev().delayNext("/api/v1.0/register/sendSMSCode", 200);
+    dev().delayNext("/api/v1.0/captcha/get", 200);
+    press("getMesButMessage");
+    type("messageCodeMessage", "123456");
+    press("loginButMessage");  // the captcha box is shown but empty: a wrong input and a new picture
+    runEmptyScene();
+    step(2);
+    EXPECT_EQ(screen(), nullptr);
+    answer();
+    step();
+    EXPECT_FALSE(afterLoginShown()) << "no reply acts for a screen that is gone";
+}
+
 TEST_F(LoginLayerTest, TheCoverIsMadeOnceAndHiddenOnReturn) {
     open();
     for (int round = 0; round < 2; ++round) {
