@@ -1,6 +1,7 @@
 #include "AppLifecycle.h"
 
 #include "UILayer/LodingLayer.h"
+#include "UILayer/LoginLayer.h"
 #include "UILayer/LogoLayer.h"
 #include "Utilities/AudioGlobal.h"
 #include "Utilities/Global.h"
@@ -57,6 +58,7 @@ bool AppLifecycle::applicationDidFinishLaunching() {
     engine::log("writable path = %s", writable.c_str());
 
     Global::homeSceneMaker = [] { return LodingLayer::createScene(); };
+    Global::loginSceneMaker = [] { return LoginLayer::createScene(); };
     engine::Scene* first = LogoLayer::createScene();
     if (first)
         director->runWithScene(first);

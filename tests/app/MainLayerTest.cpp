@@ -14,6 +14,7 @@
 #include "games/GameTable.h"
 #include "engine/Label.h"
 #include "support/TestFiles.h"
+#include "HomeScreenCheck.h"
 
 namespace {
 
@@ -228,7 +229,7 @@ TEST_F(MainLayerTest, BackButtonShieldsAndOpensTheHomeScreen) {
     EXPECT_NE(month->getChildByTag(99999), nullptr);
     step(2);
     MainLayer::homeSceneMaker = nullptr;
-    EXPECT_EQ(runningScene(), home);
+    EXPECT_TRUE(homeScreenShown(runningScene(), home));
 }
 
 TEST_F(MainLayerTest, AFinishedRoundIsKeptAndTheMapComesBack) {

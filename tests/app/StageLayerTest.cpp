@@ -13,6 +13,7 @@
 #include "engine/Sprite.h"
 #include "engine/UserDefault.h"
 #include "engine/ui/Button.h"
+#include "HomeScreenCheck.h"
 
 namespace {
 
@@ -501,7 +502,7 @@ TEST_F(MissingPagesTest, WaitButtonKeepsTheFilesAndLeavesForHome) {
     EXPECT_TRUE(tapWidget("noResourceWait"));
     step(2);
     MainLayer::homeSceneMaker = nullptr;
-    EXPECT_EQ(runningScene(), home);
+    EXPECT_TRUE(homeScreenShown(runningScene(), home));
     EXPECT_TRUE(std::filesystem::exists(tempDir() + "October.zip"));
 }
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -55,6 +56,12 @@ protected:
                     script});
     }
 
+    // The device's record of the stored user: with it the login screen signs in by itself.
+    void keepRecordFile() {
+        std::ofstream(writable + "UserInfo10001.json")
+            << R"({"user":{"nickname":"device"},"dataAcquisition":{"allStarCout":"0"}})";
+    }
+
     void expectScreenshot(const std::string& name) {
         fs::path shot = dir / "shots" / (name + ".png");
         ASSERT_TRUE(fs::exists(shot)) << shot;
@@ -73,6 +80,7 @@ TEST_F(AccountsRoadTest, AStoredSignInGoesThroughTheOptionalUpdateAndTheSyncToTh
     dev().setRecord("10001", R"({"user":{"nickname":"server"},"dataAcquisition":{"allStarCout":"5"},)"
                              R"("gameInfoDic":{"September":{"W1":{"GInf":[{"Star":"5"}]}}}})");
     storeBeforeStart({{"refresh_token", tokens.refreshToken}, {"userid", "10001"}});
+    keepRecordFile();
     // The first batch of events meets an expired token once.
     dev().failNext("/api/v1.0/data", 401);
 
@@ -120,11 +128,12 @@ TEST_F(AccountsRoadTest, AForcedUpdateOpensTheAppPageAndGoesNoFurther) {
 
 TEST_F(AccountsRoadTest, ARefusedRefreshSignsOutTowardsTheLoginScreen) {
     storeBeforeStart({{"refresh_token", "revoked-refresh-token"}, {"userid", "10001"}});
-    ProgramRun road = play("wait 8\nscreenshot signed-out\nquit");
+    keepRecordFile();
+    ProgramRun road = play("waitnode mobileNumberMessage 15\nscreenshot signed-out\nquit");
     ASSERT_EQ(road.status, 0) << road.output;
     expectScreenshot("signed-out");
     EXPECT_TRUE(road.has("token refresh refused (status 401); signing out")) << road.output;
-    EXPECT_TRUE(road.has("signed out, but there is no login screen to show")) << road.output;
+    EXPECT_FALSE(road.has("signed out, but there is no login screen to show")) << road.output;
     EXPECT_FALSE(road.has("after-login: handing over")) << road.output;
     engine::FileUtils::getInstance()->setWritablePath(writable);
     engine::UserDefault::destroyInstance();

@@ -65,6 +65,9 @@ protected:
             << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n<dict>\n"
                "<key>refresh_token</key><string>road-refresh</string>\n"
                "<key>userid</key><string>10001</string>\n</dict>\n</plist>\n";
+        // The user's record file of that sign-in: the login screen signs in by itself only with it.
+        std::ofstream(fs::path(writable) / "UserInfo10001.json")
+            << R"({"user":{"userid":"10001","gameSurplusTime":"15","parentLimitTime":"15"}})";
     }
 
     // Paced by the wall clock, so that the back end's replies come in the time the screens wait.

@@ -310,6 +310,9 @@ struct DevServer::Impl {
     /// The request's session (from its "SESSION" cookie), made and set on the reply when missing.
     Session& session(const httplib::Request& req, httplib::Response& res);
     Account* accountByMobile(const std::string& mobile);
+    /// A captcha text and an SMS code: the fixed ones of the options, else random digits.
+    std::string captchaText() const;
+    std::string smsCodeText() const;
     bool writeCertificates();
     void loadRecords();
     /// Refresh tokens outlive a restart, as the account service's do: kept in
@@ -431,7 +434,11 @@ void DevServer::Impl::tokenRoute(const httplib::Request& req, httplib::Response&
         std::string mobile = field("mobile");
         if (!username.empty()) {
             std::string password = field("password");
-            account = findAccount([&](const Account& a) { return a.username == username && a.password == password; });
+            // Account names match without regard to case: the app's account box capitalises
+            // each word as it is typed.
+            account = findAccount([&](const Account& a) {
+                return strcasecmp(a.username.c_str(), username.c_str()) == 0 && a.password == password;
+            });
         } else if (!mobile.empty()) {
             std::string code = field("activeCode");
             auto sent = smsCodes.find(mobile);
@@ -677,6 +684,14 @@ DevServer::Impl::Session& DevServer::Impl::session(const httplib::Request& req, 
     return sessions[id];
 }
 
+std::string DevServer::Impl::captchaText() const {
+    return options.fixedCaptcha.empty() ? randomDigits(4) : options.fixedCaptcha;
+}
+
+std::string DevServer::Impl::smsCodeText() const {
+    return options.fixedSmsCode.empty() ? randomDigits(6) : options.fixedSmsCode;
+}
+
 Account* DevServer::Impl::accountByMobile(const std::string& mobile) {
     for (Account& account : accounts)
         if (!mobile.empty() && account.mobile == mobile) return &account;
@@ -699,7 +714,7 @@ void DevServer::Impl::installAccountRoutes() {
         if (mobile.empty()) return refuse(res, 400, "bad_request", "A mobile number is expected");
         std::lock_guard<std::mutex> lock(mutex);
         Account* known = accountByMobile(mobile);
-        std::string code = known ? known->smsCode : randomDigits(6);
+        std::string code = known ? known->smsCode : smsCodeText();
         std::string sessionCode = randomHex(8);
         smsCodes[mobile] = code;
         smsSessions[sessionCode] = mobile;
@@ -714,7 +729,7 @@ void DevServer::Impl::installAccountRoutes() {
 
     // R4: an image captcha; its session code comes in the "subActiveCode" reply header.
     api.Get("/api/v1.0/captcha/get", [this](const httplib::Request&, httplib::Response& res) {
-        std::string text = randomDigits(4);
+        std::string text = captchaText();
         std::string sessionCode = randomHex(8);
         {
             std::lock_guard<std::mutex> lock(mutex);
@@ -753,7 +768,7 @@ void DevServer::Impl::installAccountRoutes() {
 
     // R8: a captcha picture bound to the session of the registration or reset screens.
     api.Get("/api/v1.0/captcha", [this](const httplib::Request& req, httplib::Response& res) {
-        std::string text = randomDigits(4);
+        std::string text = captchaText();
         std::lock_guard<std::mutex> lock(mutex);
         session(req, res).captcha = text;
         lastCaptcha = text;
@@ -778,7 +793,7 @@ void DevServer::Impl::installAccountRoutes() {
         if (mobile.empty() || accountByMobile(mobile)) return refuse(res, 400, "mobile_taken", "The number is registered");
         s.captcha.clear();
         s.mobile = mobile;
-        s.pendingPassword = randomDigits(6);
+        s.pendingPassword = smsCodeText();
         smsCodes[mobile] = s.pendingPassword;
         res.set_content(okJson(), kJson);
     });
@@ -823,7 +838,7 @@ void DevServer::Impl::installAccountRoutes() {
         if (!accountByMobile(mobile)) return refuse(res, 400, "unknown_mobile", "相关的用户信息不存在");
         s.captcha.clear();
         s.mobile = mobile;
-        s.resetCode = randomDigits(6);
+        s.resetCode = smsCodeText();
         smsCodes[mobile] = s.resetCode;
         res.set_content(okJson(), kJson);
     });

@@ -35,6 +35,11 @@ struct Options {
     /// The log service refuses (400) a posted array with an element that is not an object holding
     /// a string "op" and an integer "time".
     bool strictLogRecords = false;
+    /// When set, every captcha picture shows this text and every SMS (login code for an unknown
+    /// number, registration password, reset code) carries this code, so that a scripted run can
+    /// type them; the control routes still tell what was handed out. Empty: random digits.
+    std::string fixedCaptcha;
+    std::string fixedSmsCode;
     /// Gift ids ("1" fifteen minutes, "2" and up pet items) queued for the demo account at
     /// start; its first gift request takes them.
     std::vector<std::string> demoGifts;

@@ -1,0 +1,19 @@
+#pragma once
+
+// Whether the month scene's way home reached the home screen: with the home screen built it is
+// a LodingLayer scene; without it, the test's stand-in scene.
+#include "engine/Scene.h"
+
+#if __has_include("UILayer/LodingLayer.h")
+#include "UILayer/LodingLayer.h"
+inline bool homeScreenShown(engine::Scene* running, engine::Scene* /*standIn*/) {
+    if (!running) return false;
+    for (engine::Node* child : running->getChildren())
+        if (dynamic_cast<LodingLayer*>(child)) return true;
+    return false;
+}
+#else
+inline bool homeScreenShown(engine::Scene* running, engine::Scene* standIn) {
+    return running && running == standIn;
+}
+#endif
