@@ -14,6 +14,7 @@
 #include "AppLifecycle.h"
 #include "HostMethods.h"
 #include "PlanetStart.h"
+#include "TutorialsDone.h"
 #include "UILayer/ParentalGate.h"
 #include "HostResolver.h"
 #include "MainLayer.h"
@@ -22,7 +23,6 @@
 #include "WindowModule.h"
 #include "Utilities/Global.h"
 #include "Utilities/SLInfoForJsonManager.h"
-#include "Utilities/UserInfoDoc.h"
 #include "devserver/DevServer.h"
 #include "engine/Audio.h"
 #include "engine/Clock.h"
@@ -238,17 +238,8 @@ bool isMonthName(const std::string& month) {
 bool openMonthAtLaunch(const std::string& month, bool tutorialsDone) {
     if (Global::loadString("userid", "").empty()) Global::saveString("local", "userid");
     Global* global = Global::getInstance();
-    SLInfoForJsonManager* documents = global->getUserDataManager();
-    documents->initDataForJson("");
-    if (tutorialsDone) {
-        rapidjson::Document* record = documents->getUserInfoDoc();
-        if (record && record->IsObject()) {
-            rapidjson::Value& steps = userdoc::objectMember(*record, "dataNewbie", record->GetAllocator());
-            for (int i = 0; i <= 7; ++i)
-                userdoc::setText(steps, ("newbieState_" + std::to_string(i)).c_str(), "1", record->GetAllocator());
-            documents->saveDataForJson();
-        }
-    }
+    global->getUserDataManager()->initDataForJson("");
+    if (tutorialsDone) markTutorialsDone();
     global->setCurMonthStr(month.c_str());
     engine::Scene* scene = MainLayer::createScene();
     if (!scene) return false;
@@ -399,7 +390,7 @@ int runApp(DesktopSettings s) {
         engine::log("kids-desktop: the %s map could not be opened", s.openMonth.c_str());
         status = kExitFailed;
     }
-    if (status == kExitOk && s.start == "planets" && !startOnPlanets(devServer.get(), s.resourceDir))
+    if (status == kExitOk && s.start == "planets" && !startOnPlanets(devServer.get(), s.resourceDir, s.tutorialsDone))
         status = kExitFailed;
 
     engine::SoftwareRenderer shots;

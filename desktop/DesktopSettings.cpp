@@ -117,7 +117,7 @@ const std::vector<Entry>& entries() {
          {}},
         {"tutorials-done",
          Kind::Flag,
-         "with --open-month: the local record has every tutorial step done",
+         "with --open-month or --start planets: the user record has every tutorial step done",
          {},
          flag(&S::tutorialsDone)},
         {"start", Kind::Text, "first screen: logo (default) or planets", text(&S::start), {}},

@@ -76,7 +76,7 @@ struct DesktopSettings {
     /// A month folder name ("September" ... "August"): at launch, open that month's stage map
     /// with the local record instead of waiting on the first screen ("" for the usual road).
     std::string openMonth;
-    /// With `openMonth`: the local record starts with every tutorial step done (scripted runs
+    /// With `openMonth` or the planet start: the user record has every tutorial step done (scripted runs
     /// that play stages without the map tutorial first).
     bool tutorialsDone = false;
     /// The first screen: "" or "logo" (the app's own start), "planets" (the planet screen, signed

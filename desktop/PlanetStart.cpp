@@ -2,6 +2,8 @@
 
 #include <filesystem>
 
+#include "TutorialsDone.h"
+
 #include "UILayer/BPDownloadLayer.h"
 #if __has_include("UILayer/LodingLayer.h")
 #include "UILayer/LodingLayer.h"
@@ -33,7 +35,7 @@ int copyDemoPackages(const std::string& resourceDir, const std::string& filesDir
     return copied;
 }
 
-bool startOnPlanets(devserver::DevServer* server, const std::string& resourceDir) {
+bool startOnPlanets(devserver::DevServer* server, const std::string& resourceDir, bool tutorialsDone) {
     if (!server) {
         engine::log("kids-desktop: the planet start needs the dev back end");
         return false;
@@ -50,6 +52,7 @@ bool startOnPlanets(devserver::DevServer* server, const std::string& resourceDir
     std::string none;
     global->initUserData(none);
     global->lastRequestSucceeded = true;
+    if (tutorialsDone) markTutorialsDone();
 
 #if __has_include("UILayer/LodingLayer.h")
     // The home screen holds the planet screen itself.

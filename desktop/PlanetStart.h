@@ -12,7 +12,7 @@ namespace desktop {
 /// the login screen would), puts the demo month packages of the resource tree into the dev back
 /// end's file folder, and shows a scene holding the planet screen. False and a log line when it
 /// cannot (no dev back end, no user record). Main thread, after the app has launched.
-bool startOnPlanets(devserver::DevServer* server, const std::string& resourceDir);
+bool startOnPlanets(devserver::DevServer* server, const std::string& resourceDir, bool tutorialsDone = false);
 
 /// Copies "packages/file" of the resource tree into the file server's folder, leaving files
 /// already there alone. The number of files copied.

@@ -1,13 +1,14 @@
 #pragma once
 
-// Whether the month scene's way home reached the home screen: with the home screen built it is
-// a LodingLayer scene; without it, the test's stand-in scene.
+// Whether the month scene's way home reached the home screen: the test's stand-in scene (a maker
+// set from outside wins), or with the home screen built a LodingLayer scene.
 #include "engine/Scene.h"
 
 #if __has_include("UILayer/LodingLayer.h")
 #include "UILayer/LodingLayer.h"
-inline bool homeScreenShown(engine::Scene* running, engine::Scene* /*standIn*/) {
+inline bool homeScreenShown(engine::Scene* running, engine::Scene* standIn) {
     if (!running) return false;
+    if (running == standIn) return true;
     for (engine::Node* child : running->getChildren())
         if (dynamic_cast<LodingLayer*>(child)) return true;
     return false;

@@ -33,7 +33,7 @@ protected:
 
     ProgramRun road(const std::vector<std::string>& extra = {}) {
         std::vector<std::string> args = {"--headless", "--realtime", "--writable-dir", writable, "--screenshots",
-                                         (dir / "shots").string(), "--start", "planets", "--gate-code", "470",
+                                         (dir / "shots").string(), "--start", "planets", "--tutorials-done", "--gate-code", "470",
                                          // No demo gifts: their boxes would cover the planets.
                                          "--dev-gifts", "",
                                          "--script", kRoad};
