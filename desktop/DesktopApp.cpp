@@ -31,6 +31,7 @@
 #include "engine/HeadlessRunner.h"
 #include "engine/HostBridge.h"
 #include "engine/HttpClient.h"
+#include "engine/MainThreadQueue.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
 #include "engine/SilentAudioBackend.h"
@@ -430,6 +431,8 @@ int runApp(DesktopSettings s) {
     engine::Director::destroyInstance();
     hostMethods.reset();
     engine::HttpClient::destroyInstance();
+    // Replies the network thread handed over before it stopped: their tasks only free them now.
+    engine::MainThreadQueue::instance().runPending();
     if (devServer) devServer->stop();
     app.reset();
     if (manualClock) engine::clock::setSource(nullptr);

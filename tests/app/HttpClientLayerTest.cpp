@@ -237,10 +237,14 @@ TEST_F(HttpClientLayerTest, ARefusedRefreshSignsOutToTheLoginScreenAndDeliversNo
     AudioGlobal::getInstance()->setEffectEnabled(false);
     dev().expireAccessTokens();
     dev().failNext(kToken, 401);
+    // The sign-out replaces the screen's scene: keep the screen to read what reached it.
+    screen->retain();
     screen->get(kRecord, 4);
     answer();
     step(2);
     EXPECT_TRUE(screen->deliveries.empty());
+    screen->release();
+    screen = nullptr;
     EXPECT_TRUE(global()->getAccessToken().empty());
     EXPECT_EQ(Global::loadString("refresh_token", "x"), "");
     ASSERT_NE(login, nullptr);

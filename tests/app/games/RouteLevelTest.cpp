@@ -27,12 +27,12 @@ TEST(RouteLevel, RankedDrawTakesTheFreeValueOfThatRank) {
 
 TEST(RouteLevel, RandomOrderHoldsEveryIndexOnceWithOneDrawEach) {
     for (long seed : {0L, 5L, 123456789L}) {
-        long state = seed;
+        unsigned long state = static_cast<unsigned long>(seed);
         int draws = 0;
         std::vector<int> order = routetiles::randomOrder(6, [&] {
             ++draws;
-            state = state * 1103515245 + 12345;
-            return state & 0x7fffffff;
+            state = (state * 1103515245u + 12345u) & 0x7fffffffu;
+            return static_cast<long>(state);
         });
         EXPECT_EQ(draws, 6);
         EXPECT_EQ(std::set<int>(order.begin(), order.end()), (std::set<int>{0, 1, 2, 3, 4, 5}));
