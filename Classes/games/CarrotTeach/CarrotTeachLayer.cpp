@@ -246,7 +246,7 @@ void CarrotTeachLayer::creatFloor() {
             if (!tile) {
                 // A tile without its picture still carries the flags, so the level keeps its meaning.
                 engine::log("CarrotTeach: no tile picture %s; an empty tile stands in", file.c_str());
-                tile = SpriteShape::create("");
+                tile = SpriteShape::createBlank();
             }
             if (!tile) continue;
             tile->resetForBoard();
