@@ -174,6 +174,7 @@ void CarrotTeachLayer::stepToNextStage() {
 void CarrotTeachLayer::endAtOnce(bool progress) {
     if (ended) return;
     ended = true;
+    engine::log("CarrotTeach: tutorial over (%s); game 1 takes over", progress ? "route run" : "skipped or refused");
     engine::UserDefault::getInstance()->setIntegerForKey(kTeachKey, 1);
     if (progress) engine::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(kProgressEvent, &progressValue);
     if (Node* parent = getParent()) {
@@ -254,7 +255,7 @@ void CarrotTeachLayer::creatFloor() {
             if (tile->getContentSize().width > 0)
                 halfTileSize = engine::Size(tile->getContentSize().width / 2, tile->getContentSize().height / 2);
             tile->setTag(index);
-            tile->setName("tile" + std::to_string(index));
+            tile->setName("teachTile" + std::to_string(index));
             logicLayer->addChild(tile, 0);
             floorShapes[static_cast<std::size_t>(index)] = tile;
         }

@@ -94,7 +94,7 @@ TEST_F(CarrotTeachTest, CreationFollowsThePlayTypeAndPlacesTheOverlay) {
         EXPECT_EQ(overlay->getLevelPath(), std::string("September/Carrot/mapList/") + file);
         EXPECT_TRUE(overlay->isLevelReady());
         EXPECT_EQ(overlay->tileAt(0, 0)->getTag(), 0);
-        EXPECT_EQ(overlay->tileAt(4, 8)->getName(), "tile44");
+        EXPECT_EQ(overlay->tileAt(4, 8)->getName(), "teachTile44");
         EXPECT_FALSE(overlay->isTouchOn());
         host->removeFromParent();
     }
