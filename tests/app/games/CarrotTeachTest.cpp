@@ -89,6 +89,7 @@ TEST_F(CarrotTeachTest, CreationFollowsThePlayTypeAndPlacesTheOverlay) {
                                     std::tuple{CarrotTeachKind::Teach3, 2, "teach2List.plist"},
                                     std::tuple{CarrotTeachKind::Teach4, 4, "teach3List.plist"}}) {
         SCOPED_TRACE(file);
+        int storyThree = effectCount("g01_voice_story_3.mp3");
         ASSERT_NE(open(kind), nullptr);
         EXPECT_EQ(overlay->getLevelType(), type);
         EXPECT_EQ(overlay->getLevelPath(), std::string("September/Carrot/mapList/") + file);
@@ -96,6 +97,8 @@ TEST_F(CarrotTeachTest, CreationFollowsThePlayTypeAndPlacesTheOverlay) {
         EXPECT_EQ(overlay->tileAt(0, 0)->getTag(), 0);
         EXPECT_EQ(overlay->tileAt(4, 8)->getName(), "teachTile44");
         EXPECT_FALSE(overlay->isTouchOn());
+        // Overlays 3 and 4 start their story voice at once, 1 and 2 after 2.5 s.
+        EXPECT_EQ(effectCount("g01_voice_story_3.mp3") - storyThree, kind == CarrotTeachKind::Teach3 ? 1 : 0);
         host->removeFromParent();
     }
 }
@@ -163,7 +166,12 @@ TEST_F(CarrotTeachTest, OverlayOneRouteSucceedsAndHandsOff) {
     EXPECT_EQ(overlay->getWrongSprite()->getOpacity(), 255);
     draw({{2, 4}});
     EXPECT_EQ(overlay->getRoute().size(), 4u);  // drawing ignored during the hint
-    advance(3.5);  // 5.8 s after the hint began
+    advance(2.3);  // 4.6 s: the first kind-2 pass lays only the vertical ghost piece into (2, 4)
+    ASSERT_EQ(overlay->getGhosts().size(), 0u);
+    advance(0.7);
+    ASSERT_EQ(overlay->getGhosts().size(), 1u);
+    EXPECT_EQ(overlay->getGhosts()[0]->getPosition().x, overlay->tileCentre(2, 4).x);
+    advance(0.5);  // 5.8 s after the hint began
     EXPECT_TRUE(overlay->isDrawingAble());
     EXPECT_EQ(effectCount("g01_voice_teach1_6.mp3"), 1);
     touchBegin(0, at({1, 4}));
@@ -342,6 +350,37 @@ TEST_F(CarrotTeachLevelTest, FaultyLevelsAreRefusedOrBounded) {
     expectHandedOff(0);
     host->removeFromParent();
     Global::getInstance()->getCurMonthStr() = month;
+}
+
+// A point on the border of two tiles hits both: the lower index first, then the other once it
+// has become a neighbour of the route end, in the same move.
+TEST_F(CarrotTeachLevelTest, BorderPointHitsBothTiles) {
+    useLevel(level(cells({cellValue(1, 1), cellValue(1, 2)}), cells({}), 0, cells({cellValue(1, 3)})));
+    ASSERT_NE(open(CarrotTeachKind::Teach1), nullptr);
+    advance(25.3);
+    engine::Vec2 border = (at({1, 1}) + at({1, 2})) * 0.5f;
+    touchBegin(0, at({1, 0}));
+    touchMove(0, border);
+    EXPECT_EQ(overlay->getRoute().size(), 2u);
+    EXPECT_EQ(overlay->getRouteCarrotCount(), 2);
+}
+
+// A level whose rabbit is elsewhere: the retrace script lays no piece and takes none away.
+TEST_F(CarrotTeachLevelTest, RetraceOverAnotherLevelIsBounded) {
+    engine::ValueMap moved = level(cells({cellValue(3, 1)}), cells({}), 0, cells({cellValue(3, 2)}));
+    moved["RabbitLocationArray"] = cells({cellValue(3, 0)});
+    writeLevel("September/Carrot/mapList/teach2List.plist", moved);
+    ASSERT_NE(open(CarrotTeachKind::Teach2), nullptr);
+    advance(4.0 + 28.0);
+    EXPECT_TRUE(overlay->getLines().empty());
+    advance(5.0 + 5.6);
+    EXPECT_TRUE(overlay->isDrawingAble());
+    touchBegin(0, at({3, 0}));
+    touchMove(0, at({3, 1}));
+    touchMove(0, at({3, 2}));
+    EXPECT_TRUE(overlay->hasRunStarted());
+    advance(6.0);
+    expectHandedOff(1);
 }
 
 // A month holding only the level: every picture and skeleton missing, each left out with a log
