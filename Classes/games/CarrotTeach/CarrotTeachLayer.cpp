@@ -377,28 +377,33 @@ void CarrotTeachLayer::locateTarget() {
     }
 
     std::vector<int> numbers;
-    int number = beginNum;
     char file[160];
+    auto unit = [&](const char* kind, int variants) {
+        unitPick = 1 + static_cast<int>(engine::random::next48() % variants);
+        engine::log("randommmm %d", unitPick);
+        std::snprintf(file, sizeof file, "picture/g01_p%d_%s_%d_%d.png", pictureSetId, kind, unitSetPick, unitPick);
+        return engine::Sprite::create(path(file));
+    };
+    if (levelType == 2) unitSetPick = 1 + static_cast<int>(engine::random::next48() % 3);
     for (const Cell& cell : level.carrots) {
-        numbers.push_back(number);
+        numbers.push_back(beginNum);
         if (levelType == 2) {
-            std::snprintf(file, sizeof file, "picture/g01_p%d_tunit_0_%d.png", pictureSetId,
-                          static_cast<int>(engine::random::next48() % 6) + 1);
-            placeCarrot(engine::Sprite::create(path(file)), cell, false);
+            placeCarrot(unit("tunit", 6), cell, false);
         } else {
-            placeCarrot(numberCarrot(number), cell, false);
-            number += levelType == 4 ? -1 : 1;
+            placeCarrot(numberCarrot(beginNum), cell, false);
+            beginNum += levelType == 4 ? -1 : 1;
+            engine::log("beginNum  %d", beginNum);
         }
     }
     ranLuobo();
     for (int k = 0; k < poisonNum && k < static_cast<int>(poisonOrder.size()); ++k) {
         const routetiles::PoisonCell& bomb = level.poison[static_cast<std::size_t>(poisonOrder[static_cast<std::size_t>(k)])];
         if (levelType == 2) {
-            std::snprintf(file, sizeof file, "picture/g01_p%d_funit_0_%d.png", pictureSetId,
-                          static_cast<int>(engine::random::next48() % 4) + 1);
-            placeCarrot(engine::Sprite::create(path(file)), bomb.cell, true);
+            placeCarrot(unit("funit", 4), bomb.cell, true);
         } else {
-            placeCarrot(numberCarrot(numbers[static_cast<std::size_t>(bomb.name - 1)]), bomb.cell, true);
+            int number = numbers[static_cast<std::size_t>(bomb.name - 1)];
+            engine::log("realNum    %d", number);
+            placeCarrot(numberCarrot(number), bomb.cell, true);
         }
     }
     allFadeIn();

@@ -142,6 +142,9 @@ private:
     engine::ui::Widget* skipBtn = nullptr;
     int levelType = 1;
     int pictureSetId = 1;
+    /// Overlay 3's unit pictures: the set (1 to 3) and the picture being placed.
+    int unitSetPick = 0;
+    int unitPick = 0;
     bool levelReady = false;
     bool ended = false;
 

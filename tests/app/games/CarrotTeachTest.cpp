@@ -10,6 +10,7 @@
 #include "engine/EventDispatcher.h"
 #include "engine/EventListenerCustom.h"
 #include "engine/Layer.h"
+#include "engine/LabelAtlas.h"
 #include "engine/Scale9Sprite.h"
 #include "engine/SkeletonAnimation.h"
 #include "engine/Sprite.h"
@@ -414,9 +415,27 @@ TEST_F(CarrotTeachTest, RetraceScriptsOfOverlaysTwoToFour) {
                            Row{CarrotTeachKind::Teach3, "g01_voice_teach3_2.mp3", 33.0},
                            Row{CarrotTeachKind::Teach4, "g01_voice_teach2_2_2.mp3", 33.0}}) {
         SCOPED_TRACE(row.voice);
+        clearLog();
         ASSERT_NE(open(row.kind), nullptr);
         advance(4.0 + 9.6);
         EXPECT_EQ(overlay->getLines().size(), 4u);
+        EXPECT_FALSE(logContains("no carrot picture"));
+        auto number = [this](std::size_t i) {
+            auto* label = dynamic_cast<engine::LabelAtlas*>(overlay->getCarrots()[i]->getChildByName("number"));
+            return label ? label->getString() : std::string("-");
+        };
+        ASSERT_EQ(overlay->getCarrots().size(), 9u);  // eight carrots and one poison carrot
+        if (row.kind == CarrotTeachKind::Teach3) {
+            EXPECT_TRUE(logContains("randommmm 1"));
+            EXPECT_EQ(number(0), "-");
+        } else if (row.kind == CarrotTeachKind::Teach4) {
+            EXPECT_EQ(number(0), "9");
+            EXPECT_EQ(number(7), "2");
+            EXPECT_EQ(number(8), "7");  // the poison carrot repeats the third carrot
+        } else {
+            EXPECT_EQ(number(0), "1");
+            EXPECT_EQ(number(8), overlay->getPoisonOrder()[0] == 0 ? "2" : "6");
+        }
         advance(7.0);  // 16.6: the piece up into (0, 4)
         EXPECT_EQ(overlay->getLines().size(), 5u);
         EXPECT_GE(effectCount(row.voice), 1);
