@@ -23,8 +23,8 @@ using kidsdesktoptest::ProgramRun;
 // 21, the hole on 22, bombs on 29 and 30 (tile = row * 9 + column). The board takes touches
 // 4 s after the game starts; a stage changes 4 s after its judgement.
 const char* kCarrotScript =
-    "wait 1\ntapnode stage1001\nwait 5\nscreenshot teach-board\nwait 20\nscreenshot teach-retrace\nwait 16\n"
-    "screenshot teach-hand\n"
+    "wait 1\ntapnode stage1001\nwait 5\nscreenshot teach-board\nwait 20\nscreenshot teach-retrace\nwait 12\n"
+    "screenshot teach-hand\nwait 5\n"
     "dragnode teachTile9 teachTile10\ndragnode teachTile10 teachTile11\ndragnode teachTile11 teachTile12\n"
     "dragnode teachTile12 teachTile13\ndragnode teachTile13 teachTile22\ndragnode teachTile22 teachTile23\n"
     "dragnode teachTile23 teachTile24\ndragnode teachTile24 teachTile25\ndragnode teachTile25 teachTile26\n"
