@@ -2,6 +2,10 @@
 
 #include "engine/Layer.h"
 #include "engine/Log.h"
+#include "games/CarrotTeach/CarrotTeach1Layer.h"
+#include "games/CarrotTeach/CarrotTeach2Layer.h"
+#include "games/CarrotTeach/CarrotTeach3Layer.h"
+#include "games/CarrotTeach/CarrotTeach4Layer.h"
 
 CarrotTeachKind carrotTeachFor(int playType, int firstLevelPoisonNum) {
     switch (playType) {
@@ -12,10 +16,20 @@ CarrotTeachKind carrotTeachFor(int playType, int firstLevelPoisonNum) {
     }
 }
 
-// The overlays' classes fill this in; until then no kind has one.
 engine::Layer* createCarrotTeach(CarrotTeachKind kind, int pictureSet) {
-    if (kind == CarrotTeachKind::None) return nullptr;
-    engine::log("CarrotLayer: tutorial overlay %d (picture set %d) is not in this build", static_cast<int>(kind),
-                pictureSet);
-    return nullptr;
+    CarrotTeachLayer* overlay = nullptr;
+    switch (kind) {
+        case CarrotTeachKind::Teach1: overlay = CarrotTeach1Layer::create(); break;
+        case CarrotTeachKind::Teach2: overlay = CarrotTeach2Layer::create(); break;
+        case CarrotTeachKind::Teach3: overlay = CarrotTeach3Layer::create(); break;
+        case CarrotTeachKind::Teach4: overlay = CarrotTeach4Layer::create(); break;
+        case CarrotTeachKind::None: return nullptr;
+    }
+    if (!overlay) {
+        engine::log("CarrotLayer: tutorial overlay %d could not be made", static_cast<int>(kind));
+        return nullptr;
+    }
+    overlay->setPosition(0.f, -1000.f);
+    overlay->getResource(pictureSet);
+    return overlay;
 }

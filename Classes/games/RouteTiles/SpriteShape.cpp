@@ -1,7 +1,19 @@
 #include "games/RouteTiles/SpriteShape.h"
 
+#include <new>
+
 SpriteShape* SpriteShape::create(const std::string& file) {
     return createTile<SpriteShape>(file);
+}
+
+SpriteShape* SpriteShape::createBlank() {
+    auto* tile = new (std::nothrow) SpriteShape();
+    if (tile && tile->engine::Sprite::init()) {
+        tile->autorelease();
+        return tile;
+    }
+    delete tile;
+    return nullptr;
 }
 
 SpriteShape::~SpriteShape() = default;

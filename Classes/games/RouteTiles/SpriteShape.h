@@ -12,6 +12,9 @@ public:
     /// A tile showing the file's picture, or null (and the engine's log line) when the picture
     /// cannot be loaded.
     static SpriteShape* create(const std::string& file);
+    /// A tile without a picture (a stand-in where the picture is missing); null only when the
+    /// allocation fails.
+    static SpriteShape* createBlank();
 
     ~SpriteShape() override;
     /// Does no work; creation initialises the sprite from the picture instead.

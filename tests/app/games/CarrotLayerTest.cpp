@@ -258,21 +258,14 @@ TEST_F(CarrotTest, StoryVoiceWithoutTutorialAndTouchesFromFourSeconds) {
     EXPECT_EQ(game->getLevelPath(), "September/Carrot/mapList/2_3_1.plist");
 }
 
-// Until the overlays are built no play type has one: the round starts as without a tutorial,
-// the board in view.
+// Play type 3 has no overlay: the round starts as without a tutorial, the board in view.
 TEST_F(CarrotTest, TeachWithoutAnOverlayStartsTheRoundAsWithoutOne) {
-    for (const char* playType : {"1", "3"}) {
-        SCOPED_TRACE(playType);
-        clearLog();
-        start(stageData(playType, "1", "1"));
-        EXPECT_EQ(game->getTutorialOverlay(), nullptr);
-        EXPECT_EQ(game->getPositionY(), 0.f);
-        advance(2.6);
-        EXPECT_GE(effectCount(std::string(playType) == std::string("1") ? "g01_voice_story_1_1.mp3"
-                                                                         : "g01_voice_story_2_1.mp3"),
-                  1);
-        game->removeFromParent();
-    }
+    clearLog();
+    start(stageData("3", "1", "1"));
+    EXPECT_EQ(game->getTutorialOverlay(), nullptr);
+    EXPECT_EQ(game->getPositionY(), 0.f);
+    advance(2.6);
+    EXPECT_GE(effectCount("g01_voice_story_2_1.mp3"), 1);
 }
 
 TEST_F(CarrotTest, TutorialEndPollStartsTheStoryVoiceOnce) {
