@@ -10,6 +10,8 @@
 #include "games/DirectionLine/DirectionLineLayer.h"
 #include "games/G21Arithmetic/G21Layer3.h"
 #include "games/G28Resolve/G28Layer1.h"
+#include "games/G31Addition/G31Layer.h"
+#include "games/G32Subtraction/G32Layer.h"
 #include "games/InsideAndOutside/InsideAndOutsideLayer.h"
 #include "games/MakeEggs/MakeEggsLayer.h"
 #include "games/UpAndDown/UpAndDownLayer.h"
@@ -50,8 +52,8 @@ constexpr GameTableRow kRows[] = {
     {28, "G28Layer1", &make<G28Layer1>, false},
     {29, "G29Layer", nullptr, false},
     {30, "DigDiamondLayer", nullptr, false},
-    {31, "G31Layer", nullptr, false},
-    {32, "G32Layer", nullptr, false},
+    {31, "G31Layer", &make<G31Layer>, false},
+    {32, "G32Layer", &make<G32Layer>, false},
     {33, "BubblesLayer", nullptr, false},
     {34, "G34Layer", nullptr, false},
     {35, "AirplaneFly", nullptr, false},

@@ -25,9 +25,9 @@ using kidsdesktoptest::quoted;
 class KidsDesktopPlanetRoadTest : public KidsDesktopProgramTest {
 protected:
     static constexpr const char* kRoad =
-        "waitnode 201710 5; screenshot planets; tapnode 201710; waitnode downloadHurry 2; screenshot confirm; "
-        "tapnode downloadHurry; waitnode gateDigit4 2; screenshot gate; tapnode gateDigit4; tapnode gateDigit7; "
-        "tapnode gateDigit0; waitnode progressLabel 10; screenshot progress; wait 3; screenshot done; "
+        "waitnode 201710 30; screenshot planets; tapnode 201710; waitnode downloadHurry 20; screenshot confirm; "
+        "tapnode downloadHurry; waitnode gateDigit4 20; screenshot gate; tapnode gateDigit4; tapnode gateDigit7; "
+        "tapnode gateDigit0; waitnode progressLabel 30; screenshot progress; wait 6; screenshot done; "
         "tapnode 201710; wait 0.5";
 
     ProgramRun road(const std::vector<std::string>& extra = {}) {

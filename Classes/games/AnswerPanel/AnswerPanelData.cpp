@@ -89,4 +89,16 @@ std::vector<int> panelValues(std::vector<int> wrong, int right, int rightIndex,
     return wrong;
 }
 
+std::vector<int> wrongValuesApart(std::vector<int> wrong, int right, int questionId) {
+    for (std::size_t i = 0; i < wrong.size(); ++i) {
+        if (wrong[i] != right) continue;
+        int value = right + 1;
+        while (std::find(wrong.begin(), wrong.end(), value) != wrong.end()) ++value;
+        engine::log("answer panel: question %d offers the right answer %d as a wrong one; %d shown instead", questionId,
+                    right, value);
+        wrong[i] = value;
+    }
+    return wrong;
+}
+
 }  // namespace answerpanel

@@ -54,6 +54,11 @@ std::vector<int> wrongValuesNear(int count, const std::function<int(int, int)>& 
 std::vector<int> panelValues(std::vector<int> wrong, int right, int rightIndex,
                              const std::function<int(int)>& below);
 
+/// The wrong values of a question line with none equal to `right`: a value equal to it is
+/// replaced by the next number above it that is neither `right` nor another wrong value, and
+/// the change is logged with `questionId`, so tapping the right number is never judged wrong.
+std::vector<int> wrongValuesApart(std::vector<int> wrong, int right, int questionId);
+
 /// Points for one counted right answer, and the score a play starts with.
 inline constexpr int kStartScore = 40;
 inline constexpr int kPointsPerRight = 20;

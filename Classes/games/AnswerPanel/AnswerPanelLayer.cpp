@@ -129,6 +129,7 @@ void AnswerPanelLayer::skipTeachBtnClick(engine::Ref*, TouchPhase phase) {
     if (phase != TouchPhase::ENDED || finished) return;
     stopAllActions();
     stopHand();
+    teachingSkipped();
     if (skipButton) skipButton->setVisible(false);
     roundCounter = 0;
     teaching = false;
@@ -192,6 +193,58 @@ bool AnswerPanelLayer::drawQuestion(std::size_t fieldsNeeded, std::vector<int>& 
     return false;
 }
 
+engine::Sprite* AnswerPanelLayer::contentPicture(const std::string& relative) {
+    if (engine::Sprite* sprite = engine::Sprite::create(gamePath(relative))) return sprite;
+    if (missingContent.empty()) missingContent = gamePath(relative);
+    return engine::Sprite::create();
+}
+
+engine::LabelAtlas* AnswerPanelLayer::stripLabel(const std::string& text, const std::string& strip, int cellWidth,
+                                                 int cellHeight) {
+    engine::LabelAtlas* label = engine::LabelAtlas::create(text, gamePath(strip), cellWidth, cellHeight, '0');
+    if (!label) {
+        if (missingContent.empty()) missingContent = gamePath(strip);
+        return nullptr;
+    }
+    label->setAnchorPoint(Vec2(0.5f, 0.5f));
+    return label;
+}
+
+bool AnswerPanelLayer::buildEquation(Node* board, float y, const std::string& strip, int cellWidth, int cellHeight,
+                                     const char* op, const char* equals, std::array<engine::LabelAtlas*, 4>& labels) {
+    engine::Size size = board->getContentSize();
+    const char* texts[4] = {"", op, "", equals};
+    for (std::size_t i = 0; i < 4; ++i) {
+        engine::LabelAtlas* label = stripLabel(texts[i], strip, cellWidth, cellHeight);
+        if (!label) return false;
+        label->setPosition(size.width / 2 - 160.f + 80.f * static_cast<float>(i), size.height / 2 + y);
+        label->setScale(0.5f);
+        label->setOpacity(0);
+        board->addChild(label, i % 2 == 0 ? 1 : 0);
+        labels[i] = label;
+    }
+    return true;
+}
+
+engine::ui::Button* AnswerPanelLayer::answerButton(const std::string& picture, int index) {
+    engine::ui::Button* button = engine::ui::Button::create(gamePath(picture), gamePath(picture));
+    if (!button) {
+        if (missingContent.empty()) missingContent = gamePath(picture);
+        button = engine::ui::Button::create();
+    }
+    button->setScale(0.5f);
+    button->setTag(index + 1);
+    button->setName("wrong");
+    button->addTouchEventListener([this](engine::Ref* sender, TouchPhase phase) { answerBtnCallback(sender, phase); });
+    return button;
+}
+
+bool AnswerPanelLayer::contentLoaded() {
+    if (missingContent.empty()) return true;
+    endPlayForFault("the game cannot load " + missingContent);
+    return false;
+}
+
 void AnswerPanelLayer::endPlayForFault(const std::string& reason) {
     engine::log("answer panel: %s; the play ends with score %d", reason.c_str(), score);
     inputLocked = true;
@@ -241,6 +294,32 @@ void AnswerPanelLayer::fillPanel(const std::vector<engine::ui::Button*>& buttons
                                               if (pointHere) startHandCycle();
                                               if (last) inputLocked = false;
                                           })));
+    }
+}
+
+void AnswerPanelLayer::playWrongVoices(const std::string& prefix, int count) {
+    std::string first = gamePath("audio/" + prefix + "_voice_wrong_1.mp3");
+    std::string second = gamePath("audio/" + prefix + "_voice_wrong_2.mp3");
+    std::string clip = "UtilitiesMusic/sound_num_" + std::to_string(count) + ".mp3";
+    runAction(Sequence::create(DelayTime::create(0.5f), CallFunc::create([this, first] { playVoice(first); }),
+                               DelayTime::create(1.f), CallFunc::create([this, second] { playVoice(second); }),
+                               DelayTime::create(1.f), CallFunc::create([this, clip] { playVoice(clip); })));
+}
+
+void AnswerPanelLayer::flyRightAnswer(const std::vector<engine::ui::Button*>& buttons, const Node* target,
+                                      const Vec2& offset, float restScale) {
+    for (engine::ui::Button* answer : buttons) {
+        if (answer->getName() != "right") continue;
+        Node* label = answer->getChildByName("answerLabel");
+        if (!label) return;
+        label->stopAllActions();
+        Vec2 to = (target->getPosition() - answer->getPosition()) * 2.f + offset;
+        label->runAction(Sequence::create(
+            engine::EaseBackOut::create(engine::ScaleTo::create(0.4f, 2.f)), DelayTime::create(0.1f),
+            engine::Spawn::create(engine::EaseOut::create(engine::MoveTo::create(0.5f, to), 4.f),
+                                  engine::ScaleTo::create(0.5f, 1.5f)),
+            DelayTime::create(0.1f), engine::EaseBackIn::create(engine::ScaleTo::create(0.2f, restScale))));
+        return;
     }
 }
 

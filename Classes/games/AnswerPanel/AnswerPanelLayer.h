@@ -1,20 +1,26 @@
 #pragma once
 
+#include <array>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "BaseLayer.h"
+#include "engine/Scene.h"
 #include "engine/ui/Widget.h"
 #include "games/AnswerPanel/AnswerPanelData.h"
 
 namespace engine {
+class LabelAtlas;
 class SkeletonAnimation;
 namespace ui {
 class Button;
 }
 }  // namespace engine
 class StarLayer1;
+namespace engine {
+class Sprite;
+}
 
 /// The frame shared by the answer-panel games (ids 21, 28, 31, 32): stage keys, question draw,
 /// round counter, teaching round and skip button, answer and figure taps, the deciding answer's
@@ -80,6 +86,9 @@ protected:
     /// The start of the play after the screen is built: the first round at once, or after an
     /// opening of the game's own.
     virtual void openPlay() { startNewRound(); }
+    /// The skip button was tapped: the frame has stopped the round script and the teaching
+    /// hand; a game with hands of its own stops them here.
+    virtual void teachingSkipped() {}
 
     // --- Helpers for the games -----------------------------------------------------------------
     /// "<month>/<game folder><relative>".
@@ -90,6 +99,23 @@ protected:
     bool drawQuestion(std::size_t fieldsNeeded, std::vector<int>& fields, int playedId = -1);
     /// Draws the next question id only (no variant is read).
     void drawQuestionId();
+    /// A picture of the game folder; a missing one is remembered in `missingContent` and an
+    /// empty sprite stands in, so the scene still builds and the first round can end the play.
+    engine::Sprite* contentPicture(const std::string& relative);
+    /// A number label of the strip (relative to the game folder, cells `cellWidth` x
+    /// `cellHeight` from '0'), anchored at its centre; null, and the strip remembered in
+    /// `missingContent`, when the strip cannot be loaded.
+    engine::LabelAtlas* stripLabel(const std::string& text, const std::string& strip, int cellWidth, int cellHeight);
+    /// The equation of games 31 and 32 on `board`: the first number, the operator `op`, the second
+    /// number and the equals sign `equals`, at x -160, -80, 0 and 80 from the board's centre
+    /// plus (0, `y`), scale 0.5 and transparent. False when the strip is missing.
+    bool buildEquation(engine::Node* board, float y, const std::string& strip, int cellWidth, int cellHeight,
+                       const char* op, const char* equals, std::array<engine::LabelAtlas*, 4>& labels);
+    /// Answer button `index` (0..3) of the picture (relative to the game folder, as normal and
+    /// pressed picture): scale 0.5, tag index + 1, named "wrong", handled by answerBtnCallback.
+    engine::ui::Button* answerButton(const std::string& picture, int index);
+    /// Ends the play when the scene could not load its content; true when it did.
+    bool contentLoaded();
     /// Logs the fault and ends the play through finishMiniGame with the score so far.
     void endPlayForFault(const std::string& reason);
     /// The deciding answer outside a teaching round: a star and 20 points, or a skipped slot
@@ -103,6 +129,23 @@ protected:
     /// has appeared.
     void fillPanel(const std::vector<engine::ui::Button*>& buttons, const std::vector<int>& values,
                    int rightIndex);
+    /// After a wrong deciding answer: "<prefix>_voice_wrong_1.mp3" of the game's audio at 0.5 s,
+    /// "_wrong_2" at 1.5 s and the counting clip of `count` at 2.5 s, as a sequence on the layer.
+    void playWrongVoices(const std::string& prefix, int count);
+    /// The right answer's label flies from the first button named "right" onto the equation:
+    /// to 2 x (`target` position - button position) + `offset` in the button's coordinates (the
+    /// buttons are at scale 0.5), where it rests at `restScale`.
+    void flyRightAnswer(const std::vector<engine::ui::Button*>& buttons, const engine::Node* target,
+                        const engine::Vec2& offset, float restScale);
+    /// A new scene holding a new layer of the game.
+    template <class Game>
+    static engine::Scene* sceneOf() {
+        engine::Scene* scene = engine::Scene::create();
+        Game* layer = Game::create();
+        if (!scene || !layer) return nullptr;
+        scene->addChild(layer);
+        return scene;
+    }
     /// The teaching hand's endless pointing cycle.
     void startHandCycle();
     void stopHand();
@@ -132,6 +175,8 @@ protected:
     engine::SkeletonAnimation* teachingHand = nullptr;
     engine::ui::Button* skipButton = nullptr;
     bool finished = false;
+    /// The first content file the scene could not load.
+    std::string missingContent;
 
 private:
     std::string _gameFolder;

@@ -1,0 +1,20 @@
+#include "games/G31Addition/G31Data.h"
+
+#include "engine/Log.h"
+#include "games/AnswerPanel/AnswerPanelData.h"
+
+namespace g31 {
+
+bool questionFromFields(const std::vector<int>& fields, int questionId, g21::Question& out, std::string& fault) {
+    if (!g21::questionFromFields(fields, out, fault)) return false;
+    int sum = out.leftCount + out.rightCount;
+    if (out.sumCount != sum) {
+        engine::log("addition game: question %d gives the sum %d for %d + %d; %d is played", questionId, out.sumCount,
+                    out.leftCount, out.rightCount, sum);
+        out.sumCount = sum;
+    }
+    out.sumChoices = answerpanel::wrongValuesApart(out.sumChoices, out.sumCount, questionId);
+    return true;
+}
+
+}  // namespace g31
