@@ -15,6 +15,7 @@
 #include "engine/Label.h"
 #include "engine/LabelAtlas.h"
 #include "engine/MainThreadQueue.h"
+#include "engine/NotificationCenter.h"
 #include "engine/Scene.h"
 #include "engine/Sprite.h"
 #include "engine/UserDefault.h"
@@ -127,6 +128,29 @@ TEST_F(ParentLayerTest, SubPagesComeASecondLaterAndBackReturns) {
     press(layer->getAgreementPage(), "back", &ParentLayer::privateDetailBtnsCallBcak);
     EXPECT_TRUE(layer->getPrivacyPage()->isVisible());
     EXPECT_FALSE(layer->getMainPage()->isVisible());
+}
+
+TEST_F(ParentLayerTest, TheBackgroundCoverIsMadeOnceAndBackShieldsTheScreen) {
+    open(false);
+    auto* centre = engine::NotificationCenter::getInstance();
+    centre->postNotification("applicationDidEnterBackground");
+    engine::Node* cover = layer->getChildByName("applicationCover");
+    ASSERT_NE(cover, nullptr);
+    EXPECT_TRUE(cover->isVisible());
+    centre->postNotification("applicationWillEnterForeground");
+    EXPECT_FALSE(cover->isVisible());
+    centre->postNotification("applicationDidEnterBackground");
+    EXPECT_EQ(layer->getChildByName("applicationCover"), cover);
+    EXPECT_TRUE(cover->isVisible());
+
+    // "back" leads to the home screen and saves nothing.
+    std::string before = testsupport::readFile(infoFile("10001"));
+    engine::Scene* area = engine::Director::getInstance()->getRunningScene();
+    press(layer->getMainPage(), "back", &ParentLayer::centerBtnsCallBcak);
+    layer = nullptr;
+    step();
+    EXPECT_NE(engine::Director::getInstance()->getRunningScene(), area);
+    EXPECT_EQ(testsupport::readFile(infoFile("10001")), before);
 }
 
 TEST_F(ParentLayerTest, CleanupListsMonthFoldersAndDeletesOnlyTheChosenMonth) {
