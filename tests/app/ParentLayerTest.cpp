@@ -94,8 +94,11 @@ TEST_F(ParentLayerTest, TheStoredLimitIsClampedAndTheSliderTruncates) {
         EXPECT_EQ(limitText(), row.shown) << row.stored;
         EXPECT_EQ(userdoctest::str(parsedFile(infoFile("10001")), {"user", "parentLimitTime"}), row.shown) << row.stored;
     }
+    // The day's remaining budget stays; the next refill takes the new limit.
+    std::string budget = userdoctest::str(info(), {"user", "gameSurplusTime"});
     layer->getSlider()->setValue(12.7f);
     EXPECT_EQ(limitText(), "12");
+    EXPECT_EQ(userdoctest::str(info(), {"user", "gameSurplusTime"}), budget);
     EXPECT_EQ(userdoctest::str(info(), {"user", "parentLimitTime"}), "12");
     EXPECT_EQ(parentarea::limitFromSlider(29.99f), 29);
 }
