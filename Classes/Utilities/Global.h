@@ -199,6 +199,10 @@ public:
     /// Uploads the saved record, at most once per 120 s (dt unused). Only a record file that
     /// parses goes out; without one nothing is sent and the upload stays ready.
     void saveDataForServer(float dt);
+    /// Sign-out's upload: sends the saved record now, past the 120 s gate, and reports the
+    /// outcome to `done` on the main thread (true also when there is no record to send). The
+    /// record file is kept either way, so a failed upload goes out after the next sign-in.
+    void uploadRecordBeforeSignOut(std::function<void(bool uploaded)> done);
     /// Renews the tokens with the stored refresh token. While a renewal is under way a further
     /// call sends nothing: its caller is served by the outcome of the one in flight.
     void refreshTokenRequest();

@@ -33,6 +33,14 @@ engine::Scheduler* scheduler() {
     return engine::Director::getInstance()->getScheduler();
 }
 
+// The saved record's text when the file holds one that parses.
+bool readRecord(const std::string& path, std::string& text) {
+    rapidjson::Document parsed;
+    userdoc::ParseFailure failure;
+    return userfiles::readWhole(path, text) == userfiles::ReadResult::Read &&
+           userdoc::parseDocument(text, rapidjson::kObjectType, parsed, failure);
+}
+
 }  // namespace
 
 void Global::saveDataForServer(float /*dt*/) {
@@ -51,10 +59,7 @@ void Global::saveDataForServer(float /*dt*/) {
     // first save) would replace the server's copy with nothing.
     std::string path = SLInfoForJsonManager::userInfoPath();
     std::string text;
-    rapidjson::Document parsed;
-    userdoc::ParseFailure failure;
-    if (userfiles::readWhole(path, text) != userfiles::ReadResult::Read ||
-        !userdoc::parseDocument(text, rapidjson::kObjectType, parsed, failure)) {
+    if (!readRecord(path, text)) {
         engine::log("saveDataForServer: %s holds no record to upload; nothing sent", path.c_str());
         return;
     }
@@ -115,4 +120,35 @@ void Global::initJsonDataForSever(int /*first*/, int /*second*/, std::string& te
 
 void Global::signOut() {
     signOutToLoginScreen(true);
+}
+
+void Global::uploadRecordBeforeSignOut(std::function<void(bool uploaded)> done) {
+    std::string path = SLInfoForJsonManager::userInfoPath();
+    std::string text;
+    if (!readRecord(path, text)) {
+        engine::log("sign-out: %s holds no record to upload", path.c_str());
+        done(true);
+        return;
+    }
+    std::string body;
+    if (!GZipCodec::Compress(text, body, -1)) {
+        engine::log("sign-out: the record could not be compressed; it stays in %s", path.c_str());
+        done(false);
+        return;
+    }
+    engine::HttpRequest* request = restapi::makeRequest(restapi::Row::R21, body);
+    request->setResponseCallback([this, path, done](engine::HttpClient*, engine::HttpResponse* response) {
+        long status = response ? response->getResponseCode() : 0;
+        bool uploaded = response && response->isSucceed() && status >= 200 && status < 300;
+        if (uploaded) {
+            lastRecordUploadTime = getCurrentTime();
+            engine::log("sign-out: the record is uploaded");
+        } else {
+            engine::log("sign-out: the record upload failed (%ld); it stays in %s for the next sign-in", status,
+                        path.c_str());
+        }
+        done(uploaded);
+    });
+    globalrequests::send(request);
+    request->release();
 }
