@@ -56,23 +56,6 @@ std::string readAll(const fs::path& path) {
 
 class HomeScreenRoadTest : public KidsDesktopProgramTest {
 protected:
-    // A sign-in kept from an earlier start: the stored refresh token, known to the dev back end
-    // that keeps its tokens in the writable directory.
-    void keepSignIn() {
-        fs::create_directories(fs::path(writable) / "devserver");
-        std::ofstream(fs::path(writable) / "devserver" / "refresh-tokens.json") << R"({"road-refresh":"10001"})";
-        std::ofstream(fs::path(writable) / "UserDefault.xml")
-            << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n<dict>\n"
-               "<key>refresh_token</key><string>road-refresh</string>\n"
-               "<key>userid</key><string>10001</string>\n</dict>\n</plist>\n";
-        // The user's record file of that sign-in (the login screen signs in by itself only with
-        // it), its tutorials done: this road is the home screen's, not the tutorial's.
-        std::ofstream(fs::path(writable) / "UserInfo10001.json")
-            << R"({"user":{"userid":"10001","gameSurplusTime":"15","parentLimitTime":"15"},)"
-               R"("dataNewbie":{"newbieState_0":"1","newbieState_1":"1","newbieState_2":"1","newbieState_3":"1",)"
-               R"("newbieState_4":"1","newbieState_5":"1","newbieState_6":"1","newbieState_7":"1"}})";
-    }
-
     // Paced by the wall clock, so that the back end's replies come in the time the screens wait.
     ProgramRun play(const std::string& script, const std::string& shots) {
         fs::path file = dir / (shots + ".txt");

@@ -81,16 +81,6 @@ std::string readAll(const fs::path& path) {
 
 class ParentsRoadTest : public KidsDesktopProgramTest {
 protected:
-    // A sign-in kept from an earlier start, known to the dev back end of the writable directory.
-    void keepSignIn() {
-        fs::create_directories(fs::path(writable) / "devserver");
-        std::ofstream(fs::path(writable) / "devserver" / "refresh-tokens.json") << R"({"road-refresh":"10001"})";
-        std::ofstream(fs::path(writable) / "UserDefault.xml")
-            << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n<dict>\n"
-               "<key>refresh_token</key><string>road-refresh</string>\n"
-               "<key>userid</key><string>10001</string>\n</dict>\n</plist>\n";
-    }
-
     ProgramRun play(const char* road, const std::string& name) {
         fs::path script = dir / (name + ".txt");
         std::ofstream(script) << road;

@@ -39,6 +39,22 @@ protected:
         fs::remove_all(dir, ec);
     }
 
+    /// A stored sign-in of the dev back end's demo user (10001) that the back end, keeping its
+    /// tokens in the writable directory, still knows; with the user's record file (the login
+    /// screen signs in by itself only with it), its tutorials done: roads of other screens.
+    void keepSignIn() {
+        fs::create_directories(fs::path(writable) / "devserver");
+        std::ofstream(fs::path(writable) / "devserver" / "refresh-tokens.json") << R"({"road-refresh":"10001"})";
+        std::ofstream(fs::path(writable) / "UserDefault.xml")
+            << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n<dict>\n"
+               "<key>refresh_token</key><string>road-refresh</string>\n"
+               "<key>userid</key><string>10001</string>\n</dict>\n</plist>\n";
+        std::ofstream(fs::path(writable) / "UserInfo10001.json")
+            << R"({"user":{"userid":"10001","gameSurplusTime":"15","parentLimitTime":"15"},)"
+               R"("dataNewbie":{"newbieState_0":"1","newbieState_1":"1","newbieState_2":"1","newbieState_3":"1",)"
+               R"("newbieState_4":"1","newbieState_5":"1","newbieState_6":"1","newbieState_7":"1"}})";
+    }
+
     ProgramRun run(const std::vector<std::string>& args) {
         // Under the sanitizers, fontconfig's own leak (see the notes) is not the program's.
         fs::path suppressions = dir / "lsan.supp";
