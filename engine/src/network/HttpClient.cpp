@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <mutex>
+#include <set>
 #include <sstream>
 #include <thread>
 
@@ -135,6 +136,14 @@ struct Job {
 struct Shared {
     std::atomic<bool> alive{true};
     std::atomic<std::size_t> pending{0};
+    // Replies handed to the main thread and not yet taken there: a client that stops frees
+    // those its tasks never got to (the queue may not run again before the process ends).
+    std::mutex handedOverMutex;
+    std::set<HttpResponse*> handedOver;
+    bool take(HttpResponse* response) {
+        std::lock_guard<std::mutex> lock(handedOverMutex);
+        return handedOver.erase(response) > 0;
+    }
 };
 
 size_t appendBytes(char* data, size_t size, size_t count, void* user) {
@@ -271,6 +280,11 @@ void HttpClient::Impl::stop() {
     }
     curl_multi_wakeup(multi);
     if (thread.joinable()) thread.join();
+    {
+        std::lock_guard<std::mutex> lock(shared->handedOverMutex);
+        for (HttpResponse* response : shared->handedOver) response->release();
+        shared->handedOver.clear();
+    }
     for (Job* job : inbox) leftovers.push_back(job);
     inbox.clear();
     for (Job* job : leftovers) {
@@ -479,7 +493,12 @@ void HttpClient::Impl::post(Job* job, HttpResponse* response) {
     delete job;
     std::shared_ptr<Shared> state = shared;
     HttpClient* client = owner;
+    {
+        std::lock_guard<std::mutex> lock(state->handedOverMutex);
+        state->handedOver.insert(response);
+    }
     MainThreadQueue::instance().post([state, client, response] {
+        if (!state->take(response)) return;  // freed by the client's stop
         if (!state->alive) {
             response->release();
             return;
