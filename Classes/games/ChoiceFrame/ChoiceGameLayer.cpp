@@ -266,6 +266,25 @@ void ChoiceGameLayer::skipTeachBtnClick(engine::Ref*, TouchType type) {
     after(0.f, [this] { stepToNextStage(); });
 }
 
+void ChoiceGameLayer::flagUntouched(const std::vector<int>& untouch, const std::vector<engine::ui::Button*>& buttons,
+                                    const std::vector<engine::Sprite*>& points) {
+    for (int u : untouch) {
+        const int index = u - 1;
+        if (index < 0 || index >= static_cast<int>(buttons.size())) continue;
+        if (buttons[index] && buttons[index]->getTag() < kUntouchTagOffset)
+            buttons[index]->setTag(buttons[index]->getTag() + kUntouchTagOffset);
+        if (index < static_cast<int>(points.size()) && points[index]) points[index]->setOpacity(255);
+    }
+}
+
+void ChoiceGameLayer::frontBackClick(engine::Ref* sender, TouchType type) {
+    tappedButton = dynamic_cast<engine::Node*>(sender);
+    if (type == TouchType::BEGAN)
+        engine::log("choice Touch Down");
+    else if (type != TouchType::ENDED)
+        logTouchKind(type);
+}
+
 void ChoiceGameLayer::logTouchKind(TouchType type) {
     switch (type) {
         case TouchType::MOVED: engine::log("Touch Moved"); break;

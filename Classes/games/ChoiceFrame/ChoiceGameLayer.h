@@ -131,6 +131,13 @@ protected:
     void addCheckPointWinScreen();
     /// A content fault: logs it and ends the game with the score so far (once).
     void contentFault(const std::string& why);
+    /// Items that do not count (the round's 1-based "untouch" numbers): their blank buttons' tags
+    /// grow by kUntouchTagOffset (once) and their point pictures show.
+    static void flagUntouched(const std::vector<int>& untouch, const std::vector<engine::ui::Button*>& buttons,
+                              const std::vector<engine::Sprite*>& points);
+    /// The handler of the pictures that only answer to a touch by logging (the egg game's front
+    /// and back, the up-or-down arrows, the inside and outside labels): records the sender.
+    void frontBackClick(engine::Ref* sender, engine::ui::Widget::TouchEventType type);
     /// The skip button's handler (acts on touch began).
     void skipTeachBtnClick(engine::Ref* sender, engine::ui::Widget::TouchEventType type);
     /// Logs the moved, ended and cancelled kinds the way every handler does.

@@ -345,14 +345,6 @@ void InsideAndOutsideLayer::answersRemoveUp() {
 
 // --- Touches ---------------------------------------------------------------------------------
 
-void InsideAndOutsideLayer::frontBackClick(engine::Ref* sender, TouchType type) {
-    tappedButton = dynamic_cast<engine::Node*>(sender);
-    if (type == TouchType::BEGAN)
-        engine::log("choice Touch Down");
-    else if (type != TouchType::ENDED)
-        logTouchKind(type);
-}
-
 void InsideAndOutsideLayer::animalBlankClicked(engine::Ref* sender, TouchType type) {
     if (type != TouchType::BEGAN) {
         logTouchKind(type);

@@ -30,7 +30,6 @@ public:
 
     void animalBlankClicked(engine::Ref* sender, engine::ui::Widget::TouchEventType type);
     void choiceClicked(engine::Ref* sender, engine::ui::Widget::TouchEventType type);
-    void frontBackClick(engine::Ref* sender, engine::ui::Widget::TouchEventType type);
 
 protected:
     template <class T, class... Args>

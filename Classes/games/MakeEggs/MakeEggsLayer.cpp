@@ -496,16 +496,7 @@ void MakeEggsLayer::answersRemoveDown() {
     }
 }
 
-void MakeEggsLayer::unTouchedEgg() {
-    for (int u : data.untouch) {
-        const int index = u - 1;
-        if (index < 0 || index >= static_cast<int>(blankButtons.size())) continue;
-        if (blankButtons[index] && blankButtons[index]->getTag() < kUntouchTagOffset)
-            blankButtons[index]->setTag(blankButtons[index]->getTag() + kUntouchTagOffset);
-        if (index < static_cast<int>(pointPictures.size()) && pointPictures[index])
-            pointPictures[index]->setOpacity(255);
-    }
-}
+void MakeEggsLayer::unTouchedEgg() { flagUntouched(data.untouch, blankButtons, pointPictures); }
 
 void MakeEggsLayer::shadowAppear() {
     for (int i = 0; i < eggCount && i < static_cast<int>(shadows.size()); ++i)
@@ -606,12 +597,6 @@ void MakeEggsLayer::teachingTap(int tag) {
 }
 
 // --- Touches ---------------------------------------------------------------------------------
-
-void MakeEggsLayer::frontBackClick(engine::Ref* sender, TouchType type) {
-    tappedButton = dynamic_cast<engine::Node*>(sender);
-    if (type == TouchType::BEGAN) engine::log("choice Touch Down");
-    else if (type != TouchType::ENDED) logTouchKind(type);
-}
 
 void MakeEggsLayer::animalBlankClicked(engine::Ref* sender, TouchType type) {
     if (type != TouchType::BEGAN) {

@@ -375,25 +375,9 @@ void UpAndDownLayer::someoneToBeAngry() {
     engine::log("frontNums  %d", expectedAnswer);
 }
 
-void UpAndDownLayer::unTouchedEgg() {
-    for (int u : data.untouch) {
-        const int index = u - 1;
-        if (index < 0 || index >= static_cast<int>(blankButtons.size())) continue;
-        if (blankButtons[index] && blankButtons[index]->getTag() < kUntouchTagOffset)
-            blankButtons[index]->setTag(blankButtons[index]->getTag() + kUntouchTagOffset);
-        if (pointPictures[index]) pointPictures[index]->setOpacity(255);
-    }
-}
+void UpAndDownLayer::unTouchedEgg() { flagUntouched(data.untouch, blankButtons, pointPictures); }
 
 // --- Touches ---------------------------------------------------------------------------------
-
-void UpAndDownLayer::frontBackClick(engine::Ref* sender, TouchType type) {
-    tappedButton = dynamic_cast<engine::Node*>(sender);
-    if (type == TouchType::BEGAN)
-        engine::log("choice Touch Down");
-    else if (type != TouchType::ENDED)
-        logTouchKind(type);
-}
 
 void UpAndDownLayer::animalBlankClicked(engine::Ref* sender, TouchType type) {
     if (type != TouchType::BEGAN) {
