@@ -42,6 +42,18 @@ void BaseLayer::updateGameSurplusTime(float dt) {
     Global::getInstance()->updateSurplusTimeInfo(dt);
 }
 
+void BaseLayer::startRoundClock() {
+    Global* global = Global::getInstance();
+    global->gameStartSeconds = Global::nowSeconds();
+    global->startGameCount();
+}
+
+void BaseLayer::keepRoundClock() {
+    Global* global = Global::getInstance();
+    global->gameCurSeconds = Global::nowSeconds();
+    global->gameTimeCount = global->gameCurSeconds - global->gameStartSeconds;
+}
+
 void BaseLayer::setRoundDecided() {
     if (MainLayer* month = Global::getInstance()->getMainLayer()) month->setSucStage(true);
 }

@@ -35,6 +35,12 @@ public:
     /// One tick of the budget.
     void updateGameSurplusTime(float dt);
 
+    // --- The round clock in Global ------------------------------------------------------------
+    /// The game's start: `gameStartSeconds` now, and the entering statistic.
+    static void startRoundClock();
+    /// Every frame: `gameCurSeconds` now and `gameTimeCount` since the start.
+    static void keepRoundClock();
+
     // --- The game's side of the month scene (nothing happens without one) ---------------------
     /// The round is decided: from now on the month scene's pause and system handlers leave the
     /// game alone.

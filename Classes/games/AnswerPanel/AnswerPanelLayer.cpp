@@ -38,16 +38,12 @@ bool AnswerPanelLayer::init() {
     designSize = landscape ? engine::Size(1136.f, 768.f) : engine::Size(768.f, 1136.f);
     logicSize = landscape ? engine::Size(1024.f, 640.f) : engine::Size(640.f, 1024.f);
     skipButton = nullptr;
-    Global* global = Global::getInstance();
-    global->gameStartSeconds = Global::nowSeconds();
-    global->startGameCount();
+    startRoundClock();
     return true;
 }
 
 void AnswerPanelLayer::update(float) {
-    Global* global = Global::getInstance();
-    global->gameCurSeconds = Global::nowSeconds();
-    global->gameTimeCount = global->gameCurSeconds - global->gameStartSeconds;
+    keepRoundClock();
 }
 
 void AnswerPanelLayer::loadInfoStartGame(std::map<std::string, std::string>& stage) {

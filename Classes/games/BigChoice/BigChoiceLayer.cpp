@@ -64,9 +64,7 @@ bool BigChoiceLayer::init() {
     playArea->setPosition(Vec2((visibleSize.width - playSize.width) / 2, (visibleSize.height - playSize.height) / 2));
     addChild(playArea);
     AudioGlobal::getInstance()->playBackgroundMusic(musicPath(), true);
-    Global* global = Global::getInstance();
-    global->gameStartSeconds = Global::nowSeconds();
-    global->startGameCount();
+    startRoundClock();
     return true;
 }
 

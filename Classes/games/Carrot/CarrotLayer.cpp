@@ -52,9 +52,7 @@ bool CarrotLayer::init() {
     visibleSize = engine::Director::getInstance()->getVisibleSize();
     designSize = engine::Size(1024.f, 640.f);
     AudioGlobal::getInstance()->playBackgroundMusic(path("audio/BGM6.mp3"), true);
-    Global* global = Global::getInstance();
-    global->gameStartSeconds = Global::nowSeconds();
-    global->startGameCount();
+    startRoundClock();
     return true;
 }
 
@@ -65,9 +63,7 @@ void CarrotLayer::onExit() {
 }
 
 void CarrotLayer::update(float) {
-    Global* global = Global::getInstance();
-    global->gameCurSeconds = Global::nowSeconds();
-    global->gameTimeCount = global->gameCurSeconds - global->gameStartSeconds;
+    keepRoundClock();
     engine::UserDefault* store = engine::UserDefault::getInstance();
     if (store->getIntegerForKey(kTeachKey, 1) != 0) {
         store->setIntegerForKey(kTeachKey, 0);

@@ -33,16 +33,12 @@ bool ChoiceGameLayer::init() {
     playSize = engine::Size(kPlayWidth, kPlayHeight);
     engine::log("***&&&");
     AudioGlobal::getInstance()->playBackgroundMusic(musicPath(), true);
-    Global* global = Global::getInstance();
-    global->gameStartSeconds = Global::nowSeconds();
-    global->startGameCount();
+    startRoundClock();
     return true;
 }
 
 void ChoiceGameLayer::update(float) {
-    Global* global = Global::getInstance();
-    global->gameCurSeconds = Global::nowSeconds();
-    global->gameTimeCount = global->gameCurSeconds - global->gameStartSeconds;
+    keepRoundClock();
 }
 
 void ChoiceGameLayer::onExit() {

@@ -61,9 +61,7 @@ bool DirectionLineLayer::init() {
     visibleSize = engine::Director::getInstance()->getVisibleSize();
     logicSize = engine::Size(1024.f, 640.f);
     AudioGlobal::getInstance()->playBackgroundMusic(path("music/g02_bgm.mp3"), true);
-    Global* global = Global::getInstance();
-    global->gameStartSeconds = Global::nowSeconds();
-    global->startGameCount();
+    startRoundClock();
     return true;
 }
 
@@ -74,9 +72,7 @@ void DirectionLineLayer::onExit() {
 }
 
 void DirectionLineLayer::update(float) {
-    Global* global = Global::getInstance();
-    global->gameCurSeconds = Global::nowSeconds();
-    global->gameTimeCount = global->gameCurSeconds - global->gameStartSeconds;
+    keepRoundClock();
 }
 
 void DirectionLineLayer::pauseCallBack() {
