@@ -44,35 +44,21 @@ engine::Scene* G21Layer3::createScene() {
     return scene;
 }
 
-engine::Sprite* G21Layer3::picture(const std::string& relative) {
-    engine::Sprite* sprite = engine::Sprite::create(gamePath(relative));
-    if (sprite) return sprite;
-    if (missing.empty()) missing = gamePath(relative);
-    return engine::Sprite::create();
-}
-
-engine::LabelAtlas* G21Layer3::numberLabel() {
-    engine::LabelAtlas* label = engine::LabelAtlas::create(":", gamePath("g21_num_0.png"), 80, 120, '0');
-    if (!label && missing.empty()) missing = gamePath("g21_num_0.png");
-    if (label) label->setAnchorPoint(Vec2(0.5f, 0.5f));
-    return label;
-}
-
 void G21Layer3::buildScene() {
     float lw = logicSize.width;
     float lh = logicSize.height;
 
-    boat = picture("g21_boat_0.png");
+    boat = contentPicture("g21_boat_0.png");
     boat->setPosition(lw / 2 - kBoatOffstage, lh / 2);
     logicLayer->addChild(boat, 5);
     boatSize = boat->getContentSize();
     Vec2 boatCentre(boatSize.width / 2, boatSize.height / 2);
 
-    wave = picture("g21_wave_0.png");
+    wave = contentPicture("g21_wave_0.png");
     wave->setPosition(lw / 2, -35.f);
     wave->setScale(0.5f);
     logicLayer->addChild(wave, 5);
-    engine::Sprite* secondWave = picture("g21_wave_0.png");
+    engine::Sprite* secondWave = contentPicture("g21_wave_0.png");
     secondWave->setPosition(1.f - designSize.width, wave->getContentSize().height / 2);
     wave->addChild(secondWave, 0);
     wave->runAction(engine::RepeatForever::create(
@@ -88,12 +74,12 @@ void G21Layer3::buildScene() {
     rightGroup->setVisible(false);
     boat->addChild(rightGroup, 10);
 
-    leftCloud = picture("g21_cloud1.png");
+    leftCloud = contentPicture("g21_cloud1.png");
     leftCloud->setPosition(-leftCloud->getContentSize().width / 4, 50.f);
     leftCloud->setScale(0.5f);
     leftCloud->setOpacity(0);
     leftGroup->addChild(leftCloud, 10);
-    rightCloud = picture("g21_cloud2.png");
+    rightCloud = contentPicture("g21_cloud2.png");
     rightCloud->setPosition(rightCloud->getContentSize().width / 4 + 80.f, 30.f);
     rightCloud->setScale(0.5f);
     rightCloud->setOpacity(0);
@@ -102,36 +88,28 @@ void G21Layer3::buildScene() {
     buildFigures(leftFigures, leftGroup, false);
     buildFigures(rightFigures, rightGroup, true);
 
-    leftBarrel = picture("g21_barrel_0.png");
+    leftBarrel = contentPicture("g21_barrel_0.png");
     leftBarrel->setPosition(boatSize.width / 2 - 480.f, boatSize.height - 270.f);
     leftBarrel->setScale(0.5f);
     boat->addChild(leftBarrel, 4);
-    rightBarrel = picture("g21_barrel_1.png");
+    rightBarrel = contentPicture("g21_barrel_1.png");
     rightBarrel->setPosition(boatSize.width / 2 + 450.f, boatSize.height - 270.f);
     rightBarrel->setScale(0.5f);
     boat->addChild(rightBarrel, 4);
     for (auto [barrel, label] : {std::pair{leftBarrel, &leftBarrelLabel}, std::pair{rightBarrel, &rightBarrelLabel}}) {
-        *label = numberLabel();
+        *label = stripLabel(":", "g21_num_0.png", 80, 120);
         if (!*label) continue;
         engine::Size size = barrel->getContentSize();
         (*label)->setPosition(size.width / 2, size.height / 2 - 15.f);
         barrel->addChild(*label, 0);
     }
 
-    std::string answerPicture = gamePath("g21_answer_0.png");
     for (int i = 0; i < 4; ++i) {
-        engine::ui::Button* button = engine::ui::Button::create(answerPicture, answerPicture);
-        if (!button) {
-            if (missing.empty()) missing = answerPicture;
-            button = engine::ui::Button::create();
-        }
+        engine::ui::Button* button = answerButton("g21_answer_0.png", i);
         button->setPosition(boatSize.width / 2 - 240.f + 160.f * static_cast<float>(i),
                             115.f + 8.f * std::abs(static_cast<float>(i) - 1.5f));
-        button->setScale(0.5f);
-        button->setName("wrong");
-        button->addTouchEventListener([this](engine::Ref* sender, TouchPhase phase) { answerBtnCallback(sender, phase); });
         boat->addChild(button, 60);
-        if (engine::LabelAtlas* label = numberLabel()) {
+        if (engine::LabelAtlas* label = stripLabel(":", "g21_num_0.png", 80, 120)) {
             label->setName("answerLabel");
             engine::Size size = button->getContentSize();
             label->setPosition(size.width / 2, size.height / 2 - 38.f);
@@ -148,7 +126,7 @@ void G21Layer3::buildFigures(Figures& figures, Node* group, bool right) {
     for (auto& figure : figures) {
         figure = engine::SkeletonAnimation::createWithJsonFile(gamePath(base + ".json"), gamePath(base + ".atlas.txt"));
         if (!figure) {
-            if (missing.empty()) missing = gamePath(base + ".json");
+            if (missingContent.empty()) missingContent = gamePath(base + ".json");
             continue;
         }
         figure->setScale(right ? -0.5f : 0.5f, 0.5f);
@@ -198,10 +176,7 @@ void G21Layer3::beginRound() {
     boat->removeChildByName("leftTip");
     boat->removeChildByName("rightTip");
 
-    if (!missing.empty()) {
-        endPlayForFault("the arithmetic game cannot load " + missing);
-        return;
-    }
+    if (!contentLoaded()) return;
     if (playType != 1 && playType != 2) {
         endPlayForFault("the arithmetic game has no play type " + std::to_string(playType));
         return;
@@ -251,7 +226,7 @@ void G21Layer3::showAnswerPanel(int phase) {
     auto question1 = [this] { playVoice(gamePath("audio/g21_voice_question_1.mp3")); };
     auto question3 = [this] { playVoice(gamePath("audio/g21_voice_question_3.mp3")); };
     auto sign = [this](const char* file, const char* name, Vec2 where) {
-        engine::Sprite* tip = picture(file);
+        engine::Sprite* tip = contentPicture(file);
         tip->setPosition(where);
         tip->setScale(0.5f);
         tip->setName(name);
@@ -363,15 +338,6 @@ engine::ui::Button* G21Layer3::rightButton() const {
     return nullptr;
 }
 
-void G21Layer3::wrongVoices(int countForClip) {
-    runAction(Sequence::create(
-        DelayTime::create(0.5f), CallFunc::create([this] { playVoice(gamePath("audio/g21_voice_wrong_1.mp3")); }),
-        DelayTime::create(1.f), CallFunc::create([this] { playVoice(gamePath("audio/g21_voice_wrong_2.mp3")); }),
-        DelayTime::create(1.f), CallFunc::create([this, countForClip] {
-            playVoice(format("UtilitiesMusic/sound_num_%d.mp3", countForClip));
-        })));
-}
-
 void G21Layer3::figuresPlay(const Figures& figures, int count, const char* reaction, const char* idle) {
     for (int i = 0; i < count; ++i) {
         engine::SkeletonAnimation* figure = figures[static_cast<std::size_t>(i)];
@@ -399,7 +365,7 @@ void G21Layer3::answerCount(bool rightSide, bool right) {
     if (!right) {
         if (playType == 2) roundClean = false;
         playFeedback(gamePath("audio/false2.mp3"));
-        wrongVoices(count);
+        playWrongVoices("g21", count);
         figuresPlay(figures, count, "cry1", "std0");
     } else {
         playFeedback(gamePath("audio/true5.mp3"));
@@ -448,7 +414,7 @@ void G21Layer3::answerTotal(Node* button, bool right) {
     scoreDecidingAnswer(counted);
     if (!right) {
         playFeedback(gamePath("audio/false2.mp3"));
-        wrongVoices(question.leftCount + question.rightCount);
+        playWrongVoices("g21", question.leftCount + question.rightCount);
         if (button) button->runAction(engine::TintTo::create(0.1f, 128, 128, 128));
         figuresPlay(leftFigures, question.leftCount, "cry1", nullptr);
         figuresPlay(rightFigures, question.rightCount, "cry1", nullptr);

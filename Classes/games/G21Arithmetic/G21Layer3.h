@@ -47,8 +47,6 @@ protected:
 private:
     using Figures = std::array<engine::SkeletonAnimation*, 12>;
 
-    engine::Sprite* picture(const std::string& relative);
-    engine::LabelAtlas* numberLabel();
     void buildFigures(Figures& figures, engine::Node* group, bool right);
     void resetAnswerButtons();
     void resetLabel(engine::ui::Button* button);
@@ -58,7 +56,6 @@ private:
     void totalPanel();
     void answerCount(bool rightSide, bool right);
     void answerTotal(engine::Node* button, bool right);
-    void wrongVoices(int countForClip);
     void figuresPlay(const Figures& figures, int count, const char* reaction, const char* idle);
     engine::ui::Button* rightButton() const;
 
@@ -79,6 +76,4 @@ private:
     std::array<engine::ui::Button*, 4> answerButtons{};
     engine::LabelAtlas* leftBarrelLabel = nullptr;
     engine::LabelAtlas* rightBarrelLabel = nullptr;
-    /// The first resource the scene could not load; the play ends at the first round then.
-    std::string missing;
 };
