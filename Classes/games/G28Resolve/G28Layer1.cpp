@@ -49,39 +49,22 @@ engine::Scene* G28Layer1::createScene() {
     return scene;
 }
 
-engine::Sprite* G28Layer1::picture(const std::string& relative) {
-    engine::Sprite* sprite = engine::Sprite::create(gamePath(relative));
-    if (!sprite) {
-        engine::log("G28Layer1: no picture %s; an empty one stands in", gamePath(relative).c_str());
-        sprite = engine::Sprite::create();
-    }
-    return sprite;
-}
+engine::LabelAtlas* G28Layer1::wideLabel() { return stripLabel("", "g28_num_1.png", 110, 170); }
 
-engine::LabelAtlas* G28Layer1::wideLabel() {
-    engine::LabelAtlas* label = engine::LabelAtlas::create("", gamePath("g28_num_1.png"), 110, 170, '0');
-    if (label) label->setAnchorPoint(Vec2(0.5f, 0.5f));
-    return label;
-}
-
-engine::LabelAtlas* G28Layer1::narrowLabel() {
-    engine::LabelAtlas* label = engine::LabelAtlas::create("", gamePath("g28_num_2.png"), 77, 119, '0');
-    if (label) label->setAnchorPoint(Vec2(0.5f, 0.5f));
-    return label;
-}
+engine::LabelAtlas* G28Layer1::narrowLabel() { return stripLabel("", "g28_num_2.png", 77, 119); }
 
 // --- Scene -----------------------------------------------------------------------------------
 
 void G28Layer1::buildScene() {
     lastQuestionId = 0;
-    leftFloe = picture("block.png");
-    rightFloe = picture("block.png");
+    leftFloe = contentPicture("block.png");
+    rightFloe = contentPicture("block.png");
     for (engine::Sprite* floe : {leftFloe, rightFloe}) {
         floe->setPosition(kFloeHome);
         logicLayer->addChild(floe, 10);
     }
     auto line = [this](const char* file, const Vec2& at, const Vec2& midpoint) {
-        engine::ProgressTimer* bar = engine::ProgressTimer::create(picture(file));
+        engine::ProgressTimer* bar = engine::ProgressTimer::create(contentPicture(file));
         if (!bar) return bar;
         bar->setType(engine::ProgressTimer::Type::BAR);
         bar->setMidpoint(midpoint);
@@ -95,9 +78,9 @@ void G28Layer1::buildScene() {
     leftLine = line("g28_line_left.png", Vec2(312.f, 344.f), Vec2(1.f, 0.5f));
     rightLine = line("g28_line_right.png", Vec2(712.f, 344.f), Vec2(0.f, 0.5f));
 
-    leftCloud = picture("g28_cloud1.png");
+    leftCloud = contentPicture("g28_cloud1.png");
     leftCloud->setPosition(Vec2(-50.f, 0.f));
-    rightCloud = picture("g28_cloud2.png");
+    rightCloud = contentPicture("g28_cloud2.png");
     rightCloud->setPosition(Vec2(50.f, -20.f));
     for (auto [cloud, floe] : {std::pair{leftCloud, leftFloe}, std::pair{rightCloud, rightFloe}}) {
         cloud->setScale(0.5f);
@@ -105,9 +88,9 @@ void G28Layer1::buildScene() {
         floe->addChild(cloud, 10);
     }
 
-    wholeIce = picture("g28_iceflower.png");
-    leftIce = picture("g28_icecube_left.png");
-    rightIce = picture("g28_icecube_right.png");
+    wholeIce = contentPicture("g28_iceflower.png");
+    leftIce = contentPicture("g28_icecube_left.png");
+    rightIce = contentPicture("g28_icecube_right.png");
     for (auto [ice, at] : {std::pair{wholeIce, kWholeIceHome}, std::pair{leftIce, kLeftIceHome},
                            std::pair{rightIce, kRightIceHome}}) {
         ice->setPosition(at);
@@ -133,14 +116,9 @@ void G28Layer1::buildScene() {
     buildFigures(rightFigures, rightFloe, true);
 
     for (int i = 0; i < 4; ++i) {
-        engine::ui::Button* button =
-            engine::ui::Button::create(gamePath("g28_answer.png"), gamePath("g28_answer.png"));
-        if (!button) button = engine::ui::Button::create();
+        engine::ui::Button* button = answerButton("g28_answer.png", i);
         button->setPosition(Vec2(512.f - 333.f + 222.f * i, 86.f));
-        button->setScale(0.5f);
-        button->setTag(i + 1);
         button->setCascadeOpacityEnabled(true);
-        button->addTouchEventListener([this](engine::Ref* s, TouchPhase p) { answerBtnCallback(s, p); });
         logicLayer->addChild(button, 60);
         if (engine::LabelAtlas* label = wideLabel()) {
             const engine::Size& size = button->getContentSize();
@@ -186,6 +164,7 @@ void G28Layer1::openPlay() {
 // --- A round ---------------------------------------------------------------------------------
 
 void G28Layer1::beginRound() {
+    if (!contentLoaded()) return;
     roundClean = true;
     for (engine::LabelAtlas* label : {wholeLabel, leftLabel, rightLabel})
         if (label) label->setString("");
@@ -377,13 +356,7 @@ void G28Layer1::panel(int phase) {
 void G28Layer1::wrongFeedback(Node* button, int rightValue) {
     playFeedback(gamePath("audio/false2.mp3"));
     if (button) button->runAction(engine::TintTo::create(0.1f, kGray));
-    runAction(Sequence::create(DelayTime::create(0.5f),
-                               CallFunc::create([this] { playVoice(gamePath("audio/g28_voice_wrong_1.mp3")); }),
-                               DelayTime::create(1.f),
-                               CallFunc::create([this] { playVoice(gamePath("audio/g28_voice_wrong_2.mp3")); }),
-                               DelayTime::create(1.f), CallFunc::create([this, rightValue] {
-                                   playVoice(numbered("UtilitiesMusic/sound_num_%d.mp3", rightValue));
-                               })));
+    playWrongVoices("g28", rightValue);
 }
 
 void G28Layer1::popRightLabel(bool small) {

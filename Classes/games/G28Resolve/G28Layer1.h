@@ -50,7 +50,6 @@ protected:
 private:
     using Figures = std::array<engine::SkeletonAnimation*, g28::kFloeSlots>;
 
-    engine::Sprite* picture(const std::string& relative);
     engine::LabelAtlas* wideLabel();
     engine::LabelAtlas* narrowLabel();
     void buildFigures(Figures& figures, engine::Sprite* floe, bool right);
