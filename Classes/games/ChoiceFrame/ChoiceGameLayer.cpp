@@ -5,6 +5,7 @@
 #include "Utilities/Global.h"
 #include "engine/Actions.h"
 #include "engine/Director.h"
+#include "engine/FileUtils.h"
 #include "engine/Layer.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
@@ -89,6 +90,32 @@ void ChoiceGameLayer::ranLuobo(int n) {
 int ChoiceGameLayer::getRandNum(int n) {
     if (n < 1) return 0;
     return static_cast<int>(engine::random::next48() % n);
+}
+
+bool ChoiceGameLayer::readTableRound(choice::RoundData& data, int& fileNumber, std::string& why) {
+    const bool teaching = !teachingDone;
+    fileNumber = 0;
+    if (!teaching) {
+        const int files = choice::roundFileCount(keys.playType, roundNumber);
+        if (files == 0) {
+            why = choice::format("no round file table for play type %d, round %d", keys.playType, roundNumber);
+            return false;
+        }
+        fileNumber = static_cast<int>(engine::random::next48() % files);
+    }
+    // The teaching round of both play types reads the play type 1 teaching file.
+    roundFile = choice::roundFilePath(Global::getInstance()->getCurMonthStr(), gameFolder(), keys.playType,
+                                      roundNumber, fileNumber, teaching);
+    const engine::ValueMap file = engine::FileUtils::getInstance()->getValueMapFromFile(roundFile);
+    if (file.empty()) {
+        why = "no round file " + roundFile;
+        return false;
+    }
+    if (!choice::readRoundData(file, data, why) || !choice::checkRoundBasics(data, keys.playType, why)) {
+        why = roundFile + ": " + why;
+        return false;
+    }
+    return true;
 }
 
 std::string ChoiceGameLayer::res(const std::string& rest) const {

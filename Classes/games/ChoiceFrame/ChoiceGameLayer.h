@@ -109,6 +109,10 @@ protected:
     bool addStarBar();
     /// The skip button of the teaching round (with its looping animation), on the game layer.
     bool addSkipButton();
+    /// Reads the round's file of the egg and up-or-down tables (the teaching file while teaching,
+    /// else a drawn file of the round): `fileNumber` the drawn n, `data` its lists with the basic
+    /// needs checked, `roundFile` its path. False with `why` (naming the file) otherwise.
+    bool readTableRound(choice::RoundData& data, int& fileNumber, std::string& why);
     /// Play type 2 has a teaching round too (the egg game has none there).
     virtual bool teachesPlayType2() const { return false; }
     /// The end logs the score first (the queue game does not).
@@ -180,6 +184,7 @@ protected:
     int expectedAnswer = 0;
     bool itemTapFree = true;
     std::vector<int> pictureOrder;
+    std::string roundFile;  // the round file read last
     StarLayer1* starBar = nullptr;
     engine::ui::Button* skipButton = nullptr;
     bool finished = false;

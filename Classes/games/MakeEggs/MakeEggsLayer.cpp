@@ -77,30 +77,11 @@ bool MakeEggsLayer::addPlist(std::string& why) {
     } else {
         ++roundNumber;
     }
-    fileNumber = 0;
-    if (!teaching) {
-        const int files = choice::roundFileCount(keys.playType, roundNumber);
-        if (files == 0) {
-            why = format("no round file table for play type %d, round %d", keys.playType, roundNumber);
-            return false;
-        }
-        fileNumber = static_cast<int>(engine::random::next48() % files);
-    }
-    const std::string path = choice::roundFilePath(Global::getInstance()->getCurMonthStr(), gameFolder(),
-                                                   keys.playType, roundNumber, fileNumber, teaching);
-    const engine::ValueMap file = engine::FileUtils::getInstance()->getValueMapFromFile(path);
-    if (file.empty()) {
-        why = "no round file " + path;
-        return false;
-    }
-    if (!choice::readRoundData(file, data, why) || !choice::checkRoundBasics(data, keys.playType, why)) {
-        why = path + ": " + why;
-        return false;
-    }
+    if (!readTableRound(data, fileNumber, why)) return false;
     eggCount = data.animal[0];
     rightItem = data.pos[1] - 1;
     if (!checkRound(why)) {
-        why = path + ": " + why;
+        why = roundFile + ": " + why;
         return false;
     }
     return true;

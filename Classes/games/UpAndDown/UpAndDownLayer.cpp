@@ -70,26 +70,9 @@ bool UpAndDownLayer::addPlist(std::string& why) {
         roundNumber = 1;
     else
         ++roundNumber;
-    dataVariant = 0;
-    if (!teaching) {
-        const int files = choice::roundFileCount(keys.playType, roundNumber);
-        if (files == 0) {
-            why = format("no round file table for play type %d, round %d", keys.playType, roundNumber);
-            return false;
-        }
-        dataVariant = static_cast<int>(engine::random::next48() % files);
-    }
-    // The teaching round of both play types reads the play type 1 teaching file.
-    const std::string path = choice::roundFilePath(Global::getInstance()->getCurMonthStr(), gameFolder(),
-                                                   keys.playType, roundNumber, dataVariant, teaching);
-    const engine::ValueMap file = engine::FileUtils::getInstance()->getValueMapFromFile(path);
-    if (file.empty()) {
-        why = "no round file " + path;
-        return false;
-    }
-    if (!choice::readRoundData(file, data, why) || !choice::checkRoundBasics(data, keys.playType, why) ||
-        !checkRound(why)) {
-        why = path + ": " + why;
+    if (!readTableRound(data, dataVariant, why)) return false;
+    if (!checkRound(why)) {
+        why = roundFile + ": " + why;
         return false;
     }
     itemCount = data.animal[0];
