@@ -1,6 +1,7 @@
 #include "BaseLayer.h"
 
 #include "MainLayer.h"
+#include "Utilities/AudioGlobal.h"
 #include "Utilities/Global.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
@@ -52,6 +53,11 @@ void BaseLayer::keepRoundClock() {
     Global* global = Global::getInstance();
     global->gameCurSeconds = Global::nowSeconds();
     global->gameTimeCount = global->gameCurSeconds - global->gameStartSeconds;
+}
+
+void BaseLayer::stopRoundSounds() {
+    AudioGlobal::getInstance()->stopBackgroundMusic(true);
+    AudioGlobal::getInstance()->stopAllEffects();
 }
 
 void BaseLayer::setRoundDecided() {

@@ -40,6 +40,8 @@ public:
     static void startRoundClock();
     /// Every frame: `gameCurSeconds` now and `gameTimeCount` since the start.
     static void keepRoundClock();
+    /// A game leaving the scene: its music (released) and every effect stop.
+    static void stopRoundSounds();
 
     // --- The game's side of the month scene (nothing happens without one) ---------------------
     /// The round is decided: from now on the month scene's pause and system handlers leave the

@@ -57,8 +57,7 @@ bool CarrotLayer::init() {
 }
 
 void CarrotLayer::onExit() {
-    AudioGlobal::getInstance()->stopBackgroundMusic(true);
-    AudioGlobal::getInstance()->stopAllEffects();
+    stopRoundSounds();
     engine::Layer::onExit();
 }
 

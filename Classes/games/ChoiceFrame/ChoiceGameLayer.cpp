@@ -43,8 +43,7 @@ void ChoiceGameLayer::update(float) {
 }
 
 void ChoiceGameLayer::onExit() {
-    AudioGlobal::getInstance()->stopBackgroundMusic(true);
-    AudioGlobal::getInstance()->stopAllEffects();
+    stopRoundSounds();
     BaseLayer::onExit();
 }
 

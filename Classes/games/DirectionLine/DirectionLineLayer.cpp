@@ -66,8 +66,7 @@ bool DirectionLineLayer::init() {
 }
 
 void DirectionLineLayer::onExit() {
-    AudioGlobal::getInstance()->stopBackgroundMusic(true);
-    AudioGlobal::getInstance()->stopAllEffects();
+    stopRoundSounds();
     engine::Layer::onExit();
 }
 
