@@ -22,6 +22,7 @@
 #include "games/Carrot/CarrotData.h"
 #include "games/Carrot/CarrotTeach.h"
 #include "games/RouteTiles/SpriteShape.h"
+#include "games/RouteTiles/RouteBoard.h"
 
 using engine::CallFunc;
 using engine::DelayTime;
@@ -224,10 +225,7 @@ void CarrotLayer::creatFloor() {
 }
 
 Vec2 CarrotLayer::tileCentre(int row, int col) const {
-    engine::Size board = boardSprite ? boardSprite->getContentSize() : engine::Size();
-    float w = tileHalfSize.width * 2, h = tileHalfSize.height * 2;
-    return Vec2(board.width / 2 - 200.f + static_cast<float>(col - 3) * w,
-                board.height / 2 + static_cast<float>(2 - row) * h + 20.f);
+    return routetiles::tileCentre(boardSprite ? boardSprite->getContentSize() : engine::Size(), tileHalfSize, row, col);
 }
 
 void CarrotLayer::creatNextUI() {
@@ -366,19 +364,7 @@ void CarrotLayer::placeItem(engine::Sprite* item, const Cell& cell, bool bomb) {
 }
 
 engine::Sprite* CarrotLayer::numberItem(int number) {
-    engine::Sprite* holder = engine::Sprite::create(path("picture/blank.png"));
-    if (!holder) return nullptr;
-    holder->setScale(0.7f);
-    holder->setCascadeColorEnabled(true);
-    holder->setCascadeOpacityEnabled(true);
-    if (auto* label = engine::LabelAtlas::create(std::to_string(number), picture("picture/g01_p%d_num_01.png"), 70,
-                                                 118, '0')) {
-        label->setAnchorPoint(Vec2(0.5f, 0.5f));
-        label->setPosition(holder->getContentSize().width / 2, holder->getContentSize().height / 2);
-        label->setName("number");
-        holder->addChild(label);
-    }
-    return holder;
+    return routetiles::numberedItem(path("picture/blank.png"), picture("picture/g01_p%d_num_01.png"), number);
 }
 
 void CarrotLayer::ranLuobo() {
@@ -395,29 +381,11 @@ void CarrotLayer::makeRoad(int tileIndex) {
     engine::Scale9Sprite* piece =
         engine::Scale9Sprite::create(picture(vertical ? "picture/g01_p%d_route_1.png" : "picture/g01_p%d_route_2.png"));
     if (!piece) return;
-    engine::Size p = piece->getContentSize();
-    engine::Size t = floorTiles[0][0]->getContentSize();
-    Vec2 offset;
-    switch (step) {
-        case routetiles::Step::Down:
-            engine::log("下");
-            offset = Vec2(0.f, p.height / 6 + t.height / 4);
-            break;
-        case routetiles::Step::Up:
-            engine::log("上");
-            offset = Vec2(0.f, -p.height / 6 - t.height / 4);
-            break;
-        case routetiles::Step::Right:
-            engine::log("打印贴图所在的地板来看看 %d", tileIndex);
-            engine::log("右");
-            offset = Vec2(-p.width / 6 - t.width / 4, 0.f);
-            break;
-        default:
-            engine::log("左");
-            offset = Vec2(p.width / 6 + t.width / 4, 0.f);
-            break;
-    }
-    piece->setPosition(tileCentre(to.row, to.col) + offset);
+    if (step == routetiles::Step::Right) engine::log("打印贴图所在的地板来看看 %d", tileIndex);
+    static const char* const kStepLog[] = {"", "下", "上", "右", "左"};
+    engine::log("%s", kStepLog[static_cast<int>(step)]);
+    piece->setPosition(tileCentre(to.row, to.col) + routetiles::routePieceOffset(step, piece->getContentSize(),
+                                                                                  floorTiles[0][0]->getContentSize()));
     piece->setTag(vertical ? 1 : 2);
     boardSprite->addChild(piece, kRoadZ);
     lineVector.push_back(piece);

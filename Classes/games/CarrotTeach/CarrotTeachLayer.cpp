@@ -22,6 +22,7 @@
 #include "engine/Vector.h"
 #include "engine/ui/Button.h"
 #include "games/RouteTiles/SpriteShape.h"
+#include "games/RouteTiles/RouteBoard.h"
 
 using engine::CallFunc;
 using engine::DelayTime;
@@ -265,10 +266,7 @@ void CarrotTeachLayer::creatFloor() {
 }
 
 Vec2 CarrotTeachLayer::tileCentre(int row, int col) const {
-    engine::Size board = logicLayer ? logicLayer->getContentSize() : engine::Size();
-    float w = halfTileSize.width * 2, h = halfTileSize.height * 2;
-    return Vec2(board.width / 2 - 200.f + static_cast<float>(col - 3) * w,
-                board.height / 2 + static_cast<float>(2 - row) * h + 20.f);
+    return routetiles::tileCentre(logicLayer ? logicLayer->getContentSize() : engine::Size(), halfTileSize, row, col);
 }
 
 engine::Size CarrotTeachLayer::tileSize() const {
@@ -431,20 +429,10 @@ void CarrotTeachLayer::placeCarrot(engine::Sprite* carrot, const Cell& cell, boo
 }
 
 engine::Sprite* CarrotTeachLayer::numberCarrot(int number) {
-    engine::Sprite* holder = engine::Sprite::create(path("picture/blank.png"));
-    if (!holder) return nullptr;
-    holder->setScale(0.7f);
-    holder->setCascadeColorEnabled(true);
-    holder->setCascadeOpacityEnabled(true);
-    if (auto* label = engine::LabelAtlas::create(std::to_string(number), picture("picture/g01_p%d_num_01.png"), 70,
-                                                 118, '0')) {
-        label->setAnchorPoint(Vec2(0.5f, 0.5f));
-        label->setPosition(holder->getContentSize().width / 2, holder->getContentSize().height / 2);
-        label->setName("number");
-        holder->addChild(label);
-    } else {
+    engine::Sprite* holder =
+        routetiles::numberedItem(path("picture/blank.png"), picture("picture/g01_p%d_num_01.png"), number);
+    if (holder && !holder->getChildByName("number"))
         engine::log("CarrotTeach: no digit strip; the carrot shows no number");
-    }
     return holder;
 }
 
@@ -463,16 +451,8 @@ void CarrotTeachLayer::makeRoad(int tile) {
         piece = engine::Scale9Sprite::create();
         if (!piece) return;
     }
-    engine::Size p = piece->getContentSize();
-    engine::Size t = tileSize();
-    Vec2 offset;
-    switch (step) {
-        case routetiles::Step::Down: offset = Vec2(0.f, p.height / 6 + t.height / 4); break;
-        case routetiles::Step::Up: offset = Vec2(0.f, -p.height / 6 - t.height / 4); break;
-        case routetiles::Step::Right: offset = Vec2(-p.width / 6 - t.width / 4, 0.f); break;
-        default: offset = Vec2(p.width / 6 + t.width / 4, 0.f); break;
-    }
-    piece->setPosition(tileCentre(to.row, to.col) + offset);
+    piece->setPosition(tileCentre(to.row, to.col) +
+                       routetiles::routePieceOffset(step, piece->getContentSize(), tileSize()));
     piece->setTag(vertical ? 1 : 2);
     logicLayer->addChild(piece, kRoadZ);
     lineVector.push_back(piece);
@@ -485,10 +465,9 @@ void CarrotTeachLayer::ghostPiece(int row, int col, bool vertical) {
         engine::log("CarrotTeach: no route piece picture; the ghost piece is left out");
         return;
     }
-    engine::Size p = piece->getContentSize();
-    engine::Size t = tileSize();
-    Vec2 offset = vertical ? Vec2(0.f, p.height / 6 + t.height / 4) : Vec2(-p.width / 6 - t.width / 4, 0.f);
-    piece->setPosition(tileCentre(row, col) + offset);
+    piece->setPosition(tileCentre(row, col) +
+                       routetiles::routePieceOffset(vertical ? routetiles::Step::Down : routetiles::Step::Right,
+                                                    piece->getContentSize(), tileSize()));
     piece->setOpacity(150);
     piece->setName("ghost");
     logicLayer->addChild(piece, kRoadZ);
