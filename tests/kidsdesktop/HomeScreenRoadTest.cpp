@@ -8,6 +8,7 @@
 #include <string>
 
 #include "ProgramRunFixture.h"
+#include "support/TestFiles.h"
 #include "engine/Image.h"
 
 namespace {
@@ -47,13 +48,6 @@ wait 6
 screenshot second-start
 )";
 
-std::string readAll(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 class HomeScreenRoadTest : public KidsDesktopProgramTest {
 protected:
     // Paced by the wall clock, so that the back end's replies come in the time the screens wait.
@@ -90,7 +84,7 @@ TEST_F(HomeScreenRoadTest, TheHomeScreenIsPlayedFromTheLogoToTheParentsGate) {
     EXPECT_TRUE(first.has("parental gate: wrong code; a new one is shown")) << first.output;
     EXPECT_TRUE(first.has("parental gate passed")) << first.output;
     // The time gift is in the user's record file: the fresh record's 15 minutes and 15 more.
-    std::string record = readAll(fs::path(writable) / "UserInfo10001.json");
+    std::string record = testsupport::readFile((fs::path(writable) / "UserInfo10001.json").string());
     EXPECT_NE(record.find("\"gameSurplusTime\":\"30\""), std::string::npos) << record.substr(0, 200);
 
     // A second start the same day shows no window.

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "ProgramRunFixture.h"
+#include "support/TestFiles.h"
 #include "engine/Image.h"
 
 namespace {
@@ -72,13 +73,6 @@ wait 3
 screenshot signed-out
 )";
 
-std::string readAll(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 class ParentsRoadTest : public KidsDesktopProgramTest {
 protected:
     ProgramRun play(const char* road, const std::string& name) {
@@ -119,14 +113,14 @@ TEST_F(ParentsRoadTest, TheParentsAreaIsPlayedFromTheGateToSignOut) {
     EXPECT_TRUE(fs::exists(fs::path(writable) / "keep.txt"));
 
     // The record keeps the new limit, and the dev back end holds that record.
-    std::string record = readAll(fs::path(writable) / "UserInfo10001.json");
+    std::string record = testsupport::readFile((fs::path(writable) / "UserInfo10001.json").string());
     EXPECT_EQ(record.find("\"parentLimitTime\":\"15\""), std::string::npos) << record.substr(0, 300);
     EXPECT_NE(record.find("\"parentLimitTime\":\""), std::string::npos);
     for (const char* op : {"delete-package", "check-delete-package", "sign-out"})
         EXPECT_TRUE(run_.has(std::string("\"op\":\"") + op + "\"")) << op;
-    std::string uploaded = readAll(fs::path(writable) / "devserver" / "records" / "10001.json");
+    std::string uploaded = testsupport::readFile((fs::path(writable) / "devserver" / "records" / "10001.json").string());
     EXPECT_NE(uploaded.find("\"parentLimitTime\""), std::string::npos) << uploaded.substr(0, 300);
-    std::string settings = readAll(fs::path(writable) / "UserDefault.xml");
+    std::string settings = testsupport::readFile((fs::path(writable) / "UserDefault.xml").string());
     EXPECT_EQ(settings.find("road-refresh"), std::string::npos) << settings;
     EXPECT_NE(settings.find("refresh_token"), std::string::npos) << settings;
 

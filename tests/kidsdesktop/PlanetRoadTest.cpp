@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "ProgramRunFixture.h"
+#include "support/TestFiles.h"
 #include "engine/Image.h"
 
 namespace fs = std::filesystem;
@@ -41,12 +42,6 @@ protected:
         return run(args);
     }
     fs::path packageOnServer() const { return fs::path(writable) / "devserver/files/file/step/package/October.zip"; }
-    std::string readText(const fs::path& path) const {
-        std::ifstream in(path, std::ios::binary);
-        std::ostringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
     void expectShots(const std::vector<std::string>& names) {
         for (const std::string& name : names) {
             engine::Image image;
@@ -63,7 +58,7 @@ TEST_F(KidsDesktopPlanetRoadTest, AMonthPackageIsDownloadedCheckedUnpackedAndEnt
     EXPECT_TRUE(fs::exists(fs::path(writable) / "October/SceneUI/sys_main_bg_1.png"));
     EXPECT_FALSE(fs::exists(fs::path(writable) / "October.zip"));
     EXPECT_TRUE(result.has("下载已完成!")) << result.output;
-    std::string info = readText(fs::path(writable) / "UserInfo10001.json");
+    std::string info = testsupport::readFile((fs::path(writable) / "UserInfo10001.json").string());
     EXPECT_NE(info.find("\"October\":{\"MLock\":\"0\",\"IsDownload\":\"1\""), std::string::npos);
     // The events as they were recorded, in order (the queue may already have been sent).
     const std::string& events = result.output;
@@ -106,8 +101,8 @@ TEST_F(KidsDesktopPlanetRoadTest, AWrongDigestOrAnEntryOutsideTheMonthIsRefused)
         EXPECT_FALSE(fs::exists(fs::path(writable) / "October.zip"));
         EXPECT_TRUE(result.has("网络不稳定，请重新下载")) << result.output;
         EXPECT_FALSE(result.has("BPDownloadLayer: entering month 1"));
-        EXPECT_EQ(readText(fs::path(writable) / "UserDefault.xml").find("hostile"), std::string::npos);
-        std::string info = readText(fs::path(writable) / "UserInfo10001.json");
+        EXPECT_EQ(testsupport::readFile((fs::path(writable) / "UserDefault.xml").string()).find("hostile"), std::string::npos);
+        std::string info = testsupport::readFile((fs::path(writable) / "UserInfo10001.json").string());
         EXPECT_NE(info.find("\"October\":{\"MLock\":\"0\",\"IsDownload\":\"0\""), std::string::npos);
     }
 }
