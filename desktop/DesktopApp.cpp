@@ -3,6 +3,7 @@
 #include <dlfcn.h>
 #include <sys/stat.h>
 
+#include <chrono>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
@@ -10,6 +11,7 @@
 #include <optional>
 #include <random>
 #include <sstream>
+#include <thread>
 
 #include "AppLifecycle.h"
 #include "HostMethods.h"
@@ -209,12 +211,36 @@ public:
                         : std::make_unique<engine::HeadlessRunner>()) {}
     bool step() override {
         _runner->stepFrame();
+        if (_paced) holdToWallClock();
         return true;
     }
     double now() override { return _runner->getTimeRun(); }
+    /// On the manual clock: holds each frame until the wall clock has caught up with it (a run
+    /// that falls behind is not rushed to catch up), or lets frames run as fast as they go.
+    void setPacedByWall(bool paced) {
+        if (!_runner->usesManualClock() || paced == _paced) return;
+        _paced = paced;
+        _anchorWall = std::chrono::steady_clock::now();
+        _anchorRun = _runner->getTimeRun();
+    }
 
 private:
+    void holdToWallClock() {
+        auto due = _anchorWall + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                     std::chrono::duration<double>(_runner->getTimeRun() - _anchorRun));
+        auto now = std::chrono::steady_clock::now();
+        if (due > now) {
+            std::this_thread::sleep_until(due);
+        } else {
+            _anchorWall = now;
+            _anchorRun = _runner->getTimeRun();
+        }
+    }
+
     std::unique_ptr<engine::HeadlessRunner> _runner;
+    bool _paced = false;
+    std::chrono::steady_clock::time_point _anchorWall;
+    double _anchorRun = 0;
 };
 
 class WindowLoop : public FrameLoop {
@@ -335,6 +361,11 @@ int runApp(DesktopSettings s) {
 
     bool apiFromSettings = !s.hosts.account.empty() && !s.hosts.content.empty() && !s.hosts.log.empty();
     std::unique_ptr<devserver::DevServer> devServer = startDevServer(s);
+    if (devServer) {
+        // The demo month packages are what the dev back end's file server offers.
+        int copied = copyDemoPackages(s.resourceDir, devServer->filesDir());
+        engine::log("kids-desktop: %d demo package file(s) put in %s", copied, devServer->filesDir().c_str());
+    }
     demoDates(s, devServer && !apiFromSettings);
     passServiceHostsToApp(s.hosts);
     if (!s.caFile.empty()) engine::HttpClient::getInstance()->setExtraCaFile(s.caFile);
@@ -391,7 +422,7 @@ int runApp(DesktopSettings s) {
         engine::log("kids-desktop: the %s map could not be opened", s.openMonth.c_str());
         status = kExitFailed;
     }
-    if (status == kExitOk && s.start == "planets" && !startOnPlanets(devServer.get(), s.resourceDir, s.tutorialsDone))
+    if (status == kExitOk && s.start == "planets" && !startOnPlanets(devServer.get(), s.tutorialsDone))
         status = kExitFailed;
 
     engine::SoftwareRenderer shots;
@@ -409,6 +440,10 @@ int runApp(DesktopSettings s) {
         if (!shots.saveFrame(path)) return false;
         engine::log("screenshot %s", path.c_str());
         return true;
+    };
+    // A window and --realtime already go by the wall clock.
+    hooks.pace = [&loop, &s](bool real) {
+        if (s.headless) static_cast<HeadlessLoop&>(*loop).setPacedByWall(real);
     };
     ScriptPlayer player(std::move(steps), hooks);
     bool scripted = !s.script.empty();

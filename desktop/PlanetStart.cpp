@@ -30,19 +30,19 @@ int copyDemoPackages(const std::string& resourceDir, const std::string& filesDir
         fs::path to = fs::path(filesDir) / "file" / it->path().lexically_relative(from);
         if (fs::exists(to, error)) continue;
         fs::create_directories(to.parent_path(), error);
-        if (fs::copy_file(it->path(), to, error)) ++copied;
+        if (!fs::copy_file(it->path(), to, error)) continue;
+        // The copy keeps the build tree's modes; the writable folder's files are the owner's.
+        fs::permissions(to, fs::perms::owner_read | fs::perms::owner_write, error);
+        ++copied;
     }
     return copied;
 }
 
-bool startOnPlanets(devserver::DevServer* server, const std::string& resourceDir, bool tutorialsDone) {
+bool startOnPlanets(devserver::DevServer* server, bool tutorialsDone) {
     if (!server) {
         engine::log("kids-desktop: the planet start needs the dev back end");
         return false;
     }
-    int copied = copyDemoPackages(resourceDir, server->filesDir());
-    engine::log("kids-desktop: %d demo package file(s) put in %s", copied, server->filesDir().c_str());
-
     devserver::Account demo = devserver::demoAccount();
     devserver::Tokens tokens = server->issueTokens(demo.userId);
     Global* global = Global::getInstance();

@@ -166,6 +166,16 @@ bool parseStep(const std::string& line, ScriptStep& step, std::string& why) {
         step.text = w[1];
         return true;
     }
+    if (op == "pace") {
+        step.kind = K::Pace;
+        if (!arity(1, 1, "pace real|fast")) return false;
+        if (w[1] != "real" && w[1] != "fast") {
+            why = "pace: \"real\" or \"fast\", not \"" + w[1] + "\"";
+            return false;
+        }
+        step.text = w[1];
+        return true;
+    }
     struct Bare {
         const char* name;
         K kind;
@@ -361,6 +371,9 @@ void ScriptPlayer::run(const ScriptStep& step, double now) {
             break;
         case K::Quit:
             _quit = true;
+            break;
+        case K::Pace:
+            if (_hooks.pace) _hooks.pace(step.text == "real");
             break;
     }
 }

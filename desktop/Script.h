@@ -9,7 +9,7 @@ namespace desktop {
 /// One step of a run script. Points are world points (design units, origin lower left).
 struct ScriptStep {
     enum class Kind {
-        Wait, Tap, TapNode, WaitNode, Drag, Tilt, Key, Screenshot, Background, Foreground, Quit, DragNode
+        Wait, Tap, TapNode, WaitNode, Drag, Tilt, Key, Screenshot, Background, Foreground, Quit, DragNode, Pace
     };
     Kind kind = Kind::Wait;
     /// tap: x y; drag: x1 y1 x2 y2; tilt: x y (in g).
@@ -18,7 +18,7 @@ struct ScriptStep {
     /// wait for the node.
     double seconds = 0;
     /// key: the text to type; screenshot: the file name without ".png"; tapnode, waitnode: the
-    /// node's name; dragnode: the two nodes' names, blank between.
+    /// node's name; dragnode: the two nodes' names, blank between; pace: "real" or "fast".
     std::string text;
     /// Where it came from (line of a file, or position in an inline list), for messages.
     int line = 0;
@@ -33,7 +33,9 @@ struct ScriptStep {
 ///   dragnode FROM TO [SECONDS] (a drag from the centre of one shown node to another's, 0.5 s
 ///   unless told) |
 ///   key TEXT (the rest of the line; \n presses Return, \b Backspace, \\ is a backslash) |
-///   screenshot NAME (letters, digits, '.', '_', '-') | background | foreground | quit
+///   screenshot NAME (letters, digits, '.', '_', '-') | background | foreground | quit |
+///   pace real|fast (headless on the manual clock: frames held to the wall clock from here, for
+///   screens that wait on the back end, or as fast as they run again)
 /// False and "NAME:LINE: reason" in `error` for the first bad step.
 bool parseScript(const std::string& text, const std::string& name, bool inlineList,
                  std::vector<ScriptStep>& steps, std::string& error);
@@ -53,6 +55,8 @@ public:
         std::function<void()> foreground;
         /// Writes the frame as "<name>.png"; false when it could not.
         std::function<bool(const std::string& name)> screenshot;
+        /// Frames held to the wall clock (true) or run as fast as they go (false).
+        std::function<void(bool real)> pace;
     };
 
     ScriptPlayer(std::vector<ScriptStep> steps, Hooks hooks);

@@ -51,6 +51,20 @@ TEST_F(KidsDesktopProgramTest, AFreshHeadlessRunShowsTheFirstSceneAndWritesAScre
     EXPECT_TRUE(second.has("packageName = " + id)) << second.output;
 }
 
+// On the manual clock a screen that waits on the back end sees its time run out before the
+// reply comes; paced to the wall clock it gets the reply, and the frames after go fast again.
+TEST_F(KidsDesktopProgramTest, PacedFramesLetTheBackEndAnswerInTheTimeAScreenWaits) {
+    ProgramRun fast = run({"--headless", "--writable-dir", writable, "--script", "waitnode keloClose 20"});
+    EXPECT_EQ(fast.status, 1);
+    EXPECT_TRUE(fast.has("no node \"keloClose\" was shown within 20 s")) << fast.output;
+    EXPECT_TRUE(fast.has("demo package file(s) put in")) << fast.output;
+
+    ProgramRun paced = run({"--headless", "--writable-dir", writable, "--script",
+                            "pace real; waitnode keloClose 20; pace fast; wait 600"});
+    ASSERT_EQ(paced.status, 0) << paced.output;
+    EXPECT_TRUE(fs::exists(fs::path(writable) / "devserver/files/file/step/package/October.zip"));
+}
+
 TEST_F(KidsDesktopProgramTest, TheWritableFolderAndEverythingInItAreTheOwnersOnly) {
     // A folder and a device id left readable by an older run are closed up too.
     fs::create_directories(writable);

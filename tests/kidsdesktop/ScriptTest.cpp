@@ -47,10 +47,11 @@ TEST(ScriptParseTest, EveryStepKindReadsItsValues) {
                              "screenshot first-1.png_b\n"
                              "background\n"
                              "foreground\n"
-                             "quit\n",
+                             "quit\n"
+                             "pace real\n",
                              "s.txt", false, steps, error))
         << error;
-    ASSERT_EQ(steps.size(), 10u);
+    ASSERT_EQ(steps.size(), 11u);
     EXPECT_EQ(steps[0].kind, K::Wait);
     EXPECT_DOUBLE_EQ(steps[0].seconds, 1.5);
     EXPECT_EQ(steps[0].line, 2);
@@ -69,6 +70,8 @@ TEST(ScriptParseTest, EveryStepKindReadsItsValues) {
     EXPECT_EQ(steps[7].kind, K::Background);
     EXPECT_EQ(steps[8].kind, K::Foreground);
     EXPECT_EQ(steps[9].kind, K::Quit);
+    EXPECT_EQ(steps[10].kind, K::Pace);
+    EXPECT_EQ(steps[10].text, "real");
 }
 
 TEST(ScriptParseTest, InlineStepsAreSeparatedBySemicolons) {
@@ -126,7 +129,9 @@ INSTANTIATE_TEST_SUITE_P(
                       BadStep{"QuitWithWord", "quit now", "expected \"quit\""},
                       BadStep{"TapNodeWithoutName", "tapnode", "expected \"tapnode NAME\""},
                       BadStep{"WaitNodeBadTime", "waitnode x soon", "\"soon\" is not a number"},
-                      BadStep{"WaitNodeNegative", "waitnode x -1", "cannot be negative"}),
+                      BadStep{"WaitNodeNegative", "waitnode x -1", "cannot be negative"},
+                      BadStep{"PaceOtherWord", "pace slow", "pace: \"real\" or \"fast\", not \"slow\""},
+                      BadStep{"PaceWithoutWord", "pace", "expected \"pace real|fast\""}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // --- Playing ---------------------------------------------------------------------------------
@@ -339,16 +344,17 @@ TEST_F(ScriptPlayTest, AFailedScreenshotFailsTheRunAndTheScriptGoesOn) {
     EXPECT_TRUE(logContains("screenshot \"a\" was not written"));
 }
 
-TEST_F(ScriptPlayTest, BackgroundForegroundAndQuitInOrder) {
+TEST_F(ScriptPlayTest, BackgroundForegroundPaceAndQuitInOrder) {
     std::vector<std::string> calls;
     ScriptPlayer::Hooks hooks;
     hooks.background = [&] { calls.push_back("background"); };
     hooks.foreground = [&] { calls.push_back("foreground"); };
-    ScriptPlayer player = play("background; wait 1; foreground; quit; tap 150 150", hooks);
+    hooks.pace = [&](bool real) { calls.push_back(real ? "real" : "fast"); };
+    ScriptPlayer player = play("background; pace real; wait 1; pace fast; foreground; quit; tap 150 150", hooks);
     EXPECT_TRUE(player.quitRequested());
-    EXPECT_EQ(calls, (std::vector<std::string>{"background", "foreground"}));
+    EXPECT_EQ(calls, (std::vector<std::string>{"background", "real", "fast", "foreground"}));
     EXPECT_EQ(clicks, 0);
-    EXPECT_EQ(player.stepsRun(), 4u);
+    EXPECT_EQ(player.stepsRun(), 6u);
 }
 
 }  // namespace
