@@ -172,11 +172,14 @@ void MainLayer::onEnter() {
 }
 
 void MainLayer::onExit() {
-    if (petTutorialLayer) {
-        petTutorialLayer->removeFromParent();
-        petTutorialLayer = nullptr;
-    }
+    closePetTutorial();
     engine::Layer::onExit();
+}
+
+void MainLayer::closePetTutorial() {
+    if (!petTutorialLayer) return;
+    petTutorialLayer->removeFromParent();
+    petTutorialLayer = nullptr;
 }
 
 void MainLayer::update(float) {

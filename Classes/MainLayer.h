@@ -83,6 +83,8 @@ public:
     void recordPetWon(int pet);
     SettleAccountsLayer* getSettleLayer() const { return settleLayer; }
     engine::Node* getPetTutorialLayer() const { return petTutorialLayer; }
+    /// Removes the pet tutorial overlay and forgets it (a later pet step creates a new one).
+    void closePetTutorial();
 
     StageLayer* getStageLayer() const { return stageLayer; }
     engine::ui::Button* getBackButton() const { return backButton; }

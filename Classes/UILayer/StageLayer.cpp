@@ -777,7 +777,10 @@ void StageLayer::goToPet(engine::Ref*, TouchPhase phase) {
     if (Loading* loading = Loading::create()) addChild(loading, kLoadingTag, kLoadingTag);
     if (engine::Scene* pet = PetScene::createScene()) engine::Director::getInstance()->pushScene(pet);
 #else
+    // The pet home would take the month scene off the screen, and its tutorial overlay with it;
+    // without it the overlay goes now, or it would hold the map's touches for good.
     engine::log("StageLayer: the pet home is not in this build");
+    if (MainLayer* month = Global::getInstance()->getMainLayer()) month->closePetTutorial();
 #endif
 }
 

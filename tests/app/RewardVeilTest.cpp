@@ -182,6 +182,19 @@ TEST_F(RewardTest, PetOneTimeline) {
     EXPECT_NE(testsupport::readFile(tempDir() + "UserInfo.json").find("\"pet1State\":\"1\""), std::string::npos);
 }
 
+// Without a pet home the pet button cannot take the month scene away, so its tap closes the
+// pet tutorial overlay that would otherwise hold the map's touches.
+TEST_F(RewardTest, WithoutAPetHomeThePetButtonClosesThePetTutorial) {
+    setInfo({"dataPet", "pet1State"}, "0");
+    month->showPet(1);
+    advance(6.0);
+    ASSERT_EQ(veil(), nullptr);
+    ASSERT_NE(month->getPetTutorialLayer(), nullptr);
+    map->goToPet(map->getPetBtn(), StageLayer::TouchPhase::ENDED);
+    EXPECT_EQ(month->getPetTutorialLayer(), nullptr);
+    EXPECT_TRUE(logContains("the pet home is not in this build"));
+}
+
 struct PetCase {
     int pet;
     double veilSeconds;
