@@ -61,7 +61,7 @@ protected:
         std::ofstream(suppressions) << "leak:libfontconfig.so\n";
         std::string command = "cd " + quoted(dir.string()) + " && " + environment +
                               " LSAN_OPTIONS=suppressions=" + quoted(suppressions.string()) +
-                              " timeout 120 " + quoted(KIDS_DESKTOP_PROGRAM);
+                              " timeout " + std::to_string(timeoutSeconds) + " " + quoted(KIDS_DESKTOP_PROGRAM);
         for (const auto& a : args) command += " " + quoted(a);
         command += " 2>&1";
         ProgramRun result;
@@ -78,6 +78,7 @@ protected:
     fs::path dir;
     std::string writable;
     std::string environment;  // "NAME=value ..." put before the program in the next runs
+    int timeoutSeconds = 120;  // a run still going then is stopped (and fails)
 };
 
 }  // namespace kidsdesktoptest

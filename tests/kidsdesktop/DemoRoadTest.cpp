@@ -1,0 +1,125 @@
+// The whole demo road in one headless run of kids-desktop on the dev back end it starts: a first
+// start, a password sign-in, the home screen, the September map with its tutorial, every built
+// game won once with its results screen, the pet button, October downloaded and entered, the
+// parents' area down to sign-out, and a second sign-in that brings the record back from the back
+// end. The script is the one the README offers (desktop/scripts/demo-road.txt).
+#include <gtest/gtest.h>
+#include <rapidjson/document.h>
+
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "ProgramRunFixture.h"
+#include "engine/Image.h"
+#include "support/TestFiles.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using kidsdesktoptest::KidsDesktopProgramTest;
+using kidsdesktoptest::ProgramRun;
+
+// Every "screenshot NAME" of the script, in order.
+std::vector<std::string> screenshotsOf(const std::string& script) {
+    std::vector<std::string> names;
+    std::istringstream lines(script);
+    std::string word, name;
+    for (std::string line; std::getline(lines, line);) {
+        std::istringstream words(line);
+        if (words >> word && word == "screenshot" && words >> name) names.push_back(name);
+    }
+    return names;
+}
+
+rapidjson::Document parsed(const std::string& path) {
+    rapidjson::Document doc;
+    doc.Parse(testsupport::readFile(path).c_str());
+    return doc;
+}
+
+const char* text(const rapidjson::Value& object, const char* key) {
+    return object.IsObject() && object.HasMember(key) && object[key].IsString() ? object[key].GetString() : "<none>";
+}
+
+class DemoRoadTest : public KidsDesktopProgramTest {
+protected:
+    engine::Image shot(const std::string& name) {
+        engine::Image image;
+        fs::path path = dir / "shots" / (name + ".png");
+        EXPECT_TRUE(image.initWithImageFile(path.string())) << path;
+        EXPECT_EQ(image.getWidth(), 960) << name;
+        EXPECT_EQ(image.getHeight(), 640) << name;
+        return image;
+    }
+    bool same(const std::string& a, const std::string& b) {
+        return shot(a).getData() == shot(b).getData();
+    }
+};
+
+TEST_F(DemoRoadTest, ASchoolYearIsPlayedFromTheFirstStartToASecondSignIn) {
+    timeoutSeconds = 280;
+    ProgramRun road = run({"--headless", "--gate-code", "470", "--writable-dir", writable, "--screenshots",
+                           (dir / "shots").string(), "--script", KIDS_DEMO_ROAD});
+    ASSERT_EQ(road.status, 0) << road.output.substr(road.output.size() > 6000 ? road.output.size() - 6000 : 0);
+    EXPECT_FALSE(road.has("script:")) << "every step found what it looked for";
+
+    // Every screen of the road left its picture, and the screens are not one frame held.
+    std::vector<std::string> shots = screenshotsOf(testsupport::readFile(KIDS_DEMO_ROAD));
+    ASSERT_GE(shots.size(), 60u);
+    for (const std::string& name : shots) shot(name);
+    EXPECT_FALSE(same("login-promotion", "home-promotion"));
+    EXPECT_FALSE(same("map-tutorial", "route-board"));
+    EXPECT_FALSE(same("planet-download", "october-map"));
+    EXPECT_FALSE(same("parents", "signed-out"));
+
+    // The road in its order: sign-in, the ten games, the pet button, the package, the parents'
+    // area, sign-out and the second sign-in.
+    std::vector<std::string> milestones = {"login: signed in", "after-login: opening the home screen",
+                                           "gift of box 0 opened", "gameId : 1\n", "gameId : 21\n",
+                                           "gameId : 18\n", "gameId : 24\n", "gameId : 25\n",
+                                           "gameId : 26\n", "gameId : 28\n", "gameId : 31\n",
+                                           "gameId : 2\n", "gameId : 32\n",
+                                           "StageLayer: the pet home is not in this build", "下载已完成!",
+                                           "parental gate passed", "\"op\":\"delete-package\"",
+                                           "sign-out: the record is uploaded", "login: signed in",
+                                           "after-login: opening the home screen"};
+    std::size_t at = 0;
+    for (const std::string& milestone : milestones) {
+        std::size_t found = road.output.find(milestone, at);
+        ASSERT_NE(found, std::string::npos) << "\"" << milestone << "\" after offset " << at;
+        at = found + milestone.size();
+    }
+
+    // The record on the device: every September stage of a built game passed with its gift, the
+    // month's stars, the first pet, the new daily limit; October removed by the cleanup.
+    rapidjson::Document record = parsed(writable + "UserInfo10001.json");
+    ASSERT_TRUE(record.IsObject());
+    const rapidjson::Value& september = record["gameInfoDic"]["September"];
+    int passed = 0;
+    for (const char* week : {"W1", "W3", "W4"})
+        for (const auto& stage : september[week]["GInf"].GetArray()) {
+            EXPECT_GE(std::atoi(text(stage, "Star")), 1) << text(stage, "GUUID");
+            EXPECT_STREQ(text(stage, "hadG"), "1") << text(stage, "GUUID");
+            ++passed;
+        }
+    EXPECT_EQ(passed, 10);
+    EXPECT_STREQ(text(record["monStar"], "SeptemberStarCount"), "21");
+    EXPECT_STREQ(text(record["dataPet"], "pet1State"), "1");
+    EXPECT_STRNE(text(record["user"], "parentLimitTime"), "15");
+    EXPECT_FALSE(fs::exists(fs::path(writable) / "October"));
+
+    // The dev back end holds the record the sign-out uploaded, and the second sign-in brought
+    // that record back: the two agree on the year's progress.
+    rapidjson::Document stored = parsed(writable + "devserver/records/10001.json");
+    ASSERT_TRUE(stored.IsObject());
+    EXPECT_TRUE(stored["gameInfoDic"]["September"] == september);
+    EXPECT_TRUE(stored["monStar"] == record["monStar"]);
+    EXPECT_TRUE(stored["dataPet"] == record["dataPet"]);
+    EXPECT_TRUE(stored["dataNewbie"] == record["dataNewbie"]);
+    EXPECT_STREQ(text(stored["user"], "parentLimitTime"), text(record["user"], "parentLimitTime"));
+}
+
+}  // namespace
