@@ -7,7 +7,8 @@
 // then opened afresh and timed properly.
 // Goals for the heaviest scene: update < 0.5 ms, render < 8 ms per frame.
 // Not run by ctest; run build/bench/bench_road_scenes by hand. With ROAD_SHOTS=<folder> set,
-// each scene is also saved there as a half-size PNG, as the quick pass sees it.
+// each scene is also saved there as a half-size PNG, as the quick pass sees it; with
+// ROAD_SCENE=<name of the table> that scene is timed properly instead of the heaviest.
 #include <benchmark/benchmark.h>
 
 #include <cctype>
@@ -95,18 +96,23 @@ struct Road {
         global->initUserData(none);
         global->lastRequestSucceeded = true;
         global->setCurMonthStr("September");
-        // The dev back end's demo gifts: fifteen minutes and a pet item.
-        (*server)->addGift(demo.userId, "1");
-        (*server)->addGift(demo.userId, "2");
     }
 
-    /// The home screen's tutorial counts as finished, as it is once the child has played it.
-    void homeTutorialDone() {
+    /// The home screen as a child first sees it on the day: the dev back end's demo gifts
+    /// (fifteen minutes and a pet item) waiting, the promotion window not shown yet.
+    void freshHomeDay() {
+        (*server)->addGift(devserver::demoAccount().userId, "1");
+        (*server)->addGift(devserver::demoAccount().userId, "2");
+        Global::saveInt(0, "everyDayOpen1");
+    }
+
+    /// The home screen's tutorial marked finished (as once the child has played it) or not.
+    void setHomeTutorialDone(bool done) {
         SLInfoForJsonManager* documents = Global::getInstance()->getUserDataManager();
         rapidjson::Document& record = *documents->getUserInfoDoc();
         rapidjson::Value& steps = userdoc::objectMember(record, "dataNewbie", record.GetAllocator());
         for (const char* step : {"newbieState_1", "newbieState_2"})
-            userdoc::setText(steps, step, "1", record.GetAllocator());
+            userdoc::setText(steps, step, done ? "1" : "0", record.GetAllocator());
         documents->saveDataForJson();
     }
 
@@ -206,8 +212,10 @@ std::vector<RoadScene> roadScenes() {
     scenes.push_back({"logo", [](Road& r) { return r.open(LogoLayer::createScene(), 1.0); }});
     scenes.push_back({"login screen", [](Road& r) { return r.open(LoginLayer::createScene(), 1.0); }});
     scenes.push_back({"home (planets, gifts, promotion)", [](Road& r) {
-                          if (!r.open(LodingLayer::createScene(), 0.0)) return false;
-                          r.waitFor(LodingLayer::kCoverArmed);  // the gift boxes
+                          r.freshHomeDay();
+                          r.setHomeTutorialDone(false);
+                          if (!r.open(LodingLayer::createScene(), 0.0) || !r.waitFor(LodingLayer::kCoverArmed))
+                              return false;  // no gift boxes
                           r.step(6.0);  // the promotion window comes 5 s after the build
                           return true;
                       }});
@@ -227,7 +235,7 @@ std::vector<RoadScene> roadScenes() {
                           return true;
                       }});
     scenes.push_back({"planet screen (October offer)", [](Road& r) {
-                          r.homeTutorialDone();
+                          r.setHomeTutorialDone(true);
                           if (!r.open(LodingLayer::createScene(), 0.0) || !r.waitFor("201710")) return false;
                           r.step(1.0);
                           // The promotion window and the advertisement closed, as a child does.
@@ -261,6 +269,8 @@ double meanRenderMs(Road& r, int frames) {
 
 std::vector<RoadScene> gScenes;
 RoadScene* gHeaviest = nullptr;
+// The scene timed properly: the heaviest unless another is chosen.
+RoadScene* gTimed = nullptr;
 double gUpdateMs = 0, gRenderMs = 0;
 
 // "game 21 mid-round" -> "game_21_mid-round".
@@ -298,7 +308,7 @@ void BM_HeaviestRoadSceneUpdate(benchmark::State& state) {
         total += nowSeconds() - start;
     }
     gUpdateMs = total * 1000.0 / static_cast<double>(state.iterations());
-    state.SetLabel(gHeaviest->name);
+    state.SetLabel(gTimed->name);
 }
 
 void BM_HeaviestRoadSceneRender(benchmark::State& state) {
@@ -309,7 +319,7 @@ void BM_HeaviestRoadSceneRender(benchmark::State& state) {
         state.ResumeTiming();
         r.renderer.renderScene(r.running());
     }
-    state.SetLabel(gHeaviest->name);
+    state.SetLabel(gTimed->name);
 }
 
 void printTable() {
@@ -332,8 +342,12 @@ int main(int argc, char** argv) {
         std::printf("no scene of the road could be built\n");
         return 1;
     }
-    if (!gHeaviest->open(road())) {
-        std::printf("the heaviest scene (%s) could not be opened again\n", gHeaviest->name.c_str());
+    const char* chosen = std::getenv("ROAD_SCENE");
+    for (RoadScene& scene : gScenes)
+        if (chosen && scene.built && scene.name == chosen) gTimed = &scene;
+    if (!gTimed) gTimed = gHeaviest;
+    if (!gTimed->open(road())) {
+        std::printf("the scene %s could not be opened again\n", gTimed->name.c_str());
         return 1;
     }
     road().renderer.renderScene(road().running());
@@ -347,8 +361,8 @@ int main(int argc, char** argv) {
     gRenderMs = reporter.time("BM_HeaviestRoadSceneRender");
     std::fflush(stdout);
     printTable();
-    std::printf("\nheaviest scene of the road: %s update %.4f ms (goal < %.1f)%s render %.3f ms (goal < %.0f)%s\n",
-                gHeaviest->name.c_str(), gUpdateMs, kUpdateGoalMs, gUpdateMs < kUpdateGoalMs ? "" : " MISSED",
+    std::printf("\n%s of the road: %s update %.4f ms (goal < %.1f)%s render %.3f ms (goal < %.0f)%s\n",
+                gTimed == gHeaviest ? "heaviest scene" : "chosen scene", gTimed->name.c_str(), gUpdateMs, kUpdateGoalMs, gUpdateMs < kUpdateGoalMs ? "" : " MISSED",
                 gRenderMs, kRenderGoalMs, gRenderMs < kRenderGoalMs ? "" : " MISSED");
     benchmark::Shutdown();
     HttpClient::getInstance()->settle(std::chrono::seconds(5));
