@@ -298,7 +298,7 @@ void quickPass() {
     }
 }
 
-// Both run on the heaviest scene, opened once afresh before them.
+// Both run on the timed scene (the heaviest unless chosen), opened once afresh before them.
 void BM_HeaviestRoadSceneUpdate(benchmark::State& state) {
     Road& r = road();
     double total = 0;
