@@ -1,6 +1,7 @@
 // Cold start of kids-desktop: a fresh headless process that shows its first frame and exits,
 // timed from outside (loading, set-up and the first frame included), median of ten after one
-// warm-up. Goal: under 100 ms. Not run by ctest; run build/bench/bench_startup by hand.
+// warm-up; then the same with the first frame painted by the software renderer and saved as a
+// PNG (a screenshot script). Goal: under 100 ms. Not run by ctest; run build/bench/bench_startup.
 #include <fcntl.h>
 #include <spawn.h>
 #include <stdlib.h>
@@ -18,9 +19,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Wall seconds of one run of the program; negative when it failed.
-double runOnce(const std::string& writable) {
-    std::vector<std::string> argv = {KIDS_DESKTOP_PROGRAM, "--headless", "--frames", "1", "--writable-dir", writable};
+// Wall seconds of one run of the program with these arguments; negative when it failed.
+double runOnce(std::vector<std::string> argv) {
+    argv.insert(argv.begin(), KIDS_DESKTOP_PROGRAM);
     std::vector<char*> args;
     for (std::string& a : argv) args.push_back(a.data());
     args.push_back(nullptr);
@@ -38,26 +39,40 @@ double runOnce(const std::string& writable) {
     return ok ? elapsed : -1;
 }
 
+// Median milliseconds of ten runs after a warm-up (which makes the writable folder); negative
+// when a run failed.
+double medianMs(const std::vector<std::string>& argv) {
+    std::vector<double> times;
+    for (int i = 0; i < 11; ++i) {
+        double t = runOnce(argv);
+        if (t < 0) return -1;
+        if (i > 0) times.push_back(t);
+    }
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2] * 1000;
+}
+
+void report(const char* what, double ms) {
+    std::printf("cold start (headless, %s, whole process): %.1f ms (goal < 100 ms)%s\n", what, ms,
+                ms < 100 ? "" : "  MISSED");
+}
+
 }  // namespace
 
 int main() {
     std::string pattern = (fs::temp_directory_path() / "bench-startup-XXXXXX").string();
     if (!::mkdtemp(pattern.data())) return 1;
-    std::string writable = pattern + "/data/";
-    std::vector<double> times;
-    for (int i = 0; i < 11; ++i) {
-        double t = runOnce(writable);
-        if (t < 0) {
-            std::printf("cold start: the program failed\n");
-            fs::remove_all(pattern);
-            return 1;
-        }
-        if (i > 0) times.push_back(t);  // the first run makes the writable folder
-    }
+    const std::string writable = pattern + "/data/";
+    double first = medianMs({"--headless", "--frames", "1", "--writable-dir", writable});
+    double painted = medianMs({"--headless", "--writable-dir", writable, "--screenshots", pattern + "/shots",
+                               "--script", "wait 0.02; screenshot first"});
+    bool shot = fs::exists(pattern + "/shots/first.png");
     fs::remove_all(pattern);
-    std::sort(times.begin(), times.end());
-    double median = times[times.size() / 2] * 1000;
-    std::printf("cold start (headless, first frame, whole process): %.1f ms (goal < 100 ms)%s\n", median,
-                median < 100 ? "" : "  MISSED");
+    if (first < 0 || painted < 0 || !shot) {
+        std::printf("cold start: the program failed\n");
+        return 1;
+    }
+    report("first frame", first);
+    report("first frame painted and saved as PNG", painted);
     return 0;
 }

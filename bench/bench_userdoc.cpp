@@ -1,8 +1,8 @@
 // The user record of a whole school year (every month, week and stage played, every pet item
 // owned): serializing it, saving it the way every screen does (compact text, temporary file,
 // rename, owner-only), and gzipping it for the upload. Reports the file size and the gzip ratio.
-// Then the pending events: recording one event while 0 to 5,000 events (about 20 kB each, as
-// "play-game" records with screenshots are) wait in the queue.
+// Then the pending events: recording one event while 0 to 5,000 "play-game" records, each made
+// by the app's own record path with three real PNG screenshots, wait in the queue.
 // Goals: a save of a record twice the year's size under 2 ms; recording one event with 1,000
 // queued under 5 ms. Not run by ctest; run build/bench/bench_userdoc by hand: the goals are
 // printed at the end, each figure beside its goal.
@@ -23,6 +23,7 @@
 #include "Utilities/UserInfoDoc.h"
 #include "codec/GZipCodec.h"
 #include "engine/FileUtils.h"
+#include "engine/Image.h"
 #include "engine/Log.h"
 #include "engine/UserDefault.h"
 
@@ -141,16 +142,59 @@ void BM_LoadYearRecord(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadYearRecord)->Unit(benchmark::kMicrosecond);
 
-// A queue of n "play-game" records of about 20 kB each (three screenshots as Base64), as the
-// event file holds them; loaded as at sign-in.
+// A 454 x 307 wrong-answer screenshot as the round saves it (RGB PNG): flat pictures over a
+// soft gradient, as the demo content's scenes are drawn.
+std::vector<uint8_t> screenshotPng(int seed) {
+    constexpr int w = 454, h = 307;
+    std::vector<uint8_t> rgba(std::size_t(w) * h * 4);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            uint8_t* p = &rgba[(std::size_t(y) * w + x) * 4];
+            const bool box = ((x + seed * 37) / 60 + y / 50) % 3 == 0 && (x % 60) > 8 && (y % 50) > 8;
+            p[0] = uint8_t(box ? 230 : 150 + 80 * x / w);
+            p[1] = uint8_t(box ? 90 + seed * 40 : 190 + 40 * y / h);
+            p[2] = uint8_t(box ? 80 : 240 - 60 * y / h);
+            p[3] = 255;
+        }
+    std::vector<uint8_t> png;
+    engine::Image::encodePNG(rgba.data(), w, h, false, png);
+    return png;
+}
+
+// One pending "play-game" record made the way a round makes it: three screenshot files in the
+// writable directory, read back as Base64 into its "resultSnapshot" list.
+const std::string& playGameRecord() {
+    static const std::string text = [] {
+        engine::FileUtils* files = engine::FileUtils::getInstance();
+        for (int n = 1; n <= 3; ++n) {
+            std::vector<uint8_t> png = screenshotPng(n);
+            files->writeStringToFile(std::string(png.begin(), png.end()), Global::screenShotPath(n), 0600);
+        }
+        Global* global = Global::getInstance();
+        global->lastRequestSucceeded = true;
+        std::string path = year().dir + "UserData10001.json";
+        files->writeStringToFile("[]", path, 0600);
+        std::filesystem::remove(path + ".journal");
+        year().manager->initDataForJson("");
+        global->saveUserDataForJson("play-game", "1105", 80, "");
+        const rapidjson::Document& events = *year().manager->getUserDataDoc();
+        if (!events.IsArray() || events.Empty() || !events[events.Size() - 1].HasMember("resultSnapshot") ||
+            events[events.Size() - 1]["resultSnapshot"].Size() != 3) {
+            std::fprintf(stderr, "the play-game record has no three screenshots\n");
+            std::exit(1);
+        }
+        return userdoc::compact(events[events.Size() - 1]);
+    }();
+    return text;
+}
+
+// A queue of n such records, as the event file holds them; loaded as at sign-in.
 void loadQueue(int n) {
-    std::string shot(6800, 'A');
+    const std::string& record = playGameRecord();
     std::string text = "[";
     for (int i = 0; i < n; ++i) {
         if (i) text += ",";
-        text += R"({"resultScore":80,"resultSnapshot":[")" + shot + "\",\"" + shot + "\",\"" + shot +
-                R"("],"target":")" + std::to_string(1000 + i % 300) +
-                R"(","time":1630893600000,"op":"play-game","devm":"PixelTest","devs":"11"})";
+        text += record;
     }
     text += "]";
     std::string path = year().dir + "UserData10001.json";
@@ -210,12 +254,18 @@ double medianMs(int runs, const std::function<void()>& call) {
 
 void printGoals() {
     std::printf("\nGoals (median of 51 calls):\n");
+    const double recordKb = static_cast<double>(playGameRecord().size()) / 1000.0;
+    std::vector<double> record;
     for (int queued : {0, 100, 1000, 5000}) {
         loadQueue(queued);
-        double ms = medianMs(51, [] { Global::getInstance()->saveUserDataForJson("enter-game", "1105", 0, ""); });
-        std::printf("record one event, %4d queued (~%2d MB): %7.3f ms%s\n", queued, queued * 20 / 1000, ms,
-                    queued == 1000 ? (ms < 5.0 ? "  (goal < 5 ms: met)" : "  (goal < 5 ms: MISSED)") : "");
+        record.push_back(
+            medianMs(51, [] { Global::getInstance()->saveUserDataForJson("enter-game", "1105", 0, ""); }));
+        std::printf("record one event, %4d queued (%.1f MB): %7.3f ms\n", queued, queued * recordKb / 1000.0,
+                    record.back());
     }
+    std::printf("record one event with 1,000 queued (play-game records of %.1f kB, three screenshots each): "
+                "%.3f ms (goal < 5 ms: %s); 100 queued %.3f ms, 5,000 queued %.3f ms\n",
+                recordKb, record[2], record[2] < 5.0 ? "met" : "MISSED", record[1], record[3]);
     loadQueue(0);
     DoubleYear big;
     double save = medianMs(51, [] { year().manager->saveDataForJson(); });

@@ -1,0 +1,370 @@
+// Every scene of the demo road, built on the demo content in a headless 1136 x 768 director with
+// the demo user signed in to an in-process dev back end: the logo, the login screen, the home
+// screen with its planets, gifts and promotion window, the September map with its tutorial, each
+// built game a few seconds into its round (started from the map's stages), the results screen
+// of a won round, the planet screen with the October package offer, and the parents' area.
+// A quick pass times each scene's frame update and render; the heaviest (update + render) is
+// then opened afresh and timed properly.
+// Goals for the heaviest scene: update < 0.5 ms, render < 8 ms per frame.
+// Not run by ctest; run build/bench/bench_road_scenes by hand. With ROAD_SHOTS=<folder> set,
+// each scene is also saved there as a half-size PNG, as the quick pass sees it; with
+// ROAD_SCENE=<name of the table> that scene is timed properly instead of the heaviest.
+#include <benchmark/benchmark.h>
+
+#include <cctype>
+#include <chrono>
+#include <cstdlib>
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "DemoContent.h"
+#include "MainLayer.h"
+#include "SummaryReporter.h"
+#include "UILayer/BPDownloadLayer.h"
+#include "UILayer/LodingLayer.h"
+#include "UILayer/LoginLayer.h"
+#include "UILayer/LogoLayer.h"
+#include "UILayer/ParentLayer.h"
+#include "UILayer/StageLayer.h"
+#include "UILayer/StageUINode.h"
+#include "Utilities/Global.h"
+#include "Utilities/ServiceHosts.h"
+#include "Utilities/UserInfoDoc.h"
+#include "devserver/DevServer.h"
+#include "engine/Capture.h"
+#include "engine/Director.h"
+#include "engine/HttpClient.h"
+#include "engine/Scene.h"
+#include "engine/SoftwareRenderer.h"
+#include "engine/TouchInput.h"
+#include "support/DevServerFixture.h"
+#include "support/TestFiles.h"
+
+using namespace engine;
+
+namespace {
+
+constexpr float kFrame = 1.f / 60.f;
+constexpr double kUpdateGoalMs = 0.5, kRenderGoalMs = 8.0;
+// Frames the quick pass times per scene; the heaviest scene's update runs this many frames.
+constexpr int kQuickUpdates = 120, kQuickRenders = 10, kUpdateFrames = 600;
+constexpr int kBuiltGames[] = {1, 2, 18, 21, 24, 25, 26, 28, 31, 32};
+
+double nowSeconds() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+// The first node of that name that is shown (it and every ancestor visible), depth first.
+Node* shownNode(Node* root, const std::string& name) {
+    if (!root || !root->isVisible()) return nullptr;
+    if (root->getName() == name) return root;
+    for (Node* child : root->getChildren())
+        if (Node* hit = shownNode(child, name)) return hit;
+    return nullptr;
+}
+
+struct Road {
+    testsupport::TempDir dir{"kids-bench-road"};
+    ManualClock clock{1'630'893'600'000'000};
+    std::unique_ptr<testsupport::DevServerFixture> server;
+    SoftwareRenderer renderer;
+
+    Road() {
+        benchsupport::startOnDemoContent(clock, dir.path());
+        renderer.setThreadCount(0);
+        server = std::make_unique<testsupport::DevServerFixture>();
+        if (!server->ok()) {
+            std::fprintf(stderr, "the dev back end did not start\n");
+            std::exit(1);
+        }
+        std::string host = "127.0.0.1:" + std::to_string((*server)->apiPort());
+        serviceHosts().account = host;
+        serviceHosts().content = host;
+        serviceHosts().log = host;
+        // Signed in as the login screen leaves it.
+        devserver::Account demo = devserver::demoAccount();
+        devserver::Tokens tokens = (*server)->issueTokens(demo.userId);
+        Global::saveString(tokens.refreshToken, "refresh_token");
+        Global::saveString(demo.userId, "userid");
+        Global* global = Global::getInstance();
+        global->setAccessToken(tokens.accessToken);
+        std::string none;
+        global->initUserData(none);
+        global->lastRequestSucceeded = true;
+        global->setCurMonthStr("September");
+    }
+
+    /// The home screen as a child first sees it on the day: the dev back end's demo gifts
+    /// (fifteen minutes and a pet item) waiting, the promotion window not shown yet.
+    void freshHomeDay() {
+        (*server)->addGift(devserver::demoAccount().userId, "1");
+        (*server)->addGift(devserver::demoAccount().userId, "2");
+        Global::saveInt(0, "everyDayOpen1");
+    }
+
+    /// The home screen's tutorial marked finished (as once the child has played it) or not.
+    void setHomeTutorialDone(bool done) {
+        SLInfoForJsonManager* documents = Global::getInstance()->getUserDataManager();
+        rapidjson::Document& record = *documents->getUserInfoDoc();
+        rapidjson::Value& steps = userdoc::objectMember(record, "dataNewbie", record.GetAllocator());
+        for (const char* step : {"newbieState_1", "newbieState_2"})
+            userdoc::setText(steps, step, done ? "1" : "0", record.GetAllocator());
+        documents->saveDataForJson();
+    }
+
+    /// Shows the scene and runs it for that long; false without a scene.
+    bool open(Scene* scene, double seconds) {
+        if (!scene) return false;
+        show(scene);
+        step(seconds);
+        return true;
+    }
+
+    void show(Scene* scene) {
+        Director* director = Director::getInstance();
+        if (director->getRunningScene())
+            director->replaceScene(scene);
+        else
+            director->runWithScene(scene);
+        step(kFrame);
+    }
+
+    /// Runs frames for that much scene time; after each, the dev back end's replies are handed
+    /// over (the clock standing still), as a fast network would.
+    void step(double seconds) {
+        HttpClient* http = HttpClient::getInstance();
+        for (double t = 0; t < seconds; t += kFrame) {
+            frame();
+            if (http->pendingCount() > 0) http->settle(std::chrono::seconds(10));
+        }
+    }
+
+    void frame() {
+        clock.advance(kFrame);
+        Director::getInstance()->drawFrame(kFrame);
+    }
+
+    /// Runs frames, a little real time apart, until the node is shown; false after 10 s.
+    bool waitFor(const std::string& name) {
+        double end = nowSeconds() + 10.0;
+        while (!shownNode(running(), name)) {
+            if (nowSeconds() > end) return false;
+            frame();
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        return true;
+    }
+
+    bool tap(const std::string& name) {
+        Node* node = shownNode(running(), name);
+        if (!node) return false;
+        const Size& size = node->getContentSize();
+        Vec2 at = node->convertToWorldSpace(Vec2(size.width / 2, size.height / 2));
+        InputRouter::getInstance()->touchesBegan({1}, {at});
+        InputRouter::getInstance()->touchesEnded({1}, {at});
+        return true;
+    }
+
+    Scene* running() const { return Director::getInstance()->getRunningScene(); }
+
+    /// The September map, half a second in.
+    MainLayer* openMap() {
+        Scene* scene = MainLayer::createScene();
+        if (!scene) return nullptr;
+        show(scene);
+        step(0.5);
+        return Global::getInstance()->getMainLayer();
+    }
+
+    /// The map's first stage of the game, started as a tap on it does.
+    bool startGame(int gameId) {
+        MainLayer* month = openMap();
+        if (!month) return false;
+        for (StageUINode* node : month->getStageLayer()->getStageNodes())
+            if (node->getGameId() == gameId) {
+                Global::getInstance()->setCurStage(node);
+                month->createGameForStageInfo(node);
+                return month->getCurGameLayer() != nullptr;
+            }
+        return false;
+    }
+};
+
+Road& road() {
+    static Road* r = new Road();
+    return *r;
+}
+
+struct RoadScene {
+    std::string name;
+    /// Opens the scene and runs it to the moment measured; false when it cannot be built.
+    std::function<bool(Road&)> open;
+    double updateMs = 0, renderMs = 0;
+    bool built = false;
+};
+
+std::vector<RoadScene> roadScenes() {
+    std::vector<RoadScene> scenes;
+    scenes.push_back({"logo", [](Road& r) { return r.open(LogoLayer::createScene(), 1.0); }});
+    scenes.push_back({"login screen", [](Road& r) { return r.open(LoginLayer::createScene(), 1.0); }});
+    scenes.push_back({"home (planets, gifts, promotion)", [](Road& r) {
+                          r.freshHomeDay();
+                          r.setHomeTutorialDone(false);
+                          if (!r.open(LodingLayer::createScene(), 0.0) || !r.waitFor(LodingLayer::kCoverArmed))
+                              return false;  // no gift boxes
+                          r.step(6.0);  // the promotion window comes 5 s after the build
+                          return true;
+                      }});
+    scenes.push_back({"September map (tutorial)", [](Road& r) { return r.openMap() != nullptr; }});
+    for (int id : kBuiltGames)
+        scenes.push_back({"game " + std::to_string(id) + " mid-round", [id](Road& r) {
+                              if (!r.startGame(id)) return false;
+                              r.step(6.0);
+                              return true;
+                          }});
+    scenes.push_back({"results (won round)", [](Road& r) {
+                          if (!r.startGame(21)) return false;
+                          r.step(3.0);
+                          MainLayer::StageMap extra;
+                          Global::getInstance()->getMainLayer()->showSettleAccountsLayer(100, extra);
+                          r.step(3.0);
+                          return true;
+                      }});
+    scenes.push_back({"planet screen (October offer)", [](Road& r) {
+                          r.setHomeTutorialDone(true);
+                          if (!r.open(LodingLayer::createScene(), 0.0) || !r.waitFor("201710")) return false;
+                          r.step(1.0);
+                          // The promotion window and the advertisement closed, as a child does.
+                          for (const char* close : {"keloClose", "adsClose"})
+                              if (r.tap(close)) r.step(0.5);
+                          if (!r.tap("201710") || !r.waitFor(BPDownloadLayer::kHurryButtonName)) return false;
+                          r.step(1.0);
+                          return true;
+                      }});
+    scenes.push_back({"parents' area", [](Road& r) { return r.open(ParentLayer::createScene(), 1.0); }});
+    return scenes;
+}
+
+double meanUpdateMs(Road& r, int frames) {
+    double start = nowSeconds();
+    for (int i = 0; i < frames; ++i) r.frame();
+    return (nowSeconds() - start) * 1000.0 / frames;
+}
+
+// Each render follows an untimed frame update, so moving pictures are drawn where they go.
+double meanRenderMs(Road& r, int frames) {
+    double total = 0;
+    for (int i = 0; i < frames; ++i) {
+        r.frame();
+        double start = nowSeconds();
+        r.renderer.renderScene(r.running());
+        total += nowSeconds() - start;
+    }
+    return total * 1000.0 / frames;
+}
+
+std::vector<RoadScene> gScenes;
+RoadScene* gHeaviest = nullptr;
+// The scene timed properly: the heaviest unless another is chosen.
+RoadScene* gTimed = nullptr;
+double gUpdateMs = 0, gRenderMs = 0;
+
+// "game 21 mid-round" -> "game_21_mid-round".
+std::string fileName(const std::string& name) {
+    std::string out;
+    for (char c : name)
+        if (std::isalnum(static_cast<unsigned char>(c)) || c == '-') out += c;
+        else if (c == ' ') out += '_';
+    return out + ".png";
+}
+
+void quickPass() {
+    Road& r = road();
+    const char* shots = std::getenv("ROAD_SHOTS");
+    gScenes = roadScenes();
+    for (RoadScene& scene : gScenes) {
+        scene.built = scene.open(r);
+        if (!scene.built) continue;
+        if (shots) utils::saveNodeToPNG(r.running(), 0.5f, std::string(shots) + "/" + fileName(scene.name));
+        r.renderer.renderScene(r.running());  // pictures loaded before timing
+        scene.updateMs = meanUpdateMs(r, kQuickUpdates);
+        scene.renderMs = meanRenderMs(r, kQuickRenders);
+        if (!gHeaviest || scene.updateMs + scene.renderMs > gHeaviest->updateMs + gHeaviest->renderMs)
+            gHeaviest = &scene;
+    }
+}
+
+// Both run on the timed scene (the heaviest unless chosen), opened once afresh before them.
+void BM_HeaviestRoadSceneUpdate(benchmark::State& state) {
+    Road& r = road();
+    double total = 0;
+    for (auto _ : state) {
+        double start = nowSeconds();
+        r.frame();
+        total += nowSeconds() - start;
+    }
+    gUpdateMs = total * 1000.0 / static_cast<double>(state.iterations());
+    state.SetLabel(gTimed->name);
+}
+
+void BM_HeaviestRoadSceneRender(benchmark::State& state) {
+    Road& r = road();
+    for (auto _ : state) {
+        state.PauseTiming();
+        r.frame();
+        state.ResumeTiming();
+        r.renderer.renderScene(r.running());
+    }
+    state.SetLabel(gTimed->name);
+}
+
+void printTable() {
+    std::printf("\nroad scenes, quick pass (ms per frame):\n%-36s %9s %9s\n", "scene", "update", "render");
+    for (const RoadScene& scene : gScenes) {
+        if (scene.built)
+            std::printf("%-36s %9.4f %9.3f\n", scene.name.c_str(), scene.updateMs, scene.renderMs);
+        else
+            std::printf("%-36s   not built\n", scene.name.c_str());
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    quickPass();
+    if (!gHeaviest) {
+        std::printf("no scene of the road could be built\n");
+        return 1;
+    }
+    const char* chosen = std::getenv("ROAD_SCENE");
+    for (RoadScene& scene : gScenes)
+        if (chosen && scene.built && scene.name == chosen) gTimed = &scene;
+    if (!gTimed) gTimed = gHeaviest;
+    if (!gTimed->open(road())) {
+        std::printf("the scene %s could not be opened again\n", gTimed->name.c_str());
+        return 1;
+    }
+    road().renderer.renderScene(road().running());
+    benchmark::RegisterBenchmark("BM_HeaviestRoadSceneUpdate", BM_HeaviestRoadSceneUpdate)
+        ->Iterations(kUpdateFrames)
+        ->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("BM_HeaviestRoadSceneRender", BM_HeaviestRoadSceneRender)
+        ->Unit(benchmark::kMillisecond);
+    bench::SummaryReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    gRenderMs = reporter.time("BM_HeaviestRoadSceneRender");
+    std::fflush(stdout);
+    printTable();
+    std::printf("\n%s of the road: %s update %.4f ms (goal < %.1f)%s render %.3f ms (goal < %.0f)%s\n",
+                gTimed == gHeaviest ? "heaviest scene" : "chosen scene", gTimed->name.c_str(), gUpdateMs, kUpdateGoalMs, gUpdateMs < kUpdateGoalMs ? "" : " MISSED",
+                gRenderMs, kRenderGoalMs, gRenderMs < kRenderGoalMs ? "" : " MISSED");
+    benchmark::Shutdown();
+    HttpClient::getInstance()->settle(std::chrono::seconds(5));
+    return 0;
+}
