@@ -322,6 +322,22 @@ void BM_HeaviestRoadSceneRender(benchmark::State& state) {
     state.SetLabel(gTimed->name);
 }
 
+// The same frames through a renderer as the window makes it: the picture split in bands over
+// its worker threads.
+void BM_HeaviestRoadSceneRenderWindowRenderer(benchmark::State& state) {
+    Road& r = road();
+    static SoftwareRenderer windowRenderer;
+    windowRenderer.renderScene(r.running());
+    for (auto _ : state) {
+        state.PauseTiming();
+        r.frame();
+        state.ResumeTiming();
+        windowRenderer.renderScene(r.running());
+    }
+    state.counters["threads"] = windowRenderer.getThreadCount();
+    state.SetLabel(gTimed->name);
+}
+
 void printTable() {
     std::printf("\nroad scenes, quick pass (ms per frame):\n%-36s %9s %9s\n", "scene", "update", "render");
     for (const RoadScene& scene : gScenes) {
@@ -356,14 +372,19 @@ int main(int argc, char** argv) {
         ->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("BM_HeaviestRoadSceneRender", BM_HeaviestRoadSceneRender)
         ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("BM_HeaviestRoadSceneRenderWindowRenderer", BM_HeaviestRoadSceneRenderWindowRenderer)
+        ->Unit(benchmark::kMillisecond);
     bench::SummaryReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     gRenderMs = reporter.time("BM_HeaviestRoadSceneRender");
+    double windowRenderMs = reporter.time("BM_HeaviestRoadSceneRenderWindowRenderer");
     std::fflush(stdout);
     printTable();
-    std::printf("\n%s of the road: %s update %.4f ms (goal < %.1f)%s render %.3f ms (goal < %.0f)%s\n",
-                gTimed == gHeaviest ? "heaviest scene" : "chosen scene", gTimed->name.c_str(), gUpdateMs, kUpdateGoalMs, gUpdateMs < kUpdateGoalMs ? "" : " MISSED",
-                gRenderMs, kRenderGoalMs, gRenderMs < kRenderGoalMs ? "" : " MISSED");
+    std::printf("\n%s of the road: %s update %.4f ms (goal < %.1f)%s render %.3f ms with the window's renderer "
+                "(%d worker threads; goal < %.0f)%s, %.3f ms on one thread\n",
+                gTimed == gHeaviest ? "heaviest scene" : "chosen scene", gTimed->name.c_str(), gUpdateMs, kUpdateGoalMs,
+                gUpdateMs < kUpdateGoalMs ? "" : " MISSED", windowRenderMs, SoftwareRenderer().getThreadCount(),
+                kRenderGoalMs, windowRenderMs < kRenderGoalMs ? "" : " MISSED", gRenderMs);
     benchmark::Shutdown();
     HttpClient::getInstance()->settle(std::chrono::seconds(5));
     return 0;
