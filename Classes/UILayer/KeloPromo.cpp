@@ -1,6 +1,9 @@
 #include "UILayer/KeloPromo.h"
 
 #include "Utilities/Global.h"
+#include "engine/HostBridge.h"
+#include "engine/Log.h"
+#include "engine/Node.h"
 #include "Utilities/StatisticsRecord.h"
 
 namespace kelo {
@@ -52,6 +55,28 @@ std::string promoRecord(const char* op) {
 
 void sendPromoRecord(const char* op) {
     Global::getInstance()->uploadDataLog(promoRecord(op), false);
+}
+
+void openVideoApp() {
+    if (!engine::HostBridge::hasMethod(Global::kHostActivityClass, "openPemaruVideoAPP",
+                                       engine::HostBridge::kVoidNoArg))
+        return;
+    engine::log("openPemaruVideoAPP...");
+    engine::HostBridge::callStaticVoidMethod(Global::kHostActivityClass, "openPemaruVideoAPP");
+}
+
+void onPromoButton(const std::string& name, engine::Node* information, engine::Node* window) {
+    if (name == "keloToInformation") {
+        if (information) information->setVisible(true);
+        sendPromoRecord("viewDetails");
+    } else if (name == "keloBack") {
+        if (information) information->setVisible(false);
+    } else if (name == "keloClose") {
+        if (window) window->setVisible(false);
+    } else if (name == "keloToApp") {
+        openVideoApp();
+        sendPromoRecord("openCorva");
+    }
 }
 
 }  // namespace kelo

@@ -2,6 +2,10 @@
 
 #include <string>
 
+namespace engine {
+class Node;
+}
+
 /// The cross-promotion window's choices as data: which date switches are in force today and
 /// which pictures the window, its information page and the service notice use, and the usage
 /// records they send. The login screen's copy of the window can use the same choices.
@@ -36,5 +40,13 @@ std::string promoRecord(const char* op);
 
 /// Sends the record anonymously, whatever Global::uploadLog says.
 void sendPromoRecord(const char* op);
+
+/// Asks the host to open the video app, when it has the method.
+void openVideoApp();
+
+/// A tap on the window's button of that name: "keloToInformation" shows the information page
+/// (`information`), "keloBack" hides it, "keloClose" hides `window`, "keloToApp" opens the video
+/// app; the details and the app send their records. Either node may be null.
+void onPromoButton(const std::string& name, engine::Node* information, engine::Node* window);
 
 }  // namespace kelo

@@ -4,21 +4,22 @@
 
 #include "UILayer/LodingLayer.h"
 
+#include "UILayer/KeloPromo.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <utility>
 
 #include "UILayer/HomeLinks.h"
+#include "Utilities/AppEventRecord.h"
 #include "Utilities/Global.h"
 #include "Utilities/Loading.h"
 #include "Utilities/SLInfoForJsonManager.h"
-#include "Utilities/StatisticsRecord.h"
 #include "Utilities/UserInfoDoc.h"
 #include "engine/Actions.h"
 #include "engine/AnimationCache.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
-#include "engine/HostBridge.h"
 #include "engine/LabelAtlas.h"
 #include "engine/Log.h"
 #include "engine/NotificationCenter.h"
@@ -248,19 +249,7 @@ void LodingLayer::btnsCallback(engine::Ref* sender) {
         gateTaps = 0;
         initParentEnterNode();
     } else if (name == kVideoButtonName) {
-        if (Global::uploadLog) {
-            using R = StatisticsRecord;
-            std::string record = StatisticsRecord()
-                                     .first("devm", Global::getDeviceName())
-                                     .text(R::kCommaSpace, "op", "openPemaruVideo")
-                                     .text(R::kComma, "devs", Global::getSystemName())
-                                     .text(R::kComma, "appVersion", Global::getAppVersion())
-                                     .text(R::kCommaSpace, "systemVersion", Global::getSystemVersion())
-                                     .text(R::kComma, "module", R::kModule)
-                                     .number(R::kComma, "time", Global::getCurrentTimeDay())
-                                     .finish();
-            Global::getInstance()->uploadDataLog(record, true);
-        }
+        if (Global::uploadLog) Global::getInstance()->uploadDataLog(appEventRecord("openPemaruVideo"), true);
         openVideoApp();
     } else if (name == "xBtn") {
         if (gateNode) gateNode->removeFromParent();
@@ -274,11 +263,7 @@ void LodingLayer::btnsCallback(engine::Ref* sender) {
 }
 
 void LodingLayer::openVideoApp() {
-    if (!engine::HostBridge::hasMethod(Global::kHostActivityClass, "openPemaruVideoAPP",
-                                       engine::HostBridge::kVoidNoArg))
-        return;
-    engine::log("openPemaruVideoAPP...");
-    engine::HostBridge::callStaticVoidMethod(Global::kHostActivityClass, "openPemaruVideoAPP");
+    kelo::openVideoApp();
 }
 
 void LodingLayer::initParentEnterNode() {

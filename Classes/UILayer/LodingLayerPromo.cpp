@@ -133,20 +133,7 @@ void LodingLayer::initKeloInformation() {
 }
 
 void LodingLayer::btnKeloCallback(engine::Ref* sender) {
-    auto* node = dynamic_cast<engine::Node*>(sender);
-    if (!node) return;
-    const std::string& name = node->getName();
-    if (name == "keloToInformation") {
-        if (promoPicture) promoPicture->setVisible(true);
-        kelo::sendPromoRecord("viewDetails");
-    } else if (name == "keloBack") {
-        if (promoPicture) promoPicture->setVisible(false);
-    } else if (name == "keloClose") {
-        if (promoWindow) promoWindow->setVisible(false);
-    } else if (name == "keloToApp") {
-        openVideoApp();
-        kelo::sendPromoRecord("openCorva");
-    }
+    if (auto* node = dynamic_cast<engine::Node*>(sender)) kelo::onPromoButton(node->getName(), promoPicture, promoWindow);
 }
 
 void LodingLayer::initKeloAlert() {

@@ -7,7 +7,6 @@
 #include "Utilities/Global.h"
 #include "Utilities/ScreenPictures.h"
 #include "engine/Director.h"
-#include "engine/HostBridge.h"
 #include "engine/Log.h"
 #include "engine/Sprite.h"
 #include "engine/ui/Button.h"
@@ -154,22 +153,5 @@ void LoginLayer::initKeloAlert() {
 }
 
 void LoginLayer::btnKeloCallback(engine::Ref* sender) {
-    auto* node = dynamic_cast<engine::Node*>(sender);
-    if (!node) return;
-    const std::string& name = node->getName();
-    if (name == "keloToInformation") {
-        if (promoPicture) promoPicture->setVisible(true);
-        kelo::sendPromoRecord("viewDetails");
-    } else if (name == "keloBack") {
-        if (promoPicture) promoPicture->setVisible(false);
-    } else if (name == "keloClose") {
-        if (promoWindow) promoWindow->setVisible(false);
-    } else if (name == "keloToApp") {
-        if (engine::HostBridge::hasMethod(Global::kHostActivityClass, "openPemaruVideoAPP",
-                                          engine::HostBridge::kVoidNoArg)) {
-            engine::log("openPemaruVideoAPP...");
-            engine::HostBridge::callStaticVoidMethod(Global::kHostActivityClass, "openPemaruVideoAPP");
-        }
-        kelo::sendPromoRecord("openCorva");
-    }
+    if (auto* node = dynamic_cast<engine::Node*>(sender)) kelo::onPromoButton(node->getName(), promoPicture, promoWindow);
 }

@@ -5,10 +5,10 @@
 #include <strings.h>
 
 #include "UILayer/LoginInfoVerificationLayer.h"
+#include "Utilities/AppEventRecord.h"
 #include "Utilities/Global.h"
 #include "Utilities/HttpClientLayer.h"
 #include "Utilities/ScreenPictures.h"
-#include "Utilities/StatisticsRecord.h"
 #include "Utilities/Utilities.h"
 #include "engine/ActionInstant.h"
 #include "engine/ActionInterval.h"
@@ -64,17 +64,7 @@ bool LogoLayer::init() {
 
 void LogoLayer::recordFirstOpen() {
     if (Global::loadInt("firstOpenApp", 0) != 0) return;
-    using R = StatisticsRecord;
-    std::string record = R()
-                             .first("devm", Global::getDeviceName())
-                             .text(R::kCommaSpace, "op", "activationRate")
-                             .text(R::kComma, "devs", Global::getSystemName())
-                             .text(R::kComma, "appVersion", Global::getAppVersion())
-                             .text(R::kCommaSpace, "systemVersion", Global::getSystemVersion())
-                             .text(R::kComma, "module", R::kModule)
-                             .number(R::kComma, "time", Global::getCurrentTimeDay())
-                             .finish();
-    Global::getInstance()->uploadDataLog(record, false);
+    Global::getInstance()->uploadDataLog(appEventRecord("activationRate"), false);
     Global::saveInt(1, "firstOpenApp");
 }
 

@@ -2,11 +2,11 @@
 
 #include <rapidjson/document.h>
 
+#include "Utilities/AppEventRecord.h"
 #include "Utilities/Global.h"
 #include "Utilities/HttpClientLayer.h"
 #include "Utilities/RestApi.h"
 #include "Utilities/ScreenPictures.h"
-#include "Utilities/StatisticsRecord.h"
 #include "engine/ActionInstant.h"
 #include "engine/ActionInterval.h"
 #include "engine/Log.h"
@@ -192,16 +192,7 @@ void RegisterLayer::privateDetailBtnsCallBcak(engine::Ref* sender, engine::ui::W
 }
 
 std::string RegisterLayer::registerCountRecord() {
-    using R = StatisticsRecord;
-    return R()
-        .first("devm", Global::getDeviceName())
-        .text(R::kCommaSpace, "op", "registerCount")
-        .text(R::kComma, "devs", Global::getSystemName())
-        .text(R::kComma, "appVersion", Global::getAppVersion())
-        .text(R::kCommaSpace, "systemVersion", Global::getSystemVersion())
-        .text(R::kComma, "module", R::kModule)
-        .number(R::kComma, "time", Global::getCurrentTimeDay())
-        .finish();
+    return appEventRecord("registerCount");
 }
 
 void RegisterLayer::numberCheckReply(HttpClientLayerRet* result) {
