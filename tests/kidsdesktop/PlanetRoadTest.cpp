@@ -32,12 +32,19 @@ protected:
         "tapnode gateDigit0; waitnode progressLabel 30; screenshot progress; wait 6; screenshot done; "
         "tapnode 201710; wait 0.5";
 
-    ProgramRun road(const std::vector<std::string>& extra = {}) {
+    // After the road: October's map once the pet's arrival (7 s) is over, the pet button to close
+    // the pet tutorial that follows, then the week-1 stage (subtraction, a teaching round with its
+    // skip button) tapped and played a while.
+    static constexpr const char* kOctoberStage =
+        "; waitnode stage1011 30; wait 9; screenshot october-map; tapnode petBtn; wait 1; tapnode stage1011; "
+        "waitnode skipButton 15; wait 3; screenshot october-game";
+
+    ProgramRun road(const std::vector<std::string>& extra = {}, const std::string& then = "") {
         std::vector<std::string> args = {"--headless", "--realtime", "--writable-dir", writable, "--screenshots",
                                          (dir / "shots").string(), "--start", "planets", "--tutorials-done", "--gate-code", "470",
                                          // No demo gifts: their boxes would cover the planets.
                                          "--dev-gifts", "",
-                                         "--script", kRoad};
+                                         "--script", std::string(kRoad) + then};
         args.insert(args.end(), extra.begin(), extra.end());
         return run(args);
     }
@@ -52,10 +59,14 @@ protected:
 };
 
 TEST_F(KidsDesktopPlanetRoadTest, AMonthPackageIsDownloadedCheckedUnpackedAndEntered) {
-    ProgramRun result = road();
+    ProgramRun result = road({}, kOctoberStage);
     ASSERT_EQ(result.status, 0) << result.output;
-    expectShots({"planets", "confirm", "gate", "progress", "done"});
-    EXPECT_TRUE(fs::exists(fs::path(writable) / "October/SceneUI/sys_main_bg_1.png"));
+    expectShots({"planets", "confirm", "gate", "progress", "done", "october-map", "october-game"});
+    // The month's map and the content of its four games, unpacked from the package.
+    for (const char* file : {"SceneUI/sys_main_bg_1.png", "SceneUI/sys_main_bg_4.png", "StageLockList.plist",
+                             "G32Subtraction/type_2.plist", "DirectionLine/list/1_1.plist",
+                             "Carrot/mapList/0_1_1.plist", "G21Arithmetic/type_1.plist"})
+        EXPECT_TRUE(fs::exists(fs::path(writable) / "October" / file)) << file;
     EXPECT_FALSE(fs::exists(fs::path(writable) / "October.zip"));
     EXPECT_TRUE(result.has("下载已完成!")) << result.output;
     std::string info = testsupport::readFile((fs::path(writable) / "UserInfo10001.json").string());
@@ -70,6 +81,10 @@ TEST_F(KidsDesktopPlanetRoadTest, AMonthPackageIsDownloadedCheckedUnpackedAndEnt
         at = found;
     }
     EXPECT_TRUE(result.has("BPDownloadLayer: entering month 1")) << result.output;
+    // The October stage starts its game, which finds all of its content.
+    EXPECT_TRUE(result.has("gameNameCh: 减一减 gameType: 0 gameId : 32")) << result.output;
+    EXPECT_FALSE(result.has("the play ends with score")) << result.output;
+    EXPECT_FALSE(result.has("Sprite: cannot create from \"October/")) << result.output;
 }
 
 TEST_F(KidsDesktopPlanetRoadTest, AWrongDigestOrAnEntryOutsideTheMonthIsRefused) {
