@@ -1,6 +1,9 @@
 // kids-desktop on the planet screen: the October package downloaded from the dev back end,
 // checked, unpacked and entered; refused packages; a stalled and cut download that resumes.
 #include <gtest/gtest.h>
+#include <rapidjson/document.h>
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -32,12 +35,19 @@ protected:
         "tapnode gateDigit0; waitnode progressLabel 30; screenshot progress; wait 6; screenshot done; "
         "tapnode 201710; wait 0.5";
 
-    ProgramRun road(const std::vector<std::string>& extra = {}) {
+    // After the road: October's map once the pet's arrival (7 s) is over, the pet button to close
+    // the pet tutorial that follows, then the week-1 stage (subtraction, a teaching round with its
+    // skip button) tapped and played a while.
+    static constexpr const char* kOctoberStage =
+        "; waitnode stage1011 30; wait 9; screenshot october-map; tapnode petBtn; wait 1; tapnode stage1011; "
+        "waitnode skipButton 15; wait 3; screenshot october-game";
+
+    ProgramRun road(const std::vector<std::string>& extra = {}, const std::string& then = "") {
         std::vector<std::string> args = {"--headless", "--realtime", "--writable-dir", writable, "--screenshots",
                                          (dir / "shots").string(), "--start", "planets", "--tutorials-done", "--gate-code", "470",
                                          // No demo gifts: their boxes would cover the planets.
                                          "--dev-gifts", "",
-                                         "--script", kRoad};
+                                         "--script", std::string(kRoad) + then};
         args.insert(args.end(), extra.begin(), extra.end());
         return run(args);
     }
@@ -52,10 +62,14 @@ protected:
 };
 
 TEST_F(KidsDesktopPlanetRoadTest, AMonthPackageIsDownloadedCheckedUnpackedAndEntered) {
-    ProgramRun result = road();
+    ProgramRun result = road({}, kOctoberStage);
     ASSERT_EQ(result.status, 0) << result.output;
-    expectShots({"planets", "confirm", "gate", "progress", "done"});
-    EXPECT_TRUE(fs::exists(fs::path(writable) / "October/SceneUI/sys_main_bg_1.png"));
+    expectShots({"planets", "confirm", "gate", "progress", "done", "october-map", "october-game"});
+    // The month's map and the content of its four games, unpacked from the package.
+    for (const char* file : {"SceneUI/sys_main_bg_1.png", "SceneUI/sys_main_bg_4.png", "StageLockList.plist",
+                             "G32Subtraction/type_2.plist", "DirectionLine/list/1_1.plist",
+                             "Carrot/mapList/0_1_1.plist", "G21Arithmetic/type_1.plist"})
+        EXPECT_TRUE(fs::exists(fs::path(writable) / "October" / file)) << file;
     EXPECT_FALSE(fs::exists(fs::path(writable) / "October.zip"));
     EXPECT_TRUE(result.has("下载已完成!")) << result.output;
     std::string info = testsupport::readFile((fs::path(writable) / "UserInfo10001.json").string());
@@ -70,6 +84,60 @@ TEST_F(KidsDesktopPlanetRoadTest, AMonthPackageIsDownloadedCheckedUnpackedAndEnt
         at = found;
     }
     EXPECT_TRUE(result.has("BPDownloadLayer: entering month 1")) << result.output;
+    // The October stage starts its game, which finds all of its content.
+    EXPECT_TRUE(result.has("gameNameCh: 减一减 gameType: 0 gameId : 32")) << result.output;
+    EXPECT_FALSE(result.has("the play ends with score")) << result.output;
+    EXPECT_FALSE(result.has("Sprite: cannot create from \"October/")) << result.output;
+}
+
+// Weeks 2 to 4 of October open once the stage before has a star: with the package's October
+// folder in place and the first three stages starred, each later stage starts its game, which
+// finds all of its content there.
+TEST_F(KidsDesktopPlanetRoadTest, TheLaterOctoberStagesPlayFromThePackageContent) {
+    fs::create_directories(writable);
+    fs::copy(fs::path(KIDS_BINARY_DIR) / "res/packages/src/October", fs::path(writable) / "October",
+             fs::copy_options::recursive);
+    auto openOctober = [&](const std::string& script, const std::string& shots) {
+        return run({"--headless", "--open-month", "October", "--tutorials-done", "--dev-gifts", "", "--writable-dir",
+                    writable, "--screenshots", shots, "--script", script});
+    };
+    ASSERT_EQ(openOctober("wait 1", (dir / "first").string()).status, 0);
+    const std::string recordFile = writable + "UserInfolocal.json";
+    rapidjson::Document record;
+    record.Parse(testsupport::readFile(recordFile).c_str());
+    ASSERT_TRUE(record.IsObject() && record.HasMember("gameInfoDic"));
+    rapidjson::Value& october = record["gameInfoDic"]["October"];
+    for (const char* week : {"W1", "W2", "W3"})
+        for (auto& stage : october[week]["GInf"].GetArray()) {
+            stage.RemoveMember("Star");
+            stage.AddMember("Star", "3", record.GetAllocator());
+        }
+    rapidjson::StringBuffer text;
+    rapidjson::Writer<rapidjson::StringBuffer> writer(text);
+    record.Accept(writer);
+    std::ofstream(recordFile, std::ios::trunc) << text.GetString();
+
+    struct Row {
+        const char* stage;
+        const char* logged;
+    };
+    for (Row row : {Row{"1012", "gameNameCh: 方向卡 gameType: 0 gameId : 2"},
+                    Row{"1013", "gameNameCh: 小兔回家 gameType: 1 gameId : 1"},
+                    Row{"1014", "gameNameCh: 算一算 gameType: 2 gameId : 21"}}) {
+        SCOPED_TRACE(row.stage);
+        const std::string stage = std::string("stage") + row.stage;
+        fs::path shots = dir / row.stage;
+        ProgramRun result = openOctober("waitnode " + stage + " 30; wait 12; tapnode petBtn; wait 1; tapnode " + stage +
+                                            "; wait 8; screenshot game",
+                                        shots.string());
+        ASSERT_EQ(result.status, 0) << result.output;
+        EXPECT_TRUE(result.has(row.logged)) << result.output;
+        EXPECT_FALSE(result.has("the round ends with score")) << result.output;
+        EXPECT_FALSE(result.has("the play ends with score")) << result.output;
+        EXPECT_FALSE(result.has("Sprite: cannot create from \"October/")) << result.output;
+        engine::Image image;
+        EXPECT_TRUE(image.initWithImageFile((shots / "game.png").string()));
+    }
 }
 
 TEST_F(KidsDesktopPlanetRoadTest, AWrongDigestOrAnEntryOutsideTheMonthIsRefused) {

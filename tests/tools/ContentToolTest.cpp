@@ -791,6 +791,53 @@ TEST(ContentTool, CommandLineMistakesGiveUsageOrAClearMessage) {
     EXPECT_EQ(runTool({"--check", (dir.path / "bad.manifest").string()}).status, 1);
 }
 
+TEST(ContentTool, IncludeWithRenameMovesTheFoldersItNames) {
+    // The part is included as it is and again with its month folder moved into a package.
+    const char* part =
+        "September/G1/bg.png 20x10 red\n"
+        "September/G1/a.json skeleton September/G1/a.atlas.txt std:1.0\n"
+        "September/top.txt text top\n"
+        "Septembers/other.txt text kept\n"
+        "shared.txt text shared\n";
+    struct Case {
+        const char* name;
+        const char* top;
+        std::vector<const char*> files;  // written when the build passes
+        const char* message;             // the error when it does not
+    } cases[] = {
+        {"renamed", "include part.manifest rename September=pkg/October\n",
+         {"pkg/October/G1/bg.png", "pkg/October/G1/a.json", "pkg/October/G1/a.atlas.txt", "pkg/October/G1/a.png",
+          "Septembers/other.txt", "shared.txt"},
+         nullptr},
+        {"the first matching pair wins", "include part.manifest rename September/G1=one September=two Septembers=three/\n",
+         {"one/bg.png", "one/a.atlas.txt", "two/top.txt", "three/other.txt", "shared.txt"}, nullptr},
+        {"paths outside the folder clash with the plain include",
+         "include part.manifest\ninclude part.manifest rename September=pkg/October\n", {},
+         "part.manifest:4: 'Septembers/other.txt' is already written by line 4; this one comes through the rename at "},
+        {"renamed onto a path written above", "pkg/October/G1/bg.png 4x4\ninclude part.manifest rename September=pkg/October\n",
+         {}, "'pkg/October/G1/bg.png' is already written by "},
+        {"a pair matching nothing", "include part.manifest rename Octobre=pkg/October\n", {},
+         "m.manifest:1: rename 'Octobre' matches no path of 'part.manifest'"},
+        {"a pair leaving the tree", "include part.manifest rename September=../October\n", {}, "m.manifest:1: bad rename"},
+        {"no pair", "include part.manifest rename\n", {}, "m.manifest:1: include wants: include path.manifest"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        writeFile(dir.path / "m.manifest", c.top);
+        writeFile(dir.path / "part.manifest", part);
+        ToolRun run = runTool({(dir.path / "m.manifest").string(), (dir.path / "out").string()});
+        if (c.message) {
+            EXPECT_EQ(run.status, 1);
+            EXPECT_NE(run.output.find(c.message), std::string::npos) << run.output;
+            continue;
+        }
+        ASSERT_EQ(run.status, 0) << run.output;
+        for (const char* file : c.files) EXPECT_TRUE(fs::exists(dir.path / "out" / file)) << file;
+        EXPECT_FALSE(fs::exists(dir.path / "out/September"));
+    }
+}
+
 TEST(ContentTool, ZipsAFolderWrittenAboveWithFolderEntriesAndStableBytes) {
     const std::string manifest =
         "pkg/src/October/SceneUI/sys_main_bg_1.png 40x30 orange\n"

@@ -91,6 +91,7 @@ struct Entry {
     std::string source;  // the manifest file's name, as errors give it
     std::string path;  // relative to the output root
     Payload payload;
+    std::string renamedAt;  // "name:line" of the include line that renamed its paths, if any
 };
 
 struct Manifest {

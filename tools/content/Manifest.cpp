@@ -180,6 +180,34 @@ PlistNode inferred(const std::string& text, bool quoted) {
 // Included manifests nest at most this deep (a loop of includes stops here too).
 constexpr int kMaxIncludeDepth = 16;
 
+// "FROM=TO" on an include line: the included entries' paths under the folder FROM go under TO.
+struct Rename {
+    std::string from, to;
+    bool used = false;
+};
+
+// Moves `path` from under the first rename folder holding it (or naming it) to that rename's
+// new folder; paths under none of them are left alone.
+void applyRenames(std::string& path, std::vector<Rename>& renames) {
+    const std::string normal = fs::path(path).lexically_normal().generic_string();
+    for (Rename& rename : renames) {
+        const std::string& from = rename.from;
+        if (normal.compare(0, from.size(), from) != 0) continue;
+        if (normal.size() != from.size() && normal[from.size()] != '/') continue;
+        path = rename.to + normal.substr(from.size());
+        rename.used = true;
+        return;
+    }
+}
+
+// Every tree path an entry names: where it writes, and the folder a zip reads.
+void renameEntry(Entry& entry, std::vector<Rename>& renames) {
+    applyRenames(entry.path, renames);
+    if (auto* sheet = std::get_if<Sheet>(&entry.payload)) applyRenames(sheet->texture, renames);
+    if (auto* skeleton = std::get_if<Skeleton>(&entry.payload)) applyRenames(skeleton->atlas, renames);
+    if (auto* zip = std::get_if<Zip>(&entry.payload)) applyRenames(zip->base, renames);
+}
+
 class Parser {
 public:
     Parser(const std::string& name, const fs::path& sourceDir, int depth = 0)
@@ -208,20 +236,62 @@ private:
     }
 
     void add(int line, const std::string& path, Payload payload) {
-        _manifest.entries.push_back({line, _name, path, std::move(payload)});
+        Entry entry;
+        entry.line = line;
+        entry.source = _name;
+        entry.path = path;
+        entry.payload = std::move(payload);
+        _manifest.entries.push_back(std::move(entry));
     }
 
-    // "include PATH": the entries of another manifest, its path relative to this one's folder.
-    void parseInclude(int line, const std::string& path) {
+    // "include PATH [rename FROM=TO ...]": the entries of another manifest, its path relative to
+    // this one's folder, optionally moved from the folders FROM to the folders TO.
+    void parseInclude(int line, const std::vector<Token>& tokens) {
+        const bool renaming = tokens.size() >= 4 && tokens[2].plain("rename");
+        if (tokens.size() != 2 && !renaming) {
+            error(line, "include wants: include path.manifest [rename FROM=TO ...]");
+            return;
+        }
+        std::vector<Rename> renames;
+        for (size_t i = 3; i < tokens.size(); ++i) {
+            const std::string& pair = tokens[i].text;
+            size_t eq = pair.find('=');
+            Rename rename;
+            if (eq != std::string::npos) {
+                rename.from = fs::path(pair.substr(0, eq)).lexically_normal().generic_string();
+                rename.to = fs::path(pair.substr(eq + 1)).lexically_normal().generic_string();
+                while (!rename.from.empty() && rename.from.back() == '/') rename.from.pop_back();
+                while (!rename.to.empty() && rename.to.back() == '/') rename.to.pop_back();
+            }
+            if (rename.from.empty() || rename.from == "." || rename.to.empty() || rename.to == "." ||
+                !pathProblem(rename.from).empty() || !pathProblem(rename.to).empty()) {
+                error(line, "bad rename '" + pair + "' (want FROM=TO, two folders inside the tree)");
+                return;
+            }
+            renames.push_back(rename);
+        }
+        const std::string& path = tokens[1].text;
+        size_t firstEntry = _manifest.entries.size();
+        if (!readInclude(line, path) || renames.empty()) return;
+        for (size_t i = firstEntry; i < _manifest.entries.size(); ++i) {
+            Entry& entry = _manifest.entries[i];
+            renameEntry(entry, renames);
+            if (entry.renamedAt.empty()) entry.renamedAt = _name + ":" + std::to_string(line);
+        }
+        for (const Rename& rename : renames)
+            if (!rename.used) error(line, "rename '" + rename.from + "' matches no path of '" + path + "'");
+    }
+
+    bool readInclude(int line, const std::string& path) {
         if (_depth + 1 >= kMaxIncludeDepth) {
             error(line, "includes nest deeper than " + std::to_string(kMaxIncludeDepth) + " files");
-            return;
+            return false;
         }
         fs::path file = fs::path(path).is_absolute() ? fs::path(path) : fs::path(_name).parent_path() / path;
         std::ifstream in(file, std::ios::binary);
         if (!in) {
             error(line, "cannot read included manifest '" + path + "'");
-            return;
+            return false;
         }
         std::ostringstream text;
         text << in.rdbuf();
@@ -230,6 +300,7 @@ private:
         for (auto& e : nested.entries) _manifest.entries.push_back(std::move(e));
         for (auto& e : nested.errors) _manifest.errors.push_back(std::move(e));
         for (auto& f : nested.included) _manifest.included.push_back(std::move(f));
+        return true;
     }
 
     // Returns the index of the last line it consumed.
@@ -244,10 +315,7 @@ private:
         }
         if (tokens[0].plain("plist") && tokens.size() == 2) return parsePlistBlock(lines, index, tokens[1].text);
         if (tokens[0].plain("include")) {
-            if (tokens.size() != 2)
-                error(line.number, "include wants: include path.manifest");
-            else
-                parseInclude(line.number, tokens[1].text);
+            parseInclude(line.number, tokens);
             return index;
         }
         if (tokens[0].plain("end")) {
@@ -746,6 +814,8 @@ private:
                     const Entry& first = *it->second;
                     std::string where = first.source == entry.source ? "line " + std::to_string(first.line)
                                                                      : first.source + ":" + std::to_string(first.line);
+                    if (!first.renamedAt.empty()) where += " (included with a rename at " + first.renamedAt + ")";
+                    if (!entry.renamedAt.empty()) where += "; this one comes through the rename at " + entry.renamedAt;
                     _manifest.errors.push_back(entry.source + ":" + std::to_string(entry.line) + ": '" + out +
                                                "' is already written by " + where);
                 }
