@@ -1,8 +1,8 @@
 // The whole demo road in one headless run of kids-desktop on the dev back end it starts: a first
 // start, a password sign-in, the home screen, the September map with its tutorial, every built
-// game won once with its results screen, the pet button, October downloaded and entered, the
-// parents' area down to sign-out, and a second sign-in that brings the record back from the back
-// end. The script is the one the README offers (desktop/scripts/demo-road.txt).
+// game won once with its results screen, the pet button, October downloaded, entered and played,
+// the parents' area down to sign-out, and a second sign-in that brings the record back from the
+// back end. The script is the one the README offers (desktop/scripts/demo-road.txt).
 #include <gtest/gtest.h>
 #include <rapidjson/document.h>
 
@@ -75,15 +75,16 @@ TEST_F(DemoRoadTest, ASchoolYearIsPlayedFromTheFirstStartToASecondSignIn) {
     EXPECT_FALSE(same("planet-download", "october-map"));
     EXPECT_FALSE(same("parents", "signed-out"));
 
-    // The road in its order: sign-in, the ten games, the pet button, the package, the parents'
-    // area, sign-out and the second sign-in.
+    // The road in its order: sign-in, the ten games, the pet button, the package and October's
+    // pet and first stage, the parents' area, sign-out and the second sign-in.
     std::vector<std::string> milestones = {"login: signed in", "after-login: opening the home screen",
                                            "gift of box 0 opened", "gameId : 1\n", "gameId : 21\n",
                                            "gameId : 18\n", "gameId : 24\n", "gameId : 25\n",
                                            "gameId : 26\n", "gameId : 28\n", "gameId : 31\n",
                                            "gameId : 2\n", "gameId : 32\n",
                                            "StageLayer: the pet home is not in this build", "下载已完成!",
-                                           "parental gate passed", "\"op\":\"delete-package\"",
+                                           "StageLayer: the pet home is not in this build",
+                                           "gameType: 0 gameId : 32\n", "parental gate passed", "\"op\":\"delete-package\"",
                                            "sign-out: the record is uploaded", "login: signed in",
                                            "after-login: opening the home screen"};
     std::size_t at = 0;
