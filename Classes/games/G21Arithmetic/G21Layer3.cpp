@@ -1,7 +1,6 @@
 #include "games/G21Arithmetic/G21Layer3.h"
 
 #include <cmath>
-#include <cstdio>
 
 #include "engine/Actions.h"
 #include "engine/LabelAtlas.h"
@@ -15,7 +14,6 @@
 
 using engine::CallFunc;
 using engine::DelayTime;
-using engine::FiniteTimeAction;
 using engine::Node;
 using engine::Sequence;
 using engine::Vec2;
@@ -26,22 +24,12 @@ constexpr Vec2 kLeftShore{-660.f, 80.f};
 constexpr Vec2 kRightShore{720.f, -20.f};
 constexpr float kWalkSeconds = 4.f;
 constexpr float kWalkStagger = 0.2f;
-
-std::string format(const char* pattern, int value) {
-    char text[128];
-    std::snprintf(text, sizeof text, pattern, value);
-    return text;
-}
 }  // namespace
 
 G21Layer3::G21Layer3() : AnswerPanelLayer("G21Arithmetic/", "type_1.plist") {}
 
 engine::Scene* G21Layer3::createScene() {
-    engine::Scene* scene = engine::Scene::create();
-    G21Layer3* layer = G21Layer3::create();
-    if (!scene || !layer) return nullptr;
-    scene->addChild(layer);
-    return scene;
+    return sceneOf<G21Layer3>();
 }
 
 void G21Layer3::buildScene() {
@@ -121,7 +109,7 @@ void G21Layer3::buildScene() {
 
 void G21Layer3::buildFigures(Figures& figures, Node* group, bool right) {
     const char* side = right ? "1" : "0";
-    std::string base = format("spine/g21_p%d_ani_npc_", pictureSet) + side;
+    std::string base = numbered("spine/g21_p%d_ani_npc_", pictureSet) + side;
     std::string blank = gamePath("blank.png");
     for (auto& figure : figures) {
         figure = engine::SkeletonAnimation::createWithJsonFile(gamePath(base + ".json"), gamePath(base + ".atlas.txt"));
@@ -143,23 +131,6 @@ void G21Layer3::buildFigures(Figures& figures, Node* group, bool right) {
     }
 }
 
-void G21Layer3::resetLabel(engine::ui::Button* button) {
-    auto* label = dynamic_cast<engine::LabelAtlas*>(button->getChildByName("answerLabel"));
-    if (!label) return;
-    label->stopAllActions();
-    label->setScale(1.f);
-    label->setString("");
-    label->setOpacity(0);
-    engine::Size size = button->getContentSize();
-    label->setPosition(size.width / 2, size.height / 2 - 38.f);
-}
-
-void G21Layer3::resetAnswerButtons() {
-    for (engine::ui::Button* button : answerButtons)
-        button->runAction(Sequence::create(engine::TintTo::create(0.1f, 255, 255, 255),
-                                           CallFunc::create([this, button] { resetLabel(button); })));
-}
-
 void G21Layer3::beginRound() {
     roundClean = true;
     playVoice(gamePath("audio/g21_voice_story_1.mp3"));
@@ -169,7 +140,7 @@ void G21Layer3::beginRound() {
         label->setString(":");
         label->runAction(Sequence::create(engine::ScaleTo::create(0.1f, 1.2f), engine::ScaleTo::create(0.1f, 1.f)));
     }
-    resetAnswerButtons();
+    resetAnswerButtons({answerButtons.begin(), answerButtons.end()}, 38.f, true);
     leftBarrel->setVisible(false);
     rightBarrel->setVisible(false);
     inputLocked = true;
@@ -220,67 +191,58 @@ void G21Layer3::beginRound() {
 }
 
 void G21Layer3::showAnswerPanel(int phase) {
-    resetAnswerButtons();
+    resetAnswerButtons({answerButtons.begin(), answerButtons.end()}, 38.f, true);
     answerPhase = phase;
-    auto call = [](std::function<void()> step) { return CallFunc::create(std::move(step)); };
     auto question1 = [this] { playVoice(gamePath("audio/g21_voice_question_1.mp3")); };
-    auto question3 = [this] { playVoice(gamePath("audio/g21_voice_question_3.mp3")); };
-    auto sign = [this](const char* file, const char* name, Vec2 where) {
-        engine::Sprite* tip = contentPicture(file);
-        tip->setPosition(where);
-        tip->setScale(0.5f);
-        tip->setName(name);
-        boat->addChild(tip, 0);
-    };
-    engine::Vector<FiniteTimeAction*> steps;
+    Script script(*this);
     if (phase == 1 || phase == 2) {
         bool right = phase == 2;
         int count = right ? question.rightCount : question.leftCount;
-        steps.pushBack(DelayTime::create(2.f));
-        steps.pushBack(call([this, right] { walkIn(right); }));
-        steps.pushBack(DelayTime::create(kWalkStagger * static_cast<float>(count) + kWalkSeconds));
+        script.wait(2.0);
+        script.call([this, right] { walkIn(right); });
+        script.wait(kWalkStagger * static_cast<float>(count) + kWalkSeconds);
         if (!right) {
-            steps.pushBack(call([this, question1] {
+            script.call([this, question1] {
                 leftBarrel->setVisible(true);
                 question1();
-            }));
+            });
         } else if (teaching) {
-            steps.pushBack(call([this, question1] {
+            script.call([this, question1] {
                 hop(rightFigures, question.rightCount);
                 rightBarrel->setVisible(true);
                 question1();
-            }));
+            });
         } else {
-            steps.pushBack(call([this] {
+            script.call([this] {
                 hop(rightFigures, question.rightCount);
                 rightBarrel->setVisible(true);
-            }));
-            steps.pushBack(DelayTime::create(1.f));
-            steps.pushBack(call(question1));
+            });
+            script.wait(1.0);
+            script.call(question1);
         }
-        steps.pushBack(DelayTime::create(4.f));
+        script.wait(4.0);
         if (teaching) {
-            steps.pushBack(call([sign, question3, right] {
+            script.call([this, right] {
                 if (right)
-                    sign("g21_right_0.png", "rightTip", Vec2(980.f, 429.f));
+                    addTip(boat, "g21_right_0.png", "rightTip", Vec2(980.f, 429.f), 0.5f, 0);
                 else
-                    sign("g21_left_0.png", "leftTip", Vec2(490.f, 429.f));
-                question3();
-            }));
-            steps.pushBack(DelayTime::create(1.f));
+                    addTip(boat, "g21_left_0.png", "leftTip", Vec2(490.f, 429.f), 0.5f, 0);
+                playVoice(gamePath("audio/g21_voice_question_3.mp3"));
+            });
+            script.wait(1.0);
         }
-        steps.pushBack(call([this, count] { countPanel(count); }));
+        script.call([this, count] { countPanel(count); });
     } else {
         if (playType == 2) {
             leftCloud->runAction(engine::FadeIn::create(0.1f));
             rightCloud->runAction(engine::FadeIn::create(0.1f));
         }
-        steps.pushBack(DelayTime::create(2.f));
-        steps.pushBack(call([this] { playVoice(gamePath("audio/g21_voice_question_2.mp3")); }));
-        steps.pushBack(DelayTime::create(4.f));
-        steps.pushBack(call([this] { totalPanel(); }));
+        script.wait(2.0);
+        script.voice("g21_voice_question_2.mp3");
+        script.wait(4.0);
+        script.call([this] { totalPanel(); });
     }
-    runAction(Sequence::create(steps));
+    script.run();
 }
 
 void G21Layer3::walkIn(bool right) {
@@ -362,15 +324,9 @@ void G21Layer3::answerCount(bool rightSide, bool right) {
     engine::Sprite* barrel = rightSide ? rightBarrel : leftBarrel;
     engine::LabelAtlas* barrelLabel = rightSide ? rightBarrelLabel : leftBarrelLabel;
     if (teaching) boat->removeChildByName(rightSide ? "rightTip" : "leftTip");
-    if (!right) {
-        if (playType == 2) roundClean = false;
-        playFeedback(gamePath("audio/false2.mp3"));
-        playWrongVoices("g21", count);
-        figuresPlay(figures, count, "cry1", "std0");
-    } else {
-        playFeedback(gamePath("audio/true5.mp3"));
-        figuresPlay(figures, count, "happy0", "std0");
-    }
+    if (!right && playType == 2) roundClean = false;
+    answerFeedback(nullptr, right, "g21", count);
+    figuresPlay(figures, count, right ? "happy0" : "cry1", "std0");
     if (barrelLabel) {
         barrelLabel->runAction(Sequence::create(engine::FadeOut::create(0.3f), DelayTime::create(1.f),
                                                 CallFunc::create([barrelLabel, count] {
@@ -378,17 +334,7 @@ void G21Layer3::answerCount(bool rightSide, bool right) {
                                                 }),
                                                 engine::FadeIn::create(0.1f)));
     }
-    if (engine::ui::Button* answer = rightButton()) {
-        if (Node* label = answer->getChildByName("answerLabel")) {
-            label->stopAllActions();
-            Vec2 target = (barrel->getPosition() - answer->getPosition()) * 2.f + Vec2(148.f, 166.f);
-            label->runAction(Sequence::create(
-                engine::EaseBackOut::create(engine::ScaleTo::create(0.4f, 2.f)), DelayTime::create(0.1f),
-                engine::Spawn::create(engine::EaseOut::create(engine::MoveTo::create(0.5f, target), 4.f),
-                                      engine::ScaleTo::create(0.5f, 1.5f)),
-                DelayTime::create(0.1f), engine::EaseBackIn::create(engine::ScaleTo::create(0.2f, 1.f))));
-        }
-    }
+    flyRightAnswer({answerButtons.begin(), answerButtons.end()}, barrel, Vec2(148.f, 166.f), 1.f);
     runAction(Sequence::create(DelayTime::create(2.f), CallFunc::create([this, rightSide] {
                                    if (!rightSide) {
                                        showAnswerPanel(2);
@@ -412,17 +358,9 @@ void G21Layer3::answerTotal(Node* button, bool right) {
     rightCloud->runAction(engine::FadeOut::create(0.1f));
     bool counted = right && (playType == 1 || (playType == 2 && roundClean));
     scoreDecidingAnswer(counted);
-    if (!right) {
-        playFeedback(gamePath("audio/false2.mp3"));
-        playWrongVoices("g21", question.leftCount + question.rightCount);
-        if (button) button->runAction(engine::TintTo::create(0.1f, 128, 128, 128));
-        figuresPlay(leftFigures, question.leftCount, "cry1", nullptr);
-        figuresPlay(rightFigures, question.rightCount, "cry1", nullptr);
-    } else {
-        playFeedback(gamePath("audio/true5.mp3"));
-        figuresPlay(leftFigures, question.leftCount, "happy2", nullptr);
-        figuresPlay(rightFigures, question.rightCount, "happy2", nullptr);
-    }
+    answerFeedback(button, right, "g21", question.leftCount + question.rightCount);
+    figuresPlay(leftFigures, question.leftCount, right ? "happy2" : "cry1", nullptr);
+    figuresPlay(rightFigures, question.rightCount, right ? "happy2" : "cry1", nullptr);
     if (engine::ui::Button* answer = rightButton()) {
         if (Node* label = answer->getChildByName("answerLabel")) {
             label->stopAllActions();

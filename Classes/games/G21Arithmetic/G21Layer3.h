@@ -48,8 +48,6 @@ private:
     using Figures = std::array<engine::SkeletonAnimation*, 12>;
 
     void buildFigures(Figures& figures, engine::Node* group, bool right);
-    void resetAnswerButtons();
-    void resetLabel(engine::ui::Button* button);
     void walkIn(bool right);
     void hop(const Figures& figures, int count);
     void countPanel(int count);

@@ -1,7 +1,6 @@
 #include "games/G31Addition/G31Layer.h"
 
 #include <cmath>
-#include <cstdio>
 
 #include "engine/Actions.h"
 #include "engine/LabelAtlas.h"
@@ -15,7 +14,6 @@
 
 using engine::CallFunc;
 using engine::DelayTime;
-using engine::FiniteTimeAction;
 using engine::Node;
 using engine::Sequence;
 using engine::Vec2;
@@ -28,12 +26,6 @@ constexpr float kWalkSeconds = 4.f;
 constexpr double kWalkStagger = 0.2;
 constexpr double kCountStagger = 0.6;
 const Vec2 kSignLabelOffset{0.f, -28.f};
-
-std::string numbered(const char* pattern, int value) {
-    char text[128];
-    std::snprintf(text, sizeof text, pattern, value);
-    return text;
-}
 
 float seconds(double value) {
     return static_cast<float>(value);
@@ -51,17 +43,6 @@ engine::SkeletonAnimation* G31Layer::getFigure(bool right, int index) const {
     return (right ? rightFigures : leftFigures)[static_cast<std::size_t>(index)];
 }
 
-
-engine::SkeletonAnimation* G31Layer::hand(Node* parent) {
-    engine::SkeletonAnimation* made = engine::SkeletonAnimation::createWithJsonFile(
-        "UtilitiesSpine/teaching_hand.json", "UtilitiesSpine/teaching_hand.atlas.txt", 1.f);
-    if (!made) return nullptr;
-    made->setPosition(logicSize.width / 2, 320.f);
-    made->setScale(0.5f);
-    made->setVisible(false);
-    parent->addChild(made, 99);
-    return made;
-}
 
 void G31Layer::buildScene() {
     float lw = logicSize.width;
@@ -131,8 +112,8 @@ void G31Layer::buildScene() {
         button->addChild(label, 0);
     }
 
-    leftCountingHand = hand(leftGroup);
-    rightCountingHand = hand(rightGroup);
+    leftCountingHand = addHand(leftGroup, Vec2(logicSize.width / 2, 320.f));
+    rightCountingHand = addHand(rightGroup, Vec2(logicSize.width / 2, 320.f));
 }
 
 void G31Layer::buildFigures(Figures& figures, Node* group, bool right) {
@@ -166,22 +147,10 @@ void G31Layer::openPlay() {
     startNewRound();
 }
 
-void G31Layer::resetLabel(engine::ui::Button* button) {
-    auto* label = dynamic_cast<engine::LabelAtlas*>(button->getChildByName("answerLabel"));
-    if (!label) return;
-    label->stopAllActions();
-    label->setScale(1.f);
-    label->setString("");
-    engine::Size size = button->getContentSize();
-    label->setPosition(size.width / 2, size.height / 2 - 38.f);
-}
-
 void G31Layer::beginRound() {
     if (!contentLoaded()) return;
     for (engine::LabelAtlas* label : {leftCountLabel, plusLabel, rightCountLabel, equalsLabel}) label->setOpacity(0);
-    for (engine::ui::Button* button : answerButtons)
-        button->runAction(Sequence::create(engine::TintTo::create(0.1f, 255, 255, 255),
-                                           CallFunc::create([this, button] { resetLabel(button); })));
+    resetAnswerButtons({answerButtons.begin(), answerButtons.end()}, 38.f, false);
 
     std::vector<int> fields;
     if (!drawQuestion(g21::kVariantFields, fields)) return;
@@ -228,57 +197,48 @@ void G31Layer::beginRound() {
 void G31Layer::runRoundScript() {
     double left = question.leftCount;
     double right = question.rightCount;
-    auto call = [](std::function<void()> step) { return CallFunc::create(std::move(step)); };
-    auto voice = [this, call](const char* file) {
-        return call([this, file] { playVoice(gamePath(std::string("audio/") + file)); });
-    };
-    auto wait = [](double s) { return DelayTime::create(seconds(s)); };
-    engine::Vector<FiniteTimeAction*> steps;
-    auto add = [&steps](FiniteTimeAction* a) { steps.pushBack(a); };
+    Script script(*this);
     auto jump = [this] {
         for (int i = 0; i < question.rightCount; ++i) {
             Node* figure = rightFigures[static_cast<std::size_t>(i)];
             figure->runAction(engine::JumpTo::create(0.5f, figure->getPosition(), 40.f, 1));
         }
     };
-    add(wait(2.0));
-    add(call([this] { walkIn(false); }));
-    add(wait(kWalkStagger * left + 4.0));
+    // The teaching count of one group: the question, the tip, the counting hand, the number.
+    auto teachCount = [this, &script](bool side, double count) {
+        script.voice("g31_voice_question_1.mp3");
+        script.wait(4.5);
+        script.call([this, side] { showTip(side); });
+        script.voice("g31_voice_question_3.mp3");
+        script.wait(1.0);
+        script.call([this, side] { countFigures(side); });
+        script.wait(kCountStagger * count + 2.0);
+        script.call([this, side] { showNumber(side); });
+    };
+    script.wait(2.0);
+    script.call([this] { walkIn(false); });
+    script.wait(kWalkStagger * left + 4.0);
     if (!teaching) {
-        add(call([this] { showNumber(false); }));
-        add(wait(3.0));
-        add(call([this] { walkIn(true); }));
-        add(wait(kWalkStagger * right + 4.0));
-        add(call(jump));
-        add(wait(1.0));
-        add(call([this] { showNumber(true); }));
+        script.call([this] { showNumber(false); });
+        script.wait(3.0);
+        script.call([this] { walkIn(true); });
+        script.wait(kWalkStagger * right + 4.0);
+        script.call(jump);
+        script.wait(1.0);
+        script.call([this] { showNumber(true); });
     } else {
-        add(voice("g31_voice_question_1.mp3"));
-        add(wait(4.5));
-        add(call([this] { showTip(false); }));
-        add(voice("g31_voice_question_3.mp3"));
-        add(wait(1.0));
-        add(call([this] { countFigures(false); }));
-        add(wait(kCountStagger * left + 2.0));
-        add(call([this] { showNumber(false); }));
-        add(wait(3.0));
-        add(call([this] { walkIn(true); }));
-        add(wait(kWalkStagger * right + 4.0));
-        add(call(jump));
-        add(voice("g31_voice_question_1.mp3"));
-        add(wait(4.5));
-        add(call([this] { showTip(true); }));
-        add(voice("g31_voice_question_3.mp3"));
-        add(wait(1.0));
-        add(call([this] { countFigures(true); }));
-        add(wait(kCountStagger * right + 2.0));
-        add(call([this] { showNumber(true); }));
+        teachCount(false, left);
+        script.wait(3.0);
+        script.call([this] { walkIn(true); });
+        script.wait(kWalkStagger * right + 4.0);
+        script.call(jump);
+        teachCount(true, right);
     }
-    add(wait(3.0));
-    add(voice("g31_voice_question_2.mp3"));
-    add(wait(3.0));
-    add(call([this] { answerPanel(); }));
-    runAction(Sequence::create(steps));
+    script.wait(3.0);
+    script.voice("g31_voice_question_2.mp3");
+    script.wait(3.0);
+    script.call([this] { answerPanel(); });
+    script.run();
 }
 
 void G31Layer::walkIn(bool right) {
@@ -307,35 +267,20 @@ void G31Layer::walkIn(bool right) {
 }
 
 void G31Layer::showNumber(bool right) {
-    engine::LabelAtlas* label = right ? rightCountLabel : leftCountLabel;
-    engine::LabelAtlas* sign = right ? equalsLabel : plusLabel;
     engine::Size size = questionSign->getContentSize();
     Vec2 centre(size.width / 2, size.height / 2);
-    label->stopAllActions();
-    label->setPosition(centre + Vec2(right ? 240.f : -240.f, -220.f));
-    label->setOpacity(0);
-    label->setString(std::to_string(right ? question.rightCount : question.leftCount));
-    Vec2 place = centre + Vec2(right ? 0.f : -160.f, kSignLabelOffset.y);
     bool teachingRound = teaching;
-    label->runAction(Sequence::create(
-        engine::Spawn::create(engine::EaseBackOut::create(engine::ScaleTo::create(0.4f, 1.5f)),
-                              engine::FadeIn::create(0.4f)),
-        DelayTime::create(0.1f),
-        engine::Spawn::create(engine::EaseOut::create(engine::MoveTo::create(0.5f, place), 4.f),
-                              engine::ScaleTo::create(0.5f, 0.75f)),
-        DelayTime::create(0.1f), engine::EaseBackIn::create(engine::ScaleTo::create(0.2f, 0.55f)),
-        CallFunc::create([this, sign, right, teachingRound] {
-            sign->runAction(engine::FadeIn::create(0.5f));
-            if (teachingRound) boat->removeChildByName(right ? "rightTip" : "leftTip");
-        })));
+    popEquationNumber(right ? rightCountLabel : leftCountLabel, right ? equalsLabel : plusLabel,
+                      centre + Vec2(right ? 240.f : -240.f, -220.f),
+                      centre + Vec2(right ? 0.f : -160.f, kSignLabelOffset.y),
+                      right ? question.rightCount : question.leftCount, 0.55f, [this, right, teachingRound] {
+                          if (teachingRound) boat->removeChildByName(right ? "rightTip" : "leftTip");
+                      });
 }
 
 void G31Layer::showTip(bool right) {
-    engine::Sprite* tip = contentPicture(right ? "g31_right_0.png" : "g31_left_0.png");
-    tip->setPosition(right ? Vec2(980.f, 429.f) : Vec2(490.f, 429.f));
-    tip->setScale(0.5f);
-    tip->setName(right ? "rightTip" : "leftTip");
-    boat->addChild(tip, 0);
+    addTip(boat, right ? "g31_right_0.png" : "g31_left_0.png", right ? "rightTip" : "leftTip",
+           right ? Vec2(980.f, 429.f) : Vec2(490.f, 429.f), 0.5f, 0);
 }
 
 void G31Layer::countFigures(bool right) {
@@ -374,17 +319,9 @@ void G31Layer::figuresPlay(const char* reaction) {
 }
 
 void G31Layer::answered(Node* button, bool right) {
-    if (right) {
-        playFeedback(gamePath("audio/true5.mp3"));
-        scoreDecidingAnswer(true);
-        figuresPlay("happy2");
-    } else {
-        playFeedback(gamePath("audio/false2.mp3"));
-        playWrongVoices("g31", question.leftCount + question.rightCount);
-        if (button) button->runAction(engine::TintTo::create(0.1f, 128, 128, 128));
-        scoreDecidingAnswer(false);
-        figuresPlay("cry1");
-    }
+    answerFeedback(button, right, "g31", question.leftCount + question.rightCount);
+    scoreDecidingAnswer(right);
+    figuresPlay(right ? "happy2" : "cry1");
     flyRightAnswer({answerButtons.begin(), answerButtons.end()}, questionSign, Vec2(468.f, 126.f), 1.2f);
     bool teachingRound = teaching;
     float lw = logicSize.width;
@@ -409,11 +346,7 @@ void G31Layer::figureTapped(Node* figure) {
 }
 
 void G31Layer::teachingSkipped() {
-    for (engine::SkeletonAnimation* counting : {leftCountingHand, rightCountingHand}) {
-        if (!counting) continue;
-        counting->stopAllActions();
-        counting->setVisible(false);
-    }
+    for (engine::SkeletonAnimation* counting : {leftCountingHand, rightCountingHand}) hideHand(counting);
 }
 
 void G31Layer::showCloud(bool show) {

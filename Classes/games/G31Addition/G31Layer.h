@@ -50,9 +50,7 @@ protected:
 private:
     using Figures = std::array<engine::SkeletonAnimation*, 12>;
 
-    engine::SkeletonAnimation* hand(engine::Node* parent);
     void buildFigures(Figures& figures, engine::Node* group, bool right);
-    void resetLabel(engine::ui::Button* button);
     void runRoundScript();
     void walkIn(bool right);
     void showNumber(bool right);
