@@ -1,11 +1,8 @@
 #include "games/G31Addition/G31Layer.h"
 
-#include <cmath>
-
 #include "engine/Actions.h"
 #include "engine/LabelAtlas.h"
 #include "engine/Log.h"
-#include "engine/Random.h"
 #include "engine/Scene.h"
 #include "engine/SkeletonAnimation.h"
 #include "engine/ui/Button.h"
@@ -19,10 +16,6 @@ using engine::Sequence;
 using engine::Vec2;
 
 namespace {
-constexpr float kBoatOffstage = 1400.f;
-constexpr Vec2 kLeftShore{-660.f, 80.f};
-constexpr Vec2 kRightShore{720.f, -20.f};
-constexpr float kWalkSeconds = 4.f;
 constexpr double kWalkStagger = 0.2;
 constexpr double kCountStagger = 0.6;
 const Vec2 kSignLabelOffset{0.f, -28.f};
@@ -32,7 +25,7 @@ float seconds(double value) {
 }
 }  // namespace
 
-G31Layer::G31Layer() : AnswerPanelLayer("G31Addition/", "type_1.plist") {}
+G31Layer::G31Layer() : BoatPanelLayer("G31Addition/", "g31") {}
 
 engine::Scene* G31Layer::createScene() {
     return sceneOf<G31Layer>();
@@ -43,35 +36,12 @@ engine::SkeletonAnimation* G31Layer::getFigure(bool right, int index) const {
     return (right ? rightFigures : leftFigures)[static_cast<std::size_t>(index)];
 }
 
+float G31Layer::walkDelay(int index) const {
+    return seconds(kWalkStagger * index);
+}
 
 void G31Layer::buildScene() {
-    float lw = logicSize.width;
-    float lh = logicSize.height;
-
-    boat = contentPicture("g31_boat_0.png");
-    boat->setPosition(lw / 2 - kBoatOffstage, lh / 2);
-    logicLayer->addChild(boat, 5);
-    boatSize = boat->getContentSize();
-
-    wave = contentPicture("g31_wave_0.png");
-    wave->setPosition(lw / 2, -35.f);
-    wave->setScale(0.5f);
-    logicLayer->addChild(wave, 5);
-    engine::Sprite* secondWave = contentPicture("g31_wave_0.png");
-    secondWave->setPosition(1.f - designSize.width, wave->getContentSize().height / 2);
-    wave->addChild(secondWave, 0);
-    wave->runAction(engine::RepeatForever::create(
-        Sequence::create(engine::Place::create(Vec2(lw / 2, -35.f)),
-                         engine::MoveTo::create(100.f, Vec2(lw / 2 + designSize.width, -35.f)))));
-
-    leftGroup = Node::create();
-    leftGroup->setPosition(boatSize.width / 2, boatSize.height / 2);
-    leftGroup->setVisible(false);
-    boat->addChild(leftGroup, 10);
-    rightGroup = Node::create();
-    rightGroup->setPosition(boatSize.width / 2 - 124.f, boatSize.height / 2);
-    rightGroup->setVisible(false);
-    boat->addChild(rightGroup, 10);
+    buildBoat();
 
     leftCloud = contentPicture("g31_cloud.png");
     leftCloud->setScale(0.5f);
@@ -83,9 +53,9 @@ void G31Layer::buildScene() {
     rightGroup->addChild(rightCloud, 10);
 
     // Without its figures or number strip the scene stops here; the first round ends the play.
-    buildFigures(leftFigures, leftGroup, false);
+    buildFigures(leftFigures, leftGroup, false, true, true);
     leftCloud->setPosition(-leftCloud->getContentSize().width / 2, 0.f);
-    buildFigures(rightFigures, rightGroup, true);
+    buildFigures(rightFigures, rightGroup, true, true, true);
     if (!missingContent.empty()) return;
 
     questionSign = contentPicture("g31_question_0.png");
@@ -98,46 +68,11 @@ void G31Layer::buildScene() {
     rightCountLabel = equation[2];
     equalsLabel = equation[3];
 
-    for (int i = 0; i < 4; ++i) {
-        engine::ui::Button* button = answerButton("g31_answer_0.png", i);
-        double y = 115.0 + 8.0 * std::abs(static_cast<double>(i) - 1.5);
-        button->setPosition(boatSize.width / 2 - 240.f + 160.f * static_cast<float>(i), static_cast<float>(y));
-        boat->addChild(button, 60);
-        answerButtons[static_cast<std::size_t>(i)] = button;
-        engine::LabelAtlas* label = stripLabel(":", "g31_num_0.png", 80, 120);
-        if (!label) return;
-        label->setName("answerLabel");
-        engine::Size size = button->getContentSize();
-        label->setPosition(size.width / 2, size.height / 2 - 38.f);
-        button->addChild(label, 0);
-    }
+    for (int i = 0; i < 4; ++i)
+        if (!addAnswerButton(i)) return;
 
     leftCountingHand = addHand(leftGroup, Vec2(logicSize.width / 2, 320.f));
     rightCountingHand = addHand(rightGroup, Vec2(logicSize.width / 2, 320.f));
-}
-
-void G31Layer::buildFigures(Figures& figures, Node* group, bool right) {
-    std::string base = numbered("spine/g31_p%d_ani_npc_", pictureSet) + (right ? "1" : "0");
-    std::string blank = gamePath("blank.png");
-    for (auto& figure : figures) {
-        figure = engine::SkeletonAnimation::createWithJsonFile(gamePath(base + ".json"), gamePath(base + ".atlas.txt"));
-        if (!figure) {
-            if (missingContent.empty()) missingContent = gamePath(base + ".json");
-            return;
-        }
-        figure->setScale(right ? -0.5f : 0.5f, 0.5f);
-        figure->setName("AnimState");
-        figure->setVisible(false);
-        group->addChild(figure, 5);
-        if (engine::ui::Button* tap = engine::ui::Button::create(blank)) {
-            engine::Size size = figure->getContentSize();
-            tap->setPosition(size.width / 2 + (right ? -90.f : 90.f), size.height / 2 + 90.f);
-            tap->setScale(3.f);
-            tap->setName(right ? "RIGHT" : "LEFT");
-            tap->addTouchEventListener([this](engine::Ref* sender, TouchPhase phase) { clickBtnCallback(sender, phase); });
-            figure->addChild(tap, 0);
-        }
-    }
 }
 
 void G31Layer::openPlay() {
@@ -153,7 +88,7 @@ void G31Layer::beginRound() {
     resetAnswerButtons({answerButtons.begin(), answerButtons.end()}, 38.f, false);
 
     std::vector<int> fields;
-    if (!drawQuestion(g21::kVariantFields, fields)) return;
+    if (!drawQuestion(boatgame::kVariantFields, fields)) return;
     for (engine::SkeletonAnimation* counting : {leftCountingHand, rightCountingHand})
         if (counting) counting->setVisible(false);
     boat->removeChildByName("leftTip");
@@ -164,33 +99,7 @@ void G31Layer::beginRound() {
         return;
     }
 
-    float lw = logicSize.width;
-    float lh = logicSize.height;
-    boat->setPosition(lw / 2 - kBoatOffstage, lh / 2);
-    boat->stopAllActions();
-    boat->runAction(engine::EaseOut::create(engine::MoveTo::create(2.f, Vec2(lw / 2, lh / 2)), 5.f));
-    leftGroup->setVisible(false);
-    rightGroup->setVisible(false);
-
-    for (auto [figures, count, shore] : {std::tuple{&leftFigures, question.leftCount, kLeftShore},
-                                         std::tuple{&rightFigures, question.rightCount, kRightShore}}) {
-        for (int i = 0; i < 12; ++i) {
-            engine::SkeletonAnimation* figure = (*figures)[static_cast<std::size_t>(i)];
-            if (i >= count) {
-                figure->stopAllActions();
-                figure->setVisible(false);
-                continue;
-            }
-            figure->stopAllActions();
-            float wait = seconds(static_cast<double>(uniform(1, 100)) / 100.0);
-            figure->runAction(Sequence::create(DelayTime::create(wait), CallFunc::create([figure] {
-                                                   figure->setAnimation(0, "std1", true);
-                                                   figure->setName("std1");
-                                               })));
-            figure->setPosition(shore);
-            figure->setVisible(true);
-        }
-    }
+    sailIn(logicSize.width / 2, true);
     runRoundScript();
 }
 
@@ -237,33 +146,8 @@ void G31Layer::runRoundScript() {
     script.wait(3.0);
     script.voice("g31_voice_question_2.mp3");
     script.wait(3.0);
-    script.call([this] { answerPanel(); });
+    script.call([this] { sumPanel(true); });
     script.run();
-}
-
-void G31Layer::walkIn(bool right) {
-    Node* group = right ? rightGroup : leftGroup;
-    Figures& figures = right ? rightFigures : leftFigures;
-    int count = right ? question.rightCount : question.leftCount;
-    group->setVisible(true);
-    for (int i = 0; i < count; ++i) {
-        engine::SkeletonAnimation* figure = figures[static_cast<std::size_t>(i)];
-        figure->setAnimation(0, "walk0", true);
-        figure->setName("walk0");
-        float r = engine::random::floatMinus1To1();
-        Vec2 start = (right ? kRightShore : kLeftShore) + Vec2(0.f, 10.f * r);
-        Vec2 target = groupslots::place(count, i, right);
-        Vec2 control = start * (1.f / 8.f) + target * (7.f / 8.f);
-        figure->runAction(Sequence::create(DelayTime::create(seconds(kWalkStagger * i)),
-                                           engine::BezierTo::create(kWalkSeconds, {target, control, control}),
-                                           CallFunc::create([figure, right] {
-                                               if (right)
-                                                   figure->setAnimation(0, "std1", true);
-                                               else
-                                                   figure->addAnimation(0, "std1", true);
-                                               figure->setName("std1");
-                                           })));
-    }
 }
 
 void G31Layer::showNumber(bool right) {
@@ -300,39 +184,13 @@ void G31Layer::countFigures(bool right) {
     }
 }
 
-void G31Layer::answerPanel() {
-    std::vector<int> values = question.sumChoices;
-    int rightIndex = 0;
-    if (values.size() < 4) {
-        rightIndex = uniform(0, 3);
-        values = answerpanel::panelValues(values, question.sumCount, rightIndex, randomBelow);
-        question.sumChoices = values;
-    }
-    for (engine::ui::Button* button : answerButtons)
-        if (Node* label = button->getChildByName("answerLabel")) label->setScale(1.f);
-    fillPanel({answerButtons.begin(), answerButtons.end()}, values, rightIndex);
-}
-
-void G31Layer::figuresPlay(const char* reaction) {
-    for (auto [figures, count] : {std::pair{&leftFigures, question.leftCount}, std::pair{&rightFigures, question.rightCount}})
-        for (int i = 0; i < count; ++i) (*figures)[static_cast<std::size_t>(i)]->setAnimation(0, reaction, false);
-}
-
 void G31Layer::answered(Node* button, bool right) {
     answerFeedback(button, right, "g31", question.leftCount + question.rightCount);
     scoreDecidingAnswer(right);
-    figuresPlay(right ? "happy2" : "cry1");
+    figuresPlay(leftFigures, question.leftCount, right ? "happy2" : "cry1", nullptr);
+    figuresPlay(rightFigures, question.rightCount, right ? "happy2" : "cry1", nullptr);
     flyRightAnswer({answerButtons.begin(), answerButtons.end()}, questionSign, Vec2(468.f, 126.f), 1.2f);
-    bool teachingRound = teaching;
-    float lw = logicSize.width;
-    float lh = logicSize.height;
-    runAction(Sequence::create(
-        DelayTime::create(4.f), CallFunc::create([this] { playVoice(gamePath("audio/g31_voice_story_2.mp3")); }),
-        DelayTime::create(5.f), CallFunc::create([this, teachingRound, lw, lh] {
-            boat->runAction(engine::EaseIn::create(engine::MoveTo::create(2.f, Vec2(lw / 2 + kBoatOffstage, lh / 2)), 5.f));
-            if (teachingRound) playVoice("UtilitiesMusic/voice_gai_teach.mp3");
-        }),
-        DelayTime::create(3.f), CallFunc::create([this] { endOfRound(); })));
+    sailAwayThenEnd();
 }
 
 void G31Layer::figureTapped(Node* figure) {

@@ -42,7 +42,6 @@ engine::SkeletonAnimation* G32Layer::getAnimal(int index) const {
     return index >= 0 && index < 12 ? animals[static_cast<std::size_t>(index)] : nullptr;
 }
 
-
 void G32Layer::buildScene() {
     engine::Sprite* backFloe = contentPicture("g32_iceland_0.png");
     backFloe->setPosition(192.f, 280.f);
