@@ -405,6 +405,26 @@ void AnswerPanelLayer::addTip(Node* parent, const std::string& picture, const st
     parent->addChild(tip, z);
 }
 
+void AnswerPanelLayer::countWithHand(engine::SkeletonAnimation* hand,
+                                     const std::vector<engine::SkeletonAnimation*>& figures,
+                                     std::function<Vec2(engine::SkeletonAnimation*, int)> tapPoint,
+                                     std::function<void(engine::SkeletonAnimation*)> onTap) {
+    if (!hand) return;
+    for (std::size_t i = 0; i < figures.size(); ++i) {
+        engine::SkeletonAnimation* figure = figures[i];
+        int index = static_cast<int>(i);
+        figure->runAction(Sequence::create(
+            DelayTime::create(static_cast<float>(kCountStagger * index)),
+            CallFunc::create([hand, figure, index, tapPoint, onTap] {
+                hand->setVisible(true);
+                hand->setPosition(tapPoint(figure, index) + Vec2(50.f, -50.f));
+                hand->setAnimation(0, "click", false);
+                if (onTap) onTap(figure);
+            }),
+            DelayTime::create(0.5f), CallFunc::create([hand] { hand->setVisible(false); })));
+    }
+}
+
 std::string AnswerPanelLayer::numbered(const char* pattern, int value) {
     char text[160];
     std::snprintf(text, sizeof text, pattern, value);

@@ -157,6 +157,13 @@ protected:
     static engine::SkeletonAnimation* addHand(engine::Node* parent, const engine::Vec2& at);
     /// Stops a hand and hides it; null is ignored.
     static void hideHand(engine::SkeletonAnimation* hand);
+    /// Seconds between two taps of a counting hand.
+    static constexpr double kCountStagger = 0.6;
+    /// A counting hand taps `figures` in turn, kCountStagger apart: shown for 0.5 s at
+    /// `tapPoint` (read at the tap) + (50, -50) with its "click", then `onTap` (when given) runs.
+    static void countWithHand(engine::SkeletonAnimation* hand, const std::vector<engine::SkeletonAnimation*>& figures,
+                              std::function<engine::Vec2(engine::SkeletonAnimation*, int)> tapPoint,
+                              std::function<void(engine::SkeletonAnimation*)> onTap = nullptr);
     /// `pattern` with one integer put in (printf style).
     static std::string numbered(const char* pattern, int value);
 

@@ -1,5 +1,8 @@
 #include "games/G31Addition/G31Layer.h"
 
+#include <algorithm>
+#include <functional>
+
 #include "engine/Actions.h"
 #include "engine/LabelAtlas.h"
 #include "engine/Log.h"
@@ -17,7 +20,6 @@ using engine::Vec2;
 
 namespace {
 constexpr double kWalkStagger = 0.2;
-constexpr double kCountStagger = 0.6;
 const Vec2 kSignLabelOffset{0.f, -28.f};
 
 float seconds(double value) {
@@ -168,20 +170,11 @@ void G31Layer::showTip(bool right) {
 }
 
 void G31Layer::countFigures(bool right) {
-    engine::SkeletonAnimation* counting = right ? rightCountingHand : leftCountingHand;
-    Figures& figures = right ? rightFigures : leftFigures;
+    const Figures& figures = right ? rightFigures : leftFigures;
     int count = right ? question.rightCount : question.leftCount;
-    if (!counting) return;
-    for (int i = 0; i < count; ++i) {
-        Vec2 point = groupslots::place(count, i, right) + Vec2(50.f, -50.f);
-        figures[static_cast<std::size_t>(i)]->runAction(
-            Sequence::create(DelayTime::create(seconds(kCountStagger * i)), CallFunc::create([counting, point] {
-                                 counting->setVisible(true);
-                                 counting->setPosition(point);
-                                 counting->setAnimation(0, "click", false);
-                             }),
-                             DelayTime::create(0.5f), CallFunc::create([counting] { counting->setVisible(false); })));
-    }
+    countWithHand(right ? rightCountingHand : leftCountingHand,
+                  {figures.begin(), figures.begin() + std::clamp(count, 0, static_cast<int>(figures.size()))},
+                  [count, right](engine::SkeletonAnimation*, int i) { return groupslots::place(count, i, right); });
 }
 
 void G31Layer::answered(Node* button, bool right) {

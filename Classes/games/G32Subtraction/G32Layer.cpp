@@ -1,5 +1,8 @@
 #include "games/G32Subtraction/G32Layer.h"
 
+#include <algorithm>
+#include <functional>
+
 #include "engine/Actions.h"
 #include "engine/LabelAtlas.h"
 #include "engine/Random.h"
@@ -17,7 +20,6 @@ using engine::Vec2;
 namespace {
 constexpr Vec2 kFloeStart{512.f - 700.f, 290.f};
 constexpr Vec2 kFloeDock{512.f - 160.f, 290.f};
-constexpr double kCountStagger = 0.6;
 
 Vec2 floePlace(int i) {
     return Vec2(-75.f - 90.f * static_cast<float>(i / 3), 75.f - 90.f * static_cast<float>(i % 3));
@@ -256,23 +258,16 @@ void G32Layer::showTip(bool right) {
 }
 
 void G32Layer::countAnimals(bool jumpers) {
-    if (!countingHand) return;
-    engine::SkeletonAnimation* counting = countingHand;
     int count = jumpers ? std::min(question.leaveCount, question.totalCount) : question.totalCount;
-    for (int i = 0; i < count; ++i) {
-        engine::SkeletonAnimation* animal = animals[static_cast<std::size_t>(i)];
-        animal->runAction(Sequence::create(
-            DelayTime::create(static_cast<float>(kCountStagger * i)), CallFunc::create([counting, animal, jumpers] {
-                counting->setVisible(true);
-                counting->setPosition(animal->getPosition() + Vec2(50.f, -50.f));
-                counting->setAnimation(0, "click", false);
-                if (jumpers) {
-                    animal->setAnimation(0, "click1", false);
-                    animal->addAnimation(0, "down0", true);
-                }
-            }),
-            DelayTime::create(0.5f), CallFunc::create([counting] { counting->setVisible(false); })));
+    std::function<void(engine::SkeletonAnimation*)> sits;
+    if (jumpers) {
+        sits = [](engine::SkeletonAnimation* animal) {
+            animal->setAnimation(0, "click1", false);
+            animal->addAnimation(0, "down0", true);
+        };
     }
+    countWithHand(countingHand, {animals.begin(), animals.begin() + std::clamp(count, 0, 12)},
+                  [](engine::SkeletonAnimation* animal, int) { return animal->getPosition(); }, sits);
 }
 
 void G32Layer::showAnswerPanel(bool show) {
