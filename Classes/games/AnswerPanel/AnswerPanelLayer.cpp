@@ -1,5 +1,7 @@
 #include "games/AnswerPanel/AnswerPanelLayer.h"
 
+#include <cstdio>
+
 #include "Utilities/AudioGlobal.h"
 #include "Utilities/Global.h"
 #include "StarLayer1.h"
@@ -90,14 +92,7 @@ void AnswerPanelLayer::loadInfoStartGame(std::map<std::string, std::string>& sta
 
     buildScene();
 
-    teachingHand = engine::SkeletonAnimation::createWithJsonFile("UtilitiesSpine/teaching_hand.json",
-                                                                 "UtilitiesSpine/teaching_hand.atlas.txt", 1.f);
-    if (teachingHand) {
-        teachingHand->setPosition(logicSize.width / 2, 320.f);
-        teachingHand->setScale(0.5f);
-        teachingHand->setVisible(false);
-        teachingHandParent()->addChild(teachingHand, kHandZ);
-    }
+    teachingHand = addHand(teachingHandParent(), Vec2(logicSize.width / 2, 320.f));
 
     starBar = StarLayer1::create(Vec2(300.f, visible.height / 2 - 35.f), 3);
     if (starBar) {
@@ -334,9 +329,131 @@ void AnswerPanelLayer::startHandCycle() {
 }
 
 void AnswerPanelLayer::stopHand() {
-    if (!teachingHand) return;
-    teachingHand->stopAllActions();
-    teachingHand->setVisible(false);
+    hideHand(teachingHand);
+}
+
+engine::SkeletonAnimation* AnswerPanelLayer::addHand(Node* parent, const Vec2& at) {
+    engine::SkeletonAnimation* hand = engine::SkeletonAnimation::createWithJsonFile(
+        "UtilitiesSpine/teaching_hand.json", "UtilitiesSpine/teaching_hand.atlas.txt", 1.f);
+    if (!hand) return nullptr;
+    hand->setPosition(at);
+    hand->setScale(0.5f);
+    hand->setVisible(false);
+    parent->addChild(hand, kHandZ);
+    return hand;
+}
+
+void AnswerPanelLayer::hideHand(engine::SkeletonAnimation* hand) {
+    if (!hand) return;
+    hand->stopAllActions();
+    hand->setVisible(false);
+}
+
+void AnswerPanelLayer::resetAnswerButtons(const std::vector<engine::ui::Button*>& buttons, float labelDrop,
+                                          bool hideLabels) {
+    for (engine::ui::Button* button : buttons) {
+        button->runAction(Sequence::create(
+            engine::TintTo::create(0.1f, 255, 255, 255), CallFunc::create([button, labelDrop, hideLabels] {
+                auto* label = dynamic_cast<engine::LabelAtlas*>(button->getChildByName("answerLabel"));
+                if (!label) return;
+                label->stopAllActions();
+                label->setScale(1.f);
+                label->setString("");
+                if (hideLabels) label->setOpacity(0);
+                engine::Size size = button->getContentSize();
+                label->setPosition(size.width / 2, size.height / 2 - labelDrop);
+            })));
+    }
+}
+
+void AnswerPanelLayer::answerFeedback(Node* button, bool right, const std::string& voicePrefix, int count) {
+    if (right) {
+        playFeedback(gamePath("audio/true5.mp3"));
+        return;
+    }
+    playFeedback(gamePath("audio/false2.mp3"));
+    playWrongVoices(voicePrefix, count);
+    if (button) button->runAction(engine::TintTo::create(0.1f, 128, 128, 128));
+}
+
+void AnswerPanelLayer::popEquationNumber(engine::LabelAtlas* label, engine::LabelAtlas* sign, const Vec2& from,
+                                         const Vec2& place, int value, float restScale,
+                                         std::function<void()> landed) {
+    label->stopAllActions();
+    label->setPosition(from);
+    label->setOpacity(0);
+    label->setString(std::to_string(value));
+    label->runAction(Sequence::create(
+        engine::Spawn::create(engine::EaseBackOut::create(engine::ScaleTo::create(0.4f, 1.5f)),
+                              engine::FadeIn::create(0.4f)),
+        DelayTime::create(0.1f),
+        engine::Spawn::create(engine::EaseOut::create(engine::MoveTo::create(0.5f, place), 4.f),
+                              engine::ScaleTo::create(0.5f, 0.75f)),
+        DelayTime::create(0.1f), engine::EaseBackIn::create(engine::ScaleTo::create(0.2f, restScale)),
+        CallFunc::create([sign, landed = std::move(landed)] {
+            sign->runAction(engine::FadeIn::create(0.5f));
+            if (landed) landed();
+        })));
+}
+
+void AnswerPanelLayer::addTip(Node* parent, const std::string& picture, const std::string& name, const Vec2& at,
+                              float scale, int z) {
+    engine::Sprite* tip = contentPicture(picture);
+    tip->setPosition(at);
+    tip->setScale(scale);
+    tip->setName(name);
+    parent->addChild(tip, z);
+}
+
+void AnswerPanelLayer::countWithHand(engine::SkeletonAnimation* hand,
+                                     const std::vector<engine::SkeletonAnimation*>& figures,
+                                     std::function<Vec2(engine::SkeletonAnimation*, int)> tapPoint,
+                                     std::function<void(engine::SkeletonAnimation*)> onTap) {
+    if (!hand) return;
+    for (std::size_t i = 0; i < figures.size(); ++i) {
+        engine::SkeletonAnimation* figure = figures[i];
+        int index = static_cast<int>(i);
+        figure->runAction(Sequence::create(
+            DelayTime::create(static_cast<float>(kCountStagger * index)),
+            CallFunc::create([hand, figure, index, tapPoint, onTap] {
+                hand->setVisible(true);
+                hand->setPosition(tapPoint(figure, index) + Vec2(50.f, -50.f));
+                hand->setAnimation(0, "click", false);
+                if (onTap) onTap(figure);
+            }),
+            DelayTime::create(0.5f), CallFunc::create([hand] { hand->setVisible(false); })));
+    }
+}
+
+std::string AnswerPanelLayer::numbered(const char* pattern, int value) {
+    char text[160];
+    std::snprintf(text, sizeof text, pattern, value);
+    return text;
+}
+
+AnswerPanelLayer::Script::Script(AnswerPanelLayer& layer) : _layer(layer) {}
+
+AnswerPanelLayer::Script::~Script() = default;
+
+void AnswerPanelLayer::Script::wait(double seconds) {
+    _steps.pushBack(DelayTime::create(static_cast<float>(seconds)));
+}
+
+void AnswerPanelLayer::Script::call(std::function<void()> step) {
+    _steps.pushBack(CallFunc::create(std::move(step)));
+}
+
+void AnswerPanelLayer::Script::voice(const char* file) {
+    AnswerPanelLayer* layer = &_layer;
+    call([layer, file] { layer->playVoice(layer->gamePath(std::string("audio/") + file)); });
+}
+
+void AnswerPanelLayer::Script::add(engine::FiniteTimeAction* step) {
+    _steps.pushBack(step);
+}
+
+void AnswerPanelLayer::Script::run() {
+    _layer.runAction(Sequence::create(_steps));
 }
 
 void AnswerPanelLayer::playVoice(const std::string& path) {

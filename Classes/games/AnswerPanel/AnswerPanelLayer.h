@@ -1,16 +1,19 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "BaseLayer.h"
 #include "engine/Scene.h"
+#include "engine/Vector.h"
 #include "engine/ui/Widget.h"
 #include "games/AnswerPanel/AnswerPanelData.h"
 
 namespace engine {
+class FiniteTimeAction;
 class LabelAtlas;
 class SkeletonAnimation;
 namespace ui {
@@ -137,6 +140,52 @@ protected:
     /// buttons are at scale 0.5), where it rests at `restScale`.
     void flyRightAnswer(const std::vector<engine::ui::Button*>& buttons, const engine::Node* target,
                         const engine::Vec2& offset, float restScale);
+    /// The answers back to their rest: untinted over 0.1 s, then each "answerLabel" stopped, at
+    /// scale 1, emptied, `labelDrop` below the button's centre and, with `hideLabels`, transparent.
+    void resetAnswerButtons(const std::vector<engine::ui::Button*>& buttons, float labelDrop, bool hideLabels);
+    /// Feedback of an accepted answer: the right or wrong sound; after a wrong one the wrong voices
+    /// of `count` and, when there is a `button`, that button grayed.
+    void answerFeedback(engine::Node* button, bool right, const std::string& voicePrefix, int count);
+    /// A number of the equation pops up at `from` (`value` shown), flies to `place` and rests at
+    /// `restScale`; then `sign` fades in and `landed` runs.
+    void popEquationNumber(engine::LabelAtlas* label, engine::LabelAtlas* sign, const engine::Vec2& from,
+                           const engine::Vec2& place, int value, float restScale, std::function<void()> landed);
+    /// A tip picture of the game folder named `name` on `parent`.
+    void addTip(engine::Node* parent, const std::string& picture, const std::string& name, const engine::Vec2& at,
+                float scale, int z);
+    /// A hidden hand at `at` on `parent` (scale 0.5, above the scene); null when it cannot load.
+    static engine::SkeletonAnimation* addHand(engine::Node* parent, const engine::Vec2& at);
+    /// Stops a hand and hides it; null is ignored.
+    static void hideHand(engine::SkeletonAnimation* hand);
+    /// Seconds between two taps of a counting hand.
+    static constexpr double kCountStagger = 0.6;
+    /// A counting hand taps `figures` in turn, kCountStagger apart: shown for 0.5 s at
+    /// `tapPoint` (read at the tap) + (50, -50) with its "click", then `onTap` (when given) runs.
+    static void countWithHand(engine::SkeletonAnimation* hand, const std::vector<engine::SkeletonAnimation*>& figures,
+                              std::function<engine::Vec2(engine::SkeletonAnimation*, int)> tapPoint,
+                              std::function<void(engine::SkeletonAnimation*)> onTap = nullptr);
+    /// `pattern` with one integer put in (printf style).
+    static std::string numbered(const char* pattern, int value);
+
+    /// The steps of a round, run one after the other on the layer.
+    class Script {
+    public:
+        explicit Script(AnswerPanelLayer& layer);
+        ~Script();
+        Script(const Script&) = delete;
+        Script& operator=(const Script&) = delete;
+        void wait(double seconds);
+        void call(std::function<void()> step);
+        /// A spoken line of the game's audio folder.
+        void voice(const char* file);
+        void add(engine::FiniteTimeAction* step);
+        void run();
+
+    private:
+        AnswerPanelLayer& _layer;
+        engine::Vector<engine::FiniteTimeAction*> _steps;
+    };
+
     /// A new scene holding a new layer of the game.
     template <class Game>
     static engine::Scene* sceneOf() {

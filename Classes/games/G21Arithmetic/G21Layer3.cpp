@@ -1,78 +1,35 @@
 #include "games/G21Arithmetic/G21Layer3.h"
 
-#include <cmath>
-#include <cstdio>
-
 #include "engine/Actions.h"
 #include "engine/LabelAtlas.h"
 #include "engine/Log.h"
-#include "engine/Random.h"
 #include "engine/Scene.h"
 #include "engine/SkeletonAnimation.h"
 #include "engine/Sprite.h"
 #include "engine/ui/Button.h"
-#include "games/AnswerPanel/GroupSlotTable.h"
 
 using engine::CallFunc;
 using engine::DelayTime;
-using engine::FiniteTimeAction;
 using engine::Node;
 using engine::Sequence;
 using engine::Vec2;
 
 namespace {
-constexpr float kBoatOffstage = 1400.f;
-constexpr Vec2 kLeftShore{-660.f, 80.f};
-constexpr Vec2 kRightShore{720.f, -20.f};
-constexpr float kWalkSeconds = 4.f;
 constexpr float kWalkStagger = 0.2f;
-
-std::string format(const char* pattern, int value) {
-    char text[128];
-    std::snprintf(text, sizeof text, pattern, value);
-    return text;
-}
 }  // namespace
 
-G21Layer3::G21Layer3() : AnswerPanelLayer("G21Arithmetic/", "type_1.plist") {}
+G21Layer3::G21Layer3() : BoatPanelLayer("G21Arithmetic/", "g21") {}
 
 engine::Scene* G21Layer3::createScene() {
-    engine::Scene* scene = engine::Scene::create();
-    G21Layer3* layer = G21Layer3::create();
-    if (!scene || !layer) return nullptr;
-    scene->addChild(layer);
-    return scene;
+    return sceneOf<G21Layer3>();
+}
+
+float G21Layer3::walkDelay(int index) const {
+    return kWalkStagger * static_cast<float>(index);
 }
 
 void G21Layer3::buildScene() {
-    float lw = logicSize.width;
-    float lh = logicSize.height;
-
-    boat = contentPicture("g21_boat_0.png");
-    boat->setPosition(lw / 2 - kBoatOffstage, lh / 2);
-    logicLayer->addChild(boat, 5);
-    boatSize = boat->getContentSize();
-    Vec2 boatCentre(boatSize.width / 2, boatSize.height / 2);
-
-    wave = contentPicture("g21_wave_0.png");
-    wave->setPosition(lw / 2, -35.f);
-    wave->setScale(0.5f);
-    logicLayer->addChild(wave, 5);
-    engine::Sprite* secondWave = contentPicture("g21_wave_0.png");
-    secondWave->setPosition(1.f - designSize.width, wave->getContentSize().height / 2);
-    wave->addChild(secondWave, 0);
-    wave->runAction(engine::RepeatForever::create(
-        Sequence::create(engine::Place::create(Vec2(lw / 2, -35.f)),
-                         engine::MoveTo::create(100.f, Vec2(lw / 2 + designSize.width, -35.f)))));
-
-    leftGroup = Node::create();
-    leftGroup->setPosition(boatCentre);
-    leftGroup->setVisible(false);
-    boat->addChild(leftGroup, 10);
-    rightGroup = Node::create();
-    rightGroup->setPosition(boatCentre - Vec2(124.f, 0.f));
-    rightGroup->setVisible(false);
-    boat->addChild(rightGroup, 10);
+    buildBoat();
 
     leftCloud = contentPicture("g21_cloud1.png");
     leftCloud->setPosition(-leftCloud->getContentSize().width / 4, 50.f);
@@ -85,8 +42,8 @@ void G21Layer3::buildScene() {
     rightCloud->setOpacity(0);
     rightGroup->addChild(rightCloud, 10);
 
-    buildFigures(leftFigures, leftGroup, false);
-    buildFigures(rightFigures, rightGroup, true);
+    buildFigures(leftFigures, leftGroup, false, false, false);
+    buildFigures(rightFigures, rightGroup, true, false, false);
 
     leftBarrel = contentPicture("g21_barrel_0.png");
     leftBarrel->setPosition(boatSize.width / 2 - 480.f, boatSize.height - 270.f);
@@ -104,60 +61,7 @@ void G21Layer3::buildScene() {
         barrel->addChild(*label, 0);
     }
 
-    for (int i = 0; i < 4; ++i) {
-        engine::ui::Button* button = answerButton("g21_answer_0.png", i);
-        button->setPosition(boatSize.width / 2 - 240.f + 160.f * static_cast<float>(i),
-                            115.f + 8.f * std::abs(static_cast<float>(i) - 1.5f));
-        boat->addChild(button, 60);
-        if (engine::LabelAtlas* label = stripLabel(":", "g21_num_0.png", 80, 120)) {
-            label->setName("answerLabel");
-            engine::Size size = button->getContentSize();
-            label->setPosition(size.width / 2, size.height / 2 - 38.f);
-            button->addChild(label, 0);
-        }
-        answerButtons[static_cast<std::size_t>(i)] = button;
-    }
-}
-
-void G21Layer3::buildFigures(Figures& figures, Node* group, bool right) {
-    const char* side = right ? "1" : "0";
-    std::string base = format("spine/g21_p%d_ani_npc_", pictureSet) + side;
-    std::string blank = gamePath("blank.png");
-    for (auto& figure : figures) {
-        figure = engine::SkeletonAnimation::createWithJsonFile(gamePath(base + ".json"), gamePath(base + ".atlas.txt"));
-        if (!figure) {
-            if (missingContent.empty()) missingContent = gamePath(base + ".json");
-            continue;
-        }
-        figure->setScale(right ? -0.5f : 0.5f, 0.5f);
-        figure->setName("AnimState");
-        group->addChild(figure, 5);
-        if (engine::ui::Button* tap = engine::ui::Button::create(blank)) {
-            engine::Size size = figure->getContentSize();
-            tap->setPosition(right ? size.width / 2 - 90.f : size.width / 2 + 90.f, size.height / 2 + 90.f);
-            tap->setScale(3.f);
-            tap->setName(right ? "RIGHT" : "LEFT");
-            tap->addTouchEventListener([this](engine::Ref* sender, TouchPhase phase) { clickBtnCallback(sender, phase); });
-            figure->addChild(tap, 0);
-        }
-    }
-}
-
-void G21Layer3::resetLabel(engine::ui::Button* button) {
-    auto* label = dynamic_cast<engine::LabelAtlas*>(button->getChildByName("answerLabel"));
-    if (!label) return;
-    label->stopAllActions();
-    label->setScale(1.f);
-    label->setString("");
-    label->setOpacity(0);
-    engine::Size size = button->getContentSize();
-    label->setPosition(size.width / 2, size.height / 2 - 38.f);
-}
-
-void G21Layer3::resetAnswerButtons() {
-    for (engine::ui::Button* button : answerButtons)
-        button->runAction(Sequence::create(engine::TintTo::create(0.1f, 255, 255, 255),
-                                           CallFunc::create([this, button] { resetLabel(button); })));
+    for (int i = 0; i < 4; ++i) addAnswerButton(i);
 }
 
 void G21Layer3::beginRound() {
@@ -169,7 +73,7 @@ void G21Layer3::beginRound() {
         label->setString(":");
         label->runAction(Sequence::create(engine::ScaleTo::create(0.1f, 1.2f), engine::ScaleTo::create(0.1f, 1.f)));
     }
-    resetAnswerButtons();
+    resetAnswerButtons({answerButtons.begin(), answerButtons.end()}, 38.f, true);
     leftBarrel->setVisible(false);
     rightBarrel->setVisible(false);
     inputLocked = true;
@@ -190,123 +94,63 @@ void G21Layer3::beginRound() {
     }
 
     float lw = logicSize.width;
-    float lh = logicSize.height;
-    boat->setPosition(lw / 2 - kBoatOffstage, lh / 2);
-    boat->stopAllActions();
-    Vec2 dock(playType == 1 ? lw / 2 + 20.f : lw / 2, lh / 2);
-    boat->runAction(engine::EaseOut::create(engine::MoveTo::create(2.f, dock), 5.f));
-    leftGroup->setVisible(false);
-    rightGroup->setVisible(false);
-
-    for (auto [figures, count, shore] :
-         {std::tuple{&leftFigures, question.leftCount, kLeftShore}, std::tuple{&rightFigures, question.rightCount, kRightShore}}) {
-        for (int i = 0; i < 12; ++i) {
-            engine::SkeletonAnimation* figure = (*figures)[static_cast<std::size_t>(i)];
-            if (i >= count) {
-                figure->setVisible(false);
-                continue;
-            }
-            figure->stopAllActions();
-            float wait = static_cast<float>(uniform(1, 100)) / 100.f;
-            figure->runAction(Sequence::create(DelayTime::create(wait), CallFunc::create([figure] {
-                                                   figure->setAnimation(0, "std1", true);
-                                                   figure->setName("std1");
-                                               })));
-            figure->setPosition(shore);
-            figure->setVisible(true);
-        }
-    }
+    sailIn(playType == 1 ? lw / 2 + 20.f : lw / 2, false);
     showAnswerPanel(1);
 }
 
 void G21Layer3::showAnswerPanel(int phase) {
-    resetAnswerButtons();
+    resetAnswerButtons({answerButtons.begin(), answerButtons.end()}, 38.f, true);
     answerPhase = phase;
-    auto call = [](std::function<void()> step) { return CallFunc::create(std::move(step)); };
     auto question1 = [this] { playVoice(gamePath("audio/g21_voice_question_1.mp3")); };
-    auto question3 = [this] { playVoice(gamePath("audio/g21_voice_question_3.mp3")); };
-    auto sign = [this](const char* file, const char* name, Vec2 where) {
-        engine::Sprite* tip = contentPicture(file);
-        tip->setPosition(where);
-        tip->setScale(0.5f);
-        tip->setName(name);
-        boat->addChild(tip, 0);
-    };
-    engine::Vector<FiniteTimeAction*> steps;
+    Script script(*this);
     if (phase == 1 || phase == 2) {
         bool right = phase == 2;
         int count = right ? question.rightCount : question.leftCount;
-        steps.pushBack(DelayTime::create(2.f));
-        steps.pushBack(call([this, right] { walkIn(right); }));
-        steps.pushBack(DelayTime::create(kWalkStagger * static_cast<float>(count) + kWalkSeconds));
+        script.wait(2.0);
+        script.call([this, right] { walkIn(right); });
+        script.wait(kWalkStagger * static_cast<float>(count) + kWalkSeconds);
         if (!right) {
-            steps.pushBack(call([this, question1] {
+            script.call([this, question1] {
                 leftBarrel->setVisible(true);
                 question1();
-            }));
+            });
         } else if (teaching) {
-            steps.pushBack(call([this, question1] {
+            script.call([this, question1] {
                 hop(rightFigures, question.rightCount);
                 rightBarrel->setVisible(true);
                 question1();
-            }));
+            });
         } else {
-            steps.pushBack(call([this] {
+            script.call([this] {
                 hop(rightFigures, question.rightCount);
                 rightBarrel->setVisible(true);
-            }));
-            steps.pushBack(DelayTime::create(1.f));
-            steps.pushBack(call(question1));
+            });
+            script.wait(1.0);
+            script.call(question1);
         }
-        steps.pushBack(DelayTime::create(4.f));
+        script.wait(4.0);
         if (teaching) {
-            steps.pushBack(call([sign, question3, right] {
+            script.call([this, right] {
                 if (right)
-                    sign("g21_right_0.png", "rightTip", Vec2(980.f, 429.f));
+                    addTip(boat, "g21_right_0.png", "rightTip", Vec2(980.f, 429.f), 0.5f, 0);
                 else
-                    sign("g21_left_0.png", "leftTip", Vec2(490.f, 429.f));
-                question3();
-            }));
-            steps.pushBack(DelayTime::create(1.f));
+                    addTip(boat, "g21_left_0.png", "leftTip", Vec2(490.f, 429.f), 0.5f, 0);
+                playVoice(gamePath("audio/g21_voice_question_3.mp3"));
+            });
+            script.wait(1.0);
         }
-        steps.pushBack(call([this, count] { countPanel(count); }));
+        script.call([this, count] { countPanel(count); });
     } else {
         if (playType == 2) {
             leftCloud->runAction(engine::FadeIn::create(0.1f));
             rightCloud->runAction(engine::FadeIn::create(0.1f));
         }
-        steps.pushBack(DelayTime::create(2.f));
-        steps.pushBack(call([this] { playVoice(gamePath("audio/g21_voice_question_2.mp3")); }));
-        steps.pushBack(DelayTime::create(4.f));
-        steps.pushBack(call([this] { totalPanel(); }));
+        script.wait(2.0);
+        script.voice("g21_voice_question_2.mp3");
+        script.wait(4.0);
+        script.call([this] { sumPanel(false); });
     }
-    runAction(Sequence::create(steps));
-}
-
-void G21Layer3::walkIn(bool right) {
-    Node* group = right ? rightGroup : leftGroup;
-    Figures& figures = right ? rightFigures : leftFigures;
-    int count = right ? question.rightCount : question.leftCount;
-    group->setVisible(true);
-    for (int i = 0; i < count; ++i) {
-        engine::SkeletonAnimation* figure = figures[static_cast<std::size_t>(i)];
-        figure->setAnimation(0, "walk0", true);
-        figure->setName("walk0");
-        float r = engine::random::floatMinus1To1();
-        Vec2 start = right ? Vec2(kRightShore.x, kRightShore.y + 10.f * r) : Vec2(kLeftShore.x, kLeftShore.y + 10.f * r);
-        Vec2 target = groupslots::place(count, i, right);
-        Vec2 control = start * (1.f / 8.f) + target * (7.f / 8.f);
-        engine::BezierConfig path{target, control, control};
-        figure->runAction(Sequence::create(DelayTime::create(kWalkStagger * static_cast<float>(i)),
-                                           engine::BezierTo::create(kWalkSeconds, path),
-                                           CallFunc::create([figure, right] {
-                                               if (right)
-                                                   figure->setAnimation(0, "std1", true);
-                                               else
-                                                   figure->addAnimation(0, "std1", true);
-                                               figure->setName("std1");
-                                           })));
-    }
+    script.run();
 }
 
 void G21Layer3::hop(const Figures& figures, int count) {
@@ -321,32 +165,10 @@ void G21Layer3::countPanel(int count) {
     fillPanel({answerButtons.begin(), answerButtons.end()}, values, rightIndex);
 }
 
-void G21Layer3::totalPanel() {
-    std::vector<int> values = question.sumChoices;
-    int rightIndex = 0;
-    if (values.size() <= 3) {
-        rightIndex = uniform(0, 3);
-        values = answerpanel::panelValues(values, question.sumCount, rightIndex, randomBelow);
-        question.sumChoices = values;
-    }
-    fillPanel({answerButtons.begin(), answerButtons.end()}, values, rightIndex);
-}
-
 engine::ui::Button* G21Layer3::rightButton() const {
     for (engine::ui::Button* button : answerButtons)
         if (button->getName() == "right") return button;
     return nullptr;
-}
-
-void G21Layer3::figuresPlay(const Figures& figures, int count, const char* reaction, const char* idle) {
-    for (int i = 0; i < count; ++i) {
-        engine::SkeletonAnimation* figure = figures[static_cast<std::size_t>(i)];
-        figure->setAnimation(0, reaction, false);
-        if (idle) {
-            figure->addAnimation(0, idle, false);
-            figure->setName(idle);
-        }
-    }
 }
 
 void G21Layer3::answered(Node* button, bool right) {
@@ -362,15 +184,9 @@ void G21Layer3::answerCount(bool rightSide, bool right) {
     engine::Sprite* barrel = rightSide ? rightBarrel : leftBarrel;
     engine::LabelAtlas* barrelLabel = rightSide ? rightBarrelLabel : leftBarrelLabel;
     if (teaching) boat->removeChildByName(rightSide ? "rightTip" : "leftTip");
-    if (!right) {
-        if (playType == 2) roundClean = false;
-        playFeedback(gamePath("audio/false2.mp3"));
-        playWrongVoices("g21", count);
-        figuresPlay(figures, count, "cry1", "std0");
-    } else {
-        playFeedback(gamePath("audio/true5.mp3"));
-        figuresPlay(figures, count, "happy0", "std0");
-    }
+    if (!right && playType == 2) roundClean = false;
+    answerFeedback(nullptr, right, "g21", count);
+    figuresPlay(figures, count, right ? "happy0" : "cry1", "std0");
     if (barrelLabel) {
         barrelLabel->runAction(Sequence::create(engine::FadeOut::create(0.3f), DelayTime::create(1.f),
                                                 CallFunc::create([barrelLabel, count] {
@@ -378,17 +194,7 @@ void G21Layer3::answerCount(bool rightSide, bool right) {
                                                 }),
                                                 engine::FadeIn::create(0.1f)));
     }
-    if (engine::ui::Button* answer = rightButton()) {
-        if (Node* label = answer->getChildByName("answerLabel")) {
-            label->stopAllActions();
-            Vec2 target = (barrel->getPosition() - answer->getPosition()) * 2.f + Vec2(148.f, 166.f);
-            label->runAction(Sequence::create(
-                engine::EaseBackOut::create(engine::ScaleTo::create(0.4f, 2.f)), DelayTime::create(0.1f),
-                engine::Spawn::create(engine::EaseOut::create(engine::MoveTo::create(0.5f, target), 4.f),
-                                      engine::ScaleTo::create(0.5f, 1.5f)),
-                DelayTime::create(0.1f), engine::EaseBackIn::create(engine::ScaleTo::create(0.2f, 1.f))));
-        }
-    }
+    flyRightAnswer({answerButtons.begin(), answerButtons.end()}, barrel, Vec2(148.f, 166.f), 1.f);
     runAction(Sequence::create(DelayTime::create(2.f), CallFunc::create([this, rightSide] {
                                    if (!rightSide) {
                                        showAnswerPanel(2);
@@ -412,17 +218,9 @@ void G21Layer3::answerTotal(Node* button, bool right) {
     rightCloud->runAction(engine::FadeOut::create(0.1f));
     bool counted = right && (playType == 1 || (playType == 2 && roundClean));
     scoreDecidingAnswer(counted);
-    if (!right) {
-        playFeedback(gamePath("audio/false2.mp3"));
-        playWrongVoices("g21", question.leftCount + question.rightCount);
-        if (button) button->runAction(engine::TintTo::create(0.1f, 128, 128, 128));
-        figuresPlay(leftFigures, question.leftCount, "cry1", nullptr);
-        figuresPlay(rightFigures, question.rightCount, "cry1", nullptr);
-    } else {
-        playFeedback(gamePath("audio/true5.mp3"));
-        figuresPlay(leftFigures, question.leftCount, "happy2", nullptr);
-        figuresPlay(rightFigures, question.rightCount, "happy2", nullptr);
-    }
+    answerFeedback(button, right, "g21", question.leftCount + question.rightCount);
+    figuresPlay(leftFigures, question.leftCount, right ? "happy2" : "cry1", nullptr);
+    figuresPlay(rightFigures, question.rightCount, right ? "happy2" : "cry1", nullptr);
     if (engine::ui::Button* answer = rightButton()) {
         if (Node* label = answer->getChildByName("answerLabel")) {
             label->stopAllActions();
@@ -430,16 +228,7 @@ void G21Layer3::answerTotal(Node* button, bool right) {
                                               engine::EaseBackOut::create(engine::ScaleTo::create(0.2f, 1.f))));
         }
     }
-    bool teachingRound = teaching;
-    float lw = logicSize.width;
-    float lh = logicSize.height;
-    runAction(Sequence::create(
-        DelayTime::create(4.f), CallFunc::create([this] { playVoice(gamePath("audio/g21_voice_story_2.mp3")); }),
-        DelayTime::create(5.f), CallFunc::create([this, teachingRound, lw, lh] {
-            boat->runAction(engine::EaseIn::create(engine::MoveTo::create(2.f, Vec2(lw / 2 + kBoatOffstage, lh / 2)), 5.f));
-            if (teachingRound) playVoice("UtilitiesMusic/voice_gai_teach.mp3");
-        }),
-        DelayTime::create(3.f), CallFunc::create([this] { endOfRound(); })));
+    sailAwayThenEnd();
 }
 
 void G21Layer3::figureTapped(Node* figure) {

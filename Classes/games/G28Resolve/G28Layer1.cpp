@@ -1,7 +1,6 @@
 #include "games/G28Resolve/G28Layer1.h"
 
 #include <algorithm>
-#include <cstdio>
 
 #include "Utilities/AudioGlobal.h"
 #include "engine/Actions.h"
@@ -31,22 +30,12 @@ const engine::Color3B kGray(155, 155, 155);
 // The strips' glyph for the asked number: the fourteenth after '0'.
 constexpr const char* kAsked = "=";
 
-std::string numbered(const char* pattern, int value) {
-    char text[160];
-    std::snprintf(text, sizeof text, pattern, value);
-    return text;
-}
-
 }  // namespace
 
 G28Layer1::G28Layer1() : AnswerPanelLayer("G28Resolve/", "type_3.plist") {}
 
 engine::Scene* G28Layer1::createScene() {
-    engine::Scene* scene = engine::Scene::create();
-    G28Layer1* layer = G28Layer1::create();
-    if (!scene || !layer) return nullptr;
-    scene->addChild(layer);
-    return scene;
+    return sceneOf<G28Layer1>();
 }
 
 engine::LabelAtlas* G28Layer1::wideLabel() { return stripLabel("", "g28_num_1.png", 110, 170); }

@@ -5,8 +5,8 @@
 
 namespace g31 {
 
-bool questionFromFields(const std::vector<int>& fields, int questionId, g21::Question& out, std::string& fault) {
-    if (!g21::questionFromFields(fields, out, fault)) return false;
+bool questionFromFields(const std::vector<int>& fields, int questionId, boatgame::Question& out, std::string& fault) {
+    if (!boatgame::questionFromFields(fields, out, fault)) return false;
     int sum = out.leftCount + out.rightCount;
     if (out.sumCount != sum) {
         engine::log("addition game: question %d gives the sum %d for %d + %d; %d is played", questionId, out.sumCount,

@@ -3,16 +3,16 @@
 #include <string>
 #include <vector>
 
-#include "games/G21Arithmetic/G21Data.h"
+#include "games/AnswerPanel/BoatQuestion.h"
 
-/// The addition game's question line, "left_right_sum_wrong1_wrong2_wrong3": the arithmetic
-/// game's fields, played with the sum of the two counts.
+/// The addition game's question line, "left_right_sum_wrong1_wrong2_wrong3": the boat
+/// question's fields, played with the sum of the two counts.
 namespace g31 {
 
 /// Takes the question of `questionId` from a variant's fields; false and the reason when there
 /// are fewer than six or a count lies outside 0..12 (the boat holds twelve figures a side). A
 /// sum field that differs from left + right is played as left + right, and a wrong value equal
 /// to the sum is replaced; both are logged.
-bool questionFromFields(const std::vector<int>& fields, int questionId, g21::Question& out, std::string& fault);
+bool questionFromFields(const std::vector<int>& fields, int questionId, boatgame::Question& out, std::string& fault);
 
 }  // namespace g31

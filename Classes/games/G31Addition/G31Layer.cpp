@@ -1,12 +1,11 @@
 #include "games/G31Addition/G31Layer.h"
 
-#include <cmath>
-#include <cstdio>
+#include <algorithm>
+#include <functional>
 
 #include "engine/Actions.h"
 #include "engine/LabelAtlas.h"
 #include "engine/Log.h"
-#include "engine/Random.h"
 #include "engine/Scene.h"
 #include "engine/SkeletonAnimation.h"
 #include "engine/ui/Button.h"
@@ -15,32 +14,20 @@
 
 using engine::CallFunc;
 using engine::DelayTime;
-using engine::FiniteTimeAction;
 using engine::Node;
 using engine::Sequence;
 using engine::Vec2;
 
 namespace {
-constexpr float kBoatOffstage = 1400.f;
-constexpr Vec2 kLeftShore{-660.f, 80.f};
-constexpr Vec2 kRightShore{720.f, -20.f};
-constexpr float kWalkSeconds = 4.f;
 constexpr double kWalkStagger = 0.2;
-constexpr double kCountStagger = 0.6;
 const Vec2 kSignLabelOffset{0.f, -28.f};
-
-std::string numbered(const char* pattern, int value) {
-    char text[128];
-    std::snprintf(text, sizeof text, pattern, value);
-    return text;
-}
 
 float seconds(double value) {
     return static_cast<float>(value);
 }
 }  // namespace
 
-G31Layer::G31Layer() : AnswerPanelLayer("G31Addition/", "type_1.plist") {}
+G31Layer::G31Layer() : BoatPanelLayer("G31Addition/", "g31") {}
 
 engine::Scene* G31Layer::createScene() {
     return sceneOf<G31Layer>();
@@ -51,46 +38,12 @@ engine::SkeletonAnimation* G31Layer::getFigure(bool right, int index) const {
     return (right ? rightFigures : leftFigures)[static_cast<std::size_t>(index)];
 }
 
-
-engine::SkeletonAnimation* G31Layer::hand(Node* parent) {
-    engine::SkeletonAnimation* made = engine::SkeletonAnimation::createWithJsonFile(
-        "UtilitiesSpine/teaching_hand.json", "UtilitiesSpine/teaching_hand.atlas.txt", 1.f);
-    if (!made) return nullptr;
-    made->setPosition(logicSize.width / 2, 320.f);
-    made->setScale(0.5f);
-    made->setVisible(false);
-    parent->addChild(made, 99);
-    return made;
+float G31Layer::walkDelay(int index) const {
+    return seconds(kWalkStagger * index);
 }
 
 void G31Layer::buildScene() {
-    float lw = logicSize.width;
-    float lh = logicSize.height;
-
-    boat = contentPicture("g31_boat_0.png");
-    boat->setPosition(lw / 2 - kBoatOffstage, lh / 2);
-    logicLayer->addChild(boat, 5);
-    boatSize = boat->getContentSize();
-
-    wave = contentPicture("g31_wave_0.png");
-    wave->setPosition(lw / 2, -35.f);
-    wave->setScale(0.5f);
-    logicLayer->addChild(wave, 5);
-    engine::Sprite* secondWave = contentPicture("g31_wave_0.png");
-    secondWave->setPosition(1.f - designSize.width, wave->getContentSize().height / 2);
-    wave->addChild(secondWave, 0);
-    wave->runAction(engine::RepeatForever::create(
-        Sequence::create(engine::Place::create(Vec2(lw / 2, -35.f)),
-                         engine::MoveTo::create(100.f, Vec2(lw / 2 + designSize.width, -35.f)))));
-
-    leftGroup = Node::create();
-    leftGroup->setPosition(boatSize.width / 2, boatSize.height / 2);
-    leftGroup->setVisible(false);
-    boat->addChild(leftGroup, 10);
-    rightGroup = Node::create();
-    rightGroup->setPosition(boatSize.width / 2 - 124.f, boatSize.height / 2);
-    rightGroup->setVisible(false);
-    boat->addChild(rightGroup, 10);
+    buildBoat();
 
     leftCloud = contentPicture("g31_cloud.png");
     leftCloud->setScale(0.5f);
@@ -102,9 +55,9 @@ void G31Layer::buildScene() {
     rightGroup->addChild(rightCloud, 10);
 
     // Without its figures or number strip the scene stops here; the first round ends the play.
-    buildFigures(leftFigures, leftGroup, false);
+    buildFigures(leftFigures, leftGroup, false, true, true);
     leftCloud->setPosition(-leftCloud->getContentSize().width / 2, 0.f);
-    buildFigures(rightFigures, rightGroup, true);
+    buildFigures(rightFigures, rightGroup, true, true, true);
     if (!missingContent.empty()) return;
 
     questionSign = contentPicture("g31_question_0.png");
@@ -117,46 +70,11 @@ void G31Layer::buildScene() {
     rightCountLabel = equation[2];
     equalsLabel = equation[3];
 
-    for (int i = 0; i < 4; ++i) {
-        engine::ui::Button* button = answerButton("g31_answer_0.png", i);
-        double y = 115.0 + 8.0 * std::abs(static_cast<double>(i) - 1.5);
-        button->setPosition(boatSize.width / 2 - 240.f + 160.f * static_cast<float>(i), static_cast<float>(y));
-        boat->addChild(button, 60);
-        answerButtons[static_cast<std::size_t>(i)] = button;
-        engine::LabelAtlas* label = stripLabel(":", "g31_num_0.png", 80, 120);
-        if (!label) return;
-        label->setName("answerLabel");
-        engine::Size size = button->getContentSize();
-        label->setPosition(size.width / 2, size.height / 2 - 38.f);
-        button->addChild(label, 0);
-    }
+    for (int i = 0; i < 4; ++i)
+        if (!addAnswerButton(i)) return;
 
-    leftCountingHand = hand(leftGroup);
-    rightCountingHand = hand(rightGroup);
-}
-
-void G31Layer::buildFigures(Figures& figures, Node* group, bool right) {
-    std::string base = numbered("spine/g31_p%d_ani_npc_", pictureSet) + (right ? "1" : "0");
-    std::string blank = gamePath("blank.png");
-    for (auto& figure : figures) {
-        figure = engine::SkeletonAnimation::createWithJsonFile(gamePath(base + ".json"), gamePath(base + ".atlas.txt"));
-        if (!figure) {
-            if (missingContent.empty()) missingContent = gamePath(base + ".json");
-            return;
-        }
-        figure->setScale(right ? -0.5f : 0.5f, 0.5f);
-        figure->setName("AnimState");
-        figure->setVisible(false);
-        group->addChild(figure, 5);
-        if (engine::ui::Button* tap = engine::ui::Button::create(blank)) {
-            engine::Size size = figure->getContentSize();
-            tap->setPosition(size.width / 2 + (right ? -90.f : 90.f), size.height / 2 + 90.f);
-            tap->setScale(3.f);
-            tap->setName(right ? "RIGHT" : "LEFT");
-            tap->addTouchEventListener([this](engine::Ref* sender, TouchPhase phase) { clickBtnCallback(sender, phase); });
-            figure->addChild(tap, 0);
-        }
-    }
+    leftCountingHand = addHand(leftGroup, Vec2(logicSize.width / 2, 320.f));
+    rightCountingHand = addHand(rightGroup, Vec2(logicSize.width / 2, 320.f));
 }
 
 void G31Layer::openPlay() {
@@ -166,25 +84,13 @@ void G31Layer::openPlay() {
     startNewRound();
 }
 
-void G31Layer::resetLabel(engine::ui::Button* button) {
-    auto* label = dynamic_cast<engine::LabelAtlas*>(button->getChildByName("answerLabel"));
-    if (!label) return;
-    label->stopAllActions();
-    label->setScale(1.f);
-    label->setString("");
-    engine::Size size = button->getContentSize();
-    label->setPosition(size.width / 2, size.height / 2 - 38.f);
-}
-
 void G31Layer::beginRound() {
     if (!contentLoaded()) return;
     for (engine::LabelAtlas* label : {leftCountLabel, plusLabel, rightCountLabel, equalsLabel}) label->setOpacity(0);
-    for (engine::ui::Button* button : answerButtons)
-        button->runAction(Sequence::create(engine::TintTo::create(0.1f, 255, 255, 255),
-                                           CallFunc::create([this, button] { resetLabel(button); })));
+    resetAnswerButtons({answerButtons.begin(), answerButtons.end()}, 38.f, false);
 
     std::vector<int> fields;
-    if (!drawQuestion(g21::kVariantFields, fields)) return;
+    if (!drawQuestion(boatgame::kVariantFields, fields)) return;
     for (engine::SkeletonAnimation* counting : {leftCountingHand, rightCountingHand})
         if (counting) counting->setVisible(false);
     boat->removeChildByName("leftTip");
@@ -195,207 +101,89 @@ void G31Layer::beginRound() {
         return;
     }
 
-    float lw = logicSize.width;
-    float lh = logicSize.height;
-    boat->setPosition(lw / 2 - kBoatOffstage, lh / 2);
-    boat->stopAllActions();
-    boat->runAction(engine::EaseOut::create(engine::MoveTo::create(2.f, Vec2(lw / 2, lh / 2)), 5.f));
-    leftGroup->setVisible(false);
-    rightGroup->setVisible(false);
-
-    for (auto [figures, count, shore] : {std::tuple{&leftFigures, question.leftCount, kLeftShore},
-                                         std::tuple{&rightFigures, question.rightCount, kRightShore}}) {
-        for (int i = 0; i < 12; ++i) {
-            engine::SkeletonAnimation* figure = (*figures)[static_cast<std::size_t>(i)];
-            if (i >= count) {
-                figure->stopAllActions();
-                figure->setVisible(false);
-                continue;
-            }
-            figure->stopAllActions();
-            float wait = seconds(static_cast<double>(uniform(1, 100)) / 100.0);
-            figure->runAction(Sequence::create(DelayTime::create(wait), CallFunc::create([figure] {
-                                                   figure->setAnimation(0, "std1", true);
-                                                   figure->setName("std1");
-                                               })));
-            figure->setPosition(shore);
-            figure->setVisible(true);
-        }
-    }
+    sailIn(logicSize.width / 2, true);
     runRoundScript();
 }
 
 void G31Layer::runRoundScript() {
     double left = question.leftCount;
     double right = question.rightCount;
-    auto call = [](std::function<void()> step) { return CallFunc::create(std::move(step)); };
-    auto voice = [this, call](const char* file) {
-        return call([this, file] { playVoice(gamePath(std::string("audio/") + file)); });
-    };
-    auto wait = [](double s) { return DelayTime::create(seconds(s)); };
-    engine::Vector<FiniteTimeAction*> steps;
-    auto add = [&steps](FiniteTimeAction* a) { steps.pushBack(a); };
+    Script script(*this);
     auto jump = [this] {
         for (int i = 0; i < question.rightCount; ++i) {
             Node* figure = rightFigures[static_cast<std::size_t>(i)];
             figure->runAction(engine::JumpTo::create(0.5f, figure->getPosition(), 40.f, 1));
         }
     };
-    add(wait(2.0));
-    add(call([this] { walkIn(false); }));
-    add(wait(kWalkStagger * left + 4.0));
+    // The teaching count of one group: the question, the tip, the counting hand, the number.
+    auto teachCount = [this, &script](bool side, double count) {
+        script.voice("g31_voice_question_1.mp3");
+        script.wait(4.5);
+        script.call([this, side] { showTip(side); });
+        script.voice("g31_voice_question_3.mp3");
+        script.wait(1.0);
+        script.call([this, side] { countFigures(side); });
+        script.wait(kCountStagger * count + 2.0);
+        script.call([this, side] { showNumber(side); });
+    };
+    script.wait(2.0);
+    script.call([this] { walkIn(false); });
+    script.wait(kWalkStagger * left + 4.0);
     if (!teaching) {
-        add(call([this] { showNumber(false); }));
-        add(wait(3.0));
-        add(call([this] { walkIn(true); }));
-        add(wait(kWalkStagger * right + 4.0));
-        add(call(jump));
-        add(wait(1.0));
-        add(call([this] { showNumber(true); }));
+        script.call([this] { showNumber(false); });
+        script.wait(3.0);
+        script.call([this] { walkIn(true); });
+        script.wait(kWalkStagger * right + 4.0);
+        script.call(jump);
+        script.wait(1.0);
+        script.call([this] { showNumber(true); });
     } else {
-        add(voice("g31_voice_question_1.mp3"));
-        add(wait(4.5));
-        add(call([this] { showTip(false); }));
-        add(voice("g31_voice_question_3.mp3"));
-        add(wait(1.0));
-        add(call([this] { countFigures(false); }));
-        add(wait(kCountStagger * left + 2.0));
-        add(call([this] { showNumber(false); }));
-        add(wait(3.0));
-        add(call([this] { walkIn(true); }));
-        add(wait(kWalkStagger * right + 4.0));
-        add(call(jump));
-        add(voice("g31_voice_question_1.mp3"));
-        add(wait(4.5));
-        add(call([this] { showTip(true); }));
-        add(voice("g31_voice_question_3.mp3"));
-        add(wait(1.0));
-        add(call([this] { countFigures(true); }));
-        add(wait(kCountStagger * right + 2.0));
-        add(call([this] { showNumber(true); }));
+        teachCount(false, left);
+        script.wait(3.0);
+        script.call([this] { walkIn(true); });
+        script.wait(kWalkStagger * right + 4.0);
+        script.call(jump);
+        teachCount(true, right);
     }
-    add(wait(3.0));
-    add(voice("g31_voice_question_2.mp3"));
-    add(wait(3.0));
-    add(call([this] { answerPanel(); }));
-    runAction(Sequence::create(steps));
-}
-
-void G31Layer::walkIn(bool right) {
-    Node* group = right ? rightGroup : leftGroup;
-    Figures& figures = right ? rightFigures : leftFigures;
-    int count = right ? question.rightCount : question.leftCount;
-    group->setVisible(true);
-    for (int i = 0; i < count; ++i) {
-        engine::SkeletonAnimation* figure = figures[static_cast<std::size_t>(i)];
-        figure->setAnimation(0, "walk0", true);
-        figure->setName("walk0");
-        float r = engine::random::floatMinus1To1();
-        Vec2 start = (right ? kRightShore : kLeftShore) + Vec2(0.f, 10.f * r);
-        Vec2 target = groupslots::place(count, i, right);
-        Vec2 control = start * (1.f / 8.f) + target * (7.f / 8.f);
-        figure->runAction(Sequence::create(DelayTime::create(seconds(kWalkStagger * i)),
-                                           engine::BezierTo::create(kWalkSeconds, {target, control, control}),
-                                           CallFunc::create([figure, right] {
-                                               if (right)
-                                                   figure->setAnimation(0, "std1", true);
-                                               else
-                                                   figure->addAnimation(0, "std1", true);
-                                               figure->setName("std1");
-                                           })));
-    }
+    script.wait(3.0);
+    script.voice("g31_voice_question_2.mp3");
+    script.wait(3.0);
+    script.call([this] { sumPanel(true); });
+    script.run();
 }
 
 void G31Layer::showNumber(bool right) {
-    engine::LabelAtlas* label = right ? rightCountLabel : leftCountLabel;
-    engine::LabelAtlas* sign = right ? equalsLabel : plusLabel;
     engine::Size size = questionSign->getContentSize();
     Vec2 centre(size.width / 2, size.height / 2);
-    label->stopAllActions();
-    label->setPosition(centre + Vec2(right ? 240.f : -240.f, -220.f));
-    label->setOpacity(0);
-    label->setString(std::to_string(right ? question.rightCount : question.leftCount));
-    Vec2 place = centre + Vec2(right ? 0.f : -160.f, kSignLabelOffset.y);
     bool teachingRound = teaching;
-    label->runAction(Sequence::create(
-        engine::Spawn::create(engine::EaseBackOut::create(engine::ScaleTo::create(0.4f, 1.5f)),
-                              engine::FadeIn::create(0.4f)),
-        DelayTime::create(0.1f),
-        engine::Spawn::create(engine::EaseOut::create(engine::MoveTo::create(0.5f, place), 4.f),
-                              engine::ScaleTo::create(0.5f, 0.75f)),
-        DelayTime::create(0.1f), engine::EaseBackIn::create(engine::ScaleTo::create(0.2f, 0.55f)),
-        CallFunc::create([this, sign, right, teachingRound] {
-            sign->runAction(engine::FadeIn::create(0.5f));
-            if (teachingRound) boat->removeChildByName(right ? "rightTip" : "leftTip");
-        })));
+    popEquationNumber(right ? rightCountLabel : leftCountLabel, right ? equalsLabel : plusLabel,
+                      centre + Vec2(right ? 240.f : -240.f, -220.f),
+                      centre + Vec2(right ? 0.f : -160.f, kSignLabelOffset.y),
+                      right ? question.rightCount : question.leftCount, 0.55f, [this, right, teachingRound] {
+                          if (teachingRound) boat->removeChildByName(right ? "rightTip" : "leftTip");
+                      });
 }
 
 void G31Layer::showTip(bool right) {
-    engine::Sprite* tip = contentPicture(right ? "g31_right_0.png" : "g31_left_0.png");
-    tip->setPosition(right ? Vec2(980.f, 429.f) : Vec2(490.f, 429.f));
-    tip->setScale(0.5f);
-    tip->setName(right ? "rightTip" : "leftTip");
-    boat->addChild(tip, 0);
+    addTip(boat, right ? "g31_right_0.png" : "g31_left_0.png", right ? "rightTip" : "leftTip",
+           right ? Vec2(980.f, 429.f) : Vec2(490.f, 429.f), 0.5f, 0);
 }
 
 void G31Layer::countFigures(bool right) {
-    engine::SkeletonAnimation* counting = right ? rightCountingHand : leftCountingHand;
-    Figures& figures = right ? rightFigures : leftFigures;
+    const Figures& figures = right ? rightFigures : leftFigures;
     int count = right ? question.rightCount : question.leftCount;
-    if (!counting) return;
-    for (int i = 0; i < count; ++i) {
-        Vec2 point = groupslots::place(count, i, right) + Vec2(50.f, -50.f);
-        figures[static_cast<std::size_t>(i)]->runAction(
-            Sequence::create(DelayTime::create(seconds(kCountStagger * i)), CallFunc::create([counting, point] {
-                                 counting->setVisible(true);
-                                 counting->setPosition(point);
-                                 counting->setAnimation(0, "click", false);
-                             }),
-                             DelayTime::create(0.5f), CallFunc::create([counting] { counting->setVisible(false); })));
-    }
-}
-
-void G31Layer::answerPanel() {
-    std::vector<int> values = question.sumChoices;
-    int rightIndex = 0;
-    if (values.size() < 4) {
-        rightIndex = uniform(0, 3);
-        values = answerpanel::panelValues(values, question.sumCount, rightIndex, randomBelow);
-        question.sumChoices = values;
-    }
-    for (engine::ui::Button* button : answerButtons)
-        if (Node* label = button->getChildByName("answerLabel")) label->setScale(1.f);
-    fillPanel({answerButtons.begin(), answerButtons.end()}, values, rightIndex);
-}
-
-void G31Layer::figuresPlay(const char* reaction) {
-    for (auto [figures, count] : {std::pair{&leftFigures, question.leftCount}, std::pair{&rightFigures, question.rightCount}})
-        for (int i = 0; i < count; ++i) (*figures)[static_cast<std::size_t>(i)]->setAnimation(0, reaction, false);
+    countWithHand(right ? rightCountingHand : leftCountingHand,
+                  {figures.begin(), figures.begin() + std::clamp(count, 0, static_cast<int>(figures.size()))},
+                  [count, right](engine::SkeletonAnimation*, int i) { return groupslots::place(count, i, right); });
 }
 
 void G31Layer::answered(Node* button, bool right) {
-    if (right) {
-        playFeedback(gamePath("audio/true5.mp3"));
-        scoreDecidingAnswer(true);
-        figuresPlay("happy2");
-    } else {
-        playFeedback(gamePath("audio/false2.mp3"));
-        playWrongVoices("g31", question.leftCount + question.rightCount);
-        if (button) button->runAction(engine::TintTo::create(0.1f, 128, 128, 128));
-        scoreDecidingAnswer(false);
-        figuresPlay("cry1");
-    }
+    answerFeedback(button, right, "g31", question.leftCount + question.rightCount);
+    scoreDecidingAnswer(right);
+    figuresPlay(leftFigures, question.leftCount, right ? "happy2" : "cry1", nullptr);
+    figuresPlay(rightFigures, question.rightCount, right ? "happy2" : "cry1", nullptr);
     flyRightAnswer({answerButtons.begin(), answerButtons.end()}, questionSign, Vec2(468.f, 126.f), 1.2f);
-    bool teachingRound = teaching;
-    float lw = logicSize.width;
-    float lh = logicSize.height;
-    runAction(Sequence::create(
-        DelayTime::create(4.f), CallFunc::create([this] { playVoice(gamePath("audio/g31_voice_story_2.mp3")); }),
-        DelayTime::create(5.f), CallFunc::create([this, teachingRound, lw, lh] {
-            boat->runAction(engine::EaseIn::create(engine::MoveTo::create(2.f, Vec2(lw / 2 + kBoatOffstage, lh / 2)), 5.f));
-            if (teachingRound) playVoice("UtilitiesMusic/voice_gai_teach.mp3");
-        }),
-        DelayTime::create(3.f), CallFunc::create([this] { endOfRound(); })));
+    sailAwayThenEnd();
 }
 
 void G31Layer::figureTapped(Node* figure) {
@@ -409,11 +197,7 @@ void G31Layer::figureTapped(Node* figure) {
 }
 
 void G31Layer::teachingSkipped() {
-    for (engine::SkeletonAnimation* counting : {leftCountingHand, rightCountingHand}) {
-        if (!counting) continue;
-        counting->stopAllActions();
-        counting->setVisible(false);
-    }
+    for (engine::SkeletonAnimation* counting : {leftCountingHand, rightCountingHand}) hideHand(counting);
 }
 
 void G31Layer::showCloud(bool show) {

@@ -1,6 +1,7 @@
 #include "games/G32Subtraction/G32Layer.h"
 
-#include <cstdio>
+#include <algorithm>
+#include <functional>
 
 #include "engine/Actions.h"
 #include "engine/LabelAtlas.h"
@@ -19,7 +20,6 @@ using engine::Vec2;
 namespace {
 constexpr Vec2 kFloeStart{512.f - 700.f, 290.f};
 constexpr Vec2 kFloeDock{512.f - 160.f, 290.f};
-constexpr double kCountStagger = 0.6;
 
 Vec2 floePlace(int i) {
     return Vec2(-75.f - 90.f * static_cast<float>(i / 3), 75.f - 90.f * static_cast<float>(i % 3));
@@ -44,7 +44,6 @@ engine::SkeletonAnimation* G32Layer::getAnimal(int index) const {
     return index >= 0 && index < 12 ? animals[static_cast<std::size_t>(index)] : nullptr;
 }
 
-
 void G32Layer::buildScene() {
     engine::Sprite* backFloe = contentPicture("g32_iceland_0.png");
     backFloe->setPosition(192.f, 280.f);
@@ -54,9 +53,7 @@ void G32Layer::buildScene() {
     animalFloe = contentPicture("g32_iceland_1.png");
     animalFloe->setPosition(512.f, 290.f);
     logicLayer->addChild(animalFloe, 10);
-    char skeleton[96];
-    std::snprintf(skeleton, sizeof skeleton, "spine/g32_p%d_ani_npc_0", pictureSet);
-    std::string base = skeleton;
+    std::string base = numbered("spine/g32_p%d_ani_npc_0", pictureSet);
     std::string blank = gamePath("blank.png");
     for (int i = 0; i < 12; ++i) {
         engine::SkeletonAnimation* animal =
@@ -108,14 +105,7 @@ void G32Layer::buildScene() {
         button->addChild(label, 0);
     }
 
-    countingHand = engine::SkeletonAnimation::createWithJsonFile("UtilitiesSpine/teaching_hand.json",
-                                                                 "UtilitiesSpine/teaching_hand.atlas.txt", 1.f);
-    if (countingHand) {
-        countingHand->setPosition(512.f, 320.f);
-        countingHand->setScale(0.5f);
-        countingHand->setVisible(false);
-        animalFloe->addChild(countingHand, 99);
-    }
+    countingHand = addHand(animalFloe, Vec2(512.f, 320.f));
 }
 
 void G32Layer::openPlay() {
@@ -128,18 +118,7 @@ void G32Layer::beginRound() {
     if (!contentLoaded()) return;
     playVoice(gamePath("audio/g32_voice_story_1.mp3"));
     for (engine::LabelAtlas* label : {minuendLabel, minusLabel, subtrahendLabel, equalsLabel}) label->setOpacity(0);
-    for (engine::ui::Button* button : answerButtons) {
-        button->runAction(Sequence::create(engine::TintTo::create(0.1f, 255, 255, 255), CallFunc::create([button] {
-                                               auto* label = dynamic_cast<engine::LabelAtlas*>(
-                                                   button->getChildByName("answerLabel"));
-                                               if (!label) return;
-                                               label->stopAllActions();
-                                               label->setScale(1.f);
-                                               label->setString("");
-                                               engine::Size size = button->getContentSize();
-                                               label->setPosition(size.width / 2, size.height / 2);
-                                           })));
-    }
+    resetAnswerButtons({answerButtons.begin(), answerButtons.end()}, 0.f, false);
     std::vector<int> fields;
     if (!drawQuestion(g32::kVariantFields, fields)) return;
     animalFloe->stopAllActions();
@@ -171,13 +150,7 @@ void G32Layer::beginRound() {
 }
 
 void G32Layer::runRoundScript() {
-    auto call = [](std::function<void()> step) { return CallFunc::create(std::move(step)); };
-    auto voice = [this, call](const char* file) {
-        return call([this, file] { playVoice(gamePath(std::string("audio/") + file)); });
-    };
-    auto wait = [](double s) { return DelayTime::create(static_cast<float>(s)); };
-    engine::Vector<FiniteTimeAction*> steps;
-    auto add = [&steps](FiniteTimeAction* a) { steps.pushBack(a); };
+    Script script(*this);
     auto jump = [this] {
         for (int i = 0; i < question.leaveCount; ++i) {
             animals[static_cast<std::size_t>(i)]->stopAllActions();
@@ -188,48 +161,43 @@ void G32Layer::runRoundScript() {
         showAnswerPanel(true);
         popNumber(true);
     };
-    add(wait(2.0));
-    add(call([this] { sailIn(); }));
-    add(wait(4.0));
+    // The teaching count of one number: the question, the tip, the counting hand over `count`.
+    auto teachCount = [this, &script](const char* question, bool jumpers, int count) {
+        script.voice(question);
+        script.wait(4.5);
+        script.call([this, jumpers] { showTip(jumpers); });
+        script.voice("g32_voice_question_4.mp3");
+        script.wait(1.0);
+        script.call([this, jumpers] { countAnimals(jumpers); });
+        script.wait(2.0 + kCountStagger * count);
+    };
+    script.wait(2.0);
+    script.call([this] { sailIn(); });
+    script.wait(4.0);
     if (!teaching) {
-        add(call([this] {
+        script.call([this] {
             stand();
             popNumber(false);
-        }));
-        add(wait(3.0));
-        add(call(jump));
-        add(wait(3.0));
-        add(call(second));
-        add(wait(3.0));
-        add(voice("g32_voice_question_3.mp3"));
-        add(wait(2.0));
+        });
+        script.wait(3.0);
+        script.call(jump);
+        script.wait(3.0);
+        script.call(second);
     } else {
-        add(call([this] { stand(); }));
-        add(voice("g32_voice_question_1.mp3"));
-        add(wait(4.5));
-        add(call([this] { showTip(false); }));
-        add(voice("g32_voice_question_4.mp3"));
-        add(wait(1.0));
-        add(call([this] { countAnimals(false); }));
-        add(wait(2.0 + kCountStagger * question.totalCount));
-        add(call([this] { popNumber(false); }));
-        add(wait(3.0));
-        add(call(jump));
-        add(wait(3.0));
-        add(voice("g32_voice_question_2.mp3"));
-        add(wait(4.5));
-        add(call([this] { showTip(true); }));
-        add(voice("g32_voice_question_4.mp3"));
-        add(wait(1.0));
-        add(call([this] { countAnimals(true); }));
-        add(wait(2.0 + kCountStagger * question.leaveCount));
-        add(call(second));
-        add(wait(3.0));
-        add(voice("g32_voice_question_3.mp3"));
-        add(wait(2.0));
+        script.call([this] { stand(); });
+        teachCount("g32_voice_question_1.mp3", false, question.totalCount);
+        script.call([this] { popNumber(false); });
+        script.wait(3.0);
+        script.call(jump);
+        script.wait(3.0);
+        teachCount("g32_voice_question_2.mp3", true, question.leaveCount);
+        script.call(second);
     }
-    add(call([this] { rearm(); }));
-    runAction(Sequence::create(steps));
+    script.wait(3.0);
+    script.voice("g32_voice_question_3.mp3");
+    script.wait(2.0);
+    script.call([this] { rearm(); });
+    script.run();
 }
 
 void G32Layer::sailIn() {
@@ -275,54 +243,31 @@ void G32Layer::jumpOff(int index, float wait, bool fadeAfter) {
 }
 
 void G32Layer::popNumber(bool second) {
-    engine::LabelAtlas* label = second ? subtrahendLabel : minuendLabel;
-    engine::LabelAtlas* sign = second ? equalsLabel : minusLabel;
     engine::Size size = bubble->getContentSize();
     Vec2 centre(size.width / 2, size.height / 2);
-    label->stopAllActions();
-    label->setPosition(centre + (second ? Vec2(200.f, -220.f) : Vec2(-320.f, -220.f)));
-    label->setOpacity(0);
-    label->setString(std::to_string(second ? question.leaveCount : question.totalCount));
-    Vec2 place = centre + (second ? Vec2(0.f, 0.f) : Vec2(-160.f, 0.f));
-    label->runAction(Sequence::create(
-        engine::Spawn::create(engine::EaseBackOut::create(engine::ScaleTo::create(0.4f, 1.5f)),
-                              engine::FadeIn::create(0.4f)),
-        DelayTime::create(0.1f),
-        engine::Spawn::create(engine::EaseOut::create(engine::MoveTo::create(0.5f, place), 4.f),
-                              engine::ScaleTo::create(0.5f, 0.75f)),
-        DelayTime::create(0.1f), engine::EaseBackIn::create(engine::ScaleTo::create(0.2f, 0.5f)),
-        CallFunc::create([this, sign, second] {
-            sign->runAction(engine::FadeIn::create(0.5f));
-            animalFloe->removeChildByName(second ? "rightTip" : "leftTip");
-        })));
+    popEquationNumber(second ? subtrahendLabel : minuendLabel, second ? equalsLabel : minusLabel,
+                      centre + (second ? Vec2(200.f, -220.f) : Vec2(-320.f, -220.f)),
+                      centre + (second ? Vec2(0.f, 0.f) : Vec2(-160.f, 0.f)),
+                      second ? question.leaveCount : question.totalCount, 0.5f,
+                      [this, second] { animalFloe->removeChildByName(second ? "rightTip" : "leftTip"); });
 }
 
 void G32Layer::showTip(bool right) {
-    engine::Sprite* tip = contentPicture(right ? "g32_right_0.png" : "g32_left_0.png");
-    tip->setPosition(right ? Vec2(386.f, -50.f) : Vec2(-170.f, -20.f));
-    tip->setScale(right ? 0.5f : 0.6f);
-    tip->setName(right ? "rightTip" : "leftTip");
-    animalFloe->addChild(tip, right ? 10 : 0);
+    addTip(animalFloe, right ? "g32_right_0.png" : "g32_left_0.png", right ? "rightTip" : "leftTip",
+           right ? Vec2(386.f, -50.f) : Vec2(-170.f, -20.f), right ? 0.5f : 0.6f, right ? 10 : 0);
 }
 
 void G32Layer::countAnimals(bool jumpers) {
-    if (!countingHand) return;
-    engine::SkeletonAnimation* counting = countingHand;
     int count = jumpers ? std::min(question.leaveCount, question.totalCount) : question.totalCount;
-    for (int i = 0; i < count; ++i) {
-        engine::SkeletonAnimation* animal = animals[static_cast<std::size_t>(i)];
-        animal->runAction(Sequence::create(
-            DelayTime::create(static_cast<float>(kCountStagger * i)), CallFunc::create([counting, animal, jumpers] {
-                counting->setVisible(true);
-                counting->setPosition(animal->getPosition() + Vec2(50.f, -50.f));
-                counting->setAnimation(0, "click", false);
-                if (jumpers) {
-                    animal->setAnimation(0, "click1", false);
-                    animal->addAnimation(0, "down0", true);
-                }
-            }),
-            DelayTime::create(0.5f), CallFunc::create([counting] { counting->setVisible(false); })));
+    std::function<void(engine::SkeletonAnimation*)> sits;
+    if (jumpers) {
+        sits = [](engine::SkeletonAnimation* animal) {
+            animal->setAnimation(0, "click1", false);
+            animal->addAnimation(0, "down0", true);
+        };
     }
+    countWithHand(countingHand, {animals.begin(), animals.begin() + std::clamp(count, 0, 12)},
+                  [](engine::SkeletonAnimation* animal, int) { return animal->getPosition(); }, sits);
 }
 
 void G32Layer::showAnswerPanel(bool show) {
@@ -378,17 +323,9 @@ void G32Layer::animalsOnFloePlay(const char* reaction) {
 }
 
 void G32Layer::answered(Node* button, bool right) {
-    if (right) {
-        playFeedback(gamePath("audio/true5.mp3"));
-        scoreDecidingAnswer(true);
-        animalsOnFloePlay("happy0");
-    } else {
-        playFeedback(gamePath("audio/false2.mp3"));
-        playWrongVoices("g32", question.difference);
-        if (button) button->runAction(engine::TintTo::create(0.1f, 128, 128, 128));
-        scoreDecidingAnswer(false);
-        animalsOnFloePlay("cry0");
-    }
+    answerFeedback(button, right, "g32", question.difference);
+    scoreDecidingAnswer(right);
+    animalsOnFloePlay(right ? "happy0" : "cry0");
     flyRightAnswer({answerButtons.begin(), answerButtons.end()}, bubble, Vec2(468.f, 134.f), 1.f);
     runAction(Sequence::create(DelayTime::create(5.f), CallFunc::create([this] { clearFloe(); }),
                                DelayTime::create(3.f), CallFunc::create([this] { endOfRound(); })));
@@ -418,7 +355,5 @@ void G32Layer::figureTapped(Node* figure) {
 }
 
 void G32Layer::teachingSkipped() {
-    if (!countingHand) return;
-    countingHand->stopAllActions();
-    countingHand->setVisible(false);
+    hideHand(countingHand);
 }

@@ -1,8 +1,8 @@
-#include "games/G21Arithmetic/G21Data.h"
+#include "games/AnswerPanel/BoatQuestion.h"
 
 #include "games/AnswerPanel/GroupSlotTable.h"
 
-namespace g21 {
+namespace boatgame {
 
 bool questionFromFields(const std::vector<int>& fields, Question& out, std::string& fault) {
     if (fields.size() < kVariantFields) {
@@ -22,4 +22,4 @@ bool questionFromFields(const std::vector<int>& fields, Question& out, std::stri
     return true;
 }
 
-}  // namespace g21
+}  // namespace boatgame
