@@ -178,6 +178,31 @@ engine::SkeletonAnimation* ChoiceGameLayer::addNpc(const std::string& json, cons
     return npc;
 }
 
+engine::Sprite* ChoiceGameLayer::addTappableItem(const std::string& path, const Vec2& at, int z, uint8_t opacity,
+                                                 const std::string& name, int tag, const std::string& buttonName,
+                                                 bool gray, TouchHandler onTap) {
+    engine::Sprite* item = engine::Sprite::create(path);
+    if (!item) item = engine::Sprite::create();
+    item->setScale(0.5f);
+    item->setPosition(at);
+    item->setOpacity(opacity);
+    if (!name.empty()) item->setName(name);
+    playArea->addChild(item, z);
+    itemSprites.push_back(item);
+    engine::ui::Button* blank = engine::ui::Button::create(res("picture/blank.png"));
+    if (blank) {
+        const engine::Size& size = item->getContentSize();
+        blank->setPosition(Vec2(size.width / 2, size.height / 2));
+        if (gray) blank->setColor(engine::Color3B(100, 100, 100));
+        blank->setTag(tag);
+        blank->setName(buttonName);
+        blank->addTouchEventListener(std::move(onTap));
+        item->addChild(blank);
+    }
+    blankButtons.push_back(blank);
+    return item;
+}
+
 unsigned ChoiceGameLayer::sound(const std::string& path, bool force) {
     return AudioGlobal::getInstance()->playEffect(path, false, force);
 }

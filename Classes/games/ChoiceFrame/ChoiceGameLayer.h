@@ -12,6 +12,7 @@
 
 namespace engine {
 class FiniteTimeAction;
+class LabelAtlas;
 class Layer;
 class Node;
 class SkeletonAnimation;
@@ -56,6 +57,11 @@ public:
     bool isTouchEnabled() const { return touchEnabled; }
     bool isFinished() const { return finished; }
     const std::vector<int>& getPictureOrder() const { return pictureOrder; }
+    /// The round's tappable items and their blank buttons (null where a picture is missing).
+    const std::vector<engine::Sprite*>& getItems() const { return itemSprites; }
+    const std::vector<engine::ui::Button*>& getBlankButtons() const { return blankButtons; }
+    /// The number boards of play type 2.
+    const std::vector<engine::ui::Button*>& getAnswerBoards() const { return answerBoards; }
 
     /// The distinct draw of the round's picture order, on the game's generator.
     void ranLuobo(int n);
@@ -166,6 +172,16 @@ protected:
     /// (1224, 0) to `stand` after 0.5 s, at z 1200 of the play area; null when it is missing.
     engine::SkeletonAnimation* addNpc(const std::string& json, const std::string& atlas, const engine::Vec2& stand);
 
+    using TouchHandler = engine::ui::Widget::ccWidgetTouchCallback;
+    /// A tappable item at `at`, z `z` of the play area: the picture `path` (an empty sprite when
+    /// it is missing) at scale 0.5 with `opacity` and `name` (none when empty), and over it the
+    /// round's blank button (grayed when `gray`) with `tag` and `buttonName`, sending its touches
+    /// to `onTap`. The item goes to the back of `itemSprites`, the button (null when its picture
+    /// is missing) to the back of `blankButtons`.
+    engine::Sprite* addTappableItem(const std::string& path, const engine::Vec2& at, int z, uint8_t opacity,
+                                    const std::string& name, int tag, const std::string& buttonName, bool gray,
+                                    TouchHandler onTap);
+
     /// Plays a voice or sound (`force`: even with effects switched off).
     static unsigned sound(const std::string& path, bool force);
 
@@ -185,6 +201,10 @@ protected:
     bool itemTapFree = true;
     std::vector<int> pictureOrder;
     std::string roundFile;  // the round file read last
+    std::vector<engine::Sprite*> itemSprites;
+    std::vector<engine::ui::Button*> blankButtons;
+    std::vector<engine::ui::Button*> answerBoards;
+    std::vector<engine::LabelAtlas*> answerLabels;
     StarLayer1* starBar = nullptr;
     engine::ui::Button* skipButton = nullptr;
     bool finished = false;

@@ -169,24 +169,9 @@ void InsideAndOutsideLayer::addUI() {
 }
 
 void InsideAndOutsideLayer::addItem(int pictureNumber, int tag, const Vec2& at, const char* name) {
-    engine::Sprite* item = engine::Sprite::create(itemPicture(pictureNumber));
-    if (!item) item = engine::Sprite::create();
-    item->setScale(0.5f);
-    item->setPosition(at);
-    if (name) item->setName(name);
-    playArea->addChild(item, 11);
-    itemSprites.push_back(item);
-    engine::ui::Button* blank = engine::ui::Button::create(res("picture/blank.png"));
-    if (blank) {
-        const engine::Size& size = item->getContentSize();
-        blank->setPosition(Vec2(size.width / 2, size.height / 2));
-        blank->setColor(engine::Color3B(100, 100, 100));
-        blank->setTag(tag);
-        blank->setName(format("itemButton%d", tag));
-        blank->addTouchEventListener([this](engine::Ref* s, TouchType t) { animalBlankClicked(s, t); });
-        item->addChild(blank);
-    }
-    blankButtons.push_back(blank);
+    engine::Sprite* item =
+        addTappableItem(itemPicture(pictureNumber), at, 11, 255, name ? name : "", tag, format("itemButton%d", tag), true,
+                        [this](engine::Ref* s, TouchType t) { animalBlankClicked(s, t); });
     // Items of play type 1 carry their number; counters carry nothing.
     if (keys.playType == 1) item->setTag(tag);
 }

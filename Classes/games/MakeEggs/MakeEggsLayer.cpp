@@ -238,26 +238,9 @@ bool MakeEggsLayer::addNextUI(std::string&) {
                  res(format("spine/g24_p%d_ani_npc_%d.atlas.txt", 1, roundNumber)), kNpcStand);
 
     for (int i = 0; i < eggCount; ++i) {
-        engine::Sprite* egg = engine::Sprite::create(eggPicture(i));
-        if (!egg) egg = engine::Sprite::create();
-        egg->setScale(0.5f);
-        egg->setPosition(Vec2(eggStartX(i, teaching), kRowY));
-        egg->setOpacity(0);
-        egg->setName(format("egg%d", i));
-        playArea->addChild(egg, 5);
-        eggs.push_back(egg);
-
-        engine::ui::Button* blank = engine::ui::Button::create(res("picture/blank.png"));
-        if (blank) {
-            const engine::Size& size = egg->getContentSize();
-            blank->setPosition(Vec2(size.width / 2, size.height / 2));
-            blank->setTag(i);
-            blank->setName(format("eggButton%d", i));
-            blank->addTouchEventListener([this](engine::Ref* s, TouchType t) { animalBlankClicked(s, t); });
-            egg->addChild(blank);
-        }
-        blankButtons.push_back(blank);
-
+        engine::Sprite* egg =
+            addTappableItem(eggPicture(i), Vec2(eggStartX(i, teaching), kRowY), 5, 0, format("egg%d", i), i,
+                            format("eggButton%d", i), false, [this](engine::Ref* s, TouchType t) { animalBlankClicked(s, t); });
         egg->runAction(engine::Spawn::create(
             engine::MoveTo::create(4.5f, Vec2(eggEndX(i, teaching), kRowY)),
             engine::Sequence::create(engine::DelayTime::create(0.5f), engine::RotateTo::create(4.0f, -2880.f),
@@ -267,12 +250,12 @@ bool MakeEggsLayer::addNextUI(std::string&) {
     if (teaching) {
         const float reveal[kTeachingPlaces] = {0.8f, 1.9f, 3.0f};
         for (int i = 0; i < eggCount && i < kTeachingPlaces; ++i) {
-            engine::Sprite* egg = eggs[i];
+            engine::Sprite* egg = itemSprites[i];
             after(reveal[i], [egg] { egg->setOpacity(255); });
         }
     } else {
         for (int i = 0; i < kScoredPlaces; ++i) {
-            engine::Sprite* egg = i < eggCount ? eggs[i] : nullptr;
+            engine::Sprite* egg = i < eggCount ? itemSprites[i] : nullptr;
             after(0.6f + 0.7f * i, [this, egg] {
                 sound(res("music/sound_game_egg_walk.mp3"), false);
                 if (egg) egg->setOpacity(255);
@@ -448,8 +431,8 @@ void MakeEggsLayer::titleDisappear() {
             engine::Sequence::create(engine::DelayTime::create(1.0f), engine::FadeOut::create(1.0f)));
     if (npc) npc->runAction(engine::MoveTo::create(0.5f, kNpcStart));
     if (keys.playType == 1 && tappedButton && tappedButton->getTag() == rightItem && rightItem >= 0 &&
-        rightItem < static_cast<int>(eggs.size()))
-        eggs[rightItem]->runAction(engine::MoveTo::create(0.5f, Vec2(1024.f + 200.f, 100.f)));
+        rightItem < static_cast<int>(itemSprites.size()))
+        itemSprites[rightItem]->runAction(engine::MoveTo::create(0.5f, Vec2(1024.f + 200.f, 100.f)));
 }
 
 void MakeEggsLayer::someoneToBeAngry() {
@@ -492,8 +475,8 @@ void MakeEggsLayer::shadowDisppear() {
 // --- The teaching hand -----------------------------------------------------------------------
 
 void MakeEggsLayer::placeHandAt(int eggIndex) {
-    if (!teachingHand || eggIndex < 0 || eggIndex >= static_cast<int>(eggs.size())) return;
-    teachingHand->setPosition(eggs[eggIndex]->getPosition() + kHandOffset);
+    if (!teachingHand || eggIndex < 0 || eggIndex >= static_cast<int>(itemSprites.size())) return;
+    teachingHand->setPosition(itemSprites[eggIndex]->getPosition() + kHandOffset);
 }
 
 void MakeEggsLayer::addHand() {
@@ -518,8 +501,8 @@ void MakeEggsLayer::handClick() {
 void MakeEggsLayer::teachingTap(int tag) {
     if (teachStep >= static_cast<int>(teachOrder.size()) || tag != teachOrder[teachStep]) return;
     ++teachStep;
-    if (tag >= 0 && tag < static_cast<int>(eggs.size()))
-        eggs[tag]->runAction(engine::JumpBy::create(0.8f, Vec2(0.f, 0.f), 70.f, 2));
+    if (tag >= 0 && tag < static_cast<int>(itemSprites.size()))
+        itemSprites[tag]->runAction(engine::JumpBy::create(0.8f, Vec2(0.f, 0.f), 70.f, 2));
     if (npc) {
         npc->setAnimation(0, "happy", false);
         npc->addAnimation(0, "std", true);
@@ -605,7 +588,7 @@ void MakeEggsLayer::animalBlankClicked(engine::Ref* sender, TouchType type) {
     if (tag >= kUntouchTagOffset) {
         const int index = tag - kUntouchTagOffset;
         sound(res("music/sound_pet_eggtouch_1.mp3"), false);
-        if (index >= 0 && index < static_cast<int>(eggs.size())) eggs[index]->runAction(wobbleAction(10.f));
+        if (index >= 0 && index < static_cast<int>(itemSprites.size())) itemSprites[index]->runAction(wobbleAction(10.f));
         return;
     }
     if (tag == rightItem)
@@ -615,14 +598,14 @@ void MakeEggsLayer::animalBlankClicked(engine::Ref* sender, TouchType type) {
 }
 
 void MakeEggsLayer::itemReaction(int index) {
-    if (index < 0 || index >= static_cast<int>(eggs.size())) return;
+    if (index < 0 || index >= static_cast<int>(itemSprites.size())) return;
     const std::string music = Global::getInstance()->getCurMonthStr() + "/MakeEggs/music/";
     if (getRandNum(2) == 0) {
         sound(music + "sound_pet_eggtouch_1.mp3", false);
-        reactOnce(eggs[index], engine::JumpBy::create(0.6f, Vec2(0.f, 0.f), 40.f, 2));
+        reactOnce(itemSprites[index], engine::JumpBy::create(0.6f, Vec2(0.f, 0.f), 40.f, 2));
     } else {
         sound(music + "sound_pet_eggtouch_2.mp3", false);
-        reactOnce(eggs[index], squashAction());
+        reactOnce(itemSprites[index], squashAction());
     }
 }
 
@@ -631,8 +614,8 @@ void MakeEggsLayer::answerRight(engine::ui::Button*) {
     sound(res("music/sound_game_answercorrect.mp3"), false);
     sound(voice("correct_1"), false);
     countRight();
-    if (rightItem >= 0 && rightItem < static_cast<int>(eggs.size())) {
-        engine::Sprite* egg = eggs[rightItem];
+    if (rightItem >= 0 && rightItem < static_cast<int>(itemSprites.size())) {
+        engine::Sprite* egg = itemSprites[rightItem];
         egg->setLocalZOrder(5000);
         const Vec2 target = npc ? npc->getPosition() : kNpcStand;
         egg->runAction(engine::Sequence::create(
@@ -653,9 +636,9 @@ void MakeEggsLayer::answerWrong(engine::ui::Button* button) {
     sound(res("music/sound_game_answerwrong.mp3"), false);
     sound(voice("wrong_1"), true);
     const int index = button->getTag();
-    if (index >= 0 && index < static_cast<int>(eggs.size())) {
-        eggs[index]->setColor(engine::Color3B(155, 155, 155));
-        eggs[index]->runAction(wobbleAction(10.f));
+    if (index >= 0 && index < static_cast<int>(itemSprites.size())) {
+        itemSprites[index]->setColor(engine::Color3B(155, 155, 155));
+        itemSprites[index]->runAction(wobbleAction(10.f));
     }
     if (npc) npc->setAnimation(0, "cry", true);
     closeAnsweredRound(2.0f);
@@ -702,9 +685,9 @@ void MakeEggsLayer::disappearScene() {
     for (engine::Sprite* point : pointPictures)
         if (point) point->setOpacity(0);
     const bool keepRight = keys.playType == 1 && tappedButton && tappedButton->getTag() == rightItem;
-    for (int i = 0; i < static_cast<int>(eggs.size()); ++i) {
+    for (int i = 0; i < static_cast<int>(itemSprites.size()); ++i) {
         if (keepRight && i == rightItem) continue;
-        eggs[i]->runAction(engine::Spawn::create(engine::MoveBy::create(2.0f, Vec2(-1100.f, 0.f)),
+        itemSprites[i]->runAction(engine::Spawn::create(engine::MoveBy::create(2.0f, Vec2(-1100.f, 0.f)),
                                                  engine::RotateTo::create(2.0f, -2880.f)));
     }
     shadowDisppear();
@@ -714,7 +697,7 @@ void MakeEggsLayer::disappearScene() {
 }
 
 void MakeEggsLayer::clearRound() {
-    for (engine::Sprite* egg : eggs) {
+    for (engine::Sprite* egg : itemSprites) {
         egg->removeFromParent();
         engine::log("移除动画");
     }
@@ -724,7 +707,7 @@ void MakeEggsLayer::clearRound() {
     }
     if (npc) npc->removeFromParent();
     npc = nullptr;
-    eggs.clear();
+    itemSprites.clear();
     blankButtons.clear();
     shadows.clear();
     data = choice::RoundData();

@@ -182,27 +182,9 @@ bool UpAndDownLayer::addNextUI(std::string&) {
     npc = addNpc(res(format("spine/g24_p%d_ani_npc_%d.json", 1, roundNumber)),
                  res(format("spine/g24_p%d_ani_npc_%d.atlas.txt", 1, roundNumber)), kNpcStand);
 
-    for (int i = 0; i < itemCount; ++i) {
-        engine::Sprite* item = engine::Sprite::create(itemPicture(i));
-        if (!item) item = engine::Sprite::create();
-        item->setScale(0.5f);
-        item->setPosition(itemPosition(i));
-        item->setOpacity(0);
-        item->setName(format("item%d", i));
-        playArea->addChild(item, 55 - i);
-        itemSprites.push_back(item);
-        engine::ui::Button* blank = engine::ui::Button::create(res("picture/blank.png"));
-        if (blank) {
-            const engine::Size& size = item->getContentSize();
-            blank->setPosition(Vec2(size.width / 2, size.height / 2));
-            blank->setColor(engine::Color3B(100, 100, 100));
-            blank->setTag(i);
-            blank->setName(format("itemButton%d", i));
-            blank->addTouchEventListener([this](engine::Ref* s, TouchType t) { animalBlankClicked(s, t); });
-            item->addChild(blank);
-        }
-        blankButtons.push_back(blank);
-    }
+    for (int i = 0; i < itemCount; ++i)
+        addTappableItem(itemPicture(i), itemPosition(i), 55 - i, 0, format("item%d", i), i, format("itemButton%d", i),
+                        true, [this](engine::Ref* s, TouchType t) { animalBlankClicked(s, t); });
     // The column shows from the bottom up, one item every 0.7 s.
     for (int step = 0; step < kRows; ++step) {
         const int index = kRows - 1 - step;
