@@ -6,6 +6,7 @@
 #include "engine/Actions.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
+#include "engine/LabelAtlas.h"
 #include "engine/Layer.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
@@ -201,6 +202,35 @@ engine::Sprite* ChoiceGameLayer::addTappableItem(const std::string& path, const 
     }
     blankButtons.push_back(blank);
     return item;
+}
+
+engine::ui::Button* ChoiceGameLayer::addAnswerBoard(engine::Node* parent, const BoardLook& look, int index, int value,
+                                                    const Vec2& at, TouchHandler onTap) {
+    engine::ui::Button* board = engine::ui::Button::create(look.picture);
+    if (!board) return nullptr;
+    board->setScale(look.scale);
+    board->setPosition(at);
+    board->setTag(value + kBoardTagOffset);
+    board->setName(choice::format("answerBoard%d", index));
+    board->addTouchEventListener(std::move(onTap));
+    parent->addChild(board);
+    engine::LabelAtlas* label = engine::LabelAtlas::create(choice::format("%d", value), look.digits, look.glyphWidth,
+                                                           look.glyphHeight, look.firstGlyph);
+    if (label) {
+        const engine::Size& size = board->getContentSize();
+        label->setPosition(Vec2(size.width / look.labelShare + look.labelShift, size.height / look.labelShare));
+        board->addChild(label);
+    }
+    answerBoards.push_back(board);
+    answerLabels.push_back(label);
+    return board;
+}
+
+void ChoiceGameLayer::showBoardAnswers(const std::vector<int>& answer) {
+    for (std::size_t i = 0; i < answerBoards.size() && i < answer.size(); ++i) {
+        if (answerLabels[i]) answerLabels[i]->setString(choice::format("%d", answer[i]));
+        answerBoards[i]->setTag(answer[i] + kBoardTagOffset);
+    }
 }
 
 unsigned ChoiceGameLayer::sound(const std::string& path, bool force) {

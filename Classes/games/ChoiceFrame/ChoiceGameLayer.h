@@ -182,6 +182,27 @@ protected:
                                     const std::string& name, int tag, const std::string& buttonName, bool gray,
                                     TouchHandler onTap);
 
+    /// How a game's number boards look.
+    struct BoardLook {
+        std::string picture;  // the board
+        std::string digits;   // the number strip of its label
+        int glyphWidth;
+        int glyphHeight;
+        char firstGlyph;
+        float scale;
+        /// The label stands at (width / labelShare + labelShift, height / labelShare) of the board.
+        float labelShare;
+        float labelShift;
+    };
+    /// The number board `index` showing `value` at `at` under `parent`: tag value +
+    /// kBoardTagOffset, name "answerBoard<index>", touches to `onTap`. It goes to the back of
+    /// `answerBoards` and its label (null when missing) to the back of `answerLabels`; null and
+    /// nothing kept when the board's picture is missing.
+    engine::ui::Button* addAnswerBoard(engine::Node* parent, const BoardLook& look, int index, int value,
+                                       const engine::Vec2& at, TouchHandler onTap);
+    /// The round's answers on the boards: each board's label and tag take its answer.
+    void showBoardAnswers(const std::vector<int>& answer);
+
     /// Plays a voice or sound (`force`: even with effects switched off).
     static unsigned sound(const std::string& path, bool force);
 

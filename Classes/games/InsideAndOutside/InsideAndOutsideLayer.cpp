@@ -3,7 +3,6 @@
 #include "Utilities/Global.h"
 #include "engine/Actions.h"
 #include "engine/FileUtils.h"
-#include "engine/LabelAtlas.h"
 #include "engine/Layer.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
@@ -140,25 +139,11 @@ void InsideAndOutsideLayer::addUI() {
         questionBoard->setCascadeColorEnabled(true);
     }
     if (keys.playType == 2 && machineFront) {
-        for (int i = 0; i < static_cast<int>(round.answer.size()) && i < 3; ++i) {
-            engine::ui::Button* board = engine::ui::Button::create(picture("board_1", keys.pictureSet));
-            if (!board) continue;
-            board->setPosition(Vec2(250.f + 260.f * i, 150.f));
-            board->setTag(round.answer[i] + kBoardTagOffset);
-            board->setName(format("answerBoard%d", i));
-            board->addTouchEventListener([this](engine::Ref* s, TouchType t) { choiceClicked(s, t); });
-            machineFront->addChild(board);
-            engine::LabelAtlas* label =
-                engine::LabelAtlas::create(format("%d", round.answer[i]), picture("num_1"), 130, 134, '0');
-            if (label) {
-                const engine::Size& size = board->getContentSize();
-                label->setPosition(Vec2(size.width / 4 - 10.f, size.height / 4));
-                board->addChild(label);
-            }
-            engine::log("yyy");
-            answerBoards.push_back(board);
-            answerLabels.push_back(label);
-        }
+        const BoardLook look{picture("board_1", keys.pictureSet), picture("num_1"), 130, 134, '0', 1.f, 4.f, -10.f};
+        for (int i = 0; i < static_cast<int>(round.answer.size()) && i < 3; ++i)
+            if (addAnswerBoard(machineFront, look, i, round.answer[i], Vec2(250.f + 260.f * i, 150.f),
+                               [this](engine::Ref* s, TouchType t) { choiceClicked(s, t); }))
+                engine::log("yyy");
     }
     if (questionBoard) {
         const engine::Size& size = questionBoard->getContentSize();
@@ -321,11 +306,7 @@ void InsideAndOutsideLayer::titleDisappear() {
 }
 
 void InsideAndOutsideLayer::answersRemoveUp() {
-    if (keys.playType != 2) return;
-    for (std::size_t i = 0; i < answerBoards.size() && i < round.answer.size(); ++i) {
-        if (answerLabels[i]) answerLabels[i]->setString(format("%d", round.answer[i]));
-        answerBoards[i]->setTag(round.answer[i] + kBoardTagOffset);
-    }
+    if (keys.playType == 2) showBoardAnswers(round.answer);
 }
 
 // --- Touches ---------------------------------------------------------------------------------

@@ -7,7 +7,6 @@
 #include "Utilities/Global.h"
 #include "engine/Actions.h"
 #include "engine/FileUtils.h"
-#include "engine/LabelAtlas.h"
 #include "engine/Layer.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
@@ -186,25 +185,12 @@ void MakeEggsLayer::addUI() {
 
     if (keys.playType == 2) {
         static const float kTilt[3] = {-15.f, 5.f, -12.f};
+        const BoardLook look{picture("board_1"), picture("num_1"), 100, 139, '1', 0.5f, 4.f, 10.f};
         for (int i = 0; i < 3; ++i) {
-            engine::ui::Button* board = engine::ui::Button::create(picture("board_1"));
+            engine::ui::Button* board = addAnswerBoard(playArea, look, i, data.answer[i], boardHome(i),
+                                                       [this](engine::Ref* s, TouchType t) { choiceClicked(s, t); });
             if (!board) continue;
-            board->setScale(0.5f);
-            board->setPosition(boardHome(i));
             board->setRotation(kTilt[i]);
-            board->setTag(data.answer[i] + kBoardTagOffset);
-            board->setName(format("answerBoard%d", i));
-            board->addTouchEventListener([this](engine::Ref* s, TouchType t) { choiceClicked(s, t); });
-            playArea->addChild(board);
-            engine::LabelAtlas* label =
-                engine::LabelAtlas::create(std::to_string(data.answer[i]), picture("num_1"), 100, 139, '1');
-            if (label) {
-                const engine::Size& size = board->getContentSize();
-                label->setPosition(Vec2(size.width / 4 + 10.f, size.height / 4));
-                board->addChild(label);
-            }
-            answerBoards.push_back(board);
-            answerLabels.push_back(label);
             engine::log("yyy");
         }
     }
@@ -442,13 +428,11 @@ void MakeEggsLayer::someoneToBeAngry() {
 
 void MakeEggsLayer::answersRemoveUp() {
     if (keys.playType != 2) return;
-    for (std::size_t i = 0; i < answerBoards.size() && i < 3; ++i) {
-        if (answerLabels[i]) answerLabels[i]->setString(std::to_string(data.answer[i]));
-        answerBoards[i]->setTag(data.answer[i] + kBoardTagOffset);
-        if (teachingDone)
-            answerBoards[i]->runAction(
-                engine::EaseBackOut::create(engine::MoveTo::create(2.0f, boardShown(static_cast<int>(i)))));
-    }
+    showBoardAnswers(data.answer);
+    if (!teachingDone) return;
+    for (std::size_t i = 0; i < answerBoards.size(); ++i)
+        answerBoards[i]->runAction(
+            engine::EaseBackOut::create(engine::MoveTo::create(2.0f, boardShown(static_cast<int>(i)))));
 }
 
 void MakeEggsLayer::answersRemoveDown() {

@@ -6,7 +6,6 @@
 #include "Utilities/Global.h"
 #include "engine/Actions.h"
 #include "engine/FileUtils.h"
-#include "engine/LabelAtlas.h"
 #include "engine/Layer.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
@@ -148,25 +147,10 @@ void UpAndDownLayer::addUI() {
     if (keys.playType == 2) {
         // The boards of the first file read; there are places for three.
         boardCount = std::min(static_cast<int>(data.answer.size()), 3);
-        for (int i = 0; i < boardCount; ++i) {
-            engine::ui::Button* board = engine::ui::Button::create(picture("board_1", keys.pictureSet));
-            if (!board) continue;
-            board->setScale(0.5f);
-            board->setPosition(Vec2(150.f, 120.f + 200.f * i));
-            board->setTag(data.answer[i] + kBoardTagOffset);
-            board->setName(format("answerBoard%d", i));
-            board->addTouchEventListener([this](engine::Ref* s, TouchType t) { choiceClicked(s, t); });
-            playArea->addChild(board);
-            engine::LabelAtlas* label =
-                engine::LabelAtlas::create(format("%d", data.answer[i]), picture("num_1"), 100, 139, '0');
-            if (label) {
-                const engine::Size& size = board->getContentSize();
-                label->setPosition(Vec2(size.width / 3 + 20.f, size.height / 3));
-                board->addChild(label);
-            }
-            answerBoards.push_back(board);
-            answerLabels.push_back(label);
-        }
+        const BoardLook look{picture("board_1", keys.pictureSet), picture("num_1"), 100, 139, '0', 0.5f, 3.f, 20.f};
+        for (int i = 0; i < boardCount; ++i)
+            addAnswerBoard(playArea, look, i, data.answer[i], Vec2(150.f, 120.f + 200.f * i),
+                           [this](engine::Ref* s, TouchType t) { choiceClicked(s, t); });
     }
     if (!teachingDone) addSkipButton();
 }
@@ -328,11 +312,7 @@ void UpAndDownLayer::titleDisappear() {
 }
 
 void UpAndDownLayer::answersRemoveUp() {
-    if (keys.playType != 2) return;
-    for (std::size_t i = 0; i < answerBoards.size() && i < data.answer.size(); ++i) {
-        if (answerLabels[i]) answerLabels[i]->setString(format("%d", data.answer[i]));
-        answerBoards[i]->setTag(data.answer[i] + kBoardTagOffset);
-    }
+    if (keys.playType == 2) showBoardAnswers(data.answer);
 }
 
 void UpAndDownLayer::someoneToBeAngry() {
