@@ -351,15 +351,8 @@ void BigChoiceLayer::way2Title2Disappear() {
 }
 
 void BigChoiceLayer::choiceClicked(engine::Ref* sender, TouchType type) {
-    auto* button = dynamic_cast<engine::ui::Button*>(sender);
-    tappedButton = button;
-    if (!button || !touchEnabled || finished) return;
-    if (type == TouchType::BEGAN) {
-        engine::log("choice Touch Down");
-        return;
-    }
-    logTouchKind(type);
-    if (type != TouchType::ENDED) return;
+    engine::ui::Button* button = endedBoardTap(sender, type);
+    if (!button) return;
     engine::log("值值值 %d  %d", expectedAnswer, button->getTag() - 39);
     setNotTouch();
     if (button->getTag() - kAnswerTagBase == expectedAnswer) {

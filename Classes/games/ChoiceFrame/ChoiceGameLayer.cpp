@@ -362,6 +362,42 @@ void ChoiceGameLayer::frontBackClick(engine::Ref* sender, TouchType type) {
         logTouchKind(type);
 }
 
+engine::ui::Button* ChoiceGameLayer::beganItemTap(engine::Ref* sender, TouchType type) {
+    if (type != TouchType::BEGAN) {
+        logTouchKind(type);
+        return nullptr;
+    }
+    engine::log("animalBlankClicked Touch Down");
+    return dynamic_cast<engine::ui::Button*>(sender);
+}
+
+engine::ui::Button* ChoiceGameLayer::endedBoardTap(engine::Ref* sender, TouchType type) {
+    auto* board = dynamic_cast<engine::ui::Button*>(sender);
+    tappedButton = board;
+    if (!touchEnabled || finished || !board) return nullptr;
+    if (type == TouchType::BEGAN) {
+        engine::log("choice Touch Down");
+        return nullptr;
+    }
+    logTouchKind(type);
+    return type == TouchType::ENDED ? board : nullptr;
+}
+
+void ChoiceGameLayer::askFor(int answer) {
+    expectedAnswer = answer;
+    engine::log("frontNums  %d", expectedAnswer);
+}
+
+void ChoiceGameLayer::blinkSign(engine::Node* board, const std::string& path, uint8_t on) {
+    engine::Sprite* sign = engine::Sprite::create(path);
+    if (!sign) return;
+    const engine::Size& size = board->getContentSize();
+    sign->setPosition(Vec2(size.width / 2, size.height / 2));
+    sign->setOpacity(on);
+    board->addChild(sign);
+    sign->runAction(blinkAction(sign, on));
+}
+
 void ChoiceGameLayer::logTouchKind(TouchType type) {
     switch (type) {
         case TouchType::MOVED: engine::log("Touch Moved"); break;

@@ -150,6 +150,17 @@ protected:
     void frontBackClick(engine::Ref* sender, engine::ui::Widget::TouchEventType type);
     /// The skip button's handler (acts on touch began).
     void skipTeachBtnClick(engine::Ref* sender, engine::ui::Widget::TouchEventType type);
+    /// The opening of the item handlers: a touch other than began is logged and gives null;
+    /// began logs the touch down and gives the tapped button (null when the sender is none).
+    static engine::ui::Button* beganItemTap(engine::Ref* sender, engine::ui::Widget::TouchEventType type);
+    /// The opening of the number board handlers: records the board as tapped and logs the touch;
+    /// gives the board when the touch ended while taps count, else null.
+    engine::ui::Button* endedBoardTap(engine::Ref* sender, engine::ui::Widget::TouchEventType type);
+    /// The number a play type 2 question asks for (logged).
+    void askFor(int answer);
+    /// The wrong sign on a tapped board: the picture `path` centred on it at opacity `on`,
+    /// blinking (nothing when the picture is missing).
+    static void blinkSign(engine::Node* board, const std::string& path, uint8_t on);
     /// Logs the moved, ended and cancelled kinds the way every handler does.
     static void logTouchKind(engine::ui::Widget::TouchEventType type);
     /// A skeleton or null, logging the file when it is missing.

@@ -193,8 +193,7 @@ bool InsideAndOutsideLayer::addNextUI(std::string&) {
 
     if (teachingDone) {
         after(1.0f, [this] {
-            expectedAnswer = round.pos[0];
-            engine::log("frontNums  %d", expectedAnswer);
+            askFor(round.pos[0]);
             titleAppear();
         });
         return true;
@@ -312,12 +311,7 @@ void InsideAndOutsideLayer::answersRemoveUp() {
 // --- Touches ---------------------------------------------------------------------------------
 
 void InsideAndOutsideLayer::animalBlankClicked(engine::Ref* sender, TouchType type) {
-    if (type != TouchType::BEGAN) {
-        logTouchKind(type);
-        return;
-    }
-    engine::log("animalBlankClicked Touch Down");
-    auto* button = dynamic_cast<engine::ui::Button*>(sender);
+    auto* button = beganItemTap(sender, type);
     if (!button || !teachingDone || !touchEnabled || finished) return;
     tappedButton = button;
     const int tag = button->getTag();
@@ -362,15 +356,8 @@ void InsideAndOutsideLayer::animalBlankClicked(engine::Ref* sender, TouchType ty
 }
 
 void InsideAndOutsideLayer::choiceClicked(engine::Ref* sender, TouchType type) {
-    auto* board = dynamic_cast<engine::ui::Button*>(sender);
-    tappedButton = board;
-    if (!touchEnabled || finished || !board) return;
-    if (type == TouchType::BEGAN) {
-        engine::log("choice Touch Down");
-        return;
-    }
-    logTouchKind(type);
-    if (type != TouchType::ENDED) return;
+    engine::ui::Button* board = endedBoardTap(sender, type);
+    if (!board) return;
     setNotTouch();
     if (board->getTag() - kBoardTagOffset == expectedAnswer) {
         engine::log("回答正确");
@@ -386,12 +373,7 @@ void InsideAndOutsideLayer::choiceClicked(engine::Ref* sender, TouchType type) {
     engine::log("回答错误");
     countWrong(0.f);
     sound(res("music/g26_sound_wrong.mp3"), false);
-    if (engine::Sprite* sign = engine::Sprite::create(picture("board_0"))) {
-        const engine::Size& size = board->getContentSize();
-        sign->setPosition(Vec2(size.width / 2, size.height / 2));
-        board->addChild(sign);
-        sign->runAction(blinkAction(sign, 255));
-    }
+    blinkSign(board, picture("board_0"), 255);
     roundEnd();
 }
 

@@ -285,7 +285,7 @@ bool MakeEggsLayer::addNextUI(std::string&) {
         titleAppear();
     } else {
         after(1.0f, [this] {
-            someoneToBeAngry();
+            askFor(data.pos[1]);
             titleAppear();
         });
     }
@@ -421,11 +421,6 @@ void MakeEggsLayer::titleDisappear() {
         itemSprites[rightItem]->runAction(engine::MoveTo::create(0.5f, Vec2(1024.f + 200.f, 100.f)));
 }
 
-void MakeEggsLayer::someoneToBeAngry() {
-    expectedAnswer = data.pos[1];
-    engine::log("frontNums  %d", expectedAnswer);
-}
-
 void MakeEggsLayer::answersRemoveUp() {
     if (keys.playType != 2) return;
     showBoardAnswers(data.answer);
@@ -547,12 +542,7 @@ void MakeEggsLayer::teachingTap(int tag) {
 // --- Touches ---------------------------------------------------------------------------------
 
 void MakeEggsLayer::animalBlankClicked(engine::Ref* sender, TouchType type) {
-    if (type != TouchType::BEGAN) {
-        logTouchKind(type);
-        return;
-    }
-    engine::log("animalBlankClicked Touch Down");
-    auto* button = dynamic_cast<engine::ui::Button*>(sender);
+    auto* button = beganItemTap(sender, type);
     if (!button || !touchEnabled || finished) return;
     if (!teachingDone) {
         tappedButton = button;
@@ -629,15 +619,8 @@ void MakeEggsLayer::answerWrong(engine::ui::Button* button) {
 }
 
 void MakeEggsLayer::choiceClicked(engine::Ref* sender, TouchType type) {
-    auto* board = dynamic_cast<engine::ui::Button*>(sender);
-    tappedButton = board;
-    if (!touchEnabled || finished || !board) return;
-    if (type == TouchType::BEGAN) {
-        engine::log("choice Touch Down");
-        return;
-    }
-    logTouchKind(type);
-    if (type != TouchType::ENDED) return;
+    engine::ui::Button* board = endedBoardTap(sender, type);
+    if (!board) return;
     setNotTouch();
     if (npc) npc->setAnimation(0, board->getTag() - kBoardTagOffset == expectedAnswer ? "happy" : "cry", true);
     if (board->getTag() - kBoardTagOffset == expectedAnswer) {
@@ -651,13 +634,7 @@ void MakeEggsLayer::choiceClicked(engine::Ref* sender, TouchType type) {
         countWrong(0.f);
         sound(res("music/sound_game_answerwrong.mp3"), false);
         sound(voice("wrong_2"), true);
-        engine::Sprite* sign = engine::Sprite::create(picture("board_0"));
-        if (sign) {
-            const engine::Size& size = board->getContentSize();
-            sign->setPosition(Vec2(size.width / 2, size.height / 2));
-            board->addChild(sign);
-            sign->runAction(blinkAction(sign, 255));
-        }
+        blinkSign(board, picture("board_0"), 255);
         after(3.6f, [this] { answersRemoveDown(); });
     }
     closeAnsweredRound(3.0f);

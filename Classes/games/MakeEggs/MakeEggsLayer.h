@@ -61,7 +61,6 @@ private:
     void titleDisappear();
     void answersRemoveUp();
     void answersRemoveDown();
-    void someoneToBeAngry();
     void unTouchedEgg();
     void shadowAppear();
     void shadowDisppear();

@@ -189,7 +189,7 @@ bool UpAndDownLayer::addNextUI(std::string&) {
         script({{4.0f, [] {}}, {2.0f, [] {}}});
     } else {
         after(1.0f, [this] {
-            someoneToBeAngry();
+            askFor(data.pos[1]);
             titleAppear();
         });
     }
@@ -315,22 +315,12 @@ void UpAndDownLayer::answersRemoveUp() {
     if (keys.playType == 2) showBoardAnswers(data.answer);
 }
 
-void UpAndDownLayer::someoneToBeAngry() {
-    expectedAnswer = data.pos[1];
-    engine::log("frontNums  %d", expectedAnswer);
-}
-
 void UpAndDownLayer::unTouchedEgg() { flagUntouched(data.untouch, blankButtons, pointPictures); }
 
 // --- Touches ---------------------------------------------------------------------------------
 
 void UpAndDownLayer::animalBlankClicked(engine::Ref* sender, TouchType type) {
-    if (type != TouchType::BEGAN) {
-        logTouchKind(type);
-        return;
-    }
-    engine::log("animalBlankClicked Touch Down");
-    auto* button = dynamic_cast<engine::ui::Button*>(sender);
+    auto* button = beganItemTap(sender, type);
     if (!button || !teachingDone || !touchEnabled || finished) return;
     tappedButton = button;
     const int tag = button->getTag();
@@ -350,15 +340,8 @@ void UpAndDownLayer::animalBlankClicked(engine::Ref* sender, TouchType type) {
 }
 
 void UpAndDownLayer::choiceClicked(engine::Ref* sender, TouchType type) {
-    auto* board = dynamic_cast<engine::ui::Button*>(sender);
-    tappedButton = board;
-    if (!touchEnabled || finished || !board) return;
-    if (type == TouchType::BEGAN) {
-        engine::log("choice Touch Down");
-        return;
-    }
-    logTouchKind(type);
-    if (type == TouchType::ENDED) answer(board->getTag() - kBoardTagOffset == expectedAnswer, board);
+    if (engine::ui::Button* board = endedBoardTap(sender, type))
+        answer(board->getTag() - kBoardTagOffset == expectedAnswer, board);
 }
 
 void UpAndDownLayer::answer(bool right, engine::ui::Button* tapped) {
@@ -390,13 +373,7 @@ void UpAndDownLayer::answer(bool right, engine::ui::Button* tapped) {
             engine::MoveTo::create(0.8f, Vec2(at.x - 20.f + 4.f * i, at.y)),
             engine::MoveTo::create(1.6f, Vec2(at.x + 20.f - 4.f * i, at.y)), engine::MoveTo::create(0.8f, at)));
     }
-    if (engine::Sprite* sign = engine::Sprite::create(picture("board_0"))) {
-        const engine::Size& size = tapped->getContentSize();
-        sign->setPosition(Vec2(size.width / 2, size.height / 2));
-        sign->setOpacity(150);
-        tapped->addChild(sign);
-        sign->runAction(blinkAction(sign, 150));
-    }
+    blinkSign(tapped, picture("board_0"), 150);
     closeAnsweredRound(3.0f);
 }
 

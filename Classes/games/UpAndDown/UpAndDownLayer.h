@@ -58,7 +58,6 @@ private:
     void titleAppear();
     void titleDisappear();
     void answersRemoveUp();
-    void someoneToBeAngry();
     void unTouchedEgg();
     void teachingStep(int itemIndex, const char* text, const char* itemVoice);
     void answer(bool right, engine::ui::Button* tapped);
