@@ -401,20 +401,12 @@ void BigChoiceLayer::choiceClicked(engine::Ref* sender, TouchType type) {
 // --- Rounds ----------------------------------------------------------------------------------
 
 void BigChoiceLayer::disappearScene() {
-    for (engine::SkeletonAnimation* animal : queueAnimals)
-        if (animal) animal->runAction(engine::FadeOut::create(2.0f));
-    for (engine::ui::Button* blank : blankButtons)
-        if (blank) blank->runAction(engine::FadeOut::create(2.0f));
+    fadeOutRound(queueAnimals);
     if (keys.playType == 1 && questionSprite) questionSprite->runAction(engine::FadeOut::create(2.0f));
 }
 
 void BigChoiceLayer::clearRound() {
-    for (engine::SkeletonAnimation* animal : queueAnimals) {
-        if (animal) animal->removeFromParent();
-        engine::log("移除动画");
-    }
-    queueAnimals.clear();
-    blankButtons.clear();
+    removeRound(queueAnimals);
     if (keys.playType == 2) titleSprite = questionSprite = secondQuestionSprite = nullptr;
     angryIndex = 0;
 }

@@ -233,6 +233,24 @@ void ChoiceGameLayer::showBoardAnswers(const std::vector<int>& answer) {
     }
 }
 
+engine::SkeletonAnimation* ChoiceGameLayer::addRoundNpc(const Vec2& stand) {
+    return addNpc(res(choice::format("spine/g24_p%d_ani_npc_%d.json", 1, roundNumber)),
+                  res(choice::format("spine/g24_p%d_ani_npc_%d.atlas.txt", 1, roundNumber)), stand);
+}
+
+void ChoiceGameLayer::fadeOutBlankButtons() {
+    for (engine::ui::Button* blank : blankButtons) fadeOutNode(blank);
+}
+
+void ChoiceGameLayer::fadeOutNode(engine::Node* node) {
+    if (node) node->runAction(engine::FadeOut::create(2.0f));
+}
+
+void ChoiceGameLayer::removeNode(engine::Node* node) {
+    if (node) node->removeFromParent();
+    engine::log("移除动画");
+}
+
 unsigned ChoiceGameLayer::sound(const std::string& path, bool force) {
     return AudioGlobal::getInstance()->playEffect(path, false, force);
 }

@@ -111,6 +111,23 @@ protected:
     void setNotTouch() { touchEnabled = false; }
     void setYesTouch() { touchEnabled = true; }
 
+    /// The round a round file is read for: 1 while teaching, else the next.
+    void advanceRound() { roundNumber = teachingDone ? roundNumber + 1 : 1; }
+    /// The end of a round on screen: each item (when there) and each blank button fades out in 2 s.
+    template <class N>
+    void fadeOutRound(const std::vector<N*>& items) {
+        for (N* item : items) fadeOutNode(item);
+        fadeOutBlankButtons();
+    }
+    void fadeOutBlankButtons();
+    /// Removes the round's items (when there; each logged) and forgets them and the blank buttons.
+    template <class N>
+    void removeRound(std::vector<N*>& items) {
+        for (N* item : items) removeNode(item);
+        items.clear();
+        blankButtons.clear();
+    }
+
     /// The star bar at (512, 320) of the play area, z 100.
     bool addStarBar();
     /// The skip button of the teaching round (with its looping animation), on the game layer.
@@ -182,6 +199,9 @@ protected:
     /// The round's character: the skeleton at scale 0.5 looping "std", sliding in from
     /// (1224, 0) to `stand` after 0.5 s, at z 1200 of the play area; null when it is missing.
     engine::SkeletonAnimation* addNpc(const std::string& json, const std::string& atlas, const engine::Vec2& stand);
+    /// The round's character of the egg and up-or-down games: "spine/g24_p1_ani_npc_<round>" of
+    /// the game folder.
+    engine::SkeletonAnimation* addRoundNpc(const engine::Vec2& stand);
 
     using TouchHandler = engine::ui::Widget::ccWidgetTouchCallback;
     /// A tappable item at `at`, z `z` of the play area: the picture `path` (an empty sprite when
@@ -217,6 +237,11 @@ protected:
     /// Plays a voice or sound (`force`: even with effects switched off).
     static unsigned sound(const std::string& path, bool force);
 
+private:
+    static void fadeOutNode(engine::Node* node);
+    static void removeNode(engine::Node* node);
+
+protected:
     // --- Game state ----------------------------------------------------------------------------
     engine::Size visibleSize;
     engine::Size playSize;

@@ -64,10 +64,7 @@ std::string InsideAndOutsideLayer::voice(const std::string& name) const {
 
 bool InsideAndOutsideLayer::addPlist(std::string& why) {
     const bool teaching = !teachingDone;
-    if (teaching)
-        roundNumber = 1;
-    else
-        ++roundNumber;
+    advanceRound();
     engine::log("%d", roundNumber);
     if (questionBank.empty()) {
         // Three distinct files of 1..20 for the stage's scored rounds.
@@ -390,19 +387,12 @@ void InsideAndOutsideLayer::roundEnd() { closeAnsweredRound(2.0f, 2.0f); }
 
 void InsideAndOutsideLayer::disappearScene() {
     if (grayCover) grayCover->setOpacity(0);
-    for (engine::Sprite* item : itemSprites) item->runAction(engine::FadeOut::create(2.0f));
-    for (engine::ui::Button* blank : blankButtons)
-        if (blank) blank->runAction(engine::FadeOut::create(2.0f));
+    fadeOutRound(itemSprites);
     titleDisappear();
 }
 
 void InsideAndOutsideLayer::clearRound() {
-    for (engine::Sprite* item : itemSprites) {
-        item->removeFromParent();
-        engine::log("移除动画");
-    }
-    itemSprites.clear();
-    blankButtons.clear();
+    removeRound(itemSprites);
     insideSlots.clear();
     round = InsideOutsideRound();
 }

@@ -69,12 +69,10 @@ std::string MakeEggsLayer::voice(const std::string& name) const {
 
 bool MakeEggsLayer::addPlist(std::string& why) {
     const bool teaching = !teachingDone;
+    advanceRound();
     if (teaching) {
-        roundNumber = 1;
         teachOrder = {0, 2, 1};
         teachStep = 0;
-    } else {
-        ++roundNumber;
     }
     if (!readTableRound(data, fileNumber, why)) return false;
     eggCount = data.animal[0];
@@ -220,8 +218,7 @@ bool MakeEggsLayer::addNextUI(std::string&) {
     script({{2.0f, [this] { creatWordVec(); }}});
     script({{5.0f, [this] { answersRemoveUp(); }}});
 
-    npc = addNpc(res(format("spine/g24_p%d_ani_npc_%d.json", 1, roundNumber)),
-                 res(format("spine/g24_p%d_ani_npc_%d.atlas.txt", 1, roundNumber)), kNpcStand);
+    npc = addRoundNpc(kNpcStand);
 
     for (int i = 0; i < eggCount; ++i) {
         engine::Sprite* egg =
@@ -652,24 +649,18 @@ void MakeEggsLayer::disappearScene() {
                                                  engine::RotateTo::create(2.0f, -2880.f)));
     }
     shadowDisppear();
-    for (engine::ui::Button* blank : blankButtons)
-        if (blank) blank->runAction(engine::FadeOut::create(2.0f));
+    fadeOutBlankButtons();
     titleDisappear();
 }
 
 void MakeEggsLayer::clearRound() {
-    for (engine::Sprite* egg : itemSprites) {
-        egg->removeFromParent();
-        engine::log("移除动画");
-    }
+    removeRound(itemSprites);
     for (engine::Sprite* shadow : shadows) {
         if (shadow) shadow->removeFromParent();
         engine::log("移除影子");
     }
     if (npc) npc->removeFromParent();
     npc = nullptr;
-    itemSprites.clear();
-    blankButtons.clear();
     shadows.clear();
     data = choice::RoundData();
     eggCount = 0;

@@ -64,11 +64,7 @@ std::vector<engine::Sprite*> UpAndDownLayer::getQuestionPictures() const {
 // --- Round data ------------------------------------------------------------------------------
 
 bool UpAndDownLayer::addPlist(std::string& why) {
-    const bool teaching = !teachingDone;
-    if (teaching)
-        roundNumber = 1;
-    else
-        ++roundNumber;
+    advanceRound();
     if (!readTableRound(data, dataVariant, why)) return false;
     if (!checkRound(why)) {
         why = roundFile + ": " + why;
@@ -163,8 +159,7 @@ bool UpAndDownLayer::addNextUI(std::string&) {
     creatWordVec();
     answersRemoveUp();
 
-    npc = addNpc(res(format("spine/g24_p%d_ani_npc_%d.json", 1, roundNumber)),
-                 res(format("spine/g24_p%d_ani_npc_%d.atlas.txt", 1, roundNumber)), kNpcStand);
+    npc = addRoundNpc(kNpcStand);
 
     for (int i = 0; i < itemCount; ++i)
         addTappableItem(itemPicture(i), itemPosition(i), 55 - i, 0, format("item%d", i), i, format("itemButton%d", i),
@@ -382,21 +377,14 @@ void UpAndDownLayer::answer(bool right, engine::ui::Button* tapped) {
 void UpAndDownLayer::disappearScene() {
     for (engine::Sprite* point : pointPictures)
         if (point) point->setOpacity(0);
-    for (engine::Sprite* item : itemSprites) item->runAction(engine::FadeOut::create(2.0f));
-    for (engine::ui::Button* blank : blankButtons)
-        if (blank) blank->runAction(engine::FadeOut::create(2.0f));
+    fadeOutRound(itemSprites);
     titleDisappear();
 }
 
 void UpAndDownLayer::clearRound() {
-    for (engine::Sprite* item : itemSprites) {
-        item->removeFromParent();
-        engine::log("移除动画");
-    }
+    removeRound(itemSprites);
     if (npc) npc->removeFromParent();
     npc = nullptr;
-    itemSprites.clear();
-    blankButtons.clear();
     data = choice::RoundData();
     itemCount = 0;
 }
