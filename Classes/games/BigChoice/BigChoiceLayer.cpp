@@ -21,8 +21,6 @@ using TouchType = engine::ui::Widget::TouchEventType;
 
 namespace {
 
-constexpr const char* kWinSound = "UtilitiesMusic/sound_win.mp3";
-constexpr const char* kFailSound = "UtilitiesMusic/sound_fail.mp3";
 constexpr const char* kAppearSound = "UtilitiesMusic/sound_appear.mp3";
 constexpr int kAnswerTagBase = 40;
 
@@ -59,10 +57,7 @@ bool BigChoiceLayer::init() {
         ground->setScale(0.5f);
         addChild(ground);
     }
-    playArea = engine::Layer::create();
-    playArea->setContentSize(playSize);
-    playArea->setPosition(Vec2((visibleSize.width - playSize.width) / 2, (visibleSize.height - playSize.height) / 2));
-    addChild(playArea);
+    addPlayArea();
     AudioGlobal::getInstance()->playBackgroundMusic(musicPath(), true);
     startRoundClock();
     return true;

@@ -21,8 +21,8 @@ namespace {
 constexpr const char* kSkipPicture = "UtilitiesImage/blank_skip.png";
 constexpr const char* kSkipJson = "UtilitiesSpine/sys_ani_utilities_bt_skip.json";
 constexpr const char* kSkipAtlas = "UtilitiesSpine/sys_ani_utilities_bt_skip.atlas.txt";
-constexpr const char* kWinSound = "UtilitiesMusic/sound_win.mp3";
-constexpr const char* kFailSound = "UtilitiesMusic/sound_fail.mp3";
+constexpr const char* kHandJson = "UtilitiesSpine/teaching_hand.json";
+constexpr const char* kHandAtlas = "UtilitiesSpine/teaching_hand.atlas.txt";
 }  // namespace
 
 ChoiceGameLayer::~ChoiceGameLayer() = default;
@@ -66,10 +66,7 @@ void ChoiceGameLayer::loadInfoStartGame(std::map<std::string, std::string>& stag
         background->setScale(0.5f);
         addChild(background);
     }
-    playArea = engine::Layer::create();
-    playArea->setContentSize(playSize);
-    playArea->setPosition(Vec2((visibleSize.width - playSize.width) / 2, (visibleSize.height - playSize.height) / 2));
-    addChild(playArea);
+    addPlayArea();
 
     engine::log("哈哈%d", keys.playType);
     if (keys.playType == 2 && !teachesPlayType2()) teachingDone = true;
@@ -204,8 +201,8 @@ engine::Sprite* ChoiceGameLayer::addTappableItem(const std::string& path, const 
     return item;
 }
 
-engine::ui::Button* ChoiceGameLayer::addAnswerBoard(engine::Node* parent, const BoardLook& look, int index, int value,
-                                                    const Vec2& at, TouchHandler onTap) {
+engine::ui::Button* ChoiceGameLayer::addAnswerBoard(engine::Node* parent, const BoardLook& look, int index,
+                                                    int value, const Vec2& at, TouchHandler onTap) {
     engine::ui::Button* board = engine::ui::Button::create(look.picture);
     if (!board) return nullptr;
     board->setScale(look.scale);
@@ -249,6 +246,28 @@ void ChoiceGameLayer::fadeOutNode(engine::Node* node) {
 void ChoiceGameLayer::removeNode(engine::Node* node) {
     if (node) node->removeFromParent();
     engine::log("移除动画");
+}
+
+void ChoiceGameLayer::addPlayArea() {
+    playArea = engine::Layer::create();
+    playArea->setContentSize(playSize);
+    playArea->setPosition(Vec2((visibleSize.width - playSize.width) / 2, (visibleSize.height - playSize.height) / 2));
+    addChild(playArea);
+}
+
+engine::SkeletonAnimation* ChoiceGameLayer::addTeachingHand() {
+    engine::SkeletonAnimation* hand = skeleton(kHandJson, kHandAtlas, 1.0f);
+    if (!hand) return nullptr;
+    hand->setScale(0.5f);
+    hand->setName("teachingHand");
+    hand->setAnimation(2, "appear", false);
+    playArea->addChild(hand, 200);
+    return hand;
+}
+
+void ChoiceGameLayer::placeAtItem(engine::Node* node, int index, const Vec2& offset) const {
+    if (!node || index < 0 || index >= static_cast<int>(itemSprites.size())) return;
+    node->setPosition(itemSprites[index]->getPosition() + offset);
 }
 
 unsigned ChoiceGameLayer::sound(const std::string& path, bool force) {

@@ -37,6 +37,10 @@ public:
     static constexpr int kUntouchTagOffset = 1688;
     /// Number boards carry their number plus this as their tag.
     static constexpr int kBoardTagOffset = 40;
+    /// Shared sounds: a won and a failed game, the end of a teaching round.
+    static constexpr const char* kWinSound = "UtilitiesMusic/sound_win.mp3";
+    static constexpr const char* kFailSound = "UtilitiesMusic/sound_fail.mp3";
+    static constexpr const char* kTeachEndVoice = "UtilitiesMusic/voice_gai_teach.mp3";
 
     ~ChoiceGameLayer() override;
     bool init() override;
@@ -127,6 +131,15 @@ protected:
         items.clear();
         blankButtons.clear();
     }
+
+    /// The play area (kPlayWidth by kPlayHeight, centred on the screen) on the layer.
+    void addPlayArea();
+    /// The teaching hand: the skeleton at scale 0.5 named "teachingHand" showing its "appear"
+    /// animation, at z 200 of the play area; null when it is missing.
+    engine::SkeletonAnimation* addTeachingHand();
+    /// Puts `node` (when given) at item `index` of the round moved by `offset`; nothing for an
+    /// item the round lacks.
+    void placeAtItem(engine::Node* node, int index, const engine::Vec2& offset) const;
 
     /// The star bar at (512, 320) of the play area, z 100.
     bool addStarBar();

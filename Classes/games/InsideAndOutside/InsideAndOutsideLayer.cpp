@@ -24,10 +24,6 @@ constexpr int kYellowCounter = 2;
 const int kOutsideSlotX[insideoutside::kPlaces] = {150, 395, 1650, 1880, 300, 1800};
 const int kOutsideSlotY[insideoutside::kPlaces] = {480, 480, 480, 480, 800, 800};
 const Vec2 kHandOffset(10.f, -150.f);
-constexpr const char* kHandJson = "UtilitiesSpine/teaching_hand.json";
-constexpr const char* kHandAtlas = "UtilitiesSpine/teaching_hand.atlas.txt";
-constexpr const char* kTeachEndVoice = "UtilitiesMusic/voice_gai_teach.mp3";
-constexpr const char* kWinSound = "UtilitiesMusic/sound_win.mp3";
 
 // Counters the right answer of a play type 2 question names.
 const char* countersOfWord(int word) {
@@ -152,8 +148,8 @@ void InsideAndOutsideLayer::addUI() {
 
 void InsideAndOutsideLayer::addItem(int pictureNumber, int tag, const Vec2& at, const char* name) {
     engine::Sprite* item =
-        addTappableItem(itemPicture(pictureNumber), at, 11, 255, name ? name : "", tag, format("itemButton%d", tag), true,
-                        [this](engine::Ref* s, TouchType t) { animalBlankClicked(s, t); });
+        addTappableItem(itemPicture(pictureNumber), at, 11, 255, name ? name : "", tag, format("itemButton%d", tag),
+                        true, [this](engine::Ref* s, TouchType t) { animalBlankClicked(s, t); });
     // Items of play type 1 carry their number; counters carry nothing.
     if (keys.playType == 1) item->setTag(tag);
 }
@@ -209,15 +205,11 @@ bool InsideAndOutsideLayer::addNextUI(std::string&) {
                  if (teachPictureB) teachPictureB->setOpacity(0);
                  sound(voice("teach_1"), true);
                  textOnBoard("text_1");
-                 teachingHand = skeleton(kHandJson, kHandAtlas, 1.0f);
+                 teachingHand = addTeachingHand();
                  if (teachingHand) {
-                     teachingHand->setName("teachingHand");
-                     teachingHand->setAnimation(2, "appear", false);
                      teachingHand->addAnimation(2, "click", false);
                      teachingHand->addAnimation(2, "click", false);
-                     teachingHand->setScale(0.5f);
-                     playArea->addChild(teachingHand, 200);
-                     placeHand(0);
+                     placeAtItem(teachingHand, 0, kHandOffset);
                  }
              }},
             {4.0f,
@@ -226,7 +218,7 @@ bool InsideAndOutsideLayer::addNextUI(std::string&) {
                  if (teachPictureB) teachPictureB->setOpacity(255);
                  sound(voice("teach_2"), true);
                  textOnBoard("text_2");
-                 placeHand(1);
+                 placeAtItem(teachingHand, 1, kHandOffset);
                  if (teachingHand) {
                      teachingHand->addAnimation(2, "click", false);
                      teachingHand->addAnimation(2, "click", false);
@@ -244,11 +236,6 @@ bool InsideAndOutsideLayer::addNextUI(std::string&) {
                  stepToNextStage();
              }}});
     return true;
-}
-
-void InsideAndOutsideLayer::placeHand(int item) {
-    if (teachingHand && item < static_cast<int>(itemSprites.size()))
-        teachingHand->setPosition(itemSprites[item]->getPosition() + kHandOffset);
 }
 
 // --- The question ----------------------------------------------------------------------------

@@ -54,7 +54,6 @@ private:
     void titleAppear();
     void titleDisappear();
     void answersRemoveUp();
-    void placeHand(int item);
     /// After a right answer: the star and the score 4 s later, then the round's end.
     void rightContinuation();
     void roundEnd();

@@ -29,9 +29,6 @@ constexpr float kRowY = 320.f;
 const Vec2 kNpcStart(1024.f + 200.f, 0.f);
 const Vec2 kNpcStand(1024.f - 120.f, 0.f);
 const Vec2 kHandOffset(10.f, -100.f);
-constexpr const char* kHandJson = "UtilitiesSpine/teaching_hand.json";
-constexpr const char* kHandAtlas = "UtilitiesSpine/teaching_hand.atlas.txt";
-constexpr const char* kTeachEndVoice = "UtilitiesMusic/voice_gai_teach.mp3";
 
 float eggEndX(int i, bool teaching) { return teaching ? 200.f * i + 260.f : 150.f * i + 90.f; }
 float eggStartX(int i, bool teaching) { return teaching ? 1024.f + 200.f * i + 50.f : 1024.f + 150.f * i + 50.f; }
@@ -223,7 +220,8 @@ bool MakeEggsLayer::addNextUI(std::string&) {
     for (int i = 0; i < eggCount; ++i) {
         engine::Sprite* egg =
             addTappableItem(eggPicture(i), Vec2(eggStartX(i, teaching), kRowY), 5, 0, format("egg%d", i), i,
-                            format("eggButton%d", i), false, [this](engine::Ref* s, TouchType t) { animalBlankClicked(s, t); });
+                            format("eggButton%d", i), false,
+                            [this](engine::Ref* s, TouchType t) { animalBlankClicked(s, t); });
         egg->runAction(engine::Spawn::create(
             engine::MoveTo::create(4.5f, Vec2(eggEndX(i, teaching), kRowY)),
             engine::Sequence::create(engine::DelayTime::create(0.5f), engine::RotateTo::create(4.0f, -2880.f),
@@ -450,20 +448,11 @@ void MakeEggsLayer::shadowDisppear() {
 
 // --- The teaching hand -----------------------------------------------------------------------
 
-void MakeEggsLayer::placeHandAt(int eggIndex) {
-    if (!teachingHand || eggIndex < 0 || eggIndex >= static_cast<int>(itemSprites.size())) return;
-    teachingHand->setPosition(itemSprites[eggIndex]->getPosition() + kHandOffset);
-}
-
 void MakeEggsLayer::addHand() {
     touchEnabled = true;
-    teachingHand = skeleton(kHandJson, kHandAtlas, 1.0f);
+    teachingHand = addTeachingHand();
     if (!teachingHand) return;
-    teachingHand->setScale(0.5f);
-    teachingHand->setName("teachingHand");
-    teachingHand->setAnimation(2, "appear", false);
-    playArea->addChild(teachingHand, 200);
-    placeHandAt(teachOrder.empty() ? 0 : teachOrder[0]);
+    placeAtItem(teachingHand, teachOrder.empty() ? 0 : teachOrder[0], kHandOffset);
     handClick();
 }
 
@@ -484,7 +473,7 @@ void MakeEggsLayer::teachingTap(int tag) {
         npc->addAnimation(0, "std", true);
     }
     if (teachingHand && teachStep >= 3) teachingHand->setVisible(false);
-    placeHandAt(teachOrder[std::min(teachStep, static_cast<int>(teachOrder.size()) - 1)]);
+    placeAtItem(teachingHand, teachOrder[std::min(teachStep, static_cast<int>(teachOrder.size()) - 1)], kHandOffset);
 
     if (!questionBoard) return;
     const engine::Size& size = questionBoard->getContentSize();
@@ -559,7 +548,8 @@ void MakeEggsLayer::animalBlankClicked(engine::Ref* sender, TouchType type) {
     if (tag >= kUntouchTagOffset) {
         const int index = tag - kUntouchTagOffset;
         sound(res("music/sound_pet_eggtouch_1.mp3"), false);
-        if (index >= 0 && index < static_cast<int>(itemSprites.size())) itemSprites[index]->runAction(wobbleAction(10.f));
+        if (index >= 0 && index < static_cast<int>(itemSprites.size()))
+            itemSprites[index]->runAction(wobbleAction(10.f));
         return;
     }
     if (tag == rightItem)

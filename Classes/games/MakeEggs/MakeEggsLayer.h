@@ -70,7 +70,6 @@ private:
     void answerRight(engine::ui::Button* button);
     void answerWrong(engine::ui::Button* button);
     void itemReaction(int index);
-    void placeHandAt(int eggIndex);
 
     choice::RoundData data;
     int eggCount = 0;

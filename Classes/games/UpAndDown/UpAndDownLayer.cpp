@@ -23,7 +23,6 @@ constexpr int kRows = 6;
 constexpr int kUpTag = 100;
 constexpr int kDownTag = 101;
 const Vec2 kNpcStand(904.f, 0.f);
-constexpr const char* kTeachEndVoice = "UtilitiesMusic/voice_gai_teach.mp3";
 
 float rowY(int i) { return 520.f - 82.f * i; }
 
@@ -162,8 +161,9 @@ bool UpAndDownLayer::addNextUI(std::string&) {
     npc = addRoundNpc(kNpcStand);
 
     for (int i = 0; i < itemCount; ++i)
-        addTappableItem(itemPicture(i), itemPosition(i), 55 - i, 0, format("item%d", i), i, format("itemButton%d", i),
-                        true, [this](engine::Ref* s, TouchType t) { animalBlankClicked(s, t); });
+        addTappableItem(itemPicture(i), itemPosition(i), 55 - i, 0, format("item%d", i), i,
+                        format("itemButton%d", i), true,
+                        [this](engine::Ref* s, TouchType t) { animalBlankClicked(s, t); });
     // The column shows from the bottom up, one item every 0.7 s.
     for (int step = 0; step < kRows; ++step) {
         const int index = kRows - 1 - step;
