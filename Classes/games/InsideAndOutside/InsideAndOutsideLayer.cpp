@@ -198,32 +198,21 @@ bool InsideAndOutsideLayer::addNextUI(std::string&) {
         const engine::Size& size = questionBoard->getContentSize();
         questionSprite = addPicture(questionBoard, picture(name), Vec2(size.width / 2, size.height / 2), 255);
     };
+    // One demonstration: its picture, voice and text, the hand clicking twice at the item.
+    auto demonstrate = [this, textOnBoard](bool first, const char* teachVoice, const char* text, int item) {
+        if (teachPictureA) teachPictureA->setOpacity(first ? 255 : 0);
+        if (teachPictureB) teachPictureB->setOpacity(first ? 0 : 255);
+        sound(voice(teachVoice), true);
+        textOnBoard(text);
+        if (first) teachingHand = addTeachingHand();
+        if (!teachingHand) return;
+        teachingHand->addAnimation(2, "click", false);
+        teachingHand->addAnimation(2, "click", false);
+        placeAtItem(teachingHand, item, kHandOffset);
+    };
     script({{1.0f, [this] { titleAppear(); }},
-            {3.0f,
-             [this, textOnBoard] {
-                 if (teachPictureA) teachPictureA->setOpacity(255);
-                 if (teachPictureB) teachPictureB->setOpacity(0);
-                 sound(voice("teach_1"), true);
-                 textOnBoard("text_1");
-                 teachingHand = addTeachingHand();
-                 if (teachingHand) {
-                     teachingHand->addAnimation(2, "click", false);
-                     teachingHand->addAnimation(2, "click", false);
-                     placeAtItem(teachingHand, 0, kHandOffset);
-                 }
-             }},
-            {4.0f,
-             [this, textOnBoard] {
-                 if (teachPictureA) teachPictureA->setOpacity(0);
-                 if (teachPictureB) teachPictureB->setOpacity(255);
-                 sound(voice("teach_2"), true);
-                 textOnBoard("text_2");
-                 placeAtItem(teachingHand, 1, kHandOffset);
-                 if (teachingHand) {
-                     teachingHand->addAnimation(2, "click", false);
-                     teachingHand->addAnimation(2, "click", false);
-                 }
-             }},
+            {3.0f, [demonstrate] { demonstrate(true, "teach_1", "text_1", 0); }},
+            {4.0f, [demonstrate] { demonstrate(false, "teach_2", "text_2", 1); }},
             {4.0f,
              [this] {
                  for (engine::ui::Button* b : {teachPictureA, teachPictureB})
