@@ -21,8 +21,6 @@ using TouchType = engine::ui::Widget::TouchEventType;
 
 namespace {
 
-constexpr const char* kWinSound = "UtilitiesMusic/sound_win.mp3";
-constexpr const char* kFailSound = "UtilitiesMusic/sound_fail.mp3";
 constexpr const char* kAppearSound = "UtilitiesMusic/sound_appear.mp3";
 constexpr int kAnswerTagBase = 40;
 
@@ -59,10 +57,7 @@ bool BigChoiceLayer::init() {
         ground->setScale(0.5f);
         addChild(ground);
     }
-    playArea = engine::Layer::create();
-    playArea->setContentSize(playSize);
-    playArea->setPosition(Vec2((visibleSize.width - playSize.width) / 2, (visibleSize.height - playSize.height) / 2));
-    addChild(playArea);
+    addPlayArea();
     AudioGlobal::getInstance()->playBackgroundMusic(musicPath(), true);
     startRoundClock();
     return true;
@@ -351,15 +346,8 @@ void BigChoiceLayer::way2Title2Disappear() {
 }
 
 void BigChoiceLayer::choiceClicked(engine::Ref* sender, TouchType type) {
-    auto* button = dynamic_cast<engine::ui::Button*>(sender);
-    tappedButton = button;
-    if (!button || !touchEnabled || finished) return;
-    if (type == TouchType::BEGAN) {
-        engine::log("choice Touch Down");
-        return;
-    }
-    logTouchKind(type);
-    if (type != TouchType::ENDED) return;
+    engine::ui::Button* button = endedBoardTap(sender, type);
+    if (!button) return;
     engine::log("值值值 %d  %d", expectedAnswer, button->getTag() - 39);
     setNotTouch();
     if (button->getTag() - kAnswerTagBase == expectedAnswer) {
@@ -408,20 +396,12 @@ void BigChoiceLayer::choiceClicked(engine::Ref* sender, TouchType type) {
 // --- Rounds ----------------------------------------------------------------------------------
 
 void BigChoiceLayer::disappearScene() {
-    for (engine::SkeletonAnimation* animal : queueAnimals)
-        if (animal) animal->runAction(engine::FadeOut::create(2.0f));
-    for (engine::ui::Button* blank : blankButtons)
-        if (blank) blank->runAction(engine::FadeOut::create(2.0f));
+    fadeOutRound(queueAnimals);
     if (keys.playType == 1 && questionSprite) questionSprite->runAction(engine::FadeOut::create(2.0f));
 }
 
 void BigChoiceLayer::clearRound() {
-    for (engine::SkeletonAnimation* animal : queueAnimals) {
-        if (animal) animal->removeFromParent();
-        engine::log("移除动画");
-    }
-    queueAnimals.clear();
-    blankButtons.clear();
+    removeRound(queueAnimals);
     if (keys.playType == 2) titleSprite = questionSprite = secondQuestionSprite = nullptr;
     angryIndex = 0;
 }

@@ -31,7 +31,6 @@ public:
     int getExpectedAnswer() const { return expectedAnswer; }
     const std::vector<int>& getShownAnswers() const { return shownAnswers; }
     const std::vector<engine::SkeletonAnimation*>& getQueue() const { return queueAnimals; }
-    const std::vector<engine::ui::Button*>& getBlankButtons() const { return blankButtons; }
     const std::vector<engine::ui::Button*>& getAnswerButtons() const { return answerButtons; }
 
     void animalBlankClicked(engine::Ref* sender, engine::ui::Widget::TouchEventType type);
@@ -71,7 +70,6 @@ private:
     int rightTagValue = 0;
     int angryIndex = 0;
     std::vector<engine::SkeletonAnimation*> queueAnimals;
-    std::vector<engine::ui::Button*> blankButtons;
     std::vector<engine::ui::Button*> answerButtons;
     std::vector<int> shownAnswers;
     engine::Sprite* titleSprite = nullptr;

@@ -6,6 +6,7 @@
 #include "engine/Actions.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
+#include "engine/LabelAtlas.h"
 #include "engine/Layer.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
@@ -20,8 +21,8 @@ namespace {
 constexpr const char* kSkipPicture = "UtilitiesImage/blank_skip.png";
 constexpr const char* kSkipJson = "UtilitiesSpine/sys_ani_utilities_bt_skip.json";
 constexpr const char* kSkipAtlas = "UtilitiesSpine/sys_ani_utilities_bt_skip.atlas.txt";
-constexpr const char* kWinSound = "UtilitiesMusic/sound_win.mp3";
-constexpr const char* kFailSound = "UtilitiesMusic/sound_fail.mp3";
+constexpr const char* kHandJson = "UtilitiesSpine/teaching_hand.json";
+constexpr const char* kHandAtlas = "UtilitiesSpine/teaching_hand.atlas.txt";
 }  // namespace
 
 ChoiceGameLayer::~ChoiceGameLayer() = default;
@@ -65,10 +66,7 @@ void ChoiceGameLayer::loadInfoStartGame(std::map<std::string, std::string>& stag
         background->setScale(0.5f);
         addChild(background);
     }
-    playArea = engine::Layer::create();
-    playArea->setContentSize(playSize);
-    playArea->setPosition(Vec2((visibleSize.width - playSize.width) / 2, (visibleSize.height - playSize.height) / 2));
-    addChild(playArea);
+    addPlayArea();
 
     engine::log("哈哈%d", keys.playType);
     if (keys.playType == 2 && !teachesPlayType2()) teachingDone = true;
@@ -176,6 +174,100 @@ engine::SkeletonAnimation* ChoiceGameLayer::addNpc(const std::string& json, cons
     playArea->addChild(npc, 1200);
     npc->runAction(engine::Sequence::create(engine::DelayTime::create(0.5f), engine::MoveTo::create(0.5f, stand)));
     return npc;
+}
+
+engine::Sprite* ChoiceGameLayer::addTappableItem(const std::string& path, const Vec2& at, int z, uint8_t opacity,
+                                                 const std::string& name, int tag, const std::string& buttonName,
+                                                 bool gray, TouchHandler onTap) {
+    engine::Sprite* item = engine::Sprite::create(path);
+    if (!item) item = engine::Sprite::create();
+    item->setScale(0.5f);
+    item->setPosition(at);
+    item->setOpacity(opacity);
+    if (!name.empty()) item->setName(name);
+    playArea->addChild(item, z);
+    itemSprites.push_back(item);
+    engine::ui::Button* blank = engine::ui::Button::create(res("picture/blank.png"));
+    if (blank) {
+        const engine::Size& size = item->getContentSize();
+        blank->setPosition(Vec2(size.width / 2, size.height / 2));
+        if (gray) blank->setColor(engine::Color3B(100, 100, 100));
+        blank->setTag(tag);
+        blank->setName(buttonName);
+        blank->addTouchEventListener(std::move(onTap));
+        item->addChild(blank);
+    }
+    blankButtons.push_back(blank);
+    return item;
+}
+
+engine::ui::Button* ChoiceGameLayer::addAnswerBoard(engine::Node* parent, const BoardLook& look, int index,
+                                                    int value, const Vec2& at, TouchHandler onTap) {
+    engine::ui::Button* board = engine::ui::Button::create(look.picture);
+    if (!board) return nullptr;
+    board->setScale(look.scale);
+    board->setPosition(at);
+    board->setTag(value + kBoardTagOffset);
+    board->setName(choice::format("answerBoard%d", index));
+    board->addTouchEventListener(std::move(onTap));
+    parent->addChild(board);
+    engine::LabelAtlas* label = engine::LabelAtlas::create(choice::format("%d", value), look.digits, look.glyphWidth,
+                                                           look.glyphHeight, look.firstGlyph);
+    if (label) {
+        const engine::Size& size = board->getContentSize();
+        label->setPosition(Vec2(size.width / look.labelShare + look.labelShift, size.height / look.labelShare));
+        board->addChild(label);
+    }
+    answerBoards.push_back(board);
+    answerLabels.push_back(label);
+    return board;
+}
+
+void ChoiceGameLayer::showBoardAnswers(const std::vector<int>& answer) {
+    for (std::size_t i = 0; i < answerBoards.size() && i < answer.size(); ++i) {
+        if (answerLabels[i]) answerLabels[i]->setString(choice::format("%d", answer[i]));
+        answerBoards[i]->setTag(answer[i] + kBoardTagOffset);
+    }
+}
+
+engine::SkeletonAnimation* ChoiceGameLayer::addRoundNpc(const Vec2& stand) {
+    return addNpc(res(choice::format("spine/g24_p%d_ani_npc_%d.json", 1, roundNumber)),
+                  res(choice::format("spine/g24_p%d_ani_npc_%d.atlas.txt", 1, roundNumber)), stand);
+}
+
+void ChoiceGameLayer::fadeOutBlankButtons() {
+    for (engine::ui::Button* blank : blankButtons) fadeOutNode(blank);
+}
+
+void ChoiceGameLayer::fadeOutNode(engine::Node* node) {
+    if (node) node->runAction(engine::FadeOut::create(2.0f));
+}
+
+void ChoiceGameLayer::removeNode(engine::Node* node) {
+    if (node) node->removeFromParent();
+    engine::log("移除动画");
+}
+
+void ChoiceGameLayer::addPlayArea() {
+    playArea = engine::Layer::create();
+    playArea->setContentSize(playSize);
+    playArea->setPosition(Vec2((visibleSize.width - playSize.width) / 2, (visibleSize.height - playSize.height) / 2));
+    addChild(playArea);
+}
+
+engine::SkeletonAnimation* ChoiceGameLayer::addTeachingHand() {
+    engine::SkeletonAnimation* hand = skeleton(kHandJson, kHandAtlas, 1.0f);
+    if (!hand) return nullptr;
+    hand->setScale(0.5f);
+    hand->setName("teachingHand");
+    hand->setAnimation(2, "appear", false);
+    playArea->addChild(hand, 200);
+    return hand;
+}
+
+void ChoiceGameLayer::placeAtItem(engine::Node* node, int index, const Vec2& offset) const {
+    if (!node || index < 0 || index >= static_cast<int>(itemSprites.size())) return;
+    node->setPosition(itemSprites[index]->getPosition() + offset);
 }
 
 unsigned ChoiceGameLayer::sound(const std::string& path, bool force) {
@@ -305,6 +397,42 @@ void ChoiceGameLayer::frontBackClick(engine::Ref* sender, TouchType type) {
         engine::log("choice Touch Down");
     else if (type != TouchType::ENDED)
         logTouchKind(type);
+}
+
+engine::ui::Button* ChoiceGameLayer::beganItemTap(engine::Ref* sender, TouchType type) {
+    if (type != TouchType::BEGAN) {
+        logTouchKind(type);
+        return nullptr;
+    }
+    engine::log("animalBlankClicked Touch Down");
+    return dynamic_cast<engine::ui::Button*>(sender);
+}
+
+engine::ui::Button* ChoiceGameLayer::endedBoardTap(engine::Ref* sender, TouchType type) {
+    auto* board = dynamic_cast<engine::ui::Button*>(sender);
+    tappedButton = board;
+    if (!touchEnabled || finished || !board) return nullptr;
+    if (type == TouchType::BEGAN) {
+        engine::log("choice Touch Down");
+        return nullptr;
+    }
+    logTouchKind(type);
+    return type == TouchType::ENDED ? board : nullptr;
+}
+
+void ChoiceGameLayer::askFor(int answer) {
+    expectedAnswer = answer;
+    engine::log("frontNums  %d", expectedAnswer);
+}
+
+void ChoiceGameLayer::blinkSign(engine::Node* board, const std::string& path, uint8_t on) {
+    engine::Sprite* sign = engine::Sprite::create(path);
+    if (!sign) return;
+    const engine::Size& size = board->getContentSize();
+    sign->setPosition(Vec2(size.width / 2, size.height / 2));
+    sign->setOpacity(on);
+    board->addChild(sign);
+    sign->runAction(blinkAction(sign, on));
 }
 
 void ChoiceGameLayer::logTouchKind(TouchType type) {

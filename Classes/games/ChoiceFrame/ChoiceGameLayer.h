@@ -12,6 +12,7 @@
 
 namespace engine {
 class FiniteTimeAction;
+class LabelAtlas;
 class Layer;
 class Node;
 class SkeletonAnimation;
@@ -36,6 +37,10 @@ public:
     static constexpr int kUntouchTagOffset = 1688;
     /// Number boards carry their number plus this as their tag.
     static constexpr int kBoardTagOffset = 40;
+    /// Shared sounds: a won and a failed game, the end of a teaching round.
+    static constexpr const char* kWinSound = "UtilitiesMusic/sound_win.mp3";
+    static constexpr const char* kFailSound = "UtilitiesMusic/sound_fail.mp3";
+    static constexpr const char* kTeachEndVoice = "UtilitiesMusic/voice_gai_teach.mp3";
 
     ~ChoiceGameLayer() override;
     bool init() override;
@@ -56,6 +61,11 @@ public:
     bool isTouchEnabled() const { return touchEnabled; }
     bool isFinished() const { return finished; }
     const std::vector<int>& getPictureOrder() const { return pictureOrder; }
+    /// The round's tappable items and their blank buttons (null where a picture is missing).
+    const std::vector<engine::Sprite*>& getItems() const { return itemSprites; }
+    const std::vector<engine::ui::Button*>& getBlankButtons() const { return blankButtons; }
+    /// The number boards of play type 2.
+    const std::vector<engine::ui::Button*>& getAnswerBoards() const { return answerBoards; }
 
     /// The distinct draw of the round's picture order, on the game's generator.
     void ranLuobo(int n);
@@ -105,6 +115,32 @@ protected:
     void setNotTouch() { touchEnabled = false; }
     void setYesTouch() { touchEnabled = true; }
 
+    /// The round a round file is read for: 1 while teaching, else the next.
+    void advanceRound() { roundNumber = teachingDone ? roundNumber + 1 : 1; }
+    /// The end of a round on screen: each item (when there) and each blank button fades out in 2 s.
+    template <class N>
+    void fadeOutRound(const std::vector<N*>& items) {
+        for (N* item : items) fadeOutNode(item);
+        fadeOutBlankButtons();
+    }
+    void fadeOutBlankButtons();
+    /// Removes the round's items (when there; each logged) and forgets them and the blank buttons.
+    template <class N>
+    void removeRound(std::vector<N*>& items) {
+        for (N* item : items) removeNode(item);
+        items.clear();
+        blankButtons.clear();
+    }
+
+    /// The play area (kPlayWidth by kPlayHeight, centred on the screen) on the layer.
+    void addPlayArea();
+    /// The teaching hand: the skeleton at scale 0.5 named "teachingHand" showing its "appear"
+    /// animation, at z 200 of the play area; null when it is missing.
+    engine::SkeletonAnimation* addTeachingHand();
+    /// Puts `node` (when given) at item `index` of the round moved by `offset`; nothing for an
+    /// item the round lacks.
+    void placeAtItem(engine::Node* node, int index, const engine::Vec2& offset) const;
+
     /// The star bar at (512, 320) of the play area, z 100.
     bool addStarBar();
     /// The skip button of the teaching round (with its looping animation), on the game layer.
@@ -144,6 +180,17 @@ protected:
     void frontBackClick(engine::Ref* sender, engine::ui::Widget::TouchEventType type);
     /// The skip button's handler (acts on touch began).
     void skipTeachBtnClick(engine::Ref* sender, engine::ui::Widget::TouchEventType type);
+    /// The opening of the item handlers: a touch other than began is logged and gives null;
+    /// began logs the touch down and gives the tapped button (null when the sender is none).
+    static engine::ui::Button* beganItemTap(engine::Ref* sender, engine::ui::Widget::TouchEventType type);
+    /// The opening of the number board handlers: records the board as tapped and logs the touch;
+    /// gives the board when the touch ended while taps count, else null.
+    engine::ui::Button* endedBoardTap(engine::Ref* sender, engine::ui::Widget::TouchEventType type);
+    /// The number a play type 2 question asks for (logged).
+    void askFor(int answer);
+    /// The wrong sign on a tapped board: the picture `path` centred on it at opacity `on`,
+    /// blinking (nothing when the picture is missing).
+    static void blinkSign(engine::Node* board, const std::string& path, uint8_t on);
     /// Logs the moved, ended and cancelled kinds the way every handler does.
     static void logTouchKind(engine::ui::Widget::TouchEventType type);
     /// A skeleton or null, logging the file when it is missing.
@@ -165,10 +212,49 @@ protected:
     /// The round's character: the skeleton at scale 0.5 looping "std", sliding in from
     /// (1224, 0) to `stand` after 0.5 s, at z 1200 of the play area; null when it is missing.
     engine::SkeletonAnimation* addNpc(const std::string& json, const std::string& atlas, const engine::Vec2& stand);
+    /// The round's character of the egg and up-or-down games: "spine/g24_p1_ani_npc_<round>" of
+    /// the game folder.
+    engine::SkeletonAnimation* addRoundNpc(const engine::Vec2& stand);
+
+    using TouchHandler = engine::ui::Widget::ccWidgetTouchCallback;
+    /// A tappable item at `at`, z `z` of the play area: the picture `path` (an empty sprite when
+    /// it is missing) at scale 0.5 with `opacity` and `name` (none when empty), and over it the
+    /// round's blank button (grayed when `gray`) with `tag` and `buttonName`, sending its touches
+    /// to `onTap`. The item goes to the back of `itemSprites`, the button (null when its picture
+    /// is missing) to the back of `blankButtons`.
+    engine::Sprite* addTappableItem(const std::string& path, const engine::Vec2& at, int z, uint8_t opacity,
+                                    const std::string& name, int tag, const std::string& buttonName, bool gray,
+                                    TouchHandler onTap);
+
+    /// How a game's number boards look.
+    struct BoardLook {
+        std::string picture;  // the board
+        std::string digits;   // the number strip of its label
+        int glyphWidth;
+        int glyphHeight;
+        char firstGlyph;
+        float scale;
+        /// The label stands at (width / labelShare + labelShift, height / labelShare) of the board.
+        float labelShare;
+        float labelShift;
+    };
+    /// The number board `index` showing `value` at `at` under `parent`: tag value +
+    /// kBoardTagOffset, name "answerBoard<index>", touches to `onTap`. It goes to the back of
+    /// `answerBoards` and its label (null when missing) to the back of `answerLabels`; null and
+    /// nothing kept when the board's picture is missing.
+    engine::ui::Button* addAnswerBoard(engine::Node* parent, const BoardLook& look, int index, int value,
+                                       const engine::Vec2& at, TouchHandler onTap);
+    /// The round's answers on the boards: each board's label and tag take its answer.
+    void showBoardAnswers(const std::vector<int>& answer);
 
     /// Plays a voice or sound (`force`: even with effects switched off).
     static unsigned sound(const std::string& path, bool force);
 
+private:
+    static void fadeOutNode(engine::Node* node);
+    static void removeNode(engine::Node* node);
+
+protected:
     // --- Game state ----------------------------------------------------------------------------
     engine::Size visibleSize;
     engine::Size playSize;
@@ -185,6 +271,10 @@ protected:
     bool itemTapFree = true;
     std::vector<int> pictureOrder;
     std::string roundFile;  // the round file read last
+    std::vector<engine::Sprite*> itemSprites;
+    std::vector<engine::ui::Button*> blankButtons;
+    std::vector<engine::ui::Button*> answerBoards;
+    std::vector<engine::LabelAtlas*> answerLabels;
     StarLayer1* starBar = nullptr;
     engine::ui::Button* skipButton = nullptr;
     bool finished = false;

@@ -3,7 +3,6 @@
 #include "Utilities/Global.h"
 #include "engine/Actions.h"
 #include "engine/FileUtils.h"
-#include "engine/LabelAtlas.h"
 #include "engine/Layer.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
@@ -25,10 +24,6 @@ constexpr int kYellowCounter = 2;
 const int kOutsideSlotX[insideoutside::kPlaces] = {150, 395, 1650, 1880, 300, 1800};
 const int kOutsideSlotY[insideoutside::kPlaces] = {480, 480, 480, 480, 800, 800};
 const Vec2 kHandOffset(10.f, -150.f);
-constexpr const char* kHandJson = "UtilitiesSpine/teaching_hand.json";
-constexpr const char* kHandAtlas = "UtilitiesSpine/teaching_hand.atlas.txt";
-constexpr const char* kTeachEndVoice = "UtilitiesMusic/voice_gai_teach.mp3";
-constexpr const char* kWinSound = "UtilitiesMusic/sound_win.mp3";
 
 // Counters the right answer of a play type 2 question names.
 const char* countersOfWord(int word) {
@@ -65,10 +60,7 @@ std::string InsideAndOutsideLayer::voice(const std::string& name) const {
 
 bool InsideAndOutsideLayer::addPlist(std::string& why) {
     const bool teaching = !teachingDone;
-    if (teaching)
-        roundNumber = 1;
-    else
-        ++roundNumber;
+    advanceRound();
     engine::log("%d", roundNumber);
     if (questionBank.empty()) {
         // Three distinct files of 1..20 for the stage's scored rounds.
@@ -140,25 +132,11 @@ void InsideAndOutsideLayer::addUI() {
         questionBoard->setCascadeColorEnabled(true);
     }
     if (keys.playType == 2 && machineFront) {
-        for (int i = 0; i < static_cast<int>(round.answer.size()) && i < 3; ++i) {
-            engine::ui::Button* board = engine::ui::Button::create(picture("board_1", keys.pictureSet));
-            if (!board) continue;
-            board->setPosition(Vec2(250.f + 260.f * i, 150.f));
-            board->setTag(round.answer[i] + kBoardTagOffset);
-            board->setName(format("answerBoard%d", i));
-            board->addTouchEventListener([this](engine::Ref* s, TouchType t) { choiceClicked(s, t); });
-            machineFront->addChild(board);
-            engine::LabelAtlas* label =
-                engine::LabelAtlas::create(format("%d", round.answer[i]), picture("num_1"), 130, 134, '0');
-            if (label) {
-                const engine::Size& size = board->getContentSize();
-                label->setPosition(Vec2(size.width / 4 - 10.f, size.height / 4));
-                board->addChild(label);
-            }
-            engine::log("yyy");
-            answerBoards.push_back(board);
-            answerLabels.push_back(label);
-        }
+        const BoardLook look{picture("board_1", keys.pictureSet), picture("num_1"), 130, 134, '0', 1.f, 4.f, -10.f};
+        for (int i = 0; i < static_cast<int>(round.answer.size()) && i < 3; ++i)
+            if (addAnswerBoard(machineFront, look, i, round.answer[i], Vec2(250.f + 260.f * i, 150.f),
+                               [this](engine::Ref* s, TouchType t) { choiceClicked(s, t); }))
+                engine::log("yyy");
     }
     if (questionBoard) {
         const engine::Size& size = questionBoard->getContentSize();
@@ -169,24 +147,9 @@ void InsideAndOutsideLayer::addUI() {
 }
 
 void InsideAndOutsideLayer::addItem(int pictureNumber, int tag, const Vec2& at, const char* name) {
-    engine::Sprite* item = engine::Sprite::create(itemPicture(pictureNumber));
-    if (!item) item = engine::Sprite::create();
-    item->setScale(0.5f);
-    item->setPosition(at);
-    if (name) item->setName(name);
-    playArea->addChild(item, 11);
-    itemSprites.push_back(item);
-    engine::ui::Button* blank = engine::ui::Button::create(res("picture/blank.png"));
-    if (blank) {
-        const engine::Size& size = item->getContentSize();
-        blank->setPosition(Vec2(size.width / 2, size.height / 2));
-        blank->setColor(engine::Color3B(100, 100, 100));
-        blank->setTag(tag);
-        blank->setName(format("itemButton%d", tag));
-        blank->addTouchEventListener([this](engine::Ref* s, TouchType t) { animalBlankClicked(s, t); });
-        item->addChild(blank);
-    }
-    blankButtons.push_back(blank);
+    engine::Sprite* item =
+        addTappableItem(itemPicture(pictureNumber), at, 11, 255, name ? name : "", tag, format("itemButton%d", tag),
+                        true, [this](engine::Ref* s, TouchType t) { animalBlankClicked(s, t); });
     // Items of play type 1 carry their number; counters carry nothing.
     if (keys.playType == 1) item->setTag(tag);
 }
@@ -223,8 +186,7 @@ bool InsideAndOutsideLayer::addNextUI(std::string&) {
 
     if (teachingDone) {
         after(1.0f, [this] {
-            expectedAnswer = round.pos[0];
-            engine::log("frontNums  %d", expectedAnswer);
+            askFor(round.pos[0]);
             titleAppear();
         });
         return true;
@@ -236,36 +198,21 @@ bool InsideAndOutsideLayer::addNextUI(std::string&) {
         const engine::Size& size = questionBoard->getContentSize();
         questionSprite = addPicture(questionBoard, picture(name), Vec2(size.width / 2, size.height / 2), 255);
     };
+    // One demonstration: its picture, voice and text, the hand clicking twice at the item.
+    auto demonstrate = [this, textOnBoard](bool first, const char* teachVoice, const char* text, int item) {
+        if (teachPictureA) teachPictureA->setOpacity(first ? 255 : 0);
+        if (teachPictureB) teachPictureB->setOpacity(first ? 0 : 255);
+        sound(voice(teachVoice), true);
+        textOnBoard(text);
+        if (first) teachingHand = addTeachingHand();
+        if (!teachingHand) return;
+        teachingHand->addAnimation(2, "click", false);
+        teachingHand->addAnimation(2, "click", false);
+        placeAtItem(teachingHand, item, kHandOffset);
+    };
     script({{1.0f, [this] { titleAppear(); }},
-            {3.0f,
-             [this, textOnBoard] {
-                 if (teachPictureA) teachPictureA->setOpacity(255);
-                 if (teachPictureB) teachPictureB->setOpacity(0);
-                 sound(voice("teach_1"), true);
-                 textOnBoard("text_1");
-                 teachingHand = skeleton(kHandJson, kHandAtlas, 1.0f);
-                 if (teachingHand) {
-                     teachingHand->setName("teachingHand");
-                     teachingHand->setAnimation(2, "appear", false);
-                     teachingHand->addAnimation(2, "click", false);
-                     teachingHand->addAnimation(2, "click", false);
-                     teachingHand->setScale(0.5f);
-                     playArea->addChild(teachingHand, 200);
-                     placeHand(0);
-                 }
-             }},
-            {4.0f,
-             [this, textOnBoard] {
-                 if (teachPictureA) teachPictureA->setOpacity(0);
-                 if (teachPictureB) teachPictureB->setOpacity(255);
-                 sound(voice("teach_2"), true);
-                 textOnBoard("text_2");
-                 placeHand(1);
-                 if (teachingHand) {
-                     teachingHand->addAnimation(2, "click", false);
-                     teachingHand->addAnimation(2, "click", false);
-                 }
-             }},
+            {3.0f, [demonstrate] { demonstrate(true, "teach_1", "text_1", 0); }},
+            {4.0f, [demonstrate] { demonstrate(false, "teach_2", "text_2", 1); }},
             {4.0f,
              [this] {
                  for (engine::ui::Button* b : {teachPictureA, teachPictureB})
@@ -278,11 +225,6 @@ bool InsideAndOutsideLayer::addNextUI(std::string&) {
                  stepToNextStage();
              }}});
     return true;
-}
-
-void InsideAndOutsideLayer::placeHand(int item) {
-    if (teachingHand && item < static_cast<int>(itemSprites.size()))
-        teachingHand->setPosition(itemSprites[item]->getPosition() + kHandOffset);
 }
 
 // --- The question ----------------------------------------------------------------------------
@@ -336,22 +278,13 @@ void InsideAndOutsideLayer::titleDisappear() {
 }
 
 void InsideAndOutsideLayer::answersRemoveUp() {
-    if (keys.playType != 2) return;
-    for (std::size_t i = 0; i < answerBoards.size() && i < round.answer.size(); ++i) {
-        if (answerLabels[i]) answerLabels[i]->setString(format("%d", round.answer[i]));
-        answerBoards[i]->setTag(round.answer[i] + kBoardTagOffset);
-    }
+    if (keys.playType == 2) showBoardAnswers(round.answer);
 }
 
 // --- Touches ---------------------------------------------------------------------------------
 
 void InsideAndOutsideLayer::animalBlankClicked(engine::Ref* sender, TouchType type) {
-    if (type != TouchType::BEGAN) {
-        logTouchKind(type);
-        return;
-    }
-    engine::log("animalBlankClicked Touch Down");
-    auto* button = dynamic_cast<engine::ui::Button*>(sender);
+    auto* button = beganItemTap(sender, type);
     if (!button || !teachingDone || !touchEnabled || finished) return;
     tappedButton = button;
     const int tag = button->getTag();
@@ -396,15 +329,8 @@ void InsideAndOutsideLayer::animalBlankClicked(engine::Ref* sender, TouchType ty
 }
 
 void InsideAndOutsideLayer::choiceClicked(engine::Ref* sender, TouchType type) {
-    auto* board = dynamic_cast<engine::ui::Button*>(sender);
-    tappedButton = board;
-    if (!touchEnabled || finished || !board) return;
-    if (type == TouchType::BEGAN) {
-        engine::log("choice Touch Down");
-        return;
-    }
-    logTouchKind(type);
-    if (type != TouchType::ENDED) return;
+    engine::ui::Button* board = endedBoardTap(sender, type);
+    if (!board) return;
     setNotTouch();
     if (board->getTag() - kBoardTagOffset == expectedAnswer) {
         engine::log("回答正确");
@@ -420,12 +346,7 @@ void InsideAndOutsideLayer::choiceClicked(engine::Ref* sender, TouchType type) {
     engine::log("回答错误");
     countWrong(0.f);
     sound(res("music/g26_sound_wrong.mp3"), false);
-    if (engine::Sprite* sign = engine::Sprite::create(picture("board_0"))) {
-        const engine::Size& size = board->getContentSize();
-        sign->setPosition(Vec2(size.width / 2, size.height / 2));
-        board->addChild(sign);
-        sign->runAction(blinkAction(sign, 255));
-    }
+    blinkSign(board, picture("board_0"), 255);
     roundEnd();
 }
 
@@ -442,19 +363,12 @@ void InsideAndOutsideLayer::roundEnd() { closeAnsweredRound(2.0f, 2.0f); }
 
 void InsideAndOutsideLayer::disappearScene() {
     if (grayCover) grayCover->setOpacity(0);
-    for (engine::Sprite* item : itemSprites) item->runAction(engine::FadeOut::create(2.0f));
-    for (engine::ui::Button* blank : blankButtons)
-        if (blank) blank->runAction(engine::FadeOut::create(2.0f));
+    fadeOutRound(itemSprites);
     titleDisappear();
 }
 
 void InsideAndOutsideLayer::clearRound() {
-    for (engine::Sprite* item : itemSprites) {
-        item->removeFromParent();
-        engine::log("移除动画");
-    }
-    itemSprites.clear();
-    blankButtons.clear();
+    removeRound(itemSprites);
     insideSlots.clear();
     round = InsideOutsideRound();
 }

@@ -6,7 +6,6 @@
 #include "games/InsideAndOutside/InsideAndOutsideData.h"
 
 namespace engine {
-class LabelAtlas;
 class Sprite;
 }  // namespace engine
 
@@ -24,9 +23,6 @@ public:
     const std::vector<int>& getInsideSlots() const { return insideSlots; }
     const InsideOutsideRound& getRound() const { return round; }
     int getExpectedAnswer() const { return expectedAnswer; }
-    const std::vector<engine::Sprite*>& getItems() const { return itemSprites; }
-    const std::vector<engine::ui::Button*>& getBlankButtons() const { return blankButtons; }
-    const std::vector<engine::ui::Button*>& getAnswerBoards() const { return answerBoards; }
 
     void animalBlankClicked(engine::Ref* sender, engine::ui::Widget::TouchEventType type);
     void choiceClicked(engine::Ref* sender, engine::ui::Widget::TouchEventType type);
@@ -58,7 +54,6 @@ private:
     void titleAppear();
     void titleDisappear();
     void answersRemoveUp();
-    void placeHand(int item);
     /// After a right answer: the star and the score 4 s later, then the round's end.
     void rightContinuation();
     void roundEnd();
@@ -78,8 +73,4 @@ private:
     engine::ui::Button* teachPictureA = nullptr;
     engine::ui::Button* teachPictureB = nullptr;
     engine::SkeletonAnimation* teachingHand = nullptr;
-    std::vector<engine::ui::Button*> answerBoards;
-    std::vector<engine::LabelAtlas*> answerLabels;
-    std::vector<engine::Sprite*> itemSprites;
-    std::vector<engine::ui::Button*> blankButtons;
 };

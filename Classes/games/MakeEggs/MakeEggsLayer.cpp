@@ -7,7 +7,6 @@
 #include "Utilities/Global.h"
 #include "engine/Actions.h"
 #include "engine/FileUtils.h"
-#include "engine/LabelAtlas.h"
 #include "engine/Layer.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
@@ -30,9 +29,6 @@ constexpr float kRowY = 320.f;
 const Vec2 kNpcStart(1024.f + 200.f, 0.f);
 const Vec2 kNpcStand(1024.f - 120.f, 0.f);
 const Vec2 kHandOffset(10.f, -100.f);
-constexpr const char* kHandJson = "UtilitiesSpine/teaching_hand.json";
-constexpr const char* kHandAtlas = "UtilitiesSpine/teaching_hand.atlas.txt";
-constexpr const char* kTeachEndVoice = "UtilitiesMusic/voice_gai_teach.mp3";
 
 float eggEndX(int i, bool teaching) { return teaching ? 200.f * i + 260.f : 150.f * i + 90.f; }
 float eggStartX(int i, bool teaching) { return teaching ? 1024.f + 200.f * i + 50.f : 1024.f + 150.f * i + 50.f; }
@@ -70,12 +66,10 @@ std::string MakeEggsLayer::voice(const std::string& name) const {
 
 bool MakeEggsLayer::addPlist(std::string& why) {
     const bool teaching = !teachingDone;
+    advanceRound();
     if (teaching) {
-        roundNumber = 1;
         teachOrder = {0, 2, 1};
         teachStep = 0;
-    } else {
-        ++roundNumber;
     }
     if (!readTableRound(data, fileNumber, why)) return false;
     eggCount = data.animal[0];
@@ -186,25 +180,12 @@ void MakeEggsLayer::addUI() {
 
     if (keys.playType == 2) {
         static const float kTilt[3] = {-15.f, 5.f, -12.f};
+        const BoardLook look{picture("board_1"), picture("num_1"), 100, 139, '1', 0.5f, 4.f, 10.f};
         for (int i = 0; i < 3; ++i) {
-            engine::ui::Button* board = engine::ui::Button::create(picture("board_1"));
+            engine::ui::Button* board = addAnswerBoard(playArea, look, i, data.answer[i], boardHome(i),
+                                                       [this](engine::Ref* s, TouchType t) { choiceClicked(s, t); });
             if (!board) continue;
-            board->setScale(0.5f);
-            board->setPosition(boardHome(i));
             board->setRotation(kTilt[i]);
-            board->setTag(data.answer[i] + kBoardTagOffset);
-            board->setName(format("answerBoard%d", i));
-            board->addTouchEventListener([this](engine::Ref* s, TouchType t) { choiceClicked(s, t); });
-            playArea->addChild(board);
-            engine::LabelAtlas* label =
-                engine::LabelAtlas::create(std::to_string(data.answer[i]), picture("num_1"), 100, 139, '1');
-            if (label) {
-                const engine::Size& size = board->getContentSize();
-                label->setPosition(Vec2(size.width / 4 + 10.f, size.height / 4));
-                board->addChild(label);
-            }
-            answerBoards.push_back(board);
-            answerLabels.push_back(label);
             engine::log("yyy");
         }
     }
@@ -234,30 +215,13 @@ bool MakeEggsLayer::addNextUI(std::string&) {
     script({{2.0f, [this] { creatWordVec(); }}});
     script({{5.0f, [this] { answersRemoveUp(); }}});
 
-    npc = addNpc(res(format("spine/g24_p%d_ani_npc_%d.json", 1, roundNumber)),
-                 res(format("spine/g24_p%d_ani_npc_%d.atlas.txt", 1, roundNumber)), kNpcStand);
+    npc = addRoundNpc(kNpcStand);
 
     for (int i = 0; i < eggCount; ++i) {
-        engine::Sprite* egg = engine::Sprite::create(eggPicture(i));
-        if (!egg) egg = engine::Sprite::create();
-        egg->setScale(0.5f);
-        egg->setPosition(Vec2(eggStartX(i, teaching), kRowY));
-        egg->setOpacity(0);
-        egg->setName(format("egg%d", i));
-        playArea->addChild(egg, 5);
-        eggs.push_back(egg);
-
-        engine::ui::Button* blank = engine::ui::Button::create(res("picture/blank.png"));
-        if (blank) {
-            const engine::Size& size = egg->getContentSize();
-            blank->setPosition(Vec2(size.width / 2, size.height / 2));
-            blank->setTag(i);
-            blank->setName(format("eggButton%d", i));
-            blank->addTouchEventListener([this](engine::Ref* s, TouchType t) { animalBlankClicked(s, t); });
-            egg->addChild(blank);
-        }
-        blankButtons.push_back(blank);
-
+        engine::Sprite* egg =
+            addTappableItem(eggPicture(i), Vec2(eggStartX(i, teaching), kRowY), 5, 0, format("egg%d", i), i,
+                            format("eggButton%d", i), false,
+                            [this](engine::Ref* s, TouchType t) { animalBlankClicked(s, t); });
         egg->runAction(engine::Spawn::create(
             engine::MoveTo::create(4.5f, Vec2(eggEndX(i, teaching), kRowY)),
             engine::Sequence::create(engine::DelayTime::create(0.5f), engine::RotateTo::create(4.0f, -2880.f),
@@ -267,12 +231,12 @@ bool MakeEggsLayer::addNextUI(std::string&) {
     if (teaching) {
         const float reveal[kTeachingPlaces] = {0.8f, 1.9f, 3.0f};
         for (int i = 0; i < eggCount && i < kTeachingPlaces; ++i) {
-            engine::Sprite* egg = eggs[i];
+            engine::Sprite* egg = itemSprites[i];
             after(reveal[i], [egg] { egg->setOpacity(255); });
         }
     } else {
         for (int i = 0; i < kScoredPlaces; ++i) {
-            engine::Sprite* egg = i < eggCount ? eggs[i] : nullptr;
+            engine::Sprite* egg = i < eggCount ? itemSprites[i] : nullptr;
             after(0.6f + 0.7f * i, [this, egg] {
                 sound(res("music/sound_game_egg_walk.mp3"), false);
                 if (egg) egg->setOpacity(255);
@@ -316,7 +280,7 @@ bool MakeEggsLayer::addNextUI(std::string&) {
         titleAppear();
     } else {
         after(1.0f, [this] {
-            someoneToBeAngry();
+            askFor(data.pos[1]);
             titleAppear();
         });
     }
@@ -448,24 +412,17 @@ void MakeEggsLayer::titleDisappear() {
             engine::Sequence::create(engine::DelayTime::create(1.0f), engine::FadeOut::create(1.0f)));
     if (npc) npc->runAction(engine::MoveTo::create(0.5f, kNpcStart));
     if (keys.playType == 1 && tappedButton && tappedButton->getTag() == rightItem && rightItem >= 0 &&
-        rightItem < static_cast<int>(eggs.size()))
-        eggs[rightItem]->runAction(engine::MoveTo::create(0.5f, Vec2(1024.f + 200.f, 100.f)));
-}
-
-void MakeEggsLayer::someoneToBeAngry() {
-    expectedAnswer = data.pos[1];
-    engine::log("frontNums  %d", expectedAnswer);
+        rightItem < static_cast<int>(itemSprites.size()))
+        itemSprites[rightItem]->runAction(engine::MoveTo::create(0.5f, Vec2(1024.f + 200.f, 100.f)));
 }
 
 void MakeEggsLayer::answersRemoveUp() {
     if (keys.playType != 2) return;
-    for (std::size_t i = 0; i < answerBoards.size() && i < 3; ++i) {
-        if (answerLabels[i]) answerLabels[i]->setString(std::to_string(data.answer[i]));
-        answerBoards[i]->setTag(data.answer[i] + kBoardTagOffset);
-        if (teachingDone)
-            answerBoards[i]->runAction(
-                engine::EaseBackOut::create(engine::MoveTo::create(2.0f, boardShown(static_cast<int>(i)))));
-    }
+    showBoardAnswers(data.answer);
+    if (!teachingDone) return;
+    for (std::size_t i = 0; i < answerBoards.size(); ++i)
+        answerBoards[i]->runAction(
+            engine::EaseBackOut::create(engine::MoveTo::create(2.0f, boardShown(static_cast<int>(i)))));
 }
 
 void MakeEggsLayer::answersRemoveDown() {
@@ -491,20 +448,11 @@ void MakeEggsLayer::shadowDisppear() {
 
 // --- The teaching hand -----------------------------------------------------------------------
 
-void MakeEggsLayer::placeHandAt(int eggIndex) {
-    if (!teachingHand || eggIndex < 0 || eggIndex >= static_cast<int>(eggs.size())) return;
-    teachingHand->setPosition(eggs[eggIndex]->getPosition() + kHandOffset);
-}
-
 void MakeEggsLayer::addHand() {
     touchEnabled = true;
-    teachingHand = skeleton(kHandJson, kHandAtlas, 1.0f);
+    teachingHand = addTeachingHand();
     if (!teachingHand) return;
-    teachingHand->setScale(0.5f);
-    teachingHand->setName("teachingHand");
-    teachingHand->setAnimation(2, "appear", false);
-    playArea->addChild(teachingHand, 200);
-    placeHandAt(teachOrder.empty() ? 0 : teachOrder[0]);
+    placeAtItem(teachingHand, teachOrder.empty() ? 0 : teachOrder[0], kHandOffset);
     handClick();
 }
 
@@ -518,14 +466,14 @@ void MakeEggsLayer::handClick() {
 void MakeEggsLayer::teachingTap(int tag) {
     if (teachStep >= static_cast<int>(teachOrder.size()) || tag != teachOrder[teachStep]) return;
     ++teachStep;
-    if (tag >= 0 && tag < static_cast<int>(eggs.size()))
-        eggs[tag]->runAction(engine::JumpBy::create(0.8f, Vec2(0.f, 0.f), 70.f, 2));
+    if (tag >= 0 && tag < static_cast<int>(itemSprites.size()))
+        itemSprites[tag]->runAction(engine::JumpBy::create(0.8f, Vec2(0.f, 0.f), 70.f, 2));
     if (npc) {
         npc->setAnimation(0, "happy", false);
         npc->addAnimation(0, "std", true);
     }
     if (teachingHand && teachStep >= 3) teachingHand->setVisible(false);
-    placeHandAt(teachOrder[std::min(teachStep, static_cast<int>(teachOrder.size()) - 1)]);
+    placeAtItem(teachingHand, teachOrder[std::min(teachStep, static_cast<int>(teachOrder.size()) - 1)], kHandOffset);
 
     if (!questionBoard) return;
     const engine::Size& size = questionBoard->getContentSize();
@@ -580,12 +528,7 @@ void MakeEggsLayer::teachingTap(int tag) {
 // --- Touches ---------------------------------------------------------------------------------
 
 void MakeEggsLayer::animalBlankClicked(engine::Ref* sender, TouchType type) {
-    if (type != TouchType::BEGAN) {
-        logTouchKind(type);
-        return;
-    }
-    engine::log("animalBlankClicked Touch Down");
-    auto* button = dynamic_cast<engine::ui::Button*>(sender);
+    auto* button = beganItemTap(sender, type);
     if (!button || !touchEnabled || finished) return;
     if (!teachingDone) {
         tappedButton = button;
@@ -605,7 +548,8 @@ void MakeEggsLayer::animalBlankClicked(engine::Ref* sender, TouchType type) {
     if (tag >= kUntouchTagOffset) {
         const int index = tag - kUntouchTagOffset;
         sound(res("music/sound_pet_eggtouch_1.mp3"), false);
-        if (index >= 0 && index < static_cast<int>(eggs.size())) eggs[index]->runAction(wobbleAction(10.f));
+        if (index >= 0 && index < static_cast<int>(itemSprites.size()))
+            itemSprites[index]->runAction(wobbleAction(10.f));
         return;
     }
     if (tag == rightItem)
@@ -615,14 +559,14 @@ void MakeEggsLayer::animalBlankClicked(engine::Ref* sender, TouchType type) {
 }
 
 void MakeEggsLayer::itemReaction(int index) {
-    if (index < 0 || index >= static_cast<int>(eggs.size())) return;
+    if (index < 0 || index >= static_cast<int>(itemSprites.size())) return;
     const std::string music = Global::getInstance()->getCurMonthStr() + "/MakeEggs/music/";
     if (getRandNum(2) == 0) {
         sound(music + "sound_pet_eggtouch_1.mp3", false);
-        reactOnce(eggs[index], engine::JumpBy::create(0.6f, Vec2(0.f, 0.f), 40.f, 2));
+        reactOnce(itemSprites[index], engine::JumpBy::create(0.6f, Vec2(0.f, 0.f), 40.f, 2));
     } else {
         sound(music + "sound_pet_eggtouch_2.mp3", false);
-        reactOnce(eggs[index], squashAction());
+        reactOnce(itemSprites[index], squashAction());
     }
 }
 
@@ -631,8 +575,8 @@ void MakeEggsLayer::answerRight(engine::ui::Button*) {
     sound(res("music/sound_game_answercorrect.mp3"), false);
     sound(voice("correct_1"), false);
     countRight();
-    if (rightItem >= 0 && rightItem < static_cast<int>(eggs.size())) {
-        engine::Sprite* egg = eggs[rightItem];
+    if (rightItem >= 0 && rightItem < static_cast<int>(itemSprites.size())) {
+        engine::Sprite* egg = itemSprites[rightItem];
         egg->setLocalZOrder(5000);
         const Vec2 target = npc ? npc->getPosition() : kNpcStand;
         egg->runAction(engine::Sequence::create(
@@ -653,24 +597,17 @@ void MakeEggsLayer::answerWrong(engine::ui::Button* button) {
     sound(res("music/sound_game_answerwrong.mp3"), false);
     sound(voice("wrong_1"), true);
     const int index = button->getTag();
-    if (index >= 0 && index < static_cast<int>(eggs.size())) {
-        eggs[index]->setColor(engine::Color3B(155, 155, 155));
-        eggs[index]->runAction(wobbleAction(10.f));
+    if (index >= 0 && index < static_cast<int>(itemSprites.size())) {
+        itemSprites[index]->setColor(engine::Color3B(155, 155, 155));
+        itemSprites[index]->runAction(wobbleAction(10.f));
     }
     if (npc) npc->setAnimation(0, "cry", true);
     closeAnsweredRound(2.0f);
 }
 
 void MakeEggsLayer::choiceClicked(engine::Ref* sender, TouchType type) {
-    auto* board = dynamic_cast<engine::ui::Button*>(sender);
-    tappedButton = board;
-    if (!touchEnabled || finished || !board) return;
-    if (type == TouchType::BEGAN) {
-        engine::log("choice Touch Down");
-        return;
-    }
-    logTouchKind(type);
-    if (type != TouchType::ENDED) return;
+    engine::ui::Button* board = endedBoardTap(sender, type);
+    if (!board) return;
     setNotTouch();
     if (npc) npc->setAnimation(0, board->getTag() - kBoardTagOffset == expectedAnswer ? "happy" : "cry", true);
     if (board->getTag() - kBoardTagOffset == expectedAnswer) {
@@ -684,13 +621,7 @@ void MakeEggsLayer::choiceClicked(engine::Ref* sender, TouchType type) {
         countWrong(0.f);
         sound(res("music/sound_game_answerwrong.mp3"), false);
         sound(voice("wrong_2"), true);
-        engine::Sprite* sign = engine::Sprite::create(picture("board_0"));
-        if (sign) {
-            const engine::Size& size = board->getContentSize();
-            sign->setPosition(Vec2(size.width / 2, size.height / 2));
-            board->addChild(sign);
-            sign->runAction(blinkAction(sign, 255));
-        }
+        blinkSign(board, picture("board_0"), 255);
         after(3.6f, [this] { answersRemoveDown(); });
     }
     closeAnsweredRound(3.0f);
@@ -702,30 +633,24 @@ void MakeEggsLayer::disappearScene() {
     for (engine::Sprite* point : pointPictures)
         if (point) point->setOpacity(0);
     const bool keepRight = keys.playType == 1 && tappedButton && tappedButton->getTag() == rightItem;
-    for (int i = 0; i < static_cast<int>(eggs.size()); ++i) {
+    for (int i = 0; i < static_cast<int>(itemSprites.size()); ++i) {
         if (keepRight && i == rightItem) continue;
-        eggs[i]->runAction(engine::Spawn::create(engine::MoveBy::create(2.0f, Vec2(-1100.f, 0.f)),
+        itemSprites[i]->runAction(engine::Spawn::create(engine::MoveBy::create(2.0f, Vec2(-1100.f, 0.f)),
                                                  engine::RotateTo::create(2.0f, -2880.f)));
     }
     shadowDisppear();
-    for (engine::ui::Button* blank : blankButtons)
-        if (blank) blank->runAction(engine::FadeOut::create(2.0f));
+    fadeOutBlankButtons();
     titleDisappear();
 }
 
 void MakeEggsLayer::clearRound() {
-    for (engine::Sprite* egg : eggs) {
-        egg->removeFromParent();
-        engine::log("移除动画");
-    }
+    removeRound(itemSprites);
     for (engine::Sprite* shadow : shadows) {
         if (shadow) shadow->removeFromParent();
         engine::log("移除影子");
     }
     if (npc) npc->removeFromParent();
     npc = nullptr;
-    eggs.clear();
-    blankButtons.clear();
     shadows.clear();
     data = choice::RoundData();
     eggCount = 0;

@@ -6,7 +6,6 @@
 #include "games/ChoiceFrame/ChoiceGameLayer.h"
 
 namespace engine {
-class LabelAtlas;
 class Sprite;
 }  // namespace engine
 
@@ -25,9 +24,7 @@ public:
     int getExpectedAnswer() const { return expectedAnswer; }
     int getFileNumber() const { return fileNumber; }
     int getTeachStep() const { return teachStep; }
-    const std::vector<engine::Sprite*>& getEggs() const { return eggs; }
-    const std::vector<engine::ui::Button*>& getBlankButtons() const { return blankButtons; }
-    const std::vector<engine::ui::Button*>& getAnswerBoards() const { return answerBoards; }
+    const std::vector<engine::Sprite*>& getEggs() const { return itemSprites; }
     /// The pictures the question board shows on its main picture (egg pictures by number).
     const std::vector<engine::Sprite*>& getQuestionPictures() const { return questionPictures; }
 
@@ -64,7 +61,6 @@ private:
     void titleDisappear();
     void answersRemoveUp();
     void answersRemoveDown();
-    void someoneToBeAngry();
     void unTouchedEgg();
     void shadowAppear();
     void shadowDisppear();
@@ -74,7 +70,6 @@ private:
     void answerRight(engine::ui::Button* button);
     void answerWrong(engine::ui::Button* button);
     void itemReaction(int index);
-    void placeHandAt(int eggIndex);
 
     choice::RoundData data;
     int eggCount = 0;
@@ -89,12 +84,8 @@ private:
     engine::ui::Button* backButton = nullptr;
     engine::Sprite* questionBoard = nullptr;
     engine::Sprite* questionTitle = nullptr;
-    std::vector<engine::ui::Button*> answerBoards;
-    std::vector<engine::LabelAtlas*> answerLabels;
 
     std::vector<engine::Sprite*> shadows;
-    std::vector<engine::Sprite*> eggs;
-    std::vector<engine::ui::Button*> blankButtons;
     engine::SkeletonAnimation* npc = nullptr;
     engine::SkeletonAnimation* teachingHand = nullptr;
     /// The question's main picture and the pictures on it (egg pictures or texts).

@@ -6,7 +6,6 @@
 #include "Utilities/Global.h"
 #include "engine/Actions.h"
 #include "engine/FileUtils.h"
-#include "engine/LabelAtlas.h"
 #include "engine/Layer.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
@@ -24,7 +23,6 @@ constexpr int kRows = 6;
 constexpr int kUpTag = 100;
 constexpr int kDownTag = 101;
 const Vec2 kNpcStand(904.f, 0.f);
-constexpr const char* kTeachEndVoice = "UtilitiesMusic/voice_gai_teach.mp3";
 
 float rowY(int i) { return 520.f - 82.f * i; }
 
@@ -65,11 +63,7 @@ std::vector<engine::Sprite*> UpAndDownLayer::getQuestionPictures() const {
 // --- Round data ------------------------------------------------------------------------------
 
 bool UpAndDownLayer::addPlist(std::string& why) {
-    const bool teaching = !teachingDone;
-    if (teaching)
-        roundNumber = 1;
-    else
-        ++roundNumber;
+    advanceRound();
     if (!readTableRound(data, dataVariant, why)) return false;
     if (!checkRound(why)) {
         why = roundFile + ": " + why;
@@ -148,25 +142,10 @@ void UpAndDownLayer::addUI() {
     if (keys.playType == 2) {
         // The boards of the first file read; there are places for three.
         boardCount = std::min(static_cast<int>(data.answer.size()), 3);
-        for (int i = 0; i < boardCount; ++i) {
-            engine::ui::Button* board = engine::ui::Button::create(picture("board_1", keys.pictureSet));
-            if (!board) continue;
-            board->setScale(0.5f);
-            board->setPosition(Vec2(150.f, 120.f + 200.f * i));
-            board->setTag(data.answer[i] + kBoardTagOffset);
-            board->setName(format("answerBoard%d", i));
-            board->addTouchEventListener([this](engine::Ref* s, TouchType t) { choiceClicked(s, t); });
-            playArea->addChild(board);
-            engine::LabelAtlas* label =
-                engine::LabelAtlas::create(format("%d", data.answer[i]), picture("num_1"), 100, 139, '0');
-            if (label) {
-                const engine::Size& size = board->getContentSize();
-                label->setPosition(Vec2(size.width / 3 + 20.f, size.height / 3));
-                board->addChild(label);
-            }
-            answerBoards.push_back(board);
-            answerLabels.push_back(label);
-        }
+        const BoardLook look{picture("board_1", keys.pictureSet), picture("num_1"), 100, 139, '0', 0.5f, 3.f, 20.f};
+        for (int i = 0; i < boardCount; ++i)
+            addAnswerBoard(playArea, look, i, data.answer[i], Vec2(150.f, 120.f + 200.f * i),
+                           [this](engine::Ref* s, TouchType t) { choiceClicked(s, t); });
     }
     if (!teachingDone) addSkipButton();
 }
@@ -179,30 +158,12 @@ bool UpAndDownLayer::addNextUI(std::string&) {
     creatWordVec();
     answersRemoveUp();
 
-    npc = addNpc(res(format("spine/g24_p%d_ani_npc_%d.json", 1, roundNumber)),
-                 res(format("spine/g24_p%d_ani_npc_%d.atlas.txt", 1, roundNumber)), kNpcStand);
+    npc = addRoundNpc(kNpcStand);
 
-    for (int i = 0; i < itemCount; ++i) {
-        engine::Sprite* item = engine::Sprite::create(itemPicture(i));
-        if (!item) item = engine::Sprite::create();
-        item->setScale(0.5f);
-        item->setPosition(itemPosition(i));
-        item->setOpacity(0);
-        item->setName(format("item%d", i));
-        playArea->addChild(item, 55 - i);
-        itemSprites.push_back(item);
-        engine::ui::Button* blank = engine::ui::Button::create(res("picture/blank.png"));
-        if (blank) {
-            const engine::Size& size = item->getContentSize();
-            blank->setPosition(Vec2(size.width / 2, size.height / 2));
-            blank->setColor(engine::Color3B(100, 100, 100));
-            blank->setTag(i);
-            blank->setName(format("itemButton%d", i));
-            blank->addTouchEventListener([this](engine::Ref* s, TouchType t) { animalBlankClicked(s, t); });
-            item->addChild(blank);
-        }
-        blankButtons.push_back(blank);
-    }
+    for (int i = 0; i < itemCount; ++i)
+        addTappableItem(itemPicture(i), itemPosition(i), 55 - i, 0, format("item%d", i), i,
+                        format("itemButton%d", i), true,
+                        [this](engine::Ref* s, TouchType t) { animalBlankClicked(s, t); });
     // The column shows from the bottom up, one item every 0.7 s.
     for (int step = 0; step < kRows; ++step) {
         const int index = kRows - 1 - step;
@@ -223,7 +184,7 @@ bool UpAndDownLayer::addNextUI(std::string&) {
         script({{4.0f, [] {}}, {2.0f, [] {}}});
     } else {
         after(1.0f, [this] {
-            someoneToBeAngry();
+            askFor(data.pos[1]);
             titleAppear();
         });
     }
@@ -346,16 +307,7 @@ void UpAndDownLayer::titleDisappear() {
 }
 
 void UpAndDownLayer::answersRemoveUp() {
-    if (keys.playType != 2) return;
-    for (std::size_t i = 0; i < answerBoards.size() && i < data.answer.size(); ++i) {
-        if (answerLabels[i]) answerLabels[i]->setString(format("%d", data.answer[i]));
-        answerBoards[i]->setTag(data.answer[i] + kBoardTagOffset);
-    }
-}
-
-void UpAndDownLayer::someoneToBeAngry() {
-    expectedAnswer = data.pos[1];
-    engine::log("frontNums  %d", expectedAnswer);
+    if (keys.playType == 2) showBoardAnswers(data.answer);
 }
 
 void UpAndDownLayer::unTouchedEgg() { flagUntouched(data.untouch, blankButtons, pointPictures); }
@@ -363,12 +315,7 @@ void UpAndDownLayer::unTouchedEgg() { flagUntouched(data.untouch, blankButtons, 
 // --- Touches ---------------------------------------------------------------------------------
 
 void UpAndDownLayer::animalBlankClicked(engine::Ref* sender, TouchType type) {
-    if (type != TouchType::BEGAN) {
-        logTouchKind(type);
-        return;
-    }
-    engine::log("animalBlankClicked Touch Down");
-    auto* button = dynamic_cast<engine::ui::Button*>(sender);
+    auto* button = beganItemTap(sender, type);
     if (!button || !teachingDone || !touchEnabled || finished) return;
     tappedButton = button;
     const int tag = button->getTag();
@@ -388,15 +335,8 @@ void UpAndDownLayer::animalBlankClicked(engine::Ref* sender, TouchType type) {
 }
 
 void UpAndDownLayer::choiceClicked(engine::Ref* sender, TouchType type) {
-    auto* board = dynamic_cast<engine::ui::Button*>(sender);
-    tappedButton = board;
-    if (!touchEnabled || finished || !board) return;
-    if (type == TouchType::BEGAN) {
-        engine::log("choice Touch Down");
-        return;
-    }
-    logTouchKind(type);
-    if (type == TouchType::ENDED) answer(board->getTag() - kBoardTagOffset == expectedAnswer, board);
+    if (engine::ui::Button* board = endedBoardTap(sender, type))
+        answer(board->getTag() - kBoardTagOffset == expectedAnswer, board);
 }
 
 void UpAndDownLayer::answer(bool right, engine::ui::Button* tapped) {
@@ -428,13 +368,7 @@ void UpAndDownLayer::answer(bool right, engine::ui::Button* tapped) {
             engine::MoveTo::create(0.8f, Vec2(at.x - 20.f + 4.f * i, at.y)),
             engine::MoveTo::create(1.6f, Vec2(at.x + 20.f - 4.f * i, at.y)), engine::MoveTo::create(0.8f, at)));
     }
-    if (engine::Sprite* sign = engine::Sprite::create(picture("board_0"))) {
-        const engine::Size& size = tapped->getContentSize();
-        sign->setPosition(Vec2(size.width / 2, size.height / 2));
-        sign->setOpacity(150);
-        tapped->addChild(sign);
-        sign->runAction(blinkAction(sign, 150));
-    }
+    blinkSign(tapped, picture("board_0"), 150);
     closeAnsweredRound(3.0f);
 }
 
@@ -443,21 +377,14 @@ void UpAndDownLayer::answer(bool right, engine::ui::Button* tapped) {
 void UpAndDownLayer::disappearScene() {
     for (engine::Sprite* point : pointPictures)
         if (point) point->setOpacity(0);
-    for (engine::Sprite* item : itemSprites) item->runAction(engine::FadeOut::create(2.0f));
-    for (engine::ui::Button* blank : blankButtons)
-        if (blank) blank->runAction(engine::FadeOut::create(2.0f));
+    fadeOutRound(itemSprites);
     titleDisappear();
 }
 
 void UpAndDownLayer::clearRound() {
-    for (engine::Sprite* item : itemSprites) {
-        item->removeFromParent();
-        engine::log("移除动画");
-    }
+    removeRound(itemSprites);
     if (npc) npc->removeFromParent();
     npc = nullptr;
-    itemSprites.clear();
-    blankButtons.clear();
     data = choice::RoundData();
     itemCount = 0;
 }

@@ -6,7 +6,6 @@
 #include "games/ChoiceFrame/ChoiceGameLayer.h"
 
 namespace engine {
-class LabelAtlas;
 class Sprite;
 }  // namespace engine
 
@@ -24,9 +23,6 @@ public:
     int getRightItem() const { return rightItem; }
     int getExpectedAnswer() const { return expectedAnswer; }
     int getDataVariant() const { return dataVariant; }
-    const std::vector<engine::Sprite*>& getItems() const { return itemSprites; }
-    const std::vector<engine::ui::Button*>& getBlankButtons() const { return blankButtons; }
-    const std::vector<engine::ui::Button*>& getAnswerBoards() const { return answerBoards; }
     /// The item pictures the question shows (one in rounds 1 and 2, two in round 3).
     std::vector<engine::Sprite*> getQuestionPictures() const;
 
@@ -62,7 +58,6 @@ private:
     void titleAppear();
     void titleDisappear();
     void answersRemoveUp();
-    void someoneToBeAngry();
     void unTouchedEgg();
     void teachingStep(int itemIndex, const char* text, const char* itemVoice);
     void answer(bool right, engine::ui::Button* tapped);
@@ -83,10 +78,6 @@ private:
     engine::Sprite* secondPicture = nullptr;
     engine::Sprite* teachingText = nullptr;
     engine::Sprite* teachingPointer = nullptr;
-    std::vector<engine::ui::Button*> answerBoards;
-    std::vector<engine::LabelAtlas*> answerLabels;
 
-    std::vector<engine::Sprite*> itemSprites;
-    std::vector<engine::ui::Button*> blankButtons;
     engine::SkeletonAnimation* npc = nullptr;
 };
