@@ -48,19 +48,8 @@ constexpr float kOverlayLift = 1000.f;
 CarrotLayer::~CarrotLayer() = default;
 
 bool CarrotLayer::init() {
-    if (!engine::Layer::init()) return false;
-    scheduleUpdate();
-    engine::random::seed48(Global::nowSeconds());
-    visibleSize = engine::Director::getInstance()->getVisibleSize();
     designSize = engine::Size(1024.f, 640.f);
-    AudioGlobal::getInstance()->playBackgroundMusic(path("audio/BGM6.mp3"), true);
-    startRoundClock();
-    return true;
-}
-
-void CarrotLayer::onExit() {
-    stopRoundSounds();
-    engine::Layer::onExit();
+    return initRound(path("audio/BGM6.mp3"));
 }
 
 void CarrotLayer::update(float) {
@@ -72,17 +61,6 @@ void CarrotLayer::update(float) {
         tutorialOverlay = nullptr;
         storyVoice();
     }
-}
-
-void CarrotLayer::pauseCallBack() {
-    // The base stops the play-time tick; the month scene pauses the whole loop itself.
-    BaseLayer::pauseCallBack();
-    engine::log("暂停");
-}
-
-void CarrotLayer::resumeCallBack() {
-    BaseLayer::resumeCallBack();
-    engine::log("恢复暂停");
 }
 
 void CarrotLayer::loadInfoStartGame(std::map<std::string, std::string>& stageData) {
@@ -692,21 +670,6 @@ void CarrotLayer::stepToNextStage() {
     creatNextUI();
 }
 
-void CarrotLayer::addCheckPointWinScreen() {
-    if (finished) return;
-    finished = true;
-    setTouchState(false);
-    playVoice(score == 0 ? "UtilitiesMusic/sound_fail.mp3" : "UtilitiesMusic/sound_win.mp3");
-    setRoundDecided();
-    Global* global = Global::getInstance();
-    engine::log("gameTimeCount = %ld", static_cast<long>(global->gameTimeCount));
-    engine::log("gameScore = %d", score);
-    std::map<std::string, std::string> extra;
-    showRoundResults(score, extra);
-    global->gameScore = score;
-    global->endGameCount();
-}
-
 void CarrotLayer::beginAction() {
     enterSpine = engine::SkeletonAnimation::createWithJsonFile(path("spine/g01_p1_ani_enter.json"),
                                                                path("spine/g01_p1_ani_enter.atlas.txt"), 1.f);
@@ -745,14 +708,6 @@ void CarrotLayer::storyVoice() {
     std::string a = path(first), b = path(second);
     runAction(Sequence::create(CallFunc::create([this, a] { playVoice(a); }), DelayTime::create(5.f),
                                CallFunc::create([this, b] { playVoice(b); })));
-}
-
-void CarrotLayer::endRoundForFault(const std::string& reason) {
-    engine::log("CarrotLayer: %s; the round ends with score %d", reason.c_str(), score);
-    setTouchState(false);
-    stopAllActions();
-    if (logicLayer) logicLayer->stopAllActions();
-    runAction(Sequence::create(CallFunc::create([this] { addCheckPointWinScreen(); })));
 }
 
 std::string CarrotLayer::path(const std::string& relative) const {

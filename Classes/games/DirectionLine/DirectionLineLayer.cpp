@@ -56,34 +56,12 @@ engine::Scene* DirectionLineLayer::createScene() {
 DirectionLineLayer::~DirectionLineLayer() = default;
 
 bool DirectionLineLayer::init() {
-    if (!engine::Layer::init()) return false;
-    scheduleUpdate();
-    engine::random::seed48(Global::nowSeconds());
-    visibleSize = engine::Director::getInstance()->getVisibleSize();
     logicSize = engine::Size(1024.f, 640.f);
-    AudioGlobal::getInstance()->playBackgroundMusic(path("music/g02_bgm.mp3"), true);
-    startRoundClock();
-    return true;
-}
-
-void DirectionLineLayer::onExit() {
-    stopRoundSounds();
-    engine::Layer::onExit();
+    return initRound(path("music/g02_bgm.mp3"));
 }
 
 void DirectionLineLayer::update(float) {
     keepRoundClock();
-}
-
-void DirectionLineLayer::pauseCallBack() {
-    // The base stops the play-time tick; the month scene pauses the whole loop itself.
-    BaseLayer::pauseCallBack();
-    engine::log("暂停");
-}
-
-void DirectionLineLayer::resumeCallBack() {
-    BaseLayer::resumeCallBack();
-    engine::log("恢复暂停");
 }
 
 void DirectionLineLayer::loadInfoStartGame(std::map<std::string, std::string>& stageData) {
@@ -788,22 +766,6 @@ void DirectionLineLayer::stepToNextStage() {
     creatNextUI();
 }
 
-void DirectionLineLayer::addCheckPointWinScreen() {
-    if (finished) return;
-    finished = true;
-    setTouchState(false);
-    AudioGlobal::getInstance()->playEffect(score != 0 ? "UtilitiesMusic/sound_win.mp3" : "UtilitiesMusic/sound_fail.mp3",
-                                           false, true, 1.f, 0.f, 1.f);
-    setRoundDecided();
-    Global* global = Global::getInstance();
-    engine::log("gameTimeCount = %ld", static_cast<long>(global->gameTimeCount));
-    engine::log("--gameScore %d", score);
-    std::map<std::string, std::string> extra;
-    showRoundResults(score, extra);
-    global->gameScore = score;
-    global->endGameCount();
-}
-
 void DirectionLineLayer::skipTeachBtnClick(engine::Ref*, TouchPhase phase) {
     if (!routetiles::isSkipTouchDown(phase) || realLevel) return;
     if (handSpine) handSpine->setOpacity(0);
@@ -814,14 +776,6 @@ void DirectionLineLayer::skipTeachBtnClick(engine::Ref*, TouchPhase phase) {
 }
 
 // --- Helpers ----------------------------------------------------------------------------------
-
-void DirectionLineLayer::endRoundForFault(const std::string& reason) {
-    engine::log("DirectionLineLayer: %s; the round ends with score %d", reason.c_str(), score);
-    setTouchState(false);
-    stopAllActions();
-    if (logicLayer) logicLayer->stopAllActions();
-    runAction(Sequence::create(CallFunc::create([this] { addCheckPointWinScreen(); })));
-}
 
 std::string DirectionLineLayer::path(const std::string& relative) const {
     return routetiles::assetPath("DirectionLine", relative);
