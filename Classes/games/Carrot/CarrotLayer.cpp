@@ -34,6 +34,8 @@ using engine::Node;
 using engine::Sequence;
 using engine::Vec2;
 using routetiles::Cell;
+using routetiles::playSound;
+using routetiles::playVoice;
 
 namespace {
 constexpr const char* kTeachKey = "G01_teach";
@@ -172,15 +174,7 @@ void CarrotLayer::creatFloor() {
             floorTiles[row][col] = tile;
         }
     }
-    for (int row = 0; row < kRows; ++row)
-        for (int col = 0; col < kCols; ++col)
-            if (SpriteShape* tile = floorTiles[row][col]) {
-                int index = row * kCols + col;
-                tile->setPosition(tileCentre(row, col));
-                tile->setTag(index);
-                tile->setName("tile" + std::to_string(index));
-                boardSprite->addChild(tile, 0);
-            }
+    routetiles::layTiles(floorTiles, boardSprite, [this](int row, int col) { return tileCentre(row, col); });
 }
 
 Vec2 CarrotLayer::tileCentre(int row, int col) const {
@@ -716,14 +710,6 @@ std::string CarrotLayer::path(const std::string& relative) const {
 
 std::string CarrotLayer::picture(const char* format) const {
     return routetiles::assetPicture("Carrot", format, pictureSet);
-}
-
-void CarrotLayer::playVoice(const std::string& file) {
-    routetiles::playVoice(file);
-}
-
-void CarrotLayer::playSound(const std::string& file) {
-    routetiles::playSound(file);
 }
 
 long CarrotLayer::nextRandom() {

@@ -123,8 +123,6 @@ private:
     void placeItem(engine::Sprite* item, const routetiles::Cell& cell, bool bomb);
     engine::Sprite* numberItem(int number);
     void storyVoice();
-    void playVoice(const std::string& file);
-    void playSound(const std::string& file);
     long nextRandom();
 
     engine::Size designSize;

@@ -32,6 +32,7 @@ using engine::Node;
 using engine::Sequence;
 using engine::Vec2;
 using routetiles::Cell;
+using routetiles::playSound;
 using routetiles::Step;
 
 namespace {
@@ -155,15 +156,7 @@ void DirectionLineLayer::creatFloor() {
             }
             tileHalfSize = engine::Size(tile->getContentSize().width / 2, tile->getContentSize().height / 2);
         }
-    for (int row = 0; row < kRows; ++row)
-        for (int col = 0; col < kCols; ++col)
-            if (DirectionShape* tile = floorTiles[row][col]) {
-                int index = row * kCols + col;
-                tile->setPosition(tileCentre(row, col));
-                tile->setTag(index);
-                tile->setName("tile" + std::to_string(index));
-                boardSprite->addChild(tile, 0);
-            }
+    routetiles::layTiles(floorTiles, boardSprite, [this](int row, int col) { return tileCentre(row, col); });
 }
 
 Vec2 DirectionLineLayer::tileCentre(int row, int col) const {
@@ -783,10 +776,6 @@ std::string DirectionLineLayer::path(const std::string& relative) const {
 
 std::string DirectionLineLayer::picture(const char* format, int number) const {
     return routetiles::assetPicture("DirectionLine", format, number);
-}
-
-void DirectionLineLayer::playSound(const std::string& file) {
-    routetiles::playSound(file);
 }
 
 long DirectionLineLayer::nextRandom() {

@@ -146,7 +146,6 @@ private:
     void digAndShow();
     void showResult();
     engine::Scale9Sprite* roadPiece(int tileIndex, routetiles::Step step);
-    void playSound(const std::string& file);
     void leaveTeachingLevel();
     long nextRandom();
 

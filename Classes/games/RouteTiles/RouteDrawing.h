@@ -71,6 +71,21 @@ Tile* tileAtPoint(const std::array<std::array<Tile*, Cols>, Rows>& tiles, const 
     return nullptr;
 }
 
+/// Lays every tile of the grid on the board (z 0) at `centre(row, col)`, tagged with its index
+/// and named "tile<index>".
+template <class Tile, std::size_t Cols, std::size_t Rows, class Board, class Centre>
+void layTiles(const std::array<std::array<Tile*, Cols>, Rows>& tiles, Board* board, Centre&& centre) {
+    for (std::size_t row = 0; row < Rows; ++row)
+        for (std::size_t col = 0; col < Cols; ++col)
+            if (Tile* tile = tiles[row][col]) {
+                int index = static_cast<int>(row * Cols + col);
+                tile->setPosition(centre(static_cast<int>(row), static_cast<int>(col)));
+                tile->setTag(index);
+                tile->setName("tile" + std::to_string(index));
+                board->addChild(tile, 0);
+            }
+}
+
 // --- The drawn route ------------------------------------------------------------------------------
 
 /// Only the route's last two tiles may be stepped back onto: every earlier one is closed
