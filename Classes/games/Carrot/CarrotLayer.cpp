@@ -50,7 +50,6 @@ constexpr float kOverlayLift = 1000.f;
 CarrotLayer::~CarrotLayer() = default;
 
 bool CarrotLayer::init() {
-    designSize = engine::Size(1024.f, 640.f);
     return initRound(path("audio/BGM6.mp3"));
 }
 

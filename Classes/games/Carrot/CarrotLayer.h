@@ -125,7 +125,6 @@ private:
     void storyVoice();
     long nextRandom();
 
-    engine::Size designSize;
 
     int playType = 0;
     int questIndex = 0;

@@ -57,7 +57,6 @@ engine::Scene* DirectionLineLayer::createScene() {
 DirectionLineLayer::~DirectionLineLayer() = default;
 
 bool DirectionLineLayer::init() {
-    logicSize = engine::Size(1024.f, 640.f);
     return initRound(path("music/g02_bgm.mp3"));
 }
 

@@ -149,7 +149,6 @@ private:
     void leaveTeachingLevel();
     long nextRandom();
 
-    engine::Size logicSize;
     StarLayer1* starBar = nullptr;
     engine::Size margin;
 

@@ -33,6 +33,8 @@ protected:
     /// far.
     void endRoundForFault(const std::string& reason);
 
+    /// The size the play is laid out for, centred in the visible area.
+    const engine::Size logicSize{1024.f, 640.f};
     engine::Size visibleSize;
     engine::Node* logicLayer = nullptr;
     int score = 0;
