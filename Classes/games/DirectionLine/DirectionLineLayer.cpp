@@ -26,7 +26,6 @@
 
 using engine::CallFunc;
 using engine::DelayTime;
-using engine::FadeOut;
 using engine::MoveTo;
 using engine::Node;
 using engine::Sequence;

@@ -8,21 +8,20 @@
 
 #include "engine/Geometry.h"
 #include "engine/Log.h"
-#include "engine/ui/Widget.h"
+#include "engine/ui/Widget.h"  // also brings engine::Node
 
 namespace engine {
 class Event;
 class EventListenerTouchAllAtOnce;
 class FiniteTimeAction;
 class Layer;
-class Node;
 class Scale9Sprite;
 class SkeletonAnimation;
 class Sprite;
 class Touch;
 namespace ui {
 class Button;
-}
+}  // namespace ui
 }  // namespace engine
 class StarLayer1;
 
