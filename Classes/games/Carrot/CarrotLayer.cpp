@@ -23,6 +23,7 @@
 #include "games/Carrot/CarrotTeach.h"
 #include "games/RouteTiles/SpriteShape.h"
 #include "games/RouteTiles/RouteBoard.h"
+#include "games/RouteTiles/RouteDrawing.h"
 
 using engine::CallFunc;
 using engine::DelayTime;
@@ -33,6 +34,8 @@ using engine::Node;
 using engine::Sequence;
 using engine::Vec2;
 using routetiles::Cell;
+using routetiles::playSound;
+using routetiles::playVoice;
 
 namespace {
 constexpr const char* kTeachKey = "G01_teach";
@@ -47,19 +50,7 @@ constexpr float kOverlayLift = 1000.f;
 CarrotLayer::~CarrotLayer() = default;
 
 bool CarrotLayer::init() {
-    if (!engine::Layer::init()) return false;
-    scheduleUpdate();
-    engine::random::seed48(Global::nowSeconds());
-    visibleSize = engine::Director::getInstance()->getVisibleSize();
-    designSize = engine::Size(1024.f, 640.f);
-    AudioGlobal::getInstance()->playBackgroundMusic(path("audio/BGM6.mp3"), true);
-    startRoundClock();
-    return true;
-}
-
-void CarrotLayer::onExit() {
-    stopRoundSounds();
-    engine::Layer::onExit();
+    return initRound(path("audio/BGM6.mp3"));
 }
 
 void CarrotLayer::update(float) {
@@ -73,17 +64,6 @@ void CarrotLayer::update(float) {
     }
 }
 
-void CarrotLayer::pauseCallBack() {
-    // The base stops the play-time tick; the month scene pauses the whole loop itself.
-    BaseLayer::pauseCallBack();
-    engine::log("暂停");
-}
-
-void CarrotLayer::resumeCallBack() {
-    BaseLayer::resumeCallBack();
-    engine::log("恢复暂停");
-}
-
 void CarrotLayer::loadInfoStartGame(std::map<std::string, std::string>& stageData) {
     playType = routetiles::stageInt(stageData, "GTpIdx");
     questIndex = routetiles::stageInt(stageData, "GQuestIdx");
@@ -92,16 +72,8 @@ void CarrotLayer::loadInfoStartGame(std::map<std::string, std::string>& stageDat
     teachRequested = routetiles::stageInt(stageData, "Teach") != 0;
     engine::log("%d", playType);
 
-    if (engine::Sprite* background = engine::Sprite::create(picture("picture/g01_p%d_bg.png"))) {
-        background->setPosition(visibleSize.width / 2, visibleSize.height / 2);
-        background->setScale(0.5f);
-        addChild(background);
-    }
-    logicLayer = engine::Layer::create();
-    logicLayer->setPosition((visibleSize.width - 1024.f) / 2, (visibleSize.height - 640.f) / 2);
-    logicLayer->setCascadeColorEnabled(true);
-    logicLayer->setCascadeOpacityEnabled(true);
-    addChild(logicLayer);
+    routetiles::addBackground(this, picture("picture/g01_p%d_bg.png"), visibleSize);
+    logicLayer = routetiles::addLogicLayer(this, visibleSize);
 
     int bankSize = carrot::bankSizeFor(questIndex);
     if (bankSize > 0)
@@ -178,31 +150,19 @@ bool CarrotLayer::loadPlistData(int) {
 }
 
 void CarrotLayer::creatUI() {
-    starBar = StarLayer1::create(Vec2(300.f, visibleSize.height / 2 - 35.f), 3);
-    if (starBar) {
-        starBar->setPosition(512.f, 320.f);
-        logicLayer->addChild(starBar, 100);
-    }
+    starBar = routetiles::addStarBar(logicLayer, visibleSize);
 }
 
 void CarrotLayer::creatLogicLayer() {
     boardSprite = engine::Sprite::create(path("picture/logicalBlank.png"));
     if (!boardSprite) boardSprite = engine::Sprite::create();
-    boardSprite->setName("routeBoard");
-    boardSprite->setPosition(542.f, 300.f);
-    boardSprite->setScale(0.5f);
-    boardSprite->setCascadeColorEnabled(true);
-    boardSprite->setCascadeOpacityEnabled(true);
-    logicLayer->addChild(boardSprite, 2);
+    routetiles::setUpBoard(boardSprite, "routeBoard", logicLayer);
 }
 
 void CarrotLayer::creatFloor() {
     for (int row = 0; row < kRows; ++row) {
         for (int col = 0; col < kCols; ++col) {
-            std::string file = col == 0 || col == kCols - 1
-                                   ? path("picture/edgeBlank.png")
-                                   : picture((row + col) % 2 == 0 ? "picture/g01_p%d_ui_brock_01.png"
-                                                                  : "picture/g01_p%d_ui_brock_02.png");
+            std::string file = path(routetiles::brickPicture(row, col, kCols, pictureSet));
             SpriteShape* tile = SpriteShape::create(file);
             if (!tile) {
                 floorTiles[row][col] = nullptr;
@@ -213,15 +173,7 @@ void CarrotLayer::creatFloor() {
             floorTiles[row][col] = tile;
         }
     }
-    for (int row = 0; row < kRows; ++row)
-        for (int col = 0; col < kCols; ++col)
-            if (SpriteShape* tile = floorTiles[row][col]) {
-                int index = row * kCols + col;
-                tile->setPosition(tileCentre(row, col));
-                tile->setTag(index);
-                tile->setName("tile" + std::to_string(index));
-                boardSprite->addChild(tile, 0);
-            }
+    routetiles::layTiles(floorTiles, boardSprite, [this](int row, int col) { return tileCentre(row, col); });
 }
 
 Vec2 CarrotLayer::tileCentre(int row, int col) const {
@@ -394,41 +346,12 @@ void CarrotLayer::makeRoad(int tileIndex) {
 // --- Touch ------------------------------------------------------------------------------------
 
 void CarrotLayer::setTouchState(bool on) {
-    if (on && !listenerActive) {
-        touchListener = engine::EventListenerTouchAllAtOnce::create();
-        touchListener->onTouchesBegan = [this](const std::vector<engine::Touch*>& t, engine::Event* e) {
-            skyTouchesBegan(t, e);
-        };
-        touchListener->onTouchesMoved = [this](const std::vector<engine::Touch*>& t, engine::Event* e) {
-            skyTouchesMoved(t, e);
-        };
-        touchListener->onTouchesEnded = [this](const std::vector<engine::Touch*>& t, engine::Event* e) {
-            skyTouchesEnded(t, e);
-        };
-        touchListener->onTouchesCancelled = [this](const std::vector<engine::Touch*>& t, engine::Event* e) {
-            skyTouchesCancelled(t, e);
-        };
-        getEventDispatcher()->addEventListenerWithSceneGraphPriority(touchListener, this);
-        listenerActive = true;
-    } else if (!on && listenerActive) {
-        getEventDispatcher()->removeEventListener(touchListener);
-        touchListener = nullptr;
-        listenerActive = false;
-    }
+    routetiles::switchTouches(this, on, routetiles::skyHandlers(this), touchListener, listenerActive);
 }
 
 SpriteShape* CarrotLayer::tileUnder(engine::Touch* touch) const {
     if (!boardSprite) return nullptr;
-    Vec2 p = boardSprite->convertToNodeSpace(touch->getLocation());
-    for (int index = 0; index < kRows * kCols; ++index) {
-        SpriteShape* tile = floorTiles[index / kCols][index % kCols];
-        if (!tile) continue;
-        Vec2 c = tile->getPosition();
-        if (p.x >= c.x - tileHalfSize.width && p.x <= c.x + tileHalfSize.width && p.y >= c.y - tileHalfSize.height &&
-            p.y <= c.y + tileHalfSize.height)
-            return tile;
-    }
-    return nullptr;
+    return routetiles::tileAtPoint(floorTiles, tileHalfSize, boardSprite->convertToNodeSpace(touch->getLocation()));
 }
 
 int CarrotLayer::indexOf(const SpriteShape* tile) {
@@ -461,25 +384,8 @@ void CarrotLayer::skyTouchesEnded(const std::vector<engine::Touch*>&, engine::Ev
 void CarrotLayer::skyTouchesCancelled(const std::vector<engine::Touch*>&, engine::Event*) {}
 
 void CarrotLayer::cutBackTo(SpriteShape* touched) {
-    bool toRabbit = isRabbitTile(touched);
-    while (!skipVec.empty() && (toRabbit || skipVec.back() != touched)) {
-        touched->isCanBack = true;
-        curRow = indexOf(touched) / kCols;
-        curCol = indexOf(touched) % kCols;
-        SpriteShape* last = skipVec.back();
-        last->isCanBack = true;
-        if (skipVec.size() > 3) skipVec[skipVec.size() - 3]->isCanBack = true;
-        if (last->hasItem && !skipCarrot.empty()) {
-            skipCarrot.pop_back();
-            --stepCount;
-        }
-        last->isOnRoute = false;
-        skipVec.pop_back();
-        if (!lineVector.empty()) {
-            lineVector.back()->removeFromParent();
-            lineVector.pop_back();
-        }
-    }
+    routetiles::cutRouteBack(skipVec, lineVector, skipCarrot, touched, isRabbitTile(touched), kCols, curRow, curCol,
+                             [this] { --stepCount; });
 }
 
 // A call from the moved handler is one hop: it never hands the touch back again.
@@ -514,10 +420,7 @@ void CarrotLayer::stepBack(SpriteShape* touched) {
     SpriteShape* end = floorTiles[curRow][curCol];
     end->isOnRoute = false;
     skipVec.erase(std::remove(skipVec.begin(), skipVec.end(), end), skipVec.end());
-    if (!lineVector.empty()) {
-        lineVector.back()->removeFromParent();
-        lineVector.pop_back();
-    }
+    routetiles::removeLastPiece(lineVector);
     curRow = indexOf(touched) / kCols;
     curCol = indexOf(touched) % kCols;
 }
@@ -583,11 +486,7 @@ void CarrotLayer::moved(const std::vector<engine::Touch*>& touches, engine::Even
 }
 
 void CarrotLayer::logicalNoCut() {
-    if (skipVec.size() < 2) return;
-    for (SpriteShape* tile : skipVec) tile->isCanBack = true;
-    skipVec2.assign(skipVec.begin(), skipVec.end() - 2);
-    for (SpriteShape* tile : skipVec2) tile->isCanBack = false;
-    engine::log("skipVec %zd skipVec2 %zd", skipVec.size(), skipVec2.size());
+    routetiles::closeRouteTail(skipVec, skipVec2);
 }
 
 // --- Walk, bomb and judgement -----------------------------------------------------------------
@@ -622,11 +521,7 @@ void CarrotLayer::hitAndRun() {
                 Sequence::create(MoveTo::create(0.3f, target), CallFunc::create([this] { runToTheHole(); })));
         isPoisonFloorAndRunaction();
         if (next->hasItem && !skipCarrot.empty()) {
-            // The stage's list forgets the eaten item, which the board then frees.
-            engine::Sprite* eaten = skipCarrot.front();
-            itemSprites.erase(std::remove(itemSprites.begin(), itemSprites.end(), eaten), itemSprites.end());
-            eaten->removeFromParent();
-            skipCarrot.erase(skipCarrot.begin());
+            routetiles::eatFirstItem(skipCarrot, itemSprites);
             engine::log("skipCarrot.size  %zd", skipCarrot.size());
         }
         standingTile = next;
@@ -639,11 +534,7 @@ void CarrotLayer::hitAndRun() {
         Vec2 p = tileCentre(hole.row, hole.col);
         int goodItems = itemTotal - static_cast<int>(level.poison.size());
         if (stepCount == goodItems) {
-            if (rabbitSpine)
-                rabbitSpine->runAction(Sequence::create(
-                    MoveTo::create(0.3f, p), MoveTo::create(0.3f, p - Vec2(40.f, 0.f)),
-                    MoveTo::create(0.6f, p + Vec2(800.f, 0.f)), DelayTime::create(3.f),
-                    CallFunc::create([this] { disappearAnimaltion(); })));
+            if (rabbitSpine) rabbitSpine->runAction(routetiles::exitRun(p, [this] { disappearAnimaltion(); }));
             playVoice("UtilitiesMusic/sound_win.mp3");
             if (starBar) starBar->runRightAction();
             ++rightStages;
@@ -656,10 +547,7 @@ void CarrotLayer::hitAndRun() {
             boomAction();
             screenChange();
         }
-        if (!lineVector.empty()) {
-            lineVector.front()->removeFromParent();
-            lineVector.erase(lineVector.begin());
-        }
+        routetiles::removeFirstPiece(lineVector);
     }
     engine::log("skipVec.size %zd ", skipVec.size());
 }
@@ -685,19 +573,14 @@ void CarrotLayer::boomAction() {
     AudioGlobal::getInstance()->stopAllEffects();
     playSound(path("audio/g01_sound_wrong.mp3"));
     playVoice(path("audio/g01_voice_wrong.mp3"));
-    if (rabbitSpine) {
-        rabbitSpine->setAnimation(2, "broken1", false);
-        rabbitSpine->addAnimation(2, "broken2", true);
-    }
+    routetiles::showBroken(rabbitSpine);
     playVoice(path("audio/g01_voice_1.mp3"));
     if (starBar) starBar->runWrongAction();
     captureRoundScreenShot(stageIndex, 0.f);
 }
 
 void CarrotLayer::lineRemove() {
-    if (lineVector.empty()) return;
-    lineVector.front()->removeFromParent();
-    lineVector.erase(lineVector.begin());
+    routetiles::removeFirstPiece(lineVector);
 }
 
 void CarrotLayer::disappearAnimaltion() {
@@ -737,13 +620,10 @@ void CarrotLayer::screenChange() {
 }
 
 void CarrotLayer::allFadeOut() {
-    auto fade = [](Node* node) {
-        if (node) node->runAction(Sequence::create(DelayTime::create(3.5f), FadeOut::create(0.6f)));
-    };
-    for (engine::Sprite* item : itemSprites) fade(item);
-    for (engine::Scale9Sprite* piece : lineVector) fade(piece);
-    if (!lineVector.empty()) fade(holeRoad);
-    fade(rabbitSpine);
+    for (engine::Sprite* item : itemSprites) routetiles::fadeOutLate(item);
+    for (engine::Scale9Sprite* piece : lineVector) routetiles::fadeOutLate(piece);
+    if (!lineVector.empty()) routetiles::fadeOutLate(holeRoad);
+    routetiles::fadeOutLate(rabbitSpine);
 }
 
 void CarrotLayer::allFadeIn() {
@@ -781,21 +661,6 @@ void CarrotLayer::stepToNextStage() {
     if (!loadPlistData(stageIndex)) return;
     creatFloor();
     creatNextUI();
-}
-
-void CarrotLayer::addCheckPointWinScreen() {
-    if (finished) return;
-    finished = true;
-    setTouchState(false);
-    playVoice(score == 0 ? "UtilitiesMusic/sound_fail.mp3" : "UtilitiesMusic/sound_win.mp3");
-    setRoundDecided();
-    Global* global = Global::getInstance();
-    engine::log("gameTimeCount = %ld", static_cast<long>(global->gameTimeCount));
-    engine::log("gameScore = %d", score);
-    std::map<std::string, std::string> extra;
-    showRoundResults(score, extra);
-    global->gameScore = score;
-    global->endGameCount();
 }
 
 void CarrotLayer::beginAction() {
@@ -838,30 +703,12 @@ void CarrotLayer::storyVoice() {
                                CallFunc::create([this, b] { playVoice(b); })));
 }
 
-void CarrotLayer::endRoundForFault(const std::string& reason) {
-    engine::log("CarrotLayer: %s; the round ends with score %d", reason.c_str(), score);
-    setTouchState(false);
-    stopAllActions();
-    if (logicLayer) logicLayer->stopAllActions();
-    runAction(Sequence::create(CallFunc::create([this] { addCheckPointWinScreen(); })));
-}
-
 std::string CarrotLayer::path(const std::string& relative) const {
-    return Global::getInstance()->getCurMonthStr() + "/Carrot/" + relative;
+    return routetiles::assetPath("Carrot", relative);
 }
 
 std::string CarrotLayer::picture(const char* format) const {
-    char name[160];
-    std::snprintf(name, sizeof name, format, pictureSet);
-    return path(name);
-}
-
-void CarrotLayer::playVoice(const std::string& file) {
-    AudioGlobal::getInstance()->playEffect(file, false, true, 1.f, 0.f, 1.f);
-}
-
-void CarrotLayer::playSound(const std::string& file) {
-    AudioGlobal::getInstance()->playEffect(file, false, false, 1.f, 0.f, 1.f);
+    return routetiles::assetPicture("Carrot", format, pictureSet);
 }
 
 long CarrotLayer::nextRandom() {

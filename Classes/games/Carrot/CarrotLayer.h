@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "BaseLayer.h"
 #include "engine/Geometry.h"
+#include "games/RouteTiles/RouteGameLayer.h"
 #include "games/RouteTiles/RouteLevel.h"
 
 namespace engine {
@@ -28,7 +28,7 @@ class StarLayer1;
 ///
 /// A stage whose level cannot be played (missing or out-of-range content) logs why and ends the
 /// round with the score so far.
-class CarrotLayer : public BaseLayer {
+class CarrotLayer : public RouteGameLayer {
 public:
     ENGINE_CREATE_FUNC(CarrotLayer)
 
@@ -36,14 +36,9 @@ public:
     static constexpr int kCols = 9;
 
     ~CarrotLayer() override;
-    /// Stops the music and every effect.
-    void onExit() override;
     /// The round clock, and the tutorial's hand-over through "G01_teach".
     void update(float dt) override;
     bool init() override;
-    /// Only log; the month scene pauses the whole loop itself.
-    void pauseCallBack() override;
-    void resumeCallBack() override;
     /// Reads the stage keys, draws the level bank, builds the frame and the first board, lays a
     /// tutorial overlay over it when asked, and queues the start sequence.
     void loadInfoStartGame(std::map<std::string, std::string>& stageData) override;
@@ -63,7 +58,7 @@ public:
     void makeRoad(int tileIndex);
 
     // --- Play ---------------------------------------------------------------------------------
-    void setTouchState(bool on);
+    void setTouchState(bool on) override;
     void skyTouchesBegan(const std::vector<engine::Touch*>& touches, engine::Event* event);
     void skyTouchesMoved(const std::vector<engine::Touch*>& touches, engine::Event* event);
     void skyTouchesEnded(const std::vector<engine::Touch*>& touches, engine::Event* event);
@@ -79,7 +74,6 @@ public:
     void allFadeOut();
     void allFadeIn();
     void stepToNextStage();
-    void addCheckPointWinScreen();
     void beginAction();
 
     // --- For tests and scripts ----------------------------------------------------------------
@@ -112,7 +106,7 @@ public:
 protected:
     template <class T, class... Args>
     friend T* engine::createWithInit(Args&&... args);
-    CarrotLayer() = default;
+    CarrotLayer() : RouteGameLayer("CarrotLayer", "gameScore = ") {}
 
 private:
     std::string path(const std::string& relative) const;
@@ -129,14 +123,8 @@ private:
     void placeItem(engine::Sprite* item, const routetiles::Cell& cell, bool bomb);
     engine::Sprite* numberItem(int number);
     void storyVoice();
-    void playVoice(const std::string& file);
-    void playSound(const std::string& file);
-    void endRoundForFault(const std::string& reason);
     long nextRandom();
 
-    engine::Size designSize;
-    engine::Size visibleSize;
-    engine::Node* logicLayer = nullptr;
 
     int playType = 0;
     int questIndex = 0;
@@ -179,7 +167,6 @@ private:
     bool stepArmed = false;
     bool exploded = false;
     engine::SkeletonAnimation* enterSpine = nullptr;
-    int score = 0;
     bool teachRequested = false;
     bool walkBegun = false;
     int rightStages = 0;
@@ -188,6 +175,5 @@ private:
     engine::EventListenerTouchAllAtOnce* touchListener = nullptr;
     /// The tile the rabbit stands on or walks to (its start tile before the walk).
     SpriteShape* standingTile = nullptr;
-    bool finished = false;
     long selectNum = 0;
 };

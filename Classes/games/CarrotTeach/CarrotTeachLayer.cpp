@@ -23,6 +23,7 @@
 #include "engine/ui/Button.h"
 #include "games/RouteTiles/SpriteShape.h"
 #include "games/RouteTiles/RouteBoard.h"
+#include "games/RouteTiles/RouteDrawing.h"
 
 using engine::CallFunc;
 using engine::DelayTime;
@@ -91,17 +92,9 @@ engine::FiniteTimeAction* CarrotTeachLayer::call(std::function<void()> step) {
 void CarrotTeachLayer::getResource(int pictureSet) {
     setName("carrotTeach");
     pictureSetId = pictureSet;
-    if (engine::Sprite* background = engine::Sprite::create(picture("picture/g01_p%d_bg.png"))) {
-        background->setPosition(visibleSize.width / 2, visibleSize.height / 2);
-        background->setScale(0.5f);
-        addChild(background);
-    }
+    routetiles::addBackground(this, picture("picture/g01_p%d_bg.png"), visibleSize);
     marginSize = engine::Size(visibleSize.width - logicSize.width, visibleSize.height - logicSize.height);
-    contentLayer = engine::Layer::create();
-    contentLayer->setPosition(marginSize.width / 2, marginSize.height / 2);
-    contentLayer->setCascadeColorEnabled(true);
-    contentLayer->setCascadeOpacityEnabled(true);
-    addChild(contentLayer);
+    contentLayer = routetiles::addLogicLayer(this, visibleSize);
 
     std::string voice = path(storyVoice);
     if (levelType == 1)
@@ -127,45 +120,18 @@ void CarrotTeachLayer::getResource(int pictureSet) {
     }
     engine::log("初始化调用***1");
 
-    auto* button = engine::ui::Button::create("UtilitiesImage/blank_skip.png");
-    if (!button) {
-        engine::log("CarrotTeach: no skip button picture; the tutorial ends only after the route");
-        return;
-    }
-    skipBtn = button;
-    button->setName("skipButton");
-    button->setScale(0.5f);
-    button->addTouchEventListener([this](engine::Ref* sender, TouchPhase phase) { skipTeachBtnClick(sender, phase); });
-    button->setPosition(visibleSize.width * 0.95f, visibleSize.height - 130.f);
-    addChild(button, 100);
-    if (auto* glow = engine::SkeletonAnimation::createWithJsonFile(
-            "UtilitiesSpine/sys_ani_utilities_bt_skip.json", "UtilitiesSpine/sys_ani_utilities_bt_skip.atlas.txt", 1.f)) {
-        glow->setPosition(button->getContentSize().width / 2, button->getContentSize().height / 2);
-        glow->setAnimation(0, "std1", true);
-        button->addChild(glow);
-    }
+    skipBtn = routetiles::addSkipButton(
+        this, visibleSize, [this](engine::Ref* sender, TouchPhase phase) { skipTeachBtnClick(sender, phase); });
+    if (!skipBtn) engine::log("CarrotTeach: no skip button picture; the tutorial ends only after the route");
 }
 
 void CarrotTeachLayer::creatUI() {
-    starBar = StarLayer1::create(Vec2(300.f, visibleSize.height / 2 - 35.f), 3);
-    if (!starBar) {
-        engine::log("CarrotTeach: no star bar");
-        return;
-    }
-    starBar->setPosition(logicSize.width / 2, logicSize.height / 2);
-    contentLayer->addChild(starBar, 100);
+    starBar = routetiles::addStarBar(contentLayer, visibleSize);
+    if (!starBar) engine::log("CarrotTeach: no star bar");
 }
 
 void CarrotTeachLayer::skipTeachBtnClick(engine::Ref*, TouchPhase phase) {
-    switch (phase) {
-        case TouchPhase::BEGAN:
-            engine::log("blankButtonClick Touch Down");
-            endAtOnce(false);
-            break;
-        case TouchPhase::MOVED: engine::log("Touch Moved"); break;
-        case TouchPhase::ENDED: engine::log("Touch Ended"); break;
-        case TouchPhase::CANCELED: engine::log("Touch Canceled"); break;
-    }
+    if (routetiles::isSkipTouchDown(phase)) endAtOnce(false);
 }
 
 void CarrotTeachLayer::stepToNextStage() {
@@ -228,21 +194,13 @@ void CarrotTeachLayer::creatLogicLayer() {
         engine::log("CarrotTeach: no board picture; an empty board stands in");
         logicLayer = engine::Sprite::create();
     }
-    logicLayer->setName("teachBoard");
-    logicLayer->setPosition(logicSize.width / 2 + 30.f, logicSize.height / 2 - 20.f);
-    logicLayer->setScale(0.5f);
-    contentLayer->addChild(logicLayer, 2);
-    logicLayer->setCascadeColorEnabled(true);
-    logicLayer->setCascadeOpacityEnabled(true);
+    routetiles::setUpBoard(logicLayer, "teachBoard", contentLayer);
 }
 
 void CarrotTeachLayer::creatFloor() {
     for (int row = 0; row < kRows; ++row)
         for (int col = 0; col < kCols; ++col) {
-            std::string file = col == 0 || col == kCols - 1
-                                   ? path("picture/edgeBlank.png")
-                                   : picture((row + col) % 2 == 0 ? "picture/g01_p%d_ui_brock_01.png"
-                                                                  : "picture/g01_p%d_ui_brock_02.png");
+            std::string file = path(routetiles::brickPicture(row, col, kCols, pictureSetId));
             int index = row * kCols + col;
             SpriteShape* tile = SpriteShape::create(file);
             if (!tile) {
@@ -475,31 +433,17 @@ void CarrotTeachLayer::ghostPiece(int row, int col, bool vertical) {
 }
 
 void CarrotTeachLayer::lineRemove() {
-    if (lineVector.empty()) return;
-    lineVector.front()->removeFromParent();
-    lineVector.erase(lineVector.begin());
+    routetiles::removeFirstPiece(lineVector);
 }
 
 // --- Drawing -----------------------------------------------------------------------------------
 
 void CarrotTeachLayer::setTouchState(bool on) {
-    if (on && !touchEnabled) {
-        touchListener = engine::EventListenerTouchAllAtOnce::create();
-        touchListener->onTouchesBegan = [this](const std::vector<engine::Touch*>& t, engine::Event* e) {
-            skyTouchesBegan(t, e);
-        };
-        touchListener->onTouchesMoved = [this](const std::vector<engine::Touch*>& t, engine::Event* e) {
-            skyTouchesMoved(t, e);
-        };
-        touchListener->onTouchesEnded = [](const std::vector<engine::Touch*>&, engine::Event*) {};
-        touchListener->onTouchesCancelled = [](const std::vector<engine::Touch*>&, engine::Event*) {};
-        getEventDispatcher()->addEventListenerWithSceneGraphPriority(touchListener, this);
-        touchEnabled = true;
-    } else if (!on && touchEnabled) {
-        getEventDispatcher()->removeEventListener(touchListener);
-        touchListener = nullptr;
-        touchEnabled = false;
-    }
+    routetiles::TouchHandlers handlers{
+        [this](const std::vector<engine::Touch*>& t, engine::Event* e) { skyTouchesBegan(t, e); },
+        [this](const std::vector<engine::Touch*>& t, engine::Event* e) { skyTouchesMoved(t, e); },
+        [](const std::vector<engine::Touch*>&, engine::Event*) {}, [](const std::vector<engine::Touch*>&, engine::Event*) {}};
+    routetiles::switchTouches(this, on, handlers, touchListener, touchEnabled);
 }
 
 void CarrotTeachLayer::skyTouchesBegan(const std::vector<engine::Touch*>&, engine::Event*) {
@@ -507,15 +451,9 @@ void CarrotTeachLayer::skyTouchesBegan(const std::vector<engine::Touch*>&, engin
 }
 
 // Both edges count: a point on the border of two tiles hits both (the lower index is tested first).
-bool CarrotTeachLayer::hits(const SpriteShape* tile, Vec2 p) const {
-    Vec2 c = tile->getPosition();
-    return p.x >= c.x - halfTileSize.width && p.x <= c.x + halfTileSize.width && p.y >= c.y - halfTileSize.height &&
-           p.y <= c.y + halfTileSize.height;
-}
-
 bool CarrotTeachLayer::isCandidate(int index, Vec2 p) const {
     const SpriteShape* tile = floorShapes[static_cast<std::size_t>(index)];
-    if (!tile || !hits(tile, p)) return false;
+    if (!tile || !routetiles::onTile(tile->getPosition(), halfTileSize, p)) return false;
     if (routetiles::stepBetween({lastRow, lastColum}, {index / kCols, index % kCols}) == routetiles::Step::None)
         return false;
     return tile->isCanBack && isAble && (tile->hasItem || tile->isHole || tile->isStart);
@@ -550,10 +488,7 @@ void CarrotTeachLayer::drawAt(int index) {
             }
         } else if (skipVec.size() >= 2 && skipVec[skipVec.size() - 2] == tile) {
             skipVec.back()->isOnRoute = false;
-            if (!lineVector.empty()) {
-                lineVector.back()->removeFromParent();
-                lineVector.pop_back();
-            }
+            routetiles::removeLastPiece(lineVector);
             lastRow = index / kCols;
             lastColum = index % kCols;
             if (skipVec.back()->hasItem) {
@@ -601,11 +536,7 @@ void CarrotTeachLayer::stopDemonstration() {
 }
 
 void CarrotTeachLayer::logicalNoCut() {
-    if (skipVec.size() < 2) return;
-    for (SpriteShape* tile : skipVec) tile->isCanBack = true;
-    skipVec2.assign(skipVec.begin(), skipVec.end() - 2);
-    engine::log("skipVec %zd skipVec2 %zd", skipVec.size(), skipVec2.size());
-    for (SpriteShape* tile : skipVec2) tile->isCanBack = false;
+    routetiles::closeRouteTail(skipVec, skipVec2);
 }
 
 // --- The run and the outcome -------------------------------------------------------------------
@@ -636,12 +567,7 @@ void CarrotTeachLayer::hitAndRun() {
         engine::log("skipPos.x %f  skipPos.y %f", static_cast<double>(target.x), static_cast<double>(target.y));
         isPoisonFloorAndRunaction();
         if (next->hasItem) {
-            if (!skipCarrot.empty()) {
-                engine::Sprite* eaten = skipCarrot.front();
-                carrotVec.erase(std::remove(carrotVec.begin(), carrotVec.end(), eaten), carrotVec.end());
-                eaten->removeFromParent();
-                skipCarrot.erase(skipCarrot.begin());
-            }
+            routetiles::eatFirstItem(skipCarrot, carrotVec);
             engine::log("skipCarrot.size  %zd", skipCarrot.size());
         }
         skipVec.erase(skipVec.begin());
@@ -653,10 +579,7 @@ void CarrotTeachLayer::hitAndRun() {
         Vec2 c = tileCentre(hole.row, hole.col);
         int needed = carrotTotal - static_cast<int>(level.poison.size());
         if (routeCarrotCount >= needed) {
-            if (rabbitSpine)
-                rabbitSpine->runAction(Sequence::create(MoveTo::create(0.3f, c), MoveTo::create(0.3f, c - Vec2(40.f, 0.f)),
-                                                        MoveTo::create(0.6f, c + Vec2(800.f, 0.f)),
-                                                        DelayTime::create(3.f), call([this] { disappearAnimaltion(); })));
+            if (rabbitSpine) rabbitSpine->runAction(routetiles::exitRun(c, [this] { disappearAnimaltion(); }));
             playVoice("UtilitiesMusic/sound_win.mp3");
             screenChange();
         } else {
@@ -696,10 +619,7 @@ void CarrotTeachLayer::boomAction() {
         red->setTexture(picture("picture/g01_p%d_redblock.png"));
         red->setName("redTile");
     }
-    if (rabbitSpine) {
-        rabbitSpine->setAnimation(2, "broken1", false);
-        rabbitSpine->addAnimation(2, "broken2", true);
-    }
+    routetiles::showBroken(rabbitSpine);
     playVoice(path("audio/g01_voice_1.mp3"));
 }
 
@@ -716,16 +636,13 @@ void CarrotTeachLayer::screenChange() {
 }
 
 void CarrotTeachLayer::allFadeOut() {
-    auto fade = [](Node* node) {
-        if (node) node->runAction(Sequence::create(DelayTime::create(3.5f), FadeOut::create(0.6f)));
-    };
-    for (engine::Sprite* carrot : carrotVec) fade(carrot);
+    for (engine::Sprite* carrot : carrotVec) routetiles::fadeOutLate(carrot);
     if (!lineVector.empty()) {
-        for (engine::Scale9Sprite* piece : lineVector) fade(piece);
-        fade(holeRoadSprite);
+        for (engine::Scale9Sprite* piece : lineVector) routetiles::fadeOutLate(piece);
+        routetiles::fadeOutLate(holeRoadSprite);
     }
-    fade(rabbitSpine);
-    fade(holeBlankSprite);
+    routetiles::fadeOutLate(rabbitSpine);
+    routetiles::fadeOutLate(holeBlankSprite);
 }
 
 // --- Teaching hand -----------------------------------------------------------------------------
@@ -892,19 +809,17 @@ void CarrotTeachLayer::passEnd() {
 // --- Helpers -----------------------------------------------------------------------------------
 
 std::string CarrotTeachLayer::path(const std::string& relative) const {
-    return Global::getInstance()->getCurMonthStr() + "/Carrot/" + relative;
+    return routetiles::assetPath("Carrot", relative);
 }
 
 std::string CarrotTeachLayer::picture(const char* format) const {
-    char name[160];
-    std::snprintf(name, sizeof name, format, pictureSetId);
-    return path(name);
+    return routetiles::assetPicture("Carrot", format, pictureSetId);
 }
 
 void CarrotTeachLayer::playVoice(const std::string& file) {
-    AudioGlobal::getInstance()->playEffect(file, false, true, 1.f, 0.f, 1.f);
+    routetiles::playVoice(file);
 }
 
 void CarrotTeachLayer::playSound(const std::string& file) {
-    AudioGlobal::getInstance()->playEffect(file, false, false, 1.f, 0.f, 1.f);
+    routetiles::playSound(file);
 }

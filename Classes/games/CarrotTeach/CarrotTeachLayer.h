@@ -125,7 +125,6 @@ private:
     void endAtOnce(bool progress);
     void placeCarrot(engine::Sprite* carrot, const routetiles::Cell& cell, bool poison);
     engine::Sprite* numberCarrot(int number);
-    bool hits(const SpriteShape* tile, engine::Vec2 boardPoint) const;
     bool isCandidate(int index, engine::Vec2 boardPoint) const;
     void drawAt(int index);
     void passEnd();

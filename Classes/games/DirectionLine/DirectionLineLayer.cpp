@@ -22,15 +22,16 @@
 #include "engine/ui/Button.h"
 #include "games/DirectionLine/DirectionLineData.h"
 #include "games/RouteTiles/DirectionShape.h"
+#include "games/RouteTiles/RouteDrawing.h"
 
 using engine::CallFunc;
 using engine::DelayTime;
-using engine::FadeOut;
 using engine::MoveTo;
 using engine::Node;
 using engine::Sequence;
 using engine::Vec2;
 using routetiles::Cell;
+using routetiles::playSound;
 using routetiles::Step;
 
 namespace {
@@ -55,34 +56,11 @@ engine::Scene* DirectionLineLayer::createScene() {
 DirectionLineLayer::~DirectionLineLayer() = default;
 
 bool DirectionLineLayer::init() {
-    if (!engine::Layer::init()) return false;
-    scheduleUpdate();
-    engine::random::seed48(Global::nowSeconds());
-    visibleSize = engine::Director::getInstance()->getVisibleSize();
-    logicSize = engine::Size(1024.f, 640.f);
-    AudioGlobal::getInstance()->playBackgroundMusic(path("music/g02_bgm.mp3"), true);
-    startRoundClock();
-    return true;
-}
-
-void DirectionLineLayer::onExit() {
-    stopRoundSounds();
-    engine::Layer::onExit();
+    return initRound(path("music/g02_bgm.mp3"));
 }
 
 void DirectionLineLayer::update(float) {
     keepRoundClock();
-}
-
-void DirectionLineLayer::pauseCallBack() {
-    // The base stops the play-time tick; the month scene pauses the whole loop itself.
-    BaseLayer::pauseCallBack();
-    engine::log("暂停");
-}
-
-void DirectionLineLayer::resumeCallBack() {
-    BaseLayer::resumeCallBack();
-    engine::log("恢复暂停");
 }
 
 void DirectionLineLayer::loadInfoStartGame(std::map<std::string, std::string>& stageData) {
@@ -91,17 +69,9 @@ void DirectionLineLayer::loadInfoStartGame(std::map<std::string, std::string>& s
     pictureSet = routetiles::stageInt(stageData, "RId");
     withTutorial = routetiles::stageInt(stageData, "Teach") != 0;
     realLevel = !withTutorial;
-    if (engine::Sprite* background = engine::Sprite::create(picture("picture/g02_p%d_bg_1.png", pictureSet))) {
-        background->setPosition(visibleSize.width / 2, visibleSize.height / 2);
-        background->setScale(0.5f);
-        addChild(background);
-    }
+    routetiles::addBackground(this, picture("picture/g02_p%d_bg_1.png", pictureSet), visibleSize);
     margin = engine::Size(visibleSize.width - logicSize.width, visibleSize.height - logicSize.height);
-    logicLayer = engine::Layer::create();
-    logicLayer->setPosition(margin.width / 2, margin.height / 2);
-    logicLayer->setCascadeColorEnabled(true);
-    logicLayer->setCascadeOpacityEnabled(true);
-    addChild(logicLayer);
+    logicLayer = routetiles::addLogicLayer(this, visibleSize);
     runAction(Sequence::create(CallFunc::create([] {}), DelayTime::create(0.f), CallFunc::create([this] {
                                    setTouchState(true);
                                    ranTiKu();
@@ -154,36 +124,16 @@ void DirectionLineLayer::creatUI() {
         fingerTrail->setOpacity(0);
         logicLayer->addChild(fingerTrail, kTrailZ);
     }
-    starBar = StarLayer1::create(Vec2(300.f, visibleSize.height / 2 - 35.f), 3);
-    if (starBar) {
-        starBar->setPosition(512.f, 320.f);
-        logicLayer->addChild(starBar, 100);
-    }
+    starBar = routetiles::addStarBar(logicLayer, visibleSize);
     if (realLevel) return;
-    skipButton = engine::ui::Button::create("UtilitiesImage/blank_skip.png");
-    if (!skipButton) return;
-    skipButton->setName("skipButton");
-    skipButton->setScale(0.5f);
-    skipButton->addTouchEventListener([this](engine::Ref* sender, TouchPhase phase) { skipTeachBtnClick(sender, phase); });
-    skipButton->setPosition(0.95f * visibleSize.width, visibleSize.height - 130.f);
-    addChild(skipButton, 100);
-    if (auto* glow = engine::SkeletonAnimation::createWithJsonFile(
-            "UtilitiesSpine/sys_ani_utilities_bt_skip.json", "UtilitiesSpine/sys_ani_utilities_bt_skip.atlas.txt", 1.f)) {
-        glow->setPosition(skipButton->getContentSize().width / 2, skipButton->getContentSize().height / 2);
-        glow->setAnimation(0, "std1", true);
-        skipButton->addChild(glow);
-    }
+    skipButton = routetiles::addSkipButton(
+        this, visibleSize, [this](engine::Ref* sender, TouchPhase phase) { skipTeachBtnClick(sender, phase); });
 }
 
 void DirectionLineLayer::creatLogicLayer() {
     boardSprite = engine::Sprite::create(path("picture/logicalBlank.png"));
     if (!boardSprite) boardSprite = engine::Sprite::create();
-    boardSprite->setName("directionBoard");
-    boardSprite->setPosition(542.f, 300.f);
-    boardSprite->setScale(0.5f);
-    boardSprite->setCascadeColorEnabled(true);
-    boardSprite->setCascadeOpacityEnabled(true);
-    logicLayer->addChild(boardSprite, 2);
+    routetiles::setUpBoard(boardSprite, "directionBoard", logicLayer);
 }
 
 void DirectionLineLayer::creatFloor() {
@@ -204,15 +154,7 @@ void DirectionLineLayer::creatFloor() {
             }
             tileHalfSize = engine::Size(tile->getContentSize().width / 2, tile->getContentSize().height / 2);
         }
-    for (int row = 0; row < kRows; ++row)
-        for (int col = 0; col < kCols; ++col)
-            if (DirectionShape* tile = floorTiles[row][col]) {
-                int index = row * kCols + col;
-                tile->setPosition(tileCentre(row, col));
-                tile->setTag(index);
-                tile->setName("tile" + std::to_string(index));
-                boardSprite->addChild(tile, 0);
-            }
+    routetiles::layTiles(floorTiles, boardSprite, [this](int row, int col) { return tileCentre(row, col); });
 }
 
 Vec2 DirectionLineLayer::tileCentre(int row, int col) const {
@@ -419,27 +361,7 @@ void DirectionLineLayer::canClickCustom(float) {
 }
 
 void DirectionLineLayer::setTouchState(bool on) {
-    if (on && !listenerOn) {
-        touchListener = engine::EventListenerTouchAllAtOnce::create();
-        touchListener->onTouchesBegan = [this](const std::vector<engine::Touch*>& t, engine::Event* e) {
-            skyTouchesBegan(t, e);
-        };
-        touchListener->onTouchesMoved = [this](const std::vector<engine::Touch*>& t, engine::Event* e) {
-            skyTouchesMoved(t, e);
-        };
-        touchListener->onTouchesEnded = [this](const std::vector<engine::Touch*>& t, engine::Event* e) {
-            skyTouchesEnded(t, e);
-        };
-        touchListener->onTouchesCancelled = [this](const std::vector<engine::Touch*>& t, engine::Event* e) {
-            skyTouchesCancelled(t, e);
-        };
-        getEventDispatcher()->addEventListenerWithSceneGraphPriority(touchListener, this);
-        listenerOn = true;
-    } else if (!on && listenerOn) {
-        getEventDispatcher()->removeEventListener(touchListener);
-        touchListener = nullptr;
-        listenerOn = false;
-    }
+    routetiles::switchTouches(this, on, routetiles::skyHandlers(this), touchListener, listenerOn);
 }
 
 DirectionShape* DirectionLineLayer::tileOf(int index) const {
@@ -460,16 +382,7 @@ bool DirectionLineLayer::isStartTile(const DirectionShape* tile) const {
 
 DirectionShape* DirectionLineLayer::tileUnder(engine::Touch* touch) const {
     if (!boardSprite) return nullptr;
-    Vec2 p = boardSprite->convertToNodeSpace(touch->getLocation());
-    for (int index = 0; index < kRows * kCols; ++index) {
-        DirectionShape* tile = tileOf(index);
-        if (!tile) continue;
-        Vec2 c = tile->getPosition();
-        if (p.x >= c.x - tileHalfSize.width && p.x <= c.x + tileHalfSize.width && p.y >= c.y - tileHalfSize.height &&
-            p.y <= c.y + tileHalfSize.height)
-            return tile;
-    }
-    return nullptr;
+    return routetiles::tileAtPoint(floorTiles, tileHalfSize, boardSprite->convertToNodeSpace(touch->getLocation()));
 }
 
 void DirectionLineLayer::skyTouchesBegan(const std::vector<engine::Touch*>& touches, engine::Event* event) {
@@ -500,22 +413,7 @@ void DirectionLineLayer::began(const std::vector<engine::Touch*>& touches, engin
         engine::log("isCanBack   %d", tile->isCanBack ? 1 : 0);
         bool isEnd = indexOf(tile) == curRow * kCols + curCol;
         if ((tile->isOnRoute || isStartTile(tile)) && !isEnd) {
-            bool toStart = isStartTile(tile);
-            while (!skipVec.empty() && (toStart || skipVec.back() != tile)) {
-                tile->isCanBack = true;
-                curRow = indexOf(tile) / kCols;
-                curCol = indexOf(tile) % kCols;
-                DirectionShape* last = skipVec.back();
-                last->isCanBack = true;
-                if (skipVec.size() > 3) skipVec[skipVec.size() - 3]->isCanBack = true;
-                if (last->hasItem && !skipCarrot.empty()) skipCarrot.pop_back();
-                last->isOnRoute = false;
-                skipVec.pop_back();
-                if (!lineVector.empty()) {
-                    lineVector.back()->removeFromParent();
-                    lineVector.pop_back();
-                }
-            }
+            routetiles::cutRouteBack(skipVec, lineVector, skipCarrot, tile, isStartTile(tile), kCols, curRow, curCol);
         } else if (!tile->isOnRoute && !fromMoved) {
             moved({touch}, event, true);
         }
@@ -573,10 +471,7 @@ void DirectionLineLayer::moved(const std::vector<engine::Touch*>& touches, engin
             if (!wasEmpty) engine::log("() %d", index);
         } else if (skipVec.size() >= 2 && skipVec[skipVec.size() - 2] == tile) {
             skipVec.back()->isOnRoute = false;
-            if (!lineVector.empty()) {
-                lineVector.back()->removeFromParent();
-                lineVector.pop_back();
-            }
+            routetiles::removeLastPiece(lineVector);
             curRow = index / kCols;
             curCol = index % kCols;
             skipVec.pop_back();
@@ -593,11 +488,7 @@ void DirectionLineLayer::moved(const std::vector<engine::Touch*>& touches, engin
 }
 
 void DirectionLineLayer::logicalNoCut() {
-    if (skipVec.size() < 2) return;
-    for (DirectionShape* tile : skipVec) tile->isCanBack = true;
-    skipVec2.assign(skipVec.begin(), skipVec.end() - 2);
-    for (DirectionShape* tile : skipVec2) tile->isCanBack = false;
-    engine::log("skipVec %zd skipVec2 %zd", skipVec.size(), skipVec2.size());
+    routetiles::closeRouteTail(skipVec, skipVec2);
 }
 
 void DirectionLineLayer::finishLine() {
@@ -639,11 +530,7 @@ void DirectionLineLayer::hitAndRun() {
             characterSpine->runAction(Sequence::create(MoveTo::create(kStepSeconds, next->getPosition()),
                                                        CallFunc::create([this] { runToTheHole(); })));
         if (next->hasItem && !skipCarrot.empty()) {
-            // The stage's list forgets the eaten item, which the board then frees.
-            engine::Sprite* eaten = skipCarrot.front();
-            itemSprites.erase(std::remove(itemSprites.begin(), itemSprites.end(), eaten), itemSprites.end());
-            eaten->removeFromParent();
-            skipCarrot.erase(skipCarrot.begin());
+            routetiles::eatFirstItem(skipCarrot, itemSprites);
             engine::log("skipCarrot.size  %zd", skipCarrot.size());
         }
         skipVec.erase(skipVec.begin());
@@ -788,9 +675,7 @@ void DirectionLineLayer::showResult() {
 }
 
 void DirectionLineLayer::lineRemove() {
-    if (lineVector.empty()) return;
-    lineVector.front()->removeFromParent();
-    lineVector.erase(lineVector.begin());
+    routetiles::removeFirstPiece(lineVector);
 }
 
 // --- Stage change and the end -----------------------------------------------------------------
@@ -822,12 +707,9 @@ void DirectionLineLayer::leaveTeachingLevel() {
 }
 
 void DirectionLineLayer::allFadeOut() {
-    auto fade = [](Node* node) {
-        if (node) node->runAction(Sequence::create(DelayTime::create(3.5f), FadeOut::create(0.6f)));
-    };
-    for (engine::Sprite* item : itemSprites) fade(item);
-    for (engine::Scale9Sprite* piece : lineVector) fade(piece);
-    fade(characterSpine);
+    for (engine::Sprite* item : itemSprites) routetiles::fadeOutLate(item);
+    for (engine::Scale9Sprite* piece : lineVector) routetiles::fadeOutLate(piece);
+    routetiles::fadeOutLate(characterSpine);
 }
 
 void DirectionLineLayer::stepToNextStage() {
@@ -875,61 +757,23 @@ void DirectionLineLayer::stepToNextStage() {
     creatNextUI();
 }
 
-void DirectionLineLayer::addCheckPointWinScreen() {
-    if (finished) return;
-    finished = true;
-    setTouchState(false);
-    AudioGlobal::getInstance()->playEffect(score != 0 ? "UtilitiesMusic/sound_win.mp3" : "UtilitiesMusic/sound_fail.mp3",
-                                           false, true, 1.f, 0.f, 1.f);
-    setRoundDecided();
-    Global* global = Global::getInstance();
-    engine::log("gameTimeCount = %ld", static_cast<long>(global->gameTimeCount));
-    engine::log("--gameScore %d", score);
-    std::map<std::string, std::string> extra;
-    showRoundResults(score, extra);
-    global->gameScore = score;
-    global->endGameCount();
-}
-
 void DirectionLineLayer::skipTeachBtnClick(engine::Ref*, TouchPhase phase) {
-    switch (phase) {
-        case TouchPhase::BEGAN:
-            engine::log("blankButtonClick Touch Down");
-            if (realLevel) return;
-            if (handSpine) handSpine->setOpacity(0);
-            setAble();
-            AudioGlobal::getInstance()->stopAllEffects();
-            stopAllActions();
-            runAction(Sequence::create(CallFunc::create([this] { leaveTeachingLevel(); })));
-            break;
-        case TouchPhase::MOVED: engine::log("Touch Moved"); break;
-        case TouchPhase::ENDED: engine::log("Touch Ended"); break;
-        case TouchPhase::CANCELED: engine::log("Touch Canceled"); break;
-    }
+    if (!routetiles::isSkipTouchDown(phase) || realLevel) return;
+    if (handSpine) handSpine->setOpacity(0);
+    setAble();
+    AudioGlobal::getInstance()->stopAllEffects();
+    stopAllActions();
+    runAction(Sequence::create(CallFunc::create([this] { leaveTeachingLevel(); })));
 }
 
 // --- Helpers ----------------------------------------------------------------------------------
 
-void DirectionLineLayer::endRoundForFault(const std::string& reason) {
-    engine::log("DirectionLineLayer: %s; the round ends with score %d", reason.c_str(), score);
-    setTouchState(false);
-    stopAllActions();
-    if (logicLayer) logicLayer->stopAllActions();
-    runAction(Sequence::create(CallFunc::create([this] { addCheckPointWinScreen(); })));
-}
-
 std::string DirectionLineLayer::path(const std::string& relative) const {
-    return Global::getInstance()->getCurMonthStr() + "/DirectionLine/" + relative;
+    return routetiles::assetPath("DirectionLine", relative);
 }
 
 std::string DirectionLineLayer::picture(const char* format, int number) const {
-    char name[160];
-    std::snprintf(name, sizeof name, format, number);
-    return path(name);
-}
-
-void DirectionLineLayer::playSound(const std::string& file) {
-    AudioGlobal::getInstance()->playEffect(file, false, false, 1.f, 0.f, 1.f);
+    return routetiles::assetPicture("DirectionLine", format, number);
 }
 
 long DirectionLineLayer::nextRandom() {

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "BaseLayer.h"
 #include "engine/Geometry.h"
 #include "engine/ui/Widget.h"
+#include "games/RouteTiles/RouteGameLayer.h"
 #include "games/RouteTiles/RouteLevel.h"
 
 namespace engine {
@@ -34,7 +34,7 @@ class StarLayer1;
 ///
 /// A level that cannot be played (missing or out-of-range content) logs why and ends the round
 /// with the score so far.
-class DirectionLineLayer : public BaseLayer {
+class DirectionLineLayer : public RouteGameLayer {
 public:
     ENGINE_CREATE_FUNC(DirectionLineLayer)
     /// A new scene holding a new layer.
@@ -48,13 +48,9 @@ public:
     static constexpr const char* kLockTimerKey = "canClickCustom";
 
     ~DirectionLineLayer() override;
-    /// Stops the music and every effect.
-    void onExit() override;
     /// The round clock.
     void update(float dt) override;
     bool init() override;
-    void pauseCallBack() override;
-    void resumeCallBack() override;
     /// Reads the stage keys, adds the background and the logic layer and queues the start step,
     /// which builds the first level once the layer runs.
     void loadInfoStartGame(std::map<std::string, std::string>& stageData) override;
@@ -83,7 +79,7 @@ public:
     void updateCustom(float dt);
     /// Every second: the start-up lock, lifted at 6 s.
     void canClickCustom(float dt);
-    void setTouchState(bool on);
+    void setTouchState(bool on) override;
     void skyTouchesBegan(const std::vector<engine::Touch*>& touches, engine::Event* event);
     void skyTouchesMoved(const std::vector<engine::Touch*>& touches, engine::Event* event);
     void skyTouchesEnded(const std::vector<engine::Touch*>& touches, engine::Event* event);
@@ -96,7 +92,6 @@ public:
     void screenChange();
     void allFadeOut();
     void stepToNextStage();
-    void addCheckPointWinScreen();
     /// Skip button (touch down): the teaching level ends at once.
     void skipTeachBtnClick(engine::Ref* sender, TouchPhase phase);
 
@@ -134,7 +129,7 @@ public:
 protected:
     template <class T, class... Args>
     friend T* engine::createWithInit(Args&&... args);
-    DirectionLineLayer() = default;
+    DirectionLineLayer() : RouteGameLayer("DirectionLineLayer", "--gameScore ") {}
 
 private:
     std::string path(const std::string& relative) const;
@@ -151,14 +146,9 @@ private:
     void digAndShow();
     void showResult();
     engine::Scale9Sprite* roadPiece(int tileIndex, routetiles::Step step);
-    void playSound(const std::string& file);
-    void endRoundForFault(const std::string& reason);
     void leaveTeachingLevel();
     long nextRandom();
 
-    engine::Size logicSize;
-    engine::Size visibleSize;
-    engine::Node* logicLayer = nullptr;
     StarLayer1* starBar = nullptr;
     engine::Size margin;
 
@@ -195,7 +185,6 @@ private:
     engine::SkeletonAnimation* holeSpine = nullptr;
     engine::SkeletonAnimation* holeOverlaySpine = nullptr;
     int questIndex = 0;
-    int score = 0;
     int pictureSet = 0;
     bool withTutorial = false;
     bool realLevel = false;
@@ -214,6 +203,5 @@ private:
     int elapsedSeconds = 0;
     bool listenerOn = false;
     engine::EventListenerTouchAllAtOnce* touchListener = nullptr;
-    bool finished = false;
     long selectNum = 0;
 };
