@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <csignal>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -254,6 +255,20 @@ private:
     double _start;
 };
 
+// Today at "HH:MM" local time, or now when not given.
+int64_t clockStartMicros(const std::string& clockStart) {
+    int64_t now = engine::clock::wallMicros();
+    if (clockStart.size() != 5) return now;
+    std::time_t seconds = static_cast<std::time_t>(now / 1000000);
+    std::tm local{};
+    localtime_r(&seconds, &local);
+    local.tm_hour = std::stoi(clockStart.substr(0, 2));
+    local.tm_min = std::stoi(clockStart.substr(3, 2));
+    local.tm_sec = 0;
+    local.tm_isdst = -1;
+    return static_cast<int64_t>(std::mktime(&local)) * 1000000;
+}
+
 bool isMonthName(const std::string& month) {
     for (const std::string& name : s_MonthStr)
         if (name == month) return true;
@@ -356,6 +371,8 @@ int runApp(DesktopSettings s) {
         engine::log("kids-desktop: --gate-code wants three different digits, not \"%s\"", s.gateCode.c_str());
         return kExitUsage;
     }
+    if (!s.clockStart.empty() && (!s.headless || s.realtime))
+        engine::log("kids-desktop: --clock-start moves only the manual clock of a headless run; ignored");
     if (!prepareFolders(s)) return kExitFailed;
     if (s.deviceId.empty()) s.deviceId = keptDeviceId(s.writableDir);
 
@@ -392,7 +409,7 @@ int runApp(DesktopSettings s) {
     std::unique_ptr<FrameLoop> loop;
     if (s.headless) {
         if (!s.realtime) {
-            manualClock.emplace(engine::clock::wallMicros());
+            manualClock.emplace(clockStartMicros(s.clockStart));
             engine::clock::setSource(&*manualClock);
         }
         director->setFrameSize(

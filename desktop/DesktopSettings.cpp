@@ -29,6 +29,7 @@ enum class Kind {
     ServiceHost,  // host[:port], no scheme
     BaseUrl,      // http(s)://host[:port]/..., kept with a trailing "/"
     Date,         // yyyymmdd
+    TimeOfDay,    // HH:MM
     Size,         // WxH
     Count,        // a whole number >= 0
 };
@@ -103,6 +104,11 @@ const std::vector<Entry>& entries() {
         {"frame-size", Kind::Size, "frame size WxH (default 960x640)", {}, {}},
         {"headless", Kind::Flag, "no window; frames on a manual clock", {}, flag(&S::headless)},
         {"realtime", Kind::Flag, "headless frames paced by the wall clock", {}, flag(&S::realtime)},
+        {"clock-start",
+         Kind::TimeOfDay,
+         "headless on the manual clock: the run starts today at this local time (HH:MM)",
+         text(&S::clockStart),
+         {}},
         {"script", Kind::Script, "script file, or steps separated by ';'", text(&S::script), {}},
         {"screenshots",
          Kind::Path,
@@ -231,6 +237,16 @@ bool applyValue(const Entry& entry, const std::string& value, const std::string&
             if (!validDate(value)) return bad("wants a date as yyyymmdd");
             *entry.text(s) = value;
             return true;
+        case Kind::TimeOfDay: {
+            bool digits = value.size() == 5 && value[2] == ':' && std::isdigit(static_cast<unsigned char>(value[0])) &&
+                          std::isdigit(static_cast<unsigned char>(value[1])) &&
+                          std::isdigit(static_cast<unsigned char>(value[3])) &&
+                          std::isdigit(static_cast<unsigned char>(value[4]));
+            if (!digits || std::stoi(value.substr(0, 2)) > 23 || std::stoi(value.substr(3, 2)) > 59)
+                return bad("wants a time of day as HH:MM");
+            *entry.text(s) = value;
+            return true;
+        }
         case Kind::Size: {
             std::size_t x = value.find('x');
             long w = 0, h = 0;
@@ -462,7 +478,8 @@ std::string usageText() {
         "Script steps, one per frame (points in design units, origin lower left):\n"
         "  wait SECONDS | tap X Y | drag X1 Y1 X2 Y2 [SECONDS] | tilt X Y | key TEXT (\\n Return, \\b "
         "Backspace) |\n"
-        "  screenshot NAME | background | foreground | quit\n"
+        "  tapnode NAME | waitnode NAME [SECONDS] | dragnode FROM TO [SECONDS] | screenshot NAME |\n"
+        "  background | foreground | pace real|fast | quit   ('#' starts a comment line)\n"
         "The run ends with its script, after --frames N, when the window closes, or on SIGINT/SIGTERM.\n";
     return text;
 }

@@ -84,6 +84,9 @@ struct DesktopSettings {
     std::string start;
     /// Three distinct digits every parental gate shows (scripted runs); "" draws them.
     std::string gateCode;
+    /// "HH:MM": a headless run on the manual clock starts today at that local time (scripted
+    /// runs that must not cross midnight); "" starts at the wall clock's time.
+    std::string clockStart;
     /// Program that opens web addresses on the desktop.
     std::string urlOpener = "xdg-open";
 

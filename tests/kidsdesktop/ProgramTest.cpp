@@ -14,6 +14,7 @@
 #include "engine_window/TestDisplay.h"
 
 #include "ProgramRunFixture.h"
+#include "support/TestFiles.h"
 
 namespace fs = std::filesystem;
 
@@ -63,6 +64,15 @@ TEST_F(KidsDesktopProgramTest, PacedFramesLetTheBackEndAnswerInTheTimeAScreenWai
                             "pace real; waitnode keloClose 20; pace fast; wait 600"});
     ASSERT_EQ(paced.status, 0) << paced.output;
     EXPECT_TRUE(fs::exists(fs::path(writable) / "devserver/files/file/step/package/October.zip"));
+}
+
+// A scripted run that must not cross midnight starts the manual clock at a time of today.
+TEST_F(KidsDesktopProgramTest, ClockStartSetsTheTimeOfDayTheHeadlessRunBeginsAt) {
+    ProgramRun started = run({"--headless", "--open-month", "September", "--clock-start", "09:30", "--writable-dir",
+                              writable, "--frames", "3"});
+    ASSERT_EQ(started.status, 0) << started.output;
+    std::string record = testsupport::readFile(writable + "UserInfolocal.json");
+    EXPECT_NE(record.find("\"hour\":\"9\",\"min\":\"30\""), std::string::npos) << record.substr(0, 300);
 }
 
 TEST_F(KidsDesktopProgramTest, TheWritableFolderAndEverythingInItAreTheOwnersOnly) {
