@@ -6,6 +6,7 @@
 
 #include <minizip/zip.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <thread>
@@ -183,6 +184,24 @@ protected:
         return ops;
     }
 
+    // The events of `kinds` in the order they were made: a batch goes out every 5 s of play (the
+    // ones the back end took), the rest still queued.
+    std::vector<std::string> sentAndQueuedOps(const std::vector<std::string>& kinds) {
+        std::vector<std::string> ops;
+        auto keep = [&](const std::string& op) {
+            if (std::find(kinds.begin(), kinds.end(), op) != kinds.end()) ops.push_back(op);
+        };
+        for (const auto& request : (*server)->requestsTo("/api/v1.0/data")) {
+            rapidjson::Document batch;
+            batch.Parse(request.body.c_str());
+            if (!batch.IsArray()) continue;
+            for (const auto& e : batch.GetArray())
+                if (e.IsObject() && e.HasMember("op") && e["op"].IsString()) keep(e["op"].GetString());
+        }
+        for (const std::string& op : eventOps()) keep(op);
+        return ops;
+    }
+
     std::string lockFlag(const char* month) {
         return userdoctest::str(info(), {"gameLockDic", month, "IsDownload"});
     }
@@ -335,9 +354,9 @@ TEST_F(PlanetScreenTest, APackageIsDownloadedCheckedUnpackedAndTheMonthBecomesPr
     EXPECT_EQ(planet(1)->getNormalFile(), "UILayer/sys_world_planet_02.png");
     ASSERT_FALSE(engine::shownMessageBoxes().empty());
     EXPECT_EQ(engine::shownMessageBoxes().back().text, "下载已完成!");
-    std::vector<std::string> ops = eventOps();
     std::vector<std::string> road = {"before-download-package", "check-package", "unzip-package",
                                      "check-unzip-package", "download-package"};
+    std::vector<std::string> ops = sentAndQueuedOps(road);
     ASSERT_GE(ops.size(), road.size());
     EXPECT_EQ(std::vector<std::string>(ops.end() - 5, ops.end()), road);
     // The worker fetched the resolved URL with the host name of the URL before resolution.
