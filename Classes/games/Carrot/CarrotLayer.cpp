@@ -699,8 +699,8 @@ void CarrotLayer::storyVoice() {
         default: return;
     }
     std::string a = path(first), b = path(second);
-    runAction(Sequence::create(CallFunc::create([this, a] { playVoice(a); }), DelayTime::create(5.f),
-                               CallFunc::create([this, b] { playVoice(b); })));
+    runAction(Sequence::create(CallFunc::create([a] { playVoice(a); }), DelayTime::create(5.f),
+                               CallFunc::create([b] { playVoice(b); })));
 }
 
 std::string CarrotLayer::path(const std::string& relative) const {
