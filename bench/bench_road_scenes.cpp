@@ -322,6 +322,8 @@ void BM_HeaviestRoadSceneRender(benchmark::State& state) {
     state.SetLabel(gTimed->name);
 }
 
+int gWindowThreads = 0;
+
 // The same frames through a renderer as the window makes it: the picture split in bands over
 // its worker threads.
 void BM_HeaviestRoadSceneRenderWindowRenderer(benchmark::State& state) {
@@ -334,7 +336,8 @@ void BM_HeaviestRoadSceneRenderWindowRenderer(benchmark::State& state) {
         state.ResumeTiming();
         windowRenderer.renderScene(r.running());
     }
-    state.counters["threads"] = windowRenderer.getThreadCount();
+    gWindowThreads = windowRenderer.getThreadCount();
+    state.counters["threads"] = gWindowThreads;
     state.SetLabel(gTimed->name);
 }
 
@@ -383,7 +386,7 @@ int main(int argc, char** argv) {
     std::printf("\n%s of the road: %s update %.4f ms (goal < %.1f)%s render %.3f ms with the window's renderer "
                 "(%d worker threads; goal < %.0f)%s, %.3f ms on one thread\n",
                 gTimed == gHeaviest ? "heaviest scene" : "chosen scene", gTimed->name.c_str(), gUpdateMs, kUpdateGoalMs,
-                gUpdateMs < kUpdateGoalMs ? "" : " MISSED", windowRenderMs, SoftwareRenderer().getThreadCount(),
+                gUpdateMs < kUpdateGoalMs ? "" : " MISSED", windowRenderMs, gWindowThreads,
                 kRenderGoalMs, windowRenderMs < kRenderGoalMs ? "" : " MISSED", gRenderMs);
     benchmark::Shutdown();
     HttpClient::getInstance()->settle(std::chrono::seconds(5));
