@@ -56,6 +56,7 @@ struct Animation {
 
 struct Skeleton {
     std::string atlas;  // relative to the output root
+    bool mesh = false;  // the attachment is a mesh of two triangles instead of a region
     std::vector<Animation> animations;
     std::vector<std::string> skins;  // "default" first
     int width = 100, height = 100;

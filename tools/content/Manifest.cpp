@@ -735,7 +735,7 @@ private:
     void parseSkeleton(int line, const std::string& path, const std::vector<Token>& tokens) {
         Skeleton skeleton;
         if (tokens.size() < 3) {
-            error(line, "skeleton wants: path.json skeleton atlas.atlas.txt name:seconds ... [skins:a,b] [size:WxH]");
+            error(line, "skeleton wants: path.json skeleton atlas.atlas.txt name:seconds ... [skins:a,b] [size:WxH] [attachment:mesh]");
             return;
         }
         skeleton.atlas = tokens[2].text;
@@ -767,6 +767,14 @@ private:
                         skeleton.skins.push_back(skin);
                     start = comma + 1;
                 }
+                continue;
+            }
+            if (name == "attachment") {
+                if (value != "mesh" && value != "region") {
+                    error(line, "attachment is region or mesh, not '" + value + "'");
+                    return;
+                }
+                skeleton.mesh = value == "mesh";
                 continue;
             }
             if (name == "size" && value.find('x') != std::string::npos) {
