@@ -105,6 +105,19 @@ std::string join(const std::vector<Token>& tokens, size_t from) {
     return s;
 }
 
+// "X,Y", each a fraction from 0 to 1.
+bool parsePlace(const std::string& text, double& x, double& y) {
+    std::size_t comma = text.find(',');
+    if (comma == std::string::npos) return false;
+    auto fraction = [](const std::string& part, double& out) {
+        if (part.empty()) return false;
+        char* end = nullptr;
+        out = std::strtod(part.c_str(), &end);
+        return end == part.c_str() + part.size() && out >= 0 && out <= 1;
+    };
+    return fraction(text.substr(0, comma), x) && fraction(text.substr(comma + 1), y);
+}
+
 bool parseInt(const std::string& text, long long& out) {
     if (text.empty()) return false;
     errno = 0;
@@ -389,7 +402,28 @@ private:
                 return;
             }
         }
-        picture.label = join(tokens, next);
+        // Words followed by "at:X,Y" go to that place; the words left over are centred.
+        std::vector<Token> words;
+        for (size_t i = next; i < tokens.size(); ++i) {
+            const Token& token = tokens[i];
+            if (token.hadQuotes || token.text.rfind("at:", 0) != 0) {
+                words.push_back(token);
+                continue;
+            }
+            PlacedText placed;
+            if (!parsePlace(token.text.substr(3), placed.x, placed.y)) {
+                error(line, "bad place '" + token.text + "' (want at:X,Y with X and Y from 0 to 1)");
+                return;
+            }
+            if (words.empty()) {
+                error(line, "'" + token.text + "' places no words");
+                return;
+            }
+            placed.text = join(words, 0);
+            picture.placed.push_back(placed);
+            words.clear();
+        }
+        picture.label = join(words, 0);
         add(line, path, picture);
     }
 
@@ -695,7 +729,7 @@ private:
     void parseSkeleton(int line, const std::string& path, const std::vector<Token>& tokens) {
         Skeleton skeleton;
         if (tokens.size() < 3) {
-            error(line, "skeleton wants: path.json skeleton atlas.atlas.txt name:seconds ... [skins:a,b] [size:WxH]");
+            error(line, "skeleton wants: path.json skeleton atlas.atlas.txt name:seconds ... [skins:a,b] [size:WxH] [label:WORDS]");
             return;
         }
         skeleton.atlas = tokens[2].text;
@@ -709,8 +743,12 @@ private:
             const std::string& word = tokens[i].text;
             auto colon = word.rfind(':');
             if (colon == std::string::npos || colon == 0) {
-                error(line, "want name:seconds, skins:a,b or size:WxH, got '" + word + "'");
+                error(line, "want name:seconds, skins:a,b, size:WxH or label:WORDS, got '" + word + "'");
                 return;
+            }
+            if (word.rfind("label:", 0) == 0) {
+                skeleton.label = word.substr(6);
+                continue;
             }
             std::string name = word.substr(0, colon), value = word.substr(colon + 1);
             if (name == "skins") {
