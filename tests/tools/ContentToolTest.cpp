@@ -293,7 +293,8 @@ TEST(ContentTool, PicturesHaveTheirSizeFillAndDarkerBorder) {
 // Words followed by at:X,Y are drawn about that place only; the rest stays centred.
 TEST(ContentTool, PlacedWordsAreDrawnWhereTheySay) {
     Built built("top.png 300x200 white Title at:0.5,0.15\n"
-                "both.png 300x200 white \"Left words\" at:0.25,0.8 Middle\n");
+                "both.png 300x200 white \"Left words\" at:0.25,0.8 Middle\n"
+                "small.png 300x200 white Wide at:0.5,0.5,0.05\n");
     ASSERT_EQ(built.run.status, 0) << built.run.output;
     // Inked pixels in the rows [y0, y1) and columns [x0, x1).
     auto inked = [](const Image& image, int x0, int x1, int y0, int y1) {
@@ -310,6 +311,10 @@ TEST(ContentTool, PlacedWordsAreDrawnWhereTheySay) {
     EXPECT_GT(inked(both, 1, 150, 130, 199), 20) << "the placed words, lower left";
     EXPECT_EQ(inked(both, 150, 299, 130, 199), 0);
     EXPECT_GT(inked(both, 1, 299, 60, 130), 20) << "the centred word";
+    Image small;
+    ASSERT_TRUE(decodePng(built.out / "small.png", small));
+    EXPECT_GT(inked(small, 1, 299, 90, 110), 10) << "words ten pixels high about the middle";
+    EXPECT_EQ(inked(small, 1, 299, 1, 90) + inked(small, 1, 299, 110, 199), 0);
 }
 
 TEST(ContentTool, StripsDrawOneCharacterACell) {
@@ -735,6 +740,7 @@ TEST(ContentTool, BadLinesAreReportedWithTheirLineNumber) {
         {"pics/a.png 10x10 red Top at:0.5", "bad place 'at:0.5'"},
         {"pics/a.png 10x10 red Top at:1.5,0.2", "bad place 'at:1.5,0.2'"},
         {"pics/a.png 10x10 red at:0.5,0.2 Top", "'at:0.5,0.2' places no words"},
+        {"pics/a.png 10x10 red Top at:0.5,0.2,0", "bad place 'at:0.5,0.2,0'"},
         {"pics/a.png", "needs a kind"},
         {"pics/a.png picture", "unknown kind 'picture'"},
         {"../outside.txt text hi", "leaves the output root"},

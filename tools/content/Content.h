@@ -22,10 +22,12 @@ struct PlistNode {
     std::list<std::pair<std::string, PlistNode>> children;  // keys are empty inside arrays
 };
 
-/// Words drawn with their centre at (x, y), fractions of the picture from its top-left corner.
+/// Words drawn with their centre at (x, y), fractions of the picture from its top-left corner;
+/// `height` is the font size as a fraction of the picture's height (0: as large as fits).
 struct PlacedText {
     std::string text;
     double x = 0.5, y = 0.5;
+    double height = 0;
 };
 
 struct Picture {

@@ -105,17 +105,21 @@ std::string join(const std::vector<Token>& tokens, size_t from) {
     return s;
 }
 
-// "X,Y", each a fraction from 0 to 1.
-bool parsePlace(const std::string& text, double& x, double& y) {
-    std::size_t comma = text.find(',');
-    if (comma == std::string::npos) return false;
+// "X,Y" or "X,Y,H", each a fraction from 0 to 1 (H above 0).
+bool parsePlace(const std::string& text, PlacedText& place) {
     auto fraction = [](const std::string& part, double& out) {
         if (part.empty()) return false;
         char* end = nullptr;
         out = std::strtod(part.c_str(), &end);
         return end == part.c_str() + part.size() && out >= 0 && out <= 1;
     };
-    return fraction(text.substr(0, comma), x) && fraction(text.substr(comma + 1), y);
+    std::size_t first = text.find(',');
+    if (first == std::string::npos) return false;
+    std::size_t second = text.find(',', first + 1);
+    std::string y = text.substr(first + 1, second == std::string::npos ? std::string::npos : second - first - 1);
+    if (!fraction(text.substr(0, first), place.x) || !fraction(y, place.y)) return false;
+    if (second == std::string::npos) return true;
+    return fraction(text.substr(second + 1), place.height) && place.height > 0;
 }
 
 bool parseInt(const std::string& text, long long& out) {
@@ -411,8 +415,8 @@ private:
                 continue;
             }
             PlacedText placed;
-            if (!parsePlace(token.text.substr(3), placed.x, placed.y)) {
-                error(line, "bad place '" + token.text + "' (want at:X,Y with X and Y from 0 to 1)");
+            if (!parsePlace(token.text.substr(3), placed)) {
+                error(line, "bad place '" + token.text + "' (want at:X,Y or at:X,Y,H with fractions from 0 to 1)");
                 return;
             }
             if (words.empty()) {

@@ -1,6 +1,7 @@
 // Pictures: flat coloured tiles with a darker 1-px border and a centred label, drawn with cairo.
 #include <cairo.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -51,12 +52,13 @@ bool hasNonAscii(const std::string& text) {
 
 // Words centred at (x, y) (fractions of the tile), as large as the tile's height allows and
 // shrunk to the room beside that place; dark on light fills, light on dark.
-void drawText(cairo_t* cr, double w, double h, const Rgba& c, const std::string& label, double x, double y) {
+void drawText(cairo_t* cr, double w, double h, const Rgba& c, const std::string& label, double x, double y,
+              double height = 0) {
     if (label.empty() || w < 6 || h < 6) return;
     cairo_save(cr);
     cairo_select_font_face(cr, hasNonAscii(label) ? "WenQuanYi Micro Hei" : "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL,
                            CAIRO_FONT_WEIGHT_BOLD);
-    double size = std::min(h * 0.45, 64.0);
+    double size = height > 0 ? height * h : std::min({h * 0.45, 64.0, 1.8 * std::min(y, 1 - y) * h});
     cairo_set_font_size(cr, size);
     cairo_text_extents_t ext;
     cairo_text_extents(cr, label.c_str(), &ext);
@@ -96,7 +98,7 @@ void drawTile(cairo_t* cr, double w, double h, const Rgba& c, const std::string&
     cairo_restore(cr);
 
     drawText(cr, w, h, c, label, 0.5, 0.5);
-    for (const PlacedText& text : placed) drawText(cr, w, h, c, text.text, text.x, text.y);
+    for (const PlacedText& text : placed) drawText(cr, w, h, c, text.text, text.x, text.y, text.height);
 }
 
 cairo_status_t appendToString(void* closure, const unsigned char* data, unsigned int length) {
