@@ -18,12 +18,29 @@ const char* const kDebugFormats[] = {
     "statistics response header = %s",
     "statistics error = %s",
     "upload data = %s",
+    "response = %s",
+    // A statistics event, one line a field after its heading.
+    "appVersion = %s",
+    "devm = %s",
+    "devs = %s",
+    "isPassed = %s",
+    "member = %s",
+    "module = %s",
+    "op = %s",
+    "outPostName = %s",
+    "starName = %s",
+    "starNumber = %s",
+    "systemVersion = %s",
+    "time = %s",
+    "useTime = %s",
+    "year = %s",
     // Every second.
     "已经开始的时间 %d",
     "mySecond = %d",
     // Every touch movement.
     "TouchTest onTouchesMoved",
     "%d *****   %d",
+    "$$i,lastRow,lastColum %d %d %d",
 };
 
 bool digitAt(const std::string& line, std::size_t i) {

@@ -26,6 +26,8 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"statistics response header = HTTP/1.1 200 OK\nContent-Length: 15\n", LogLevel::Debug},
         LineCase{"buffStr = [{\"op\":\"loginCount\"}]", LogLevel::Debug},
         LineCase{"已经开始的时间 12", LogLevel::Debug},
+        LineCase{"outPostName = 1011", LogLevel::Debug},
+        LineCase{"year = ", LogLevel::Debug},
         LineCase{"-1 *****   4", LogLevel::Debug},
         LineCase{"TouchTest onTouchesMoved", LogLevel::Debug},
         // Close to a debug format but not printed by it.
@@ -34,6 +36,7 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"已经开始的时间 12 s", LogLevel::Info},
         LineCase{"TouchTest onTouchesMoved twice", LogLevel::Info},
         LineCase{"statistics url = https://127.0.0.1:4000/api/v1.0/data", LogLevel::Info},
+        LineCase{"writable path = /tmp/kids/", LogLevel::Info},
         LineCase{"login: signed in; on to the after-login screen", LogLevel::Info},
         LineCase{"", LogLevel::Info}));
 
