@@ -73,7 +73,9 @@ bool matchFrom(const std::string& line, std::size_t i, const char* f) {
         while (*f == 'l' || *f == 'z') ++f;
         char conversion = *f++;
         if (conversion == 's') {
-            // Any text: the shortest that lets the rest match.
+            // Any text: all of the rest when the format ends here, else the shortest that lets
+            // the rest match.
+            if (!*f) return true;
             for (std::size_t end = i; end <= line.size(); ++end)
                 if (matchFrom(line, end, f)) return true;
             return false;
