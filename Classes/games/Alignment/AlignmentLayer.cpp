@@ -220,7 +220,8 @@ void AlignmentLayer::creatNextUI() {
         block->setPosition(alignment::blockPosition(i));
         block->setTag(i + 1);
         block->setScale(0.5f);
-        block->setName("block" + std::to_string(i + 1));
+        block->setName(i + 1 == alignment::blockTag(question.row, question.colum) ? "rightBlock"
+                                                                                  : "wrongBlock");
         block->addTouchEventListener(
             [this](engine::Ref* sender, TouchPhase phase) { blockClicked(sender, phase); });
         playArea->addChild(block, 0);

@@ -21,7 +21,8 @@ class Button;
 /// Game 40, the claw game: a spoken question names a row and a column of a grid of blocks; the
 /// child taps the block there and, when it is the right one, the claw fetches it. Three
 /// question rounds drawn from a bank of question files, after a scripted teaching round when
-/// the stage has "Teach". Scores 0, 60, 80 or 100.
+/// the stage has "Teach". Scores 0, 60, 80 or 100. The asked block is named "rightBlock", the
+/// others "wrongBlock"; the teaching round's target "tapTarget".
 class AlignmentLayer : public BaseLayer {
 public:
     using TouchPhase = engine::ui::Widget::TouchEventType;

@@ -309,6 +309,9 @@ void G11Layer::createItems() {
         item->setScale(0.5f);
         item->setPosition(slot);
         item->setTag(id + g11::kItemTagOffset);
+        bool asked =
+            std::find(question.answerIds.begin(), question.answerIds.end(), id) != question.answerIds.end();
+        item->setName(asked ? "rightItem" : "wrongItem");
         item->setCascadeOpacityEnabled(true);
         item->addTouchEventListener(
             [this](engine::Ref* sender, TouchPhase phase) { itemsCallback(sender, phase); });
@@ -427,6 +430,7 @@ void G11Layer::itemsCallback(engine::Ref* sender, TouchPhase phase) {
     auto* item = dynamic_cast<Button*>(sender);
     if (!item) return;
     AudioGlobal::getInstance()->playEffect(gamePath("audio/sound_game_click.mp3"));
+    item->setName("takenItem");
     int id = item->getTag() - g11::kItemTagOffset;
     auto found = std::find(question.answerIds.begin(), question.answerIds.end(), id);
     item->stopAllActions();

@@ -25,7 +25,8 @@ class Button;
 /// that show a whole hour or half past (analogue 4, digital 5), or every shape of one kind (6).
 /// Items appear one by one; the child taps as many items as there are to find. Starts at 40
 /// points and earns 20 per question answered without a wrong tap. The clock types may open
-/// with a teaching question of one clock.
+/// with a teaching question of one clock. Items are named "rightItem" or "wrongItem" by what the
+/// question asks, and "takenItem" once tapped.
 class G11Layer : public BaseLayer {
 public:
     using TouchPhase = engine::ui::Widget::TouchEventType;

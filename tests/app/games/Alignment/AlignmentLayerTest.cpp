@@ -16,8 +16,11 @@ protected:
         game = AlignmentLayer::create();
         EXPECT_NE(game, nullptr);
         scene->addChild(game);
-        std::map<std::string, std::string> stage = {{"GTpIdx", "1"}, {"GQuestIdx", std::to_string(questionSet)},
-                                                    {"StageNum", "3"}, {"RId", "1"}, {"Teach", teach ? "1" : "0"}};
+        std::map<std::string, std::string> stage = {{"GTpIdx", "1"},
+                                                    {"GQuestIdx", std::to_string(questionSet)},
+                                                    {"StageNum", "3"},
+                                                    {"RId", "1"},
+                                                    {"Teach", teach ? "1" : "0"}};
         game->loadInfoStartGame(stage);
         return game;
     }
