@@ -95,11 +95,11 @@ void AlignmentLayer::resumeCallBack() {
 
 void AlignmentLayer::loadInfoStartGame(std::map<std::string, std::string>& stage) {
     const char* game = "claw game";
-    playType = quizframe::stageKey(stage, "GTpIdx", game);
-    questionSet = quizframe::stageKey(stage, "GQuestIdx", game);
-    stageCount = quizframe::stageKey(stage, "StageNum", game);
-    pictureSet = quizframe::stageKey(stage, "RId", game);
-    teaching = quizframe::stageKey(stage, "Teach", game) != 0;
+    playType = stageInt(stage, "GTpIdx", game);
+    questionSet = stageInt(stage, "GQuestIdx", game);
+    stageCount = stageInt(stage, "StageNum", game);
+    pictureSet = stageInt(stage, "RId", game);
+    teaching = stageInt(stage, "Teach", game) != 0;
     score = 0;
     questionsOn = !teaching;
 
@@ -453,7 +453,7 @@ void AlignmentLayer::addCheckPointWinScreen() {
     finished = true;
     pickingOpen = false;
     engine::log("%d", score);
-    quizframe::finishMiniGame(*this, score);
+    endRoundSet(score);
 }
 
 void AlignmentLayer::endForFault(const std::string& why) {

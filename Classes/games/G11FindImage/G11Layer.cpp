@@ -101,10 +101,10 @@ bool G11Layer::onTouchBegan(engine::Touch*, engine::Event*) {
 
 void G11Layer::loadInfoStartGame(std::map<std::string, std::string>& stage) {
     const char* game = "picture quiz";
-    playType = quizframe::stageKey(stage, "GTpIdx", game);
-    questIdx = quizframe::stageKey(stage, "GQuestIdx", game);
-    stageNum = quizframe::stageKey(stage, "StageNum", game);
-    resId = quizframe::stageKey(stage, "RId", game);
+    playType = stageInt(stage, "GTpIdx", game);
+    questIdx = stageInt(stage, "GQuestIdx", game);
+    stageNum = stageInt(stage, "StageNum", game);
+    resId = stageInt(stage, "RId", game);
     score = 40;
     questionNum = 0;
     inputLocked = true;
@@ -155,16 +155,20 @@ void G11Layer::loadInfoStartGame(std::map<std::string, std::string>& stage) {
         npc->setScaleX(place.scaleX);
         npc->setScaleY(place.scaleY);
     }
-    if (playType == 4 || playType == 5) isTeach = quizframe::stageKey(stage, "Teach", game) != 0;
+    if (playType == 4 || playType == 5) isTeach = stageInt(stage, "Teach", game) != 0;
 
     AudioGlobal* audio = AudioGlobal::getInstance();
     audio->stopBackgroundMusic(true);
     audio->stopAllEffects();
 
     if (isTeach) {
-        skipButton = quizframe::makeSkipButton(
-            [this](engine::Ref* sender, TouchPhase phase) { skipTeachBtnClick(sender, phase); });
-        if (skipButton) addChild(skipButton, 100);
+        skipButton = createSkipButton();
+        if (skipButton) {
+            skipButton->setPosition(0.95f * visibleSize.width, visibleSize.height - 130.f);
+            skipButton->addTouchEventListener(
+                [this](engine::Ref* sender, TouchPhase phase) { skipTeachBtnClick(sender, phase); });
+            addChild(skipButton, 100);
+        }
     }
 
     if (playType <= 3) {
@@ -547,5 +551,5 @@ void G11Layer::finish() {
     if (finished) return;
     finished = true;
     inputLocked = true;
-    quizframe::finishMiniGame(*this, score);
+    endRoundSet(score);
 }

@@ -110,8 +110,8 @@ void G34Layer::appEnterForeground(engine::Ref*) {
 }
 
 void G34Layer::loadInfoStartGame(std::map<std::string, std::string>& stage) {
-    pictureSet = quizframe::stageKey(stage, "RId", "barbecue");
-    teaching = quizframe::stageKey(stage, "Teach", "barbecue") != 0;
+    pictureSet = stageInt(stage, "RId", "barbecue");
+    teaching = stageInt(stage, "Teach", "barbecue") != 0;
     progress = 0.f;
     ended = false;
 
@@ -126,9 +126,13 @@ void G34Layer::loadInfoStartGame(std::map<std::string, std::string>& stage) {
                               (visibleSize.height - contentSize.height) / 2);
     addChild(contentLayer, 0);
 
-    skipButton = quizframe::makeSkipButton(
-        [this](engine::Ref* sender, TouchPhase phase) { skipTeachBtnClick(sender, phase); });
-    if (skipButton) addChild(skipButton, 100);
+    skipButton = createSkipButton();
+    if (skipButton) {
+        skipButton->setPosition(visibleSize.width * 0.95f, visibleSize.height - 130.f);
+        skipButton->addTouchEventListener(
+            [this](engine::Ref* sender, TouchPhase phase) { skipTeachBtnClick(sender, phase); });
+        addChild(skipButton, 100);
+    }
 
     character = quizframe::uniform(1, 2);
     std::string npcBase = gamePath(quizframe::numbered("spine/g34_p1_ani_npc_%d", character));
@@ -459,5 +463,5 @@ void G34Layer::skipTeachBtnClick(engine::Ref*, TouchPhase phase) {
 }
 
 void G34Layer::endRound(int score) {
-    quizframe::finishMiniGame(*this, score);
+    endRoundSet(score);
 }

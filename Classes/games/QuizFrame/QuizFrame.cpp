@@ -3,27 +3,12 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "BaseLayer.h"
-#include "Utilities/AudioGlobal.h"
 #include "Utilities/Global.h"
-#include "Utilities/UserInfoDoc.h"
 #include "engine/Actions.h"
-#include "engine/Director.h"
-#include "engine/Log.h"
 #include "engine/Random.h"
 #include "engine/SkeletonAnimation.h"
-#include "engine/ui/Button.h"
 
 namespace quizframe {
-
-int stageKey(const std::map<std::string, std::string>& stage, const char* key, const char* game) {
-    auto it = stage.find(key);
-    if (it == stage.end()) {
-        engine::log("%s: the stage has no \"%s\"; it reads as 0", game, key);
-        return 0;
-    }
-    return userdoc::leadingInt(it->second);
-}
 
 int randomBelow(int n) {
     engine::random::seedC(static_cast<unsigned int>(Global::nowSeconds()));
@@ -62,25 +47,6 @@ void distinctDraw(std::vector<int>& list, int n) {
     }
 }
 
-engine::ui::Button* makeSkipButton(std::function<void(engine::Ref*, TouchPhase)> handler, float glowScale) {
-    engine::ui::Button* button = engine::ui::Button::create("UtilitiesImage/blank_skip.png");
-    if (!button) return nullptr;
-    engine::Size visible = engine::Director::getInstance()->getVisibleSize();
-    button->setScale(0.5f);
-    button->setName("skipButton");
-    button->setPosition(0.95f * visible.width, visible.height - 130.f);
-    button->addTouchEventListener(std::move(handler));
-    if (auto* glow = engine::SkeletonAnimation::createWithJsonFile(
-            "UtilitiesSpine/sys_ani_utilities_bt_skip.json",
-            "UtilitiesSpine/sys_ani_utilities_bt_skip.atlas.txt", glowScale)) {
-        engine::Size size = button->getContentSize();
-        glow->setPosition(size.width / 2, size.height / 2);
-        glow->setAnimation(0, "std1", true);
-        button->addChild(glow);
-    }
-    return button;
-}
-
 engine::SkeletonAnimation* makeTeachingHand(float scale) {
     auto* hand = engine::SkeletonAnimation::createWithJsonFile("UtilitiesSpine/teaching_hand.json",
                                                                "UtilitiesSpine/teaching_hand.atlas.txt");
@@ -101,23 +67,6 @@ engine::FiniteTimeAction* popIn() {
     return engine::Sequence::create(engine::FadeIn::create(0.1f), ScaleTo::create(0.2f, 1.1f, 0.8f),
                                     ScaleTo::create(0.15f, 0.9f, 1.2f), ScaleTo::create(0.1f, 1.05f, 0.9f),
                                     ScaleTo::create(0.05f, 1.f, 1.f));
-}
-
-void finishMiniGame(BaseLayer& game, int score) {
-    game.setRoundDecided();
-    Global* global = Global::getInstance();
-    engine::log("gameTimeCount = %ld", static_cast<long>(global->gameTimeCount));
-    std::map<std::string, std::string> extra;
-    AudioGlobal* audio = AudioGlobal::getInstance();
-    if (score < 60) {
-        audio->playEffect("UtilitiesMusic/sound_fail.mp3", false, true);
-        game.showRoundResults(0, extra);
-    } else {
-        audio->playEffect("UtilitiesMusic/sound_win.mp3", false, true);
-        game.showRoundResults(score, extra);
-    }
-    global->gameScore = score;
-    global->endGameCount();
 }
 
 }  // namespace quizframe

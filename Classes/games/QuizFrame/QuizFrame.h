@@ -1,37 +1,25 @@
 #pragma once
 
-#include <functional>
-#include <map>
 #include <string>
 #include <vector>
 
 #include "engine/Scene.h"
 #include "engine/ui/Widget.h"
 
-class BaseLayer;
-
 namespace engine {
 class FiniteTimeAction;
-class Node;
-class Scene;
 class SkeletonAnimation;
-namespace ui {
-class Button;
-}
 }  // namespace engine
 
-/// What the picture quiz, the barbecue and the claw game share: stage keys, the draws of their
-/// source files, the skip button, the teaching hand and the usual end of a round set.
+/// What the picture quiz, the barbecue and the claw game share beyond the base layer: the draws of
+/// their source files, the teaching hand, numbered paths and the pop-in of a sign.
 namespace quizframe {
 
 using TouchPhase = engine::ui::Widget::TouchEventType;
 
-/// A stage key as a leading decimal integer; a value that is no number reads as 0, and so does
-/// a missing key, which is logged once per read with the game's name.
-int stageKey(const std::map<std::string, std::string>& stage, const char* key, const char* game);
-
 /// Seeds the C-style generator with the time in whole seconds and returns its next number
-/// modulo n (0 for n <= 0).
+/// modulo n (0 for n <= 0). The coin and the engine's float draws come from that generator, so
+/// these games draw with it rather than with the base layer's 48-bit one.
 int randomBelow(int n);
 /// The generator's next number after the last seed (no new seed).
 int nextNumber();
@@ -46,11 +34,6 @@ void shuffle(std::vector<int>& values);
 /// modulo n, plus 1, drawn again while already present); stops once all n values are in.
 void distinctDraw(std::vector<int>& list, int n);
 
-/// The skip button: "UtilitiesImage/blank_skip.png" at scale 0.5 with its looping glow, named
-/// "skipButton", at (0.95 x visible width, visible height - 130). `glowScale` is the glow
-/// skeleton's own scale.
-engine::ui::Button* makeSkipButton(std::function<void(engine::Ref*, TouchPhase)> handler,
-                                   float glowScale = 1.f);
 /// The teaching hand skeleton (null when it cannot be loaded), named "teachingHand".
 engine::SkeletonAnimation* makeTeachingHand(float scale = 0.5f);
 
@@ -67,10 +50,5 @@ engine::Scene* sceneWith() {
     if (Layer* layer = Layer::create()) scene->addChild(layer);
     return scene;
 }
-
-/// The end of a round set: the settled flag, the play-time log, the win sound and the results
-/// with the score (60 and up) or the fail sound and 0, then `gameScore` and the leaving
-/// statistic.
-void finishMiniGame(BaseLayer& game, int score);
 
 }  // namespace quizframe

@@ -4,6 +4,7 @@
 #include <set>
 #include <vector>
 
+#include "BaseLayer.h"
 #include "engine/Random.h"
 #include "games/QuizFrame/QuizFrame.h"
 #include "support/Harness.h"
@@ -19,9 +20,9 @@ TEST_F(QuizFrameTest, StageKeysReadLeadingNumbersAndLogAMissingKey) {
         const char* key;
         int value;
     } cases[] = {{"GTpIdx", 4}, {"RId", 12}, {"Teach", 0}, {"StageNum", 3}};
-    for (const Case& c : cases) EXPECT_EQ(quizframe::stageKey(stage, c.key, "quiz"), c.value) << c.key;
+    for (const Case& c : cases) EXPECT_EQ(BaseLayer::stageInt(stage, c.key, "quiz"), c.value) << c.key;
     EXPECT_FALSE(logContains("\"GTpIdx\""));
-    EXPECT_EQ(quizframe::stageKey(stage, "GQuestIdx", "quiz"), 0);
+    EXPECT_EQ(BaseLayer::stageInt(stage, "GQuestIdx", "quiz"), 0);
     EXPECT_TRUE(logContains("quiz: the stage has no \"GQuestIdx\""));
 }
 

@@ -23,21 +23,17 @@ protected:
         game->loadInfoStartGame(data);
         return game;
     }
-    bool waitForTouch() {
-        return runUntil([this] { return game->isTouchEnabled(); }, 20.0);
-    }
+    bool waitForTouch() { return runUntil([this] { return game->isTouchEnabled(); }, 20.0); }
     void tapItem(int index) { tap(testsupport::worldPointOf(game->getBlankButtons()[index])); }
     engine::ui::Button* board(bool right) {
         for (engine::ui::Button* b : game->getAnswerBoards())
-            if ((b->getTag() - ChoiceGameLayer::kBoardTagOffset == game->getExpectedAnswer()) == right)
-                return b;
+            if ((b->getTag() - ChoiceGameLayer::kBoardTagOffset == game->getExpectedAnswer()) == right) return b;
         return nullptr;
     }
     int wrongItem() {
         const auto& buttons = game->getBlankButtons();
         for (int i = 0; i < static_cast<int>(buttons.size()); ++i)
-            if (i != game->getRightItem() && buttons[i]->getTag() < ChoiceGameLayer::kUntouchTagOffset)
-                return i;
+            if (i != game->getRightItem() && buttons[i]->getTag() < ChoiceGameLayer::kUntouchTagOffset) return i;
         return -1;
     }
     void writeRoundFiles(int playType, int round, const std::string& body) {
@@ -52,8 +48,7 @@ TEST_F(UpAndDownTest, ColumnPlacesFollowThePlayTypeAndTheTeachingRound) {
         int playType;
         bool teach;
         float teachingX, scoredX;
-    } cases[] = {
-        {1, false, 0.f, 412.f}, {1, true, 512.f, 412.f}, {2, false, 0.f, 442.f}, {2, true, 442.f, 442.f}};
+    } cases[] = {{1, false, 0.f, 412.f}, {1, true, 512.f, 412.f}, {2, false, 0.f, 442.f}, {2, true, 442.f, 442.f}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "type " << c.playType << " teach " << c.teach);
         start(c.playType, c.teach);
