@@ -526,7 +526,7 @@ void G11Layer::endQuestion() {
 }
 
 void G11Layer::skipTeachBtnClick(engine::Ref*, TouchPhase phase) {
-    if (phase != TouchPhase::ENDED || !isTeach || finished) return;
+    if (phase != TouchPhase::ENDED || finished) return;
     stopAllActions();
     if (teachHand) {
         teachHand->stopAllActions();

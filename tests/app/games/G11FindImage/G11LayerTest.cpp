@@ -199,10 +199,18 @@ TEST_F(G11LayerTest, SkipStartsQuestionOneWithInputLockedUntilItsItemsShow) {
     struct Case {
         const char* name;
         double skipAt;
-    } cases[] = {{"during the opening", 2.0}, {"from the open teaching question", 6.0}};
+        bool answerTeaching;
+    } cases[] = {{"during the opening", 2.0, false},
+                 {"from the open teaching question", 6.0, false},
+                 {"in the 3 s after the teaching question", 1.0, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         start(5, 1, 3, true);
+        if (c.answerTeaching) {
+            ASSERT_TRUE(waitForInput());
+            tapItem(answer(0));
+            ASSERT_EQ(game->getQuestionNum(), 0);
+        }
         advance(c.skipAt);
         ASSERT_TRUE(tapWidget("skipButton"));
         EXPECT_EQ(game->getQuestionNum(), 1);
