@@ -117,6 +117,18 @@ TEST_F(G34LayerTest, TapsJudgeTheFoodOfTheBoard) {
     EXPECT_TRUE(logContains("currentPer ======= 5.000000"));
 }
 
+TEST_F(G34LayerTest, WithEffectsOffOnlyTheVoicesSound) {
+    AudioGlobal::getInstance()->setEffectEnabled(false);
+    start(false);
+    enterPlay();
+    recorder->clear();
+    ASSERT_TRUE(takeDoneFood());
+    EXPECT_TRUE(played("G34Barbecue/audio/g34_voice_correct_1.mp3"));
+    EXPECT_FALSE(played("G34Barbecue/audio/g34_sound_right.mp3"));
+    EXPECT_FALSE(played("G34Barbecue/audio/g34_sound_bbq.mp3"));
+    EXPECT_FLOAT_EQ(game->getProgress(), 5.f);
+}
+
 TEST_F(G34LayerTest, AFullBarEndsWithTheNextDoneFood) {
     start(false);
     enterPlay();
