@@ -349,6 +349,73 @@ TEST_F(LoginLayerTest, AnSmsLoginWithTheCaptchaChecksItFirstAndKeepsSecretsOutOf
     expectNoSecretLogged({code, right, wrong});
 }
 
+// A sign-out whose upload was answered 500 leaves the record marked unsent; the next sign-ins,
+// by password and by SMS code in either order, bring the change made before it to the server.
+class UnsentRecordSignIns : public LoginLayerTest, public ::testing::WithParamInterface<std::vector<bool>> {
+protected:
+    void signInThroughTheForm(bool byPassword) {
+        open();
+        if (byPassword) {
+            press("messageLoginButton");
+            step();
+            type("username", "demo");
+            type("password", "demo1234");
+            press("loginBut");
+        } else {
+            type("mobileNumberMessage", "13800000000");
+            press("getMesButMessage");
+            answer();
+            type("messageCodeMessage", dev().smsCode("13800000000"));
+            press("loginButMessage");
+        }
+        ASSERT_TRUE(pumpUntil([this] {
+            step();
+            return afterLoginShown();
+        }));
+        const int before = homes;
+        for (int i = 0; i < 100 && homes == before; ++i) {
+            settle();
+            step();
+            advance(0.1);
+        }
+        ASSERT_EQ(homes, before + 1) << "the home screen follows";
+    }
+    void dropTokens() {
+        global()->setAccessToken("");
+        Global::saveString("", "refresh_token");
+    }
+    int homes = 0;
+};
+
+TEST_P(UnsentRecordSignIns, BringTheChangeMadeBeforeAFailedSignOutToTheServer) {
+    Global::homeSceneMaker = [this] {
+        ++homes;
+        return engine::Scene::create();
+    };
+    signIn();
+    dev().setRecord("10001", R"({"user":{"nickname":"server copy"},"gameInfoDic":{}})");
+    setInfo({"user", "nickname"}, "changed before sign-out");
+    manager()->saveDataForJson();
+    dev().failNext("/api/v1.0/record", 500);
+    bool answered = false;
+    global()->uploadRecordNow("sign-out", [&answered](bool) { answered = true; });
+    ASSERT_TRUE(pumpUntil([&answered] { return answered; }));
+    EXPECT_TRUE(Global::recordUnsent());
+    dropTokens();
+    for (bool byPassword : GetParam()) {
+        SCOPED_TRACE(byPassword ? "by password" : "by SMS code");
+        signInThroughTheForm(byPassword);
+        settle();
+        EXPECT_FALSE(Global::recordUnsent());
+        EXPECT_EQ(userdoc::text(userdoc::member(&info(), "user"), "nickname"), "changed before sign-out");
+        dropTokens();
+    }
+    EXPECT_NE(dev().record("10001").value_or("").find("changed before sign-out"), std::string::npos);
+}
+INSTANTIATE_TEST_SUITE_P(Orders, UnsentRecordSignIns,
+                         ::testing::Values(std::vector<bool>{true, false}, std::vector<bool>{false, true}),
+                         [](const auto& info) { return std::string(info.param[0] ? "passwordFirst" : "smsFirst"); });
+
 TEST_F(LoginLayerTest, ARefusedSmsLoginCountsAWrongInput) {
     open();
     type("mobileNumberMessage", "13800000000");
