@@ -263,6 +263,53 @@ TEST_F(LoginLayerTest, ANonJsonTokenReplyIsRecordedAndTheScreenStays) {
     EXPECT_TRUE(logContains("Parsing to document faileure, 返回为非json格式"));
 }
 
+// A cut token reply that holds both tokens is told by its length, status and key names only,
+// in the log and in the posted statistic, for the password and the SMS-code login.
+TEST_F(LoginLayerTest, ACutTokenReplyIsNeverLoggedOrPostedWhole) {
+    const std::string accessToken = "AT9f3c2e7a1b";
+    const std::string refreshToken = "RT4d8b6a0c5e";
+    const std::string cut = R"({"access_token":")" + accessToken + R"(","refresh_token":")" + refreshToken +
+                            R"(","sub":"100)";
+    Global::uploadLog = true;
+    for (bool byPassword : {true, false}) {
+        SCOPED_TRACE(byPassword ? "by password" : "by SMS code");
+        clearLog();
+        open();
+        if (!byPassword) {
+            type("mobileNumberMessage", "13800000000");
+            press("getMesButMessage");
+            answer();
+            type("messageCodeMessage", dev().smsCode("13800000000"));
+        } else {
+            press("messageLoginButton");
+            step();
+            type("username", "demo");
+            type("password", "demo1234");
+        }
+        devserver::ReplyScript reply;
+        reply.body = cut;
+        dev().script("POST", "/oauth/token", reply);
+        dev().clearRequests();
+        press(byPassword ? "loginBut" : "loginButMessage");
+        ASSERT_TRUE(pumpUntil([this] { return logContains("login: the token reply is unusable"); }));
+        settle();
+        EXPECT_FALSE(afterLoginShown());
+        const std::string told = std::to_string(cut.size()) + " bytes, status 200, keys access_token refresh_token sub";
+        EXPECT_TRUE(logContains(told));
+        for (const std::string& line : logLines()) {
+            EXPECT_EQ(line.find(accessToken), std::string::npos) << line;
+            EXPECT_EQ(line.find(refreshToken), std::string::npos) << line;
+        }
+        bool posted = false;
+        for (const auto& request : dev().requests()) {
+            EXPECT_EQ(request.body.find(accessToken), std::string::npos);
+            EXPECT_EQ(request.body.find(refreshToken), std::string::npos);
+            posted |= request.body.find(told) != std::string::npos;
+        }
+        EXPECT_TRUE(posted) << "the statistic tells the reply";
+    }
+}
+
 TEST_F(LoginLayerTest, TheSendButtonChecksTheNumberAndTheCountdownRunsSixtyOneSeconds) {
     open();
     for (const char* wrong : {"1380000000", "138000000000"}) {
