@@ -769,6 +769,9 @@ void FlopWay1Layer::skipTeachBtnClick(engine::Ref*, TouchType type) {
     if (stageEnded || !skipButton || !skipButton->isVisible()) return;
     if (hand) hand->setOpacity(0);
     playStarted = true;
+    // The hand's gating ends with the teaching round; left on, round 1's first turn would
+    // enable only the hand's slot, which may be the card already turned.
+    teachTouchStep = 0;
     skipButton->setVisible(false);
     AudioGlobal::getInstance()->stopAllEffects();
     stopAllActions();
