@@ -439,8 +439,11 @@ void G22Layer2::reveal(engine::Node* node) {
             wrongSign->runAction(Sequence::create(DelayTime::create(1.0f), CallFunc::create([this] {
                                                       rightSign->setVisible(false);
                                                       wrongSign->setVisible(false);
-                                                      for (engine::ui::Button* board : answerBoards)
+                                                      // The boards have no role until the next answers.
+                                                      for (engine::ui::Button* board : answerBoards) {
                                                           board->removeChildByName("answerSprite", true);
+                                                          board->setName("board");
+                                                      }
                                                   })));
         }),
         MoveTo::create(kItemRideSeconds, Vec2(middle + 2 * segmentWidth, kItemY)), engine::RemoveSelf::create(true)));

@@ -154,7 +154,7 @@ engine::ui::Button* G29Layer::makePiece(int number, const Vec2& at, int index, c
 void G29Layer::startGameAgain(float) {
     if (finished) return;
     ++roundCounter;
-    for (const char* name : {"left", "right", "wrong"})
+    for (const char* name : {"left", "right", "placed", "wrong"})
         while (engine::Node* child = playArea->getChildByName(name)) child->removeFromParent();
     figureSpots.clear();
     candidatePlaces.clear();
@@ -228,6 +228,8 @@ void G29Layer::itemsCallback(engine::Ref* sender, TouchType type) {
     if (piece->getName() == "right") {
         if (!dropped) return back();
         piece->setTouchEnabled(false);
+        // Placed pieces leave the candidates, so a script's "right" is always one to drag.
+        piece->setName("placed");
         ++placedCount;
         piece->runAction(Sequence::create(engine::MoveTo::create(0.5f, figureSpot(kPieceTagBase - piece->getTag())),
                                           CallFunc::create([this, piece] {

@@ -95,7 +95,8 @@ TEST_F(G22LayerTest, AfterAWrongTapTheRightAnswerComesOutOfTheBox) {
     ASSERT_TRUE(waitForAnswers());
     const int kind = game->getRuleList()[0];
     const int current = game->getItemList()[0];
-    engine::Node* rightAnswer = board(true)->getChildByName("answerSprite");
+    engine::ui::Button* rightBoard = board(true);
+    engine::Node* rightAnswer = rightBoard->getChildByName("answerSprite");
     tapBoard(false);
     advance(0.15);
     EXPECT_GT(rightAnswer->getScale(), 1.0f) << "the right board's picture pulses";
@@ -103,7 +104,8 @@ TEST_F(G22LayerTest, AfterAWrongTapTheRightAnswerComesOutOfTheBox) {
     advance(1.0);
     EXPECT_NE(roundItem()->getPicturePath().find(item(current, kind)), std::string::npos);
     advance(3.4);
-    EXPECT_EQ(board(true)->getChildByName("answerSprite"), nullptr) << "answers cleared 4.5 s after the tap";
+    EXPECT_EQ(rightBoard->getChildByName("answerSprite"), nullptr) << "answers cleared 4.5 s after the tap";
+    EXPECT_EQ(rightBoard->getName(), "board") << "no role until the next answers";
     advance(1.6);
     EXPECT_EQ(roundItem(), nullptr) << "the item rode off";
     advance(0.5);
