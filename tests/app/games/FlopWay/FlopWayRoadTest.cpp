@@ -21,18 +21,18 @@ constexpr const char* kFourTurned =
     "tapnode card0; wait 0.45; tapnode card2; wait 1.2; tapnode card1; wait 0.45; tapnode card3; wait 1.2; ";
 
 TEST_F(FlopWayRoadTest, FaceUpWithTheTeachingRoundThenATimeUpAgainstTheBar) {
-    ASSERT_NO_FATAL_FAILURE(unlockUpTo("1043"));
-    ProgramRun faceUp = open(openStage("1043") + "wait 5; screenshot opening; wait 6.2; screenshot teaching; " +
+    ASSERT_NO_FATAL_FAILURE(unlockUpTo("1042"));
+    ProgramRun faceUp = open(openStage("1042") + "wait 5; screenshot opening; wait 6.2; screenshot teaching; " +
                                  kTeachingPasses + "wait 6.5; screenshot round1; " + kSixCards + "wait 2.6; " +
                                  kSixCards + "wait 2.6; " + kSixCards + "wait 0.2; screenshot won; wait 4; screenshot results",
                              "faceUp");
     expectCleanRun(faceUp, 8);
     EXPECT_TRUE(faceUp.has("teachPosition")) << faceUp.output;
     expectShots("faceUp", {"opening", "teaching", "round1", "won", "results"});
-    EXPECT_EQ(stageResult("1043"), std::make_pair(std::string("100"), std::string("3")));
+    EXPECT_EQ(stageResult("1042"), std::make_pair(std::string("100"), std::string("3")));
 
-    ASSERT_NO_FATAL_FAILURE(unlockUpTo("1046"));
-    ProgramRun timed = open(openStage("1046") + "wait 8.5; tapnode skipButton; wait 6.5; screenshot faceDown; "
+    ASSERT_NO_FATAL_FAILURE(unlockUpTo("1045"));
+    ProgramRun timed = open(openStage("1045") + "wait 8.5; tapnode skipButton; wait 6.5; screenshot faceDown; "
                                 "tapnode card0; wait 0.3; screenshot turning; waitnode timeUpLayer 230; wait 2.5; "
                                 "screenshot timeUp; tapnode timeUpLayer; wait 6.5; " + kFourTurned + "wait 7.5; " +
                                 kFourTurned + "wait 4; screenshot results",
@@ -40,7 +40,7 @@ TEST_F(FlopWayRoadTest, FaceUpWithTheTeachingRoundThenATimeUpAgainstTheBar) {
     expectCleanRun(timed, 8);
     EXPECT_TRUE(timed.has("时间到了！！！")) << timed.output;
     expectShots("timed", {"faceDown", "turning", "timeUp", "results"});
-    EXPECT_EQ(stageResult("1046"), std::make_pair(std::string("80"), std::string("2")));
+    EXPECT_EQ(stageResult("1045"), std::make_pair(std::string("80"), std::string("2")));
 }
 
 }  // namespace
