@@ -141,11 +141,13 @@ TEST_F(FlopWayLayerTest, TimeUpSettlesTheRoundOnceAndItsLayerGoesWithIt) {
     ASSERT_TRUE(first->isVisible());
     EXPECT_FALSE(played("UtilitiesMusic/sound_win.mp3"));
 
+    first->retain();
     tap(testsupport::worldPointOf(first));
     EXPECT_EQ(game->getRoundNumber(), 2);
     EXPECT_NE(game->getTimeUpLayer(), first);
     advance(0.1);
     EXPECT_EQ(first->getParent(), nullptr) << "round 1's time-up layer is gone";
+    first->release();
     EXPECT_LT(game->getTimeLeft(), 100.f) << "from round 2 the bar falls during the deal";
     winRound();
     EXPECT_EQ(game->getScore(), 60);
