@@ -251,6 +251,8 @@ TEST_F(FlopWayLayerTest, SkipStartsRoundOneAtOnce) {
         SCOPED_TRACE(at);
         start(3, 2, true);
         advance(at);
+        EXPECT_EQ(game->getTimeBar(), nullptr) << "the teaching round has no bar";
+        EXPECT_EQ(game->getTimeLeft(), 100.f);
         ASSERT_TRUE(tapWidget("skipButton"));
         advance(0.05);
         EXPECT_EQ(game->getRoundNumber(), 1);

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "../PickingFrame/PickingGameTest.h"
+#include "engine/Director.h"
 #include "engine/SkeletonAnimation.h"
 #include "engine/Sprite.h"
 #include "engine/ui/Button.h"
@@ -209,6 +210,19 @@ TEST_F(G22LayerTest, AnItemStartsItsRideOnASeam) {
     const float wait = game->getSynTimeDelta();
     EXPECT_GT(wait, 0.f);
     EXPECT_LE(wait, G22Layer2::kCyclePeriod / 5 + 1e-4f);
+}
+
+TEST_F(G22LayerTest, APortraitViewNarrowsTheBelt) {
+    engine::Director* director = engine::Director::getInstance();
+    director->setFrameSize(engine::Size(768.f, 1136.f));
+    director->setDesignResolutionSize(768.f, 1136.f, engine::ResolutionPolicy::FIXED_WIDTH);
+    start(1, 3, false);
+    EXPECT_FLOAT_EQ(game->getSegmentWidth(), 242.f);
+    EXPECT_EQ(game->getPlayArea()->getContentSize(), engine::Size(640.f, 1024.f));
+    EXPECT_EQ(game->getPlayArea()->getPosition(), Vec2(64.f, 56.f));
+    EXPECT_EQ(game->getMagicBox()->getPosition(), Vec2(320.f, 680.f));
+    EXPECT_EQ(game->getRoadSegments()[0]->getPosition(), Vec2(320.f - 2 * 242.f, 365.f));
+    EXPECT_EQ(game->getAnswerBoards()[2]->getPosition(), Vec2(680.f, 120.f));
 }
 
 TEST_F(G22LayerTest, StageDataOutsideThePlanEndsThePlayAtOnce) {
