@@ -85,7 +85,7 @@ void FlopWay1Layer::loadInfoStartGame(std::map<std::string, std::string>& stageD
     std::string why;
     const bool readable = flopway::readStage(stageData, stage, why);
     playType = stage.playType;
-    questionSet = stage.questionSet;
+    questionSet = stage.group;
     pictureSet = stage.pictureSet;
     score = 0;
     playStarted = !stage.teaching;
@@ -166,7 +166,7 @@ bool FlopWay1Layer::addPlist() {
     }
     flopway::Stage stage;
     stage.playType = playType;
-    stage.questionSet = questionSet;
+    stage.group = questionSet;
     const std::string path = res(flopway::cardSetPath(stage, teachingRound, value));
     const engine::ValueMap file = engine::FileUtils::getInstance()->getValueMapFromFile(path);
     std::string why;
@@ -641,13 +641,8 @@ void FlopWay1Layer::addCheckPointWinScreen() {
     else
         voice = res("audio/g08_voice_correct_1.mp3");
     picking::playEffect(voice, true);
-    setRoundDecided();
-    Global* global = Global::getInstance();
-    engine::log("gameTimeCount = %ld", static_cast<long>(global->gameTimeCount));
-    std::map<std::string, std::string> extra;
-    showRoundResults(score, extra);
-    global->gameScore = score;
-    global->endGameCount();
+    // No below-60 test here: the results show the score itself.
+    picking::settleStage(*this, score, score);
 }
 
 // --- Time bar --------------------------------------------------------------------------------

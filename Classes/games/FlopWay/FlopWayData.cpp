@@ -5,20 +5,9 @@
 namespace flopway {
 
 bool readStage(const picking::StageData& data, Stage& out, std::string& why) {
-    const char* game = "card flip";
-    out.playType = picking::stageNumber(data, "GTpIdx", game);
-    out.questionSet = picking::stageNumber(data, "GQuestIdx", game);
-    out.pictureSet = picking::stageNumber(data, "RId", game);
-    out.teaching = picking::stageNumber(data, "Teach", game) != 0;
-    if (out.playType < 1 || out.playType > 4) {
-        why = "GTpIdx " + std::to_string(out.playType) + " names no play type (1..4)";
-        return false;
-    }
-    if (out.questionSet < 1 || out.questionSet > 3) {
-        why = "GQuestIdx " + std::to_string(out.questionSet) + " names no card-set group (1..3)";
-        return false;
-    }
-    return true;
+    out = picking::readStageKeys(data, "card flip");
+    return picking::inRange(out.playType, 1, 4, "GTpIdx", "names no play type (1..4)", why) &&
+           picking::inRange(out.group, 1, 3, "GQuestIdx", "names no card-set group (1..3)", why);
 }
 
 int drawBound(int playType, int questionSet) {
@@ -42,7 +31,7 @@ std::vector<int> distinctDraw(int n, const std::function<int()>& next) {
 std::string cardSetPath(const Stage& stage, bool teachingRound, int drawValue) {
     const int type = cardSetType(stage.playType);
     if (teachingRound) return picking::format("Plist/0_%d.plist", type);
-    return picking::format("Plist/%d_%d_%d.plist", type, stage.questionSet, drawValue);
+    return picking::format("Plist/%d_%d_%d.plist", type, stage.group, drawValue);
 }
 
 bool readCardSet(const engine::ValueMap& file, bool teachingRound, std::vector<std::string>& names,

@@ -13,20 +13,15 @@
 /// plays the card sets of play type 3.
 namespace flopway {
 
-struct Stage {
-    int playType = 0;
-    int questionSet = 0;
-    int pictureSet = 0;
-    bool teaching = false;
-};
+/// "GQuestIdx" (group) picks the card sets; "StageNum" is read and not used: three rounds.
+using Stage = picking::StageKeys;
 
 /// Cards of a teaching set: two pairs.
 inline constexpr int kTeachingCards = 4;
 /// Rounds after the teaching round.
 inline constexpr int kRounds = 3;
 
-/// Reads "GTpIdx", "GQuestIdx", "RId" and "Teach" ("StageNum" is not used: three rounds);
-/// false with `why` for a play type outside 1..4 or a question set outside 1..3.
+/// Reads the five keys; false with `why` for a play type outside 1..4 or a group outside 1..3.
 bool readStage(const picking::StageData& data, Stage& out, std::string& why);
 
 inline bool flipMode(int playType) { return playType == 3 || playType == 4; }

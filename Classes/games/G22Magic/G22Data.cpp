@@ -5,21 +5,9 @@
 namespace g22 {
 
 bool readStage(const picking::StageData& data, Stage& out, std::string& why) {
-    const char* game = "magic box";
-    out.playType = picking::stageNumber(data, "GTpIdx", game);
-    out.ruleGroup = picking::stageNumber(data, "GQuestIdx", game);
-    out.roundTotal = picking::stageNumber(data, "StageNum", game);
-    out.pictureSet = picking::stageNumber(data, "RId", game);
-    out.teaching = picking::stageNumber(data, "Teach", game) != 0;
-    if (out.ruleGroup < 1 || out.ruleGroup > 3) {
-        why = "GQuestIdx " + std::to_string(out.ruleGroup) + " names no rule group (1..3)";
-        return false;
-    }
-    if (out.roundTotal < 1 || out.roundTotal > kMaxRounds) {
-        why = "StageNum " + std::to_string(out.roundTotal) + " is outside the three rules";
-        return false;
-    }
-    return true;
+    out = picking::readStageKeys(data, "magic box");
+    return picking::inRange(out.group, 1, 3, "GQuestIdx", "names no rule group (1..3)", why) &&
+           picking::inRange(out.rounds, 1, kMaxRounds, "StageNum", "is outside the three rules", why);
 }
 
 std::vector<int> planRules(int group, const std::function<void(std::vector<int>&)>& shuffle) {

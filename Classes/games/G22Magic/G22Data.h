@@ -13,14 +13,8 @@ namespace g22 {
 /// A uniform integer in [a, b].
 using Uniform = std::function<int(int a, int b)>;
 
-struct Stage {
-    int playType = 0;
-    /// 1 plays the first family, 2 the second, 3 both.
-    int ruleGroup = 0;
-    int roundTotal = 0;
-    int pictureSet = 0;
-    bool teaching = false;
-};
+/// "GQuestIdx" (group) 1 plays the first family, 2 the second, 3 both.
+using Stage = picking::StageKeys;
 
 /// Rounds a set can have: the rule list holds three kinds.
 inline constexpr int kMaxRounds = 3;

@@ -70,8 +70,8 @@ void G22Layer2::loadInfoStartGame(std::map<std::string, std::string>& stageData)
     std::string why;
     const bool readable = g22::readStage(stageData, stage, why);
     playType = stage.playType;
-    ruleGroup = stage.ruleGroup;
-    roundTotal = stage.roundTotal;
+    ruleGroup = stage.group;
+    roundTotal = stage.rounds;
     score = 40;
     roundCounter = 0;
     pictureSet = stage.pictureSet;

@@ -43,21 +43,9 @@ const Layout kLayouts[kQuestions] = {
 }  // namespace
 
 bool readStage(const picking::StageData& data, Stage& out, std::string& why) {
-    const char* game = "figure splitting";
-    out.playType = picking::stageNumber(data, "GTpIdx", game);
-    out.questGroup = picking::stageNumber(data, "GQuestIdx", game);
-    out.roundTotal = picking::stageNumber(data, "StageNum", game);
-    out.pictureSet = picking::stageNumber(data, "RId", game);
-    out.teaching = picking::stageNumber(data, "Teach", game) != 0;
-    if (out.questGroup < 1 || out.questGroup > 3) {
-        why = "GQuestIdx " + std::to_string(out.questGroup) + " names no question group (1..3)";
-        return false;
-    }
-    if (out.roundTotal < 1 || out.roundTotal > kMaxRounds) {
-        why = "StageNum " + std::to_string(out.roundTotal) + " is past the three questions of the order";
-        return false;
-    }
-    return true;
+    out = picking::readStageKeys(data, "figure splitting");
+    return picking::inRange(out.group, 1, 3, "GQuestIdx", "names no question group (1..3)", why) &&
+           picking::inRange(out.rounds, 1, kMaxRounds, "StageNum", "is past the three questions of the order", why);
 }
 
 std::vector<int> pieces(int question) {

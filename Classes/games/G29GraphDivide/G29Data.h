@@ -16,13 +16,8 @@ inline constexpr int kQuestions = 13;
 /// Rounds a set can have: the question order holds three questions.
 inline constexpr int kMaxRounds = 3;
 
-struct Stage {
-    int playType = 0;
-    int questGroup = 0;
-    int roundTotal = 0;
-    int pictureSet = 0;
-    bool teaching = false;
-};
+/// "GQuestIdx" (group) g plays three of the questions 4g-3 .. 4g.
+using Stage = picking::StageKeys;
 
 /// Reads the five keys; false with `why` when "GQuestIdx" is outside 1..3 or "StageNum" is
 /// outside 1..3 (past the question order).

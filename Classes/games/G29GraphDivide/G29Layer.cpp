@@ -58,8 +58,8 @@ void G29Layer::loadInfoStartGame(std::map<std::string, std::string>& stageData) 
     std::string why;
     const bool readable = g29::readStage(stageData, stage, why);
     playType = stage.playType;
-    questGroup = stage.questGroup;
-    roundTotal = stage.roundTotal;
+    questGroup = stage.group;
+    roundTotal = stage.rounds;
     score = 40;
     roundCounter = 0;
     pictureSet = stage.pictureSet;

@@ -25,6 +25,22 @@ int stageNumber(const StageData& stage, const char* key, const char* game) {
     return userdoc::leadingInt(it->second);
 }
 
+StageKeys readStageKeys(const StageData& stage, const char* game) {
+    StageKeys keys;
+    keys.playType = stageNumber(stage, "GTpIdx", game);
+    keys.group = stageNumber(stage, "GQuestIdx", game);
+    keys.rounds = stageNumber(stage, "StageNum", game);
+    keys.pictureSet = stageNumber(stage, "RId", game);
+    keys.teaching = stageNumber(stage, "Teach", game) != 0;
+    return keys;
+}
+
+bool inRange(int value, int lo, int hi, const char* key, const char* what, std::string& why) {
+    if (value >= lo && value <= hi) return true;
+    why = std::string(key) + " " + std::to_string(value) + " " + what;
+    return false;
+}
+
 int randomBelow(int n) {
     engine::random::seedC(static_cast<unsigned int>(Global::nowSeconds()));
     return n > 0 ? engine::random::nextC() % n : 0;
@@ -125,20 +141,19 @@ engine::ui::Button* addIntroFrame(engine::Node* parent, const engine::Vec2& wher
     return frame;
 }
 
-void finishMiniGame(BaseLayer& game, int score) {
+void settleStage(BaseLayer& game, int shown, int stored) {
     game.setRoundDecided();
     Global* global = Global::getInstance();
     engine::log("gameTimeCount = %ld", static_cast<long>(global->gameTimeCount));
     std::map<std::string, std::string> extra;
-    if (score < 60) {
-        playEffect("UtilitiesMusic/sound_fail.mp3", true);
-        game.showRoundResults(0, extra);
-    } else {
-        playEffect("UtilitiesMusic/sound_win.mp3", true);
-        game.showRoundResults(score, extra);
-    }
-    global->gameScore = score;
+    game.showRoundResults(shown, extra);
+    global->gameScore = stored;
     global->endGameCount();
+}
+
+void finishMiniGame(BaseLayer& game, int score) {
+    playEffect(score < 60 ? "UtilitiesMusic/sound_fail.mp3" : "UtilitiesMusic/sound_win.mp3", true);
+    settleStage(game, score < 60 ? 0 : score, score);
 }
 
 }  // namespace picking

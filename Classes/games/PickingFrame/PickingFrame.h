@@ -27,6 +27,24 @@ using StageData = std::map<std::string, std::string>;
 /// naming the game and the key.
 int stageNumber(const StageData& stage, const char* key, const char* game);
 
+/// The five keys every stage of these games carries.
+struct StageKeys {
+    /// "GTpIdx".
+    int playType = 0;
+    /// "GQuestIdx": the group of rules, questions or card sets.
+    int group = 0;
+    /// "StageNum".
+    int rounds = 0;
+    /// "RId".
+    int pictureSet = 0;
+    /// "Teach" non-zero.
+    bool teaching = false;
+};
+/// Reads the five keys with `stageNumber`.
+StageKeys readStageKeys(const StageData& stage, const char* game);
+/// True when lo <= value <= hi; else false with `why` = "<key> <value> <what>".
+bool inRange(int value, int lo, int hi, const char* key, const char* what, std::string& why);
+
 /// Reseeds the C-style generator with the time of day in whole seconds and returns its next
 /// number modulo n (0 for n <= 0).
 int randomBelow(int n);
@@ -65,6 +83,9 @@ engine::SkeletonAnimation* makeTeachingHand();
 engine::ui::Button* addIntroFrame(engine::Node* parent, const engine::Vec2& where, const std::string& json,
                                   const std::string& atlas, float skeletonOffsetY);
 
+/// Settles the stage: the month scene's settled flag, "gameTimeCount" logged, its results shown
+/// with `shown`, `stored` kept as `gameScore` and the leaving statistic recorded.
+void settleStage(BaseLayer& game, int shown, int stored);
 /// The shared end of a round set: settled flag, "gameTimeCount" log, the fail sound and results
 /// for 0 below 60, else the win sound and results for the score; the score itself stored as
 /// `gameScore` and the leaving statistic recorded.

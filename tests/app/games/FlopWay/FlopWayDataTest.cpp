@@ -65,7 +65,7 @@ TEST_F(FlopWayDataTest, CardSetsNeedALaidOutCountOfPictureNames) {
         std::string why;
         EXPECT_EQ(flopway::readCardSet(c.file, c.teaching, names, why), c.ok);
         EXPECT_NE(why.find(c.why), std::string::npos) << why;
-        if (!c.ok) EXPECT_TRUE(names.empty());
+        EXPECT_TRUE(c.ok || names.empty()) << "a refused set leaves no names";
     }
 }
 
@@ -86,7 +86,7 @@ TEST_F(FlopWayDataTest, CardSetFilesByPlayTypeGroupAndDraw) {
         SCOPED_TRACE(c.path);
         flopway::Stage stage;
         stage.playType = c.playType;
-        stage.questionSet = c.group;
+        stage.group = c.group;
         EXPECT_EQ(flopway::cardSetPath(stage, c.teaching, c.value), c.path);
         EXPECT_EQ(flopway::drawBound(c.playType, c.group), c.bound);
     }

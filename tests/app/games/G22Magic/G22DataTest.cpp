@@ -52,11 +52,8 @@ TEST_F(G22DataTest, EachGroupPlaysItsFamiliesWithItemsOfTheirOwn) {
             });
             ASSERT_EQ(rules.size(), 3u);
             EXPECT_EQ(std::set<int>(rules.begin(), rules.end()).size(), 3u);
-            for (int kind : rules) {
-                if (group == 1) EXPECT_TRUE(kind >= 1 && kind <= 3) << kind;
-                if (group == 2) EXPECT_TRUE(kind >= 4 && kind <= 6) << kind;
-                if (group == 3) EXPECT_TRUE(kind >= 1 && kind <= 6) << kind;
-            }
+            const int lowest = group == 2 ? 4 : 1, highest = group == 1 ? 3 : 6;
+            for (int kind : rules) EXPECT_TRUE(kind >= lowest && kind <= highest) << kind;
             std::vector<int> items;
             std::string why;
             ASSERT_TRUE(g22::planItems(rules, 3, uniform, items, why)) << why;
