@@ -1,9 +1,9 @@
 #pragma once
 
-// One game of a month package on the demo content, in a headless 1136 x 768 director on a
-// manual clock, for the frame benchmarks of the games: the game made and started with its stage
-// data, run to the moment a benchmark wants, then its frame update and its render (through a
-// renderer made as the window makes it) timed. Goals: update < 0.5 ms, render < 8 ms.
+// One mini-game on the demo content, in a headless 1136 x 768 director, opened on a plain scene
+// with a stage's data and played to its heaviest moment by the caller; then its frame update and
+// its render (on one thread and with the window's renderer, the picture in bands over worker
+// threads) are timed. Goals: update < 0.5 ms, render < 8 ms per frame.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -11,99 +11,112 @@
 #include <functional>
 #include <map>
 #include <string>
-#include <vector>
 
 #include "BaseLayer.h"
 #include "DemoContent.h"
 #include "SummaryReporter.h"
+#include "Utilities/Global.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
 #include "engine/Scene.h"
 #include "engine/SoftwareRenderer.h"
 #include "engine/TouchInput.h"
+#include "games/GameTable.h"
 #include "support/TestFiles.h"
 
-namespace bench {
+namespace benchgame {
+
+constexpr float kFrame = 1.f / 60.f;
+constexpr double kUpdateGoalMs = 0.5, kRenderGoalMs = 8.0;
 
 struct GameFrame {
-    static constexpr float kFrame = 1.f / 60.f;
     testsupport::TempDir dir{"kids-bench-game"};
     engine::ManualClock clock{1'630'893'600'000'000};
-    engine::SoftwareRenderer windowRenderer;
-    engine::Scene* scene = nullptr;
+    BaseLayer* game = nullptr;
 
-    /// The month's package folder on the search paths before the rest of the demo content.
-    explicit GameFrame(const std::string& month) {
+    /// The game of `gameId` on month `month` (a package folder of the demo content).
+    GameFrame(int gameId, const std::string& month, std::map<std::string, std::string> stage) {
         benchsupport::startOnDemoContent(clock, dir.path());
-        engine::FileUtils::getInstance()->setSearchPaths(std::vector<std::string>{
-            dir.path(), std::string(benchsupport::kDemoTree) + "packages/src/", std::string(benchsupport::kDemoTree)});
+        engine::FileUtils::getInstance()->setSearchPaths(
+            {dir.path(), std::string(benchsupport::kDemoTree) + "packages/src/", benchsupport::kDemoTree});
         Global::getInstance()->setCurMonthStr(month.c_str());
-        scene = engine::Scene::create();
+        engine::Scene* scene = engine::Scene::create();
         engine::Director::getInstance()->runWithScene(scene);
         frame();
-    }
-
-    /// The game in the scene, handed its stage data after it is added (or before: `loadFirst`).
-    template <class T>
-    T* start(std::map<std::string, std::string> stage, bool loadFirst = false) {
-        T* game = T::create();
-        if (loadFirst) game->loadInfoStartGame(stage);
-        scene->addChild(game, 10);
-        if (!loadFirst) game->loadInfoStartGame(stage);
-        return game;
+        game = gametable::createGame(gameId);
+        if (!game) return;
+        scene->addChild(game);
+        game->loadInfoStartGame(stage);
     }
 
     void frame() {
         clock.advance(kFrame);
         engine::Director::getInstance()->drawFrame(kFrame);
     }
-    void step(double seconds) {
+
+    void run(double seconds) {
         for (double t = 0; t < seconds; t += kFrame) frame();
     }
-    /// A finger down and up at a world point, between two frames.
-    static void tap(const engine::Vec2& at) {
+
+    /// A tap at the centre of the node.
+    static void tap(engine::Node* node) {
+        if (!node) return;
+        const engine::Size& size = node->getContentSize();
+        engine::Vec2 at = node->convertToWorldSpace(engine::Vec2(size.width / 2, size.height / 2));
         engine::InputRouter::getInstance()->touchesBegan({1}, {at});
         engine::InputRouter::getInstance()->touchesEnded({1}, {at});
     }
+
+    engine::Scene* running() const { return engine::Director::getInstance()->getRunningScene(); }
 };
 
-/// Times `frame()` of the moment `prepare` runs to, as the update, and its render; prints both
-/// beside the goals under `name`. `prepare` may run again before the render pass (the moment
-/// is set up afresh for it).
-inline int runGameFrameBench(int argc, char** argv, const std::string& name, GameFrame& world,
-                             const std::function<void()>& perFrame = {}) {
+/// Registers the three timings of the frame the caller built, runs them and prints the summary.
+inline int timeFrames(const char* name, GameFrame& g) {
+    if (!g.game) {
+        std::printf("%s could not be started\n", name);
+        return 1;
+    }
+    static GameFrame* frames = &g;
+    static engine::SoftwareRenderer oneThread, window;
+    oneThread.setThreadCount(0);
+    oneThread.renderScene(g.running());
+    window.renderScene(g.running());
     static double updateMs = 0;
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    world.windowRenderer.renderScene(world.scene);
-    benchmark::RegisterBenchmark(("BM_" + name + "Update").c_str(), [&world, perFrame](benchmark::State& state) {
-        double total = 0;
-        for (auto _ : state) {
-            if (perFrame) perFrame();
-            auto start = std::chrono::steady_clock::now();
-            world.frame();
-            total += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        }
-        updateMs = total * 1000.0 / static_cast<double>(state.iterations());
-    })->Iterations(600)->Unit(benchmark::kMicrosecond);
-    benchmark::RegisterBenchmark(("BM_" + name + "RenderWindowRenderer").c_str(), [&world, perFrame](benchmark::State& state) {
-        for (auto _ : state) {
-            state.PauseTiming();
-            if (perFrame) perFrame();
-            world.frame();
-            state.ResumeTiming();
-            world.windowRenderer.renderScene(world.scene);
-        }
-        state.counters["threads"] = world.windowRenderer.getThreadCount();
-    })->Unit(benchmark::kMillisecond);
-    SummaryReporter reporter;
+    benchmark::RegisterBenchmark("BM_GameFrameUpdate",
+                                 [](benchmark::State& state) {
+                                     double total = 0;
+                                     for (auto _ : state) {
+                                         auto start = std::chrono::steady_clock::now();
+                                         frames->frame();
+                                         total += std::chrono::duration<double>(std::chrono::steady_clock::now() - start)
+                                                      .count();
+                                     }
+                                     updateMs = total * 1000.0 / static_cast<double>(state.iterations());
+                                 })
+        ->Iterations(600)
+        ->Unit(benchmark::kMicrosecond);
+    for (auto [label, renderer] : {std::pair{"BM_GameFrameRender", &oneThread}, std::pair{"BM_GameFrameRenderWindowRenderer", &window}})
+        benchmark::RegisterBenchmark(label,
+                                     [renderer](benchmark::State& state) {
+                                         for (auto _ : state) {
+                                             state.PauseTiming();
+                                             frames->frame();
+                                             state.ResumeTiming();
+                                             renderer->renderScene(frames->running());
+                                         }
+                                         state.counters["threads"] = renderer->getThreadCount();
+                                     })
+            ->Unit(benchmark::kMillisecond);
+    bench::SummaryReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const double renderMs = reporter.time("BM_" + name + "RenderWindowRenderer");
-    std::printf("\n%s: update %.4f ms (goal < 0.5)%s, render %.3f ms with the window's renderer (%d worker threads; goal < 8)%s\n",
-                name.c_str(), updateMs, updateMs < 0.5 ? "" : " MISSED", renderMs, world.windowRenderer.getThreadCount(),
-                renderMs < 8.0 ? "" : " MISSED");
+    double windowMs = reporter.time("BM_GameFrameRenderWindowRenderer");
+    std::printf("\n%s, heaviest frame: update %.4f ms (goal < %.1f)%s, render %.3f ms with the window's renderer "
+                "(%d worker threads; goal < %.0f)%s, %.3f ms on one thread\n",
+                name, updateMs, kUpdateGoalMs, updateMs < kUpdateGoalMs ? "" : " MISSED", windowMs,
+                window.getThreadCount(), kRenderGoalMs, windowMs < kRenderGoalMs ? "" : " MISSED",
+                reporter.time("BM_GameFrameRender"));
     benchmark::Shutdown();
     return 0;
 }
 
-}  // namespace bench
+}  // namespace benchgame

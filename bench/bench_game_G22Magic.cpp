@@ -1,21 +1,20 @@
-// The magic box's heaviest frame: the teaching round with the box down over the item, its lamps
-// and display lit, the three boards showing their answers, the hand cycling and the belt held,
-// then the reveal under way after the right board's tap (the belt running again, the signs).
+// The magic box's heaviest frame: the teaching round's reveal under way after the right board's
+// tap, with the box lifting off its lit display, the belt running again, the sign and the
+// answers on the three boards. Not run by ctest; run build/bench/bench_game_G22Magic by hand.
 #include "GameFrame.h"
-#include "games/G22Magic/G22Layer2.h"
 #include "engine/ui/Button.h"
+#include "games/G22Magic/G22Layer2.h"
 
 int main(int argc, char** argv) {
-    static bench::GameFrame world("January");
-    G22Layer2* game = world.start<G22Layer2>(
-        {{"GTpIdx", "1"}, {"GQuestIdx", "3"}, {"StageNum", "3"}, {"RId", "1"}, {"Teach", "1"}});
-    while (game->getRoundCounter() == 0 || game->isBusy()) world.frame();
-    world.step(5.5);
+    benchmark::Initialize(&argc, argv);
+    benchgame::GameFrame g(22, "January",
+                           {{"GTpIdx", "1"}, {"GQuestIdx", "3"}, {"StageNum", "3"}, {"RId", "1"}, {"Teach", "1"}});
+    auto* game = dynamic_cast<G22Layer2*>(g.game);
+    if (!game) return 1;
+    while (game->getRoundCounter() == 0 || game->isBusy()) g.frame();
+    g.run(5.5);
     for (engine::ui::Button* board : game->getAnswerBoards())
-        if (board->getName() == "right") {
-            const engine::Size& size = board->getContentSize();
-            world.tap(board->convertToWorldSpace(engine::Vec2(size.width / 2, size.height / 2)));
-        }
-    world.step(3.6);
-    return bench::runGameFrameBench(argc, argv, "MagicBoxReveal", world);
+        if (board->getName() == "right") benchgame::GameFrame::tap(board);
+    g.run(3.6);
+    return benchgame::timeFrames("magic box", g);
 }
