@@ -227,6 +227,8 @@ TEST_F(FlopWayLayerTest, TheTeachingHandLeadsToTheFirstPair) {
     const int partner = (first + 2) % 4;
     EXPECT_EQ(game->getSlotTags()[static_cast<std::size_t>(game->getTeachCardSlot())], partner);
     ASSERT_NE(game->getHand(), nullptr);
+    for (engine::ui::Button* face : game->getCardFaces())
+        EXPECT_EQ(face->isTouchEnabled(), face->getTag() == partner) << "only the partner until the pair is made";
     ASSERT_TRUE(tapFace(partner));
     advance(0.6);
     const int other = first % 2 == 0 ? 1 : 0;
