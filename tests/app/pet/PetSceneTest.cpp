@@ -635,3 +635,55 @@ TEST_F(PetSceneTest, APuppetLayerWhoseFilesAreMissingIsLeftOut) {
     EXPECT_EQ(home->puppet().layerCount(), 7) << "a rebuild replaces the layers";
     EXPECT_EQ(home->getPetButton()->getChildrenCount(), 7u);
 }
+
+TEST_F(PetSceneTest, ALoopingAnimationAlreadyCurrentKeepsRunningAndAnyOtherRestarts) {
+    record(2, 80.f, 80.f, 80.f, 1);
+    openBuilt();
+    home->setAnimation(0, "breath", true);
+    advance(0.5);
+    auto running = home->puppet().layer(0)->getCurrent(0);
+    home->setAnimation(0, "breath", true);
+    EXPECT_EQ(home->puppet().layer(0)->getCurrent(0), running) << "not restarted";
+    home->setAnimation(0, "breath", false);
+    EXPECT_NE(home->puppet().layer(0)->getCurrent(0), running) << "loop false plays it again";
+    home->setAnimation(0, "sleep2", false);
+    home->addAnimation(0, "breath", true, 0.f);
+    EXPECT_EQ(home->puppet().currentAnimation, "sleep2") << "a queued animation is not current";
+    advance(1.5);
+    running = home->puppet().layer(0)->getCurrent(0);
+    home->setAnimation(0, "breath", true);
+    EXPECT_NE(home->puppet().layer(0)->getCurrent(0), running) << "so setting it plays it anew";
+    for (int i = 0; i < PetPuppet::kLayers; ++i)
+        EXPECT_EQ(home->puppet().layer(i)->getCurrent(0)->animationName(), "breath") << i;
+}
+
+TEST_F(PetSceneTest, AVoiceIsPlayedAloneAfterItsDelay) {
+    record(2, 80.f, 80.f, 80.f, 1);
+    openBuilt();
+    audioRecorder()->clear();
+    home->playPetEffect("9", true, 0.f);
+    advance(0.1);
+    EXPECT_EQ(voices("9"), 1);
+    home->playPetEffect("9", true, 0.f);  // current and looping: left playing
+    advance(0.1);
+    EXPECT_EQ(voices("9"), 1);
+    home->playPetEffect("11", false, 2.f);
+    home->playPetEffect("12", false, 1.f);  // the pending "11" never sounds
+    advance(2.5);
+    EXPECT_EQ(voices("11"), 0);
+    EXPECT_EQ(voices("12"), 1);
+    EXPECT_EQ(home->puppet().currentVoice, "12");
+}
+
+TEST_F(PetSceneTest, ARebuildLoadsTheWornBodyAndJewelAndKeepsEightLayers) {
+    record(4, 80.f, 80.f, 80.f, 1);
+    setInfo({"dataPet", "bodyIdx"}, "1");
+    setInfo({"dataPet", "jewelryIdx"}, "1");
+    openBuilt();
+    EXPECT_EQ(home->getPetButton()->getPosition(), Vec2(510.f, 230.f));
+    home->createPetAnimation();
+    EXPECT_EQ(home->getPetButton()->getChildrenCount(), 8u);
+    EXPECT_EQ(home->puppet().layer(2)->getJsonFile(), "ZPet/spine/pet_ani_stage_4_body_1.json");
+    EXPECT_EQ(home->puppet().layer(6)->getJsonFile(), "ZPet/spine/pet_ani_stage_4_jewelry_1.json");
+    EXPECT_EQ(home->puppet().layer(3)->getJsonFile(), "ZPet/spine/pet_ani_stage_4_head_0.json");
+}
