@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "RouteFixture.h"
+#include "games/RouteTiles/RouteFixture.h"
 #include "Utilities/Global.h"
 #include "engine/Director.h"
 #include "engine/EventCustom.h"

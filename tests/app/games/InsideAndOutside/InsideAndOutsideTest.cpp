@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "ChoiceGameTest.h"
+#include "games/ChoiceFrame/ChoiceGameTest.h"
 #include "engine/Sprite.h"
 #include "engine/ui/Button.h"
 #include "games/InsideAndOutside/InsideAndOutsideData.h"

@@ -5,7 +5,7 @@
 #include <set>
 #include <string>
 
-#include "../HubFixture.h"
+#include "HubFixture.h"
 #include "StarLayer1.h"
 #include "engine/LabelAtlas.h"
 #include "engine/SkeletonAnimation.h"

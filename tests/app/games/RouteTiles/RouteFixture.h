@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "../HubFixture.h"
+#include "HubFixture.h"
 #include "engine/FileUtils.h"
 #include "engine/Random.h"
 

@@ -6,7 +6,7 @@
 #include <set>
 #include <string>
 
-#include "../HubFixture.h"
+#include "HubFixture.h"
 #include "StarLayer1.h"
 #include "Utilities/Global.h"
 #include "engine/LabelAtlas.h"

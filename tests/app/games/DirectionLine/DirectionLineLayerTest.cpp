@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "RouteFixture.h"
+#include "games/RouteTiles/RouteFixture.h"
 #include "StarLayer1.h"
 #include "engine/LabelAtlas.h"
 #include "engine/SkeletonAnimation.h"

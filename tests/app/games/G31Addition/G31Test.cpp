@@ -1,7 +1,7 @@
 #include <filesystem>
 #include <string>
 
-#include "AnswerPanelGameTest.h"
+#include "games/AnswerPanel/AnswerPanelGameTest.h"
 #include "StarLayer1.h"
 #include "engine/SkeletonAnimation.h"
 #include "engine/SkeletonAnimationState.h"

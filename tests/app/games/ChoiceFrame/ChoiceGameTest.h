@@ -4,7 +4,7 @@
 #include <map>
 #include <string>
 
-#include "../SharedPiecesFixture.h"
+#include "SharedPiecesFixture.h"
 #include "Utilities/Global.h"
 #include "engine/FileUtils.h"
 #include "support/Harness.h"

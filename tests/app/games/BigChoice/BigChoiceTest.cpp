@@ -4,7 +4,7 @@
 #include <set>
 #include <string>
 
-#include "ChoiceGameTest.h"
+#include "games/ChoiceFrame/ChoiceGameTest.h"
 #include "engine/Director.h"
 #include "engine/Scheduler.h"
 #include "engine/SkeletonAnimation.h"
