@@ -333,7 +333,7 @@ void LoginLayer::requestCallback(engine::Ref* object) {
     engine::log("requestCallback Tag=%d", result ? result->tag : 0);
     HttpClientLayer* layer = requestLayer;
     layer->retain();
-    if (result && result->tag == kPasswordLoginTag && result->succeeded) handleTokenReply(result->text());
+    if (result && result->tag == kPasswordLoginTag && result->succeeded) handleTokenReply(result->text(), result->status);
     layer->setVisible(false);
     layer->release();
 }
@@ -365,16 +365,17 @@ std::string LoginLayer::userCountRecord() {
         .finish();
 }
 
-bool LoginLayer::handleTokenReply(const std::string& body) {
+bool LoginLayer::handleTokenReply(const std::string& body, long status) {
     TokenReply reply;
     std::string reason;
     rapidjson::Document doc;
     doc.Parse(body.c_str(), body.size());
     if (doc.HasParseError()) engine::log("Parsing to document faileure, 返回为非json格式");
     if (!TokenReply::parse(body, reply, reason)) {
-        // The reply is recorded without echoing a token it may hold.
-        engine::log("login: the token reply is unusable (%s)", reason.c_str());
-        Global::getInstance()->errorCollectAnyCount("登录异常", doc.HasParseError() ? body : reason);
+        // Told by its length, status and key names: a cut reply may still hold both tokens.
+        const std::string told = reason + "; " + TokenReply::describe(body, status);
+        engine::log("login: the token reply is unusable (%s)", told.c_str());
+        Global::getInstance()->errorCollectAnyCount("登录异常", told);
         return false;
     }
     reply.store();

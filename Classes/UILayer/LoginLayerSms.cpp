@@ -180,5 +180,5 @@ void LoginLayer::loginMessageCallback(engine::HttpClient* /*client*/, engine::Ht
         wrongInput();
         return;
     }
-    handleTokenReply(reply.body);
+    handleTokenReply(reply.body, reply.status);
 }

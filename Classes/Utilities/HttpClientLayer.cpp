@@ -220,6 +220,7 @@ void HttpClientLayer::deliver(int callId, bool succeeded, const std::vector<char
     result.succeeded = succeeded;
     result.tag = call.tag;
     result.responseData = succeeded ? data : nullptr;
+    result.status = succeeded ? responseCode : 0;
     target = call.target;
     callback = call.callback;
     // Keeps the layer alive while the receiver may replace the scene.
