@@ -86,9 +86,9 @@ void G21Layer3::beginRound() {
         return;
     }
     std::vector<int> fields;
-    if (!drawQuestion(g21::kVariantFields, fields)) return;
+    if (!drawQuestion(boatgame::kVariantFields, fields)) return;
     std::string fault;
-    if (!g21::questionFromFields(fields, question, fault)) {
+    if (!boatgame::questionFromFields(fields, question, fault)) {
         endPlayForFault("question " + std::to_string(lastQuestionId) + ": " + fault);
         return;
     }

@@ -6,7 +6,7 @@
 
 #include "games/AnswerPanel/BoatPanelLayer.h"
 #include "engine/Sprite.h"
-#include "games/G21Arithmetic/G21Data.h"
+#include "games/AnswerPanel/BoatQuestion.h"
 
 namespace engine {
 class LabelAtlas;

@@ -52,8 +52,6 @@ private:
     std::string picture(const std::string& name) const;
     std::string eggPicture(int eggIndex) const;
     std::string voice(const std::string& name) const;
-    /// Checks what the round's question and data need of the row; false with `why`.
-    bool checkRound(std::string& why) const;
 
     void creatWordVec();
     void createTeachingQuestion();

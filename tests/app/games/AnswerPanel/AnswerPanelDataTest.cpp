@@ -6,7 +6,7 @@
 
 #include "games/AnswerPanel/AnswerPanelData.h"
 #include "games/AnswerPanel/GroupSlotTable.h"
-#include "games/G21Arithmetic/G21Data.h"
+#include "games/AnswerPanel/BoatQuestion.h"
 
 namespace {
 
@@ -140,15 +140,35 @@ TEST(GroupSlots, RowsMatchTheBoat) {
     EXPECT_EQ(groupslots::place(3, 3), engine::Vec2(0.f, 0.f));
 }
 
-TEST(G21Data, CountsOutsideTheBoatAreRefused) {
-    g21::Question question;
+TEST(BoatQuestion, CountsOutsideTheBoatAreRefused) {
+    boatgame::Question question;
     std::string fault;
-    EXPECT_TRUE(g21::questionFromFields({3, 4, 7, 6, 8, 9}, question, fault));
+    EXPECT_TRUE(boatgame::questionFromFields({3, 4, 7, 6, 8, 9}, question, fault));
     EXPECT_EQ(question.sumChoices, (std::vector<int>{6, 8, 9}));
-    EXPECT_FALSE(g21::questionFromFields({13, 1, 14, 12, 13, 15}, question, fault));
+    EXPECT_FALSE(boatgame::questionFromFields({13, 1, 14, 12, 13, 15}, question, fault));
     EXPECT_NE(fault.find("13"), std::string::npos);
-    EXPECT_FALSE(g21::questionFromFields({-1, 1, 0, 1, 2, 3}, question, fault));
-    EXPECT_FALSE(g21::questionFromFields({3, 4, 7}, question, fault));
+    EXPECT_FALSE(boatgame::questionFromFields({-1, 1, 0, 1, 2, 3}, question, fault));
+    EXPECT_FALSE(boatgame::questionFromFields({3, 4, 7}, question, fault));
 }
+
+struct ApartCase {
+    const char* name;
+    std::vector<int> wrong;
+    int right;
+    std::vector<int> shown;
+};
+class WrongValuesApart : public ::testing::TestWithParam<ApartCase> {};
+TEST_P(WrongValuesApart, NoneEqualsTheRightAnswer) {
+    const ApartCase& c = GetParam();
+    EXPECT_EQ(answerpanel::wrongValuesApart(c.wrong, c.right, 4), c.shown);
+}
+INSTANTIATE_TEST_SUITE_P(
+    Lines, WrongValuesApart,
+    ::testing::Values(ApartCase{"untouched", {6, 8, 9}, 7, {6, 8, 9}},
+                      ApartCase{"nextAbove", {7, 2, 3}, 7, {8, 2, 3}},
+                      ApartCase{"skipsTheOthers", {7, 8, 9}, 7, {10, 8, 9}},
+                      ApartCase{"twoEqual", {7, 7, 9}, 7, {8, 10, 9}},
+                      ApartCase{"allEqual", {0, 0, 0}, 0, {1, 2, 3}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
