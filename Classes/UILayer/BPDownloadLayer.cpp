@@ -405,8 +405,9 @@ void BPDownloadLayer::btnsCallback(engine::Ref* sender) {
         addChild(requestLayer, 9999);
     }
     std::string code = gateNode->getName();
-    engine::log("api = %s", restapi::url(restapi::Row::R18, {code}).c_str());
-    requestLayer->startRow(restapi::Row::R18, 2, this, &BPDownloadLayer::requestCallback, "", {code});
+    engine::log("api = %s", restapi::url(restapi::Route::packageInfo, {code}).c_str());
+    requestLayer->startRoute(restapi::Route::packageInfo, 2, this, &BPDownloadLayer::requestCallback, "",
+                             {code});
     removeChildByName(kDownloadFrameName);
     touchCover->setVisible(false);
     setHolderButtonsTouch(true);
