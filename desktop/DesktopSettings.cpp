@@ -1,7 +1,6 @@
 #include "DesktopSettings.h"
 
 #include <rapidjson/document.h>
-#include <rapidjson/error/en.h>
 
 #include <cctype>
 #include <cstdlib>
@@ -11,6 +10,7 @@
 #include <sstream>
 
 #include "Utilities/Global.h"
+#include "Utilities/UserInfoDoc.h"
 
 #ifndef KIDS_DEFAULT_RESOURCE_DIR
 #define KIDS_DEFAULT_RESOURCE_DIR "res"
@@ -310,10 +310,9 @@ bool applyKeyValueLines(const std::string& text, const std::string& name, const 
 bool applyJson(const std::string& text, const std::string& name, const std::string& baseDir,
                DesktopSettings& s, std::string& error) {
     rapidjson::Document doc;
-    doc.Parse(text.c_str(), text.size());
-    if (doc.HasParseError()) {
-        error = name + ": not valid JSON at offset " + std::to_string(doc.GetErrorOffset()) + ": " +
-                rapidjson::GetParseError_En(doc.GetParseError());
+    userdoc::ParseFailure failure;
+    if (!userdoc::parseJson(text, doc, failure)) {
+        error = name + ": not valid JSON: " + failure.reason;
         return false;
     }
     if (!doc.IsObject()) {

@@ -443,9 +443,8 @@ void BPDownloadLayer::requestCallback(engine::Ref* object) {
         return;
     }
     rapidjson::Document reply;
-    std::string body = result->text();
-    reply.Parse(body.c_str(), body.size());
-    if (reply.HasParseError() || !reply.IsObject() || monthName().empty()) {
+    userdoc::ParseFailure failure;
+    if (!userdoc::parseDocument(result->text(), rapidjson::kObjectType, reply, failure) || monthName().empty()) {
         engine::log("非JSON格式");
         finish();
         return;

@@ -83,8 +83,9 @@ void LodingLayer::requestCallback(engine::Ref* object) {
 void LodingLayer::moveGiftAction(int count, int slot, int giftType) {
     if (slot < 0 || slot >= dailygifts::kSlots) return;
     char json[64], atlas[64];
-    std::snprintf(json, sizeof json, "UILayer/spine/sys_ani_gift0%d.json", giftType + 2);
-    std::snprintf(atlas, sizeof atlas, "UILayer/spine/sys_ani_gift0%d.atlas.txt", giftType + 2);
+    const long long number = static_cast<long long>(giftType) + 2;
+    std::snprintf(json, sizeof json, "UILayer/spine/sys_ani_gift0%lld.json", number);
+    std::snprintf(atlas, sizeof atlas, "UILayer/spine/sys_ani_gift0%lld.atlas.txt", number);
     engine::SkeletonAnimation* box = engine::SkeletonAnimation::createWithJsonFile(json, atlas, 1.0f);
     giftAnims[static_cast<std::size_t>(slot)] = box;
     if (!box) {

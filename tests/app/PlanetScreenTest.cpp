@@ -390,6 +390,18 @@ TEST(PackageDigest, HexDigitsMatchWhateverTheirCaseAndTheBlanksAroundThem) {
         EXPECT_EQ(BPDownloadLayer::digestsMatch(computed, row.announced), row.matches) << "\"" << row.announced << "\"";
 }
 
+TEST_F(PlanetScreenTest, ADeeplyNestedPackageInfoReplyIsNoJsonAndNothingIsDownloaded) {
+    serveOctober(goodOctober());
+    devserver::ReplyScript reply;
+    reply.body = std::string(130000, '[') + std::string(130000, ']');
+    (*server)->script("GET", "/api/v1.0/package/201710", reply, 1);
+    buildShown();
+    startOctober();
+    ASSERT_TRUE(framesUntil([&] { return logContains("非JSON格式"); }));
+    EXPECT_FALSE(fs::exists(tempDir() + "October"));
+    EXPECT_FALSE(fs::exists(tempDir() + "October.zip"));
+}
+
 TEST_F(PlanetScreenTest, RefusedPackagesLeaveTheMonthAbsentAndTheUserFilesUntouched) {
     struct Row {
         const char* name;

@@ -310,6 +310,35 @@ TEST_F(LoginLayerTest, ACutTokenReplyIsNeverLoggedOrPostedWhole) {
     }
 }
 
+// Token and SMS-code replies of about 130,000 nested "[" are refused as bodies that are not JSON.
+TEST_F(LoginLayerTest, DeeplyNestedRepliesAreRefusedAndTheScreenStays) {
+    const std::string deep = std::string(130000, '[') + std::string(130000, ']');
+    for (bool byPassword : {true, false}) {
+        SCOPED_TRACE(byPassword ? "token reply of a password login" : "SMS code reply");
+        clearLog();
+        open();
+        devserver::ReplyScript reply;
+        reply.body = deep;
+        if (byPassword) {
+            press("messageLoginButton");
+            step();
+            type("username", "demo");
+            type("password", "demo1234");
+            dev().script("POST", "/oauth/token", reply);
+            press("loginBut");
+            ASSERT_TRUE(pumpUntil([this] { return logContains("login: the token reply is unusable"); }));
+            EXPECT_TRUE(logContains("nests deeper than 32 levels"));
+        } else {
+            type("mobileNumberMessage", "13800000000");
+            dev().script("POST", "/api/v1.0/register/sendSMSCode", reply);
+            press("getMesButMessage");
+            answer();
+            EXPECT_TRUE(logContains("Parsing to document faileure"));
+        }
+        EXPECT_FALSE(afterLoginShown());
+    }
+}
+
 TEST_F(LoginLayerTest, TheSendButtonChecksTheNumberAndTheCountdownRunsSixtyOneSeconds) {
     open();
     for (const char* wrong : {"1380000000", "138000000000"}) {
