@@ -230,9 +230,9 @@ void ChoiceGameLayer::showBoardAnswers(const std::vector<int>& answer) {
     }
 }
 
-engine::SkeletonAnimation* ChoiceGameLayer::addRoundNpc(const Vec2& stand) {
-    return addNpc(res(choice::format("spine/g24_p%d_ani_npc_%d.json", 1, roundNumber)),
-                  res(choice::format("spine/g24_p%d_ani_npc_%d.atlas.txt", 1, roundNumber)), stand);
+engine::SkeletonAnimation* ChoiceGameLayer::addRoundNpc(const std::string& skeleton, const Vec2& stand) {
+    const std::string path = res(skeleton + std::to_string(roundNumber));
+    return addNpc(path + ".json", path + ".atlas.txt", stand);
 }
 
 void ChoiceGameLayer::fadeOutBlankButtons() {

@@ -29,6 +29,8 @@ constexpr int kMiddleTag = 102;
 constexpr float kRowY = 320.f;
 const Vec2 kNpcStart(1024.f + 200.f, 0.f);
 const Vec2 kNpcStand(1024.f - 120.f, 0.f);
+// The round's character, by round number (picture set 1).
+constexpr const char* kRoundNpc = "spine/g24_p1_ani_npc_";
 const Vec2 kHandOffset(10.f, -100.f);
 
 float eggEndX(int i, bool teaching) { return teaching ? 200.f * i + 260.f : 150.f * i + 90.f; }
@@ -164,7 +166,7 @@ bool MakeEggsLayer::addNextUI(std::string&) {
     script({{2.0f, [this] { creatWordVec(); }}});
     script({{5.0f, [this] { answersRemoveUp(); }}});
 
-    npc = addRoundNpc(kNpcStand);
+    npc = addRoundNpc(kRoundNpc, kNpcStand);
 
     for (int i = 0; i < eggCount; ++i) {
         engine::Sprite* egg =

@@ -24,6 +24,8 @@ using upanddown::kRows;
 constexpr int kUpTag = 100;
 constexpr int kDownTag = 101;
 const Vec2 kNpcStand(904.f, 0.f);
+// The round's character, by round number: the egg game's skeletons in this game's folder.
+constexpr const char* kRoundNpc = "spine/g24_p1_ani_npc_";
 
 float rowY(int i) { return 520.f - 82.f * i; }
 
@@ -126,7 +128,7 @@ bool UpAndDownLayer::addNextUI(std::string&) {
     creatWordVec();
     answersRemoveUp();
 
-    npc = addRoundNpc(kNpcStand);
+    npc = addRoundNpc(kRoundNpc, kNpcStand);
 
     for (int i = 0; i < itemCount; ++i)
         addTappableItem(itemPicture(i), itemPosition(i), 55 - i, 0, format("item%d", i), i,
