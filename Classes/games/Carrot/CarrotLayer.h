@@ -9,6 +9,11 @@
 #include "games/RouteTiles/RouteGameLayer.h"
 #include "games/RouteTiles/RouteLevel.h"
 
+namespace routetiles {
+template <class Tile>
+struct RouteState;
+}  // namespace routetiles
+
 namespace engine {
 class Event;
 class EventListenerTouchAllAtOnce;
@@ -64,6 +69,8 @@ public:
     void skyTouchesEnded(const std::vector<engine::Touch*>& touches, engine::Event* event);
     void skyTouchesCancelled(const std::vector<engine::Touch*>& touches, engine::Event* event);
     void logicalNoCut();
+    /// The drawn route, for the shared steps of the route games.
+    routetiles::RouteState<SpriteShape> routeState();
     void runToTheHole();
     void hitAndRun();
     void isPoisonFloorAndRunaction();

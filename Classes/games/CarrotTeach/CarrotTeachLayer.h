@@ -11,6 +11,11 @@
 #include "engine/ui/Widget.h"
 #include "games/RouteTiles/RouteLevel.h"
 
+namespace routetiles {
+template <class Tile>
+struct RouteState;
+}  // namespace routetiles
+
 namespace engine {
 class Event;
 class FiniteTimeAction;
@@ -63,6 +68,8 @@ public:
     void skyTouchesBegan(const std::vector<engine::Touch*>& touches, engine::Event* event);
     void skyTouchesMoved(const std::vector<engine::Touch*>& touches, engine::Event* event);
     void logicalNoCut();
+    /// The drawn route, for the shared steps of the route games.
+    routetiles::RouteState<SpriteShape> routeState();
     void lineRemove();
     void makeRoad(int tile);
     // Run and outcome.

@@ -10,6 +10,11 @@
 #include "games/RouteTiles/RouteGameLayer.h"
 #include "games/RouteTiles/RouteLevel.h"
 
+namespace routetiles {
+template <class Tile>
+struct RouteState;
+}  // namespace routetiles
+
 namespace engine {
 class Event;
 class EventListenerTouchAllAtOnce;
@@ -85,6 +90,8 @@ public:
     void skyTouchesEnded(const std::vector<engine::Touch*>& touches, engine::Event* event);
     void skyTouchesCancelled(const std::vector<engine::Touch*>& touches, engine::Event* event);
     void logicalNoCut();
+    /// The drawn route, for the shared steps of the route games.
+    routetiles::RouteState<DirectionShape> routeState();
     void runToTheHole();
     void hitAndRun();
     void truckRotate();

@@ -59,6 +59,34 @@ void eatFirstItem(std::vector<engine::Sprite*>& routeItems, std::vector<engine::
     routeItems.erase(routeItems.begin());
 }
 
+void walkTo(engine::Node* walker, engine::Node* standIn, const engine::Vec2& target, float seconds,
+            std::function<void()> arrived) {
+    if (walker) {
+        walker->runAction(engine::Sequence::create(engine::MoveTo::create(seconds, target),
+                                                   engine::CallFunc::create(std::move(arrived))));
+    } else if (standIn) {
+        standIn->runAction(engine::Sequence::create(engine::DelayTime::create(seconds),
+                                                    engine::CallFunc::create(std::move(arrived))));
+    }
+}
+
+void judgeAtHole(engine::Sprite* holeRoad, const std::vector<engine::Sprite*>& items,
+                 engine::SkeletonAnimation* rabbit, const engine::Vec2& hole, bool won,
+                 std::function<void()> ranOut, const std::function<void()>& onWin,
+                 const std::function<void()>& onLoss) {
+    if (holeRoad) holeRoad->setOpacity(0);
+    for (engine::Sprite* item : items) item->runAction(engine::FadeOut::create(0.3f));
+    if (won) {
+        if (rabbit) rabbit->runAction(exitRun(hole, std::move(ranOut)));
+        playVoice("UtilitiesMusic/sound_win.mp3");
+        onWin();
+    } else {
+        engine::log("连少了0000");
+        playVoice("UtilitiesMusic/sound_fail.mp3");
+        onLoss();
+    }
+}
+
 engine::FiniteTimeAction* exitRun(const engine::Vec2& hole, std::function<void()> then) {
     using engine::MoveTo;
     return engine::Sequence::create(MoveTo::create(0.3f, hole), MoveTo::create(0.3f, hole - engine::Vec2(40.f, 0.f)),

@@ -55,7 +55,7 @@ TEST_F(RouteDrawingTest, CutBackDropsTheTilesAfterTheTouchedOne) {
     int dropped = 0, endRow = -1, endCol = -1;
     auto count = [&] { ++dropped; };
 
-    routetiles::cutRouteBack(tiles, pieces, items, all[2], false, 9, endRow, endCol, count);
+    routetiles::cutRouteBack<SpriteShape>({tiles, pieces, items}, {endRow, endCol, 9}, all[2], false, count);
     EXPECT_EQ(tiles, (std::vector<SpriteShape*>{all[0], all[1], all[2]}));
     EXPECT_EQ(pieces.size(), 3u);
     EXPECT_EQ(items.size(), 1u);
@@ -67,7 +67,7 @@ TEST_F(RouteDrawingTest, CutBackDropsTheTilesAfterTheTouchedOne) {
 
     SpriteShape* start = SpriteShape::createBlank();
     start->setTag(10);
-    routetiles::cutRouteBack(tiles, pieces, items, start, true, 9, endRow, endCol, count);
+    routetiles::cutRouteBack<SpriteShape>({tiles, pieces, items}, {endRow, endCol, 9}, start, true, count);
     EXPECT_TRUE(tiles.empty());
     EXPECT_TRUE(pieces.empty());
     EXPECT_TRUE(items.empty());
