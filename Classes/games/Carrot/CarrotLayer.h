@@ -85,7 +85,6 @@ public:
 
     // --- For tests and scripts ----------------------------------------------------------------
     SpriteShape* tileAt(int row, int col) const;
-    engine::Sprite* getBoard() const { return boardSprite; }
     const std::vector<SpriteShape*>& getRoute() const { return skipVec; }
     std::size_t getRoadPieceCount() const { return lineVector.size(); }
     int getStepCount() const { return stepCount; }

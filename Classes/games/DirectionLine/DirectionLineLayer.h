@@ -106,7 +106,6 @@ public:
     DirectionShape* tileAt(int row, int col) const;
     /// The centre of a tile in the board's coordinates.
     engine::Vec2 tileCentre(int row, int col) const;
-    engine::Sprite* getBoard() const { return boardSprite; }
     const std::vector<DirectionShape*>& getLine() const { return skipVec; }
     std::size_t getRoadPieceCount() const { return lineVector.size(); }
     std::size_t getHintPieceCount() const { return hintPieces.size(); }

@@ -24,7 +24,6 @@ public:
     int getExpectedAnswer() const { return expectedAnswer; }
     int getFileNumber() const { return fileNumber; }
     int getTeachStep() const { return teachStep; }
-    const std::vector<engine::Sprite*>& getEggs() const { return itemSprites; }
     /// The pictures the question board shows on its main picture (egg pictures by number).
     const std::vector<engine::Sprite*>& getQuestionPictures() const { return questionPictures; }
 

@@ -145,7 +145,7 @@ TEST_F(CarrotTest, RoadPieceSitsOnTheNewTileShiftedTowardsTheEnd) {
     startPlaying();
     stroke({{2, 1}, {2, 2}, {1, 2}});
     std::vector<engine::Scale9Sprite*> pieces;
-    for (engine::Node* child : game->getBoard()->getChildren())
+    for (engine::Node* child : testsupport::findByName(game, "routeBoard")->getChildren())
         if (auto* piece = dynamic_cast<engine::Scale9Sprite*>(child)) pieces.push_back(piece);
     ASSERT_EQ(pieces.size(), 2u);
     engine::Size tile = game->tileAt(0, 0)->getContentSize();

@@ -136,9 +136,9 @@ TEST_F(MakeEggsTest, AnEggThatDoesNotCountOnlyWobbles) {
     EXPECT_TRUE(game->isTouchEnabled());
     EXPECT_EQ(game->getRoundNumber(), 1);
     advance(0.1);
-    EXPECT_NE(game->getEggs()[2]->getRotation(), 0.f) << "the egg wobbles";
+    EXPECT_NE(findByName(game, "egg2")->getRotation(), 0.f) << "the egg wobbles";
     advance(0.4);
-    EXPECT_FLOAT_EQ(game->getEggs()[2]->getRotation(), 0.f);
+    EXPECT_FLOAT_EQ(findByName(game, "egg2")->getRotation(), 0.f);
     tapEgg(0);
     EXPECT_EQ(game->getRightCount(), 1);
 }
