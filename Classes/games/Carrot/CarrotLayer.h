@@ -103,7 +103,6 @@ public:
     bool isFinished() const { return finished; }
     bool isTeachRequested() const { return teachRequested; }
     engine::Node* getTutorialOverlay() const { return tutorialOverlay; }
-    engine::SkeletonAnimation* getRabbit() const { return rabbitSpine; }
     engine::Sprite* getHoleRoad() const { return holeRoad; }
     StarLayer1* getStarBar() const { return starBar; }
     /// The centre of a tile in the board's coordinates.

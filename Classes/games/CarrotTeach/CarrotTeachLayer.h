@@ -105,9 +105,6 @@ public:
     const std::vector<engine::Scale9Sprite*>& getLines() const { return lineVector; }
     const std::vector<engine::Scale9Sprite*>& getGhosts() const { return teachRoadVec; }
     const std::vector<int>& getPoisonOrder() const { return poisonOrder; }
-    engine::SkeletonAnimation* getHand() const { return teachHand; }
-    engine::SkeletonAnimation* getRabbit() const { return rabbitSpine; }
-    engine::Sprite* getWrongSprite() const { return wrongSprite; }
     int getLevelType() const { return levelType; }
     const std::string& getLevelPath() const { return carrotPosStr; }
 

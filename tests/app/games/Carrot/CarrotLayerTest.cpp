@@ -204,7 +204,7 @@ TEST_F(CarrotTest, BombAheadStopsTheRabbitAndExplodesHalfASecondLater) {
     EXPECT_EQ(game->getStarBar()->getCurrentRightStar(), 0);
     EXPECT_EQ(effectCount("g01_voice_wrong.mp3"), 1);
     // The rabbit stopped on the tile before the bomb.
-    engine::Vec2 rabbit = game->getRabbit()->getPosition();
+    engine::Vec2 rabbit = testsupport::findByName(game, "rabbit")->getPosition();
     EXPECT_NEAR(rabbit.x, game->tileCentre(2, 2).x, 0.5);
     EXPECT_NEAR(rabbit.y, game->tileCentre(2, 2).y, 0.5);
     advance(0.5);

@@ -76,6 +76,9 @@ protected:
         EXPECT_EQ(progressEvents, events);
     }
 
+    /// The overlay's teaching hand, while it shows one.
+    engine::Node* hand() const { return testsupport::findByName(overlay, "teachHand"); }
+
     engine::Layer* host = nullptr;
     CarrotTeachLayer* overlay = nullptr;
     engine::EventListenerCustom* progress = nullptr;
@@ -128,11 +131,11 @@ TEST_F(CarrotTeachTest, OverlayOneScriptRunsOnTheClock) {
     EXPECT_EQ(effectCount("g01_voice_teach1_4_1.mp3"), 1);
     EXPECT_NEAR(overlay->getCarrots()[0]->getScale(), 0.7f, 0.01f);
     EXPECT_NEAR(overlay->getCarrots()[7]->getScale(), 0.7f, 0.01f);
-    EXPECT_EQ(overlay->getHand(), nullptr);
+    EXPECT_EQ(hand(), nullptr);
     advance(5.0);  // 22.7
     EXPECT_EQ(effectCount("g01_voice_teach1_4_2.mp3"), 1);
-    ASSERT_NE(overlay->getHand(), nullptr);
-    EXPECT_EQ(overlay->getHand()->getOpacity(), 255);
+    ASSERT_NE(hand(), nullptr);
+    EXPECT_EQ(hand()->getOpacity(), 255);
     EXPECT_FALSE(overlay->isDrawingAble());
     // Touches before the first pass end draw nothing.
     draw({{1, 1}});
@@ -143,16 +146,16 @@ TEST_F(CarrotTeachTest, OverlayOneScriptRunsOnTheClock) {
     advance(0.2);  // 25.2: the pass end unlocks drawing
     EXPECT_TRUE(overlay->isDrawingAble());
     EXPECT_TRUE(overlay->getGhosts().empty());
-    EXPECT_EQ(overlay->getHand()->getOpacity(), 0);
+    EXPECT_EQ(hand()->getOpacity(), 0);
     advance(2.5);  // 27.7: the second pass
-    EXPECT_EQ(overlay->getHand()->getOpacity(), 255);
+    EXPECT_EQ(hand()->getOpacity(), 255);
     // The first drawing step ends the passes at once.
     draw({{1, 1}});
     EXPECT_EQ(overlay->getRoute().size(), 1u);
     EXPECT_TRUE(overlay->getGhosts().empty());
-    EXPECT_EQ(overlay->getHand()->getOpacity(), 0);
+    EXPECT_EQ(hand()->getOpacity(), 0);
     advance(10);
-    EXPECT_EQ(overlay->getHand()->getOpacity(), 0);
+    EXPECT_EQ(hand()->getOpacity(), 0);
 }
 
 // The whole route with both hints, the run, the success and the hand-off 5 s after it.
@@ -164,7 +167,7 @@ TEST_F(CarrotTeachTest, OverlayOneRouteSucceedsAndHandsOff) {
     EXPECT_FALSE(overlay->isDrawingAble());  // the tile-13 hint
     advance(2.3);
     EXPECT_EQ(effectCount("g01_voice_teach1_5.mp3"), 1);
-    EXPECT_EQ(overlay->getWrongSprite()->getOpacity(), 255);
+    EXPECT_EQ(testsupport::findByName(overlay, "wrongSprite")->getOpacity(), 255);
     draw({{2, 4}});
     EXPECT_EQ(overlay->getRoute().size(), 4u);  // drawing ignored during the hint
     advance(2.3);  // 4.6 s: the first kind-2 pass lays only the vertical ghost piece into (2, 4)
@@ -443,13 +446,13 @@ TEST_F(CarrotTeachTest, RetraceScriptsOfOverlaysTwoToFour) {
         EXPECT_TRUE(overlay->getLines().empty());
         EXPECT_FALSE(overlay->isDrawingAble());
         advance(row.firstPass - 27.6 + 0.1);
-        EXPECT_EQ(overlay->getHand()->getOpacity(), 255);
+        EXPECT_EQ(hand()->getOpacity(), 255);
         EXPECT_FALSE(overlay->tileAt(0, 4)->isCanBack);
         advance(5.5);
         EXPECT_TRUE(overlay->isDrawingAble());
         draw(kTutorialRoute);
         EXPECT_TRUE(overlay->hasRunStarted());
-        EXPECT_EQ(overlay->getHand()->getOpacity(), 0);
+        EXPECT_EQ(hand()->getOpacity(), 0);
         advance(8.0);
         expectHandedOff(1);
         progressEvents = 0;
