@@ -71,23 +71,12 @@ void AnswerPanelLayer::loadInfoStartGame(std::map<std::string, std::string>& sta
     addChild(logicLayer);
 
     engine::Size visible = engine::Director::getInstance()->getVisibleSize();
-    skipButton = skipButtonOnlyWhenTeaching() && !teaching ? nullptr
-                                                            : engine::ui::Button::create("UtilitiesImage/blank_skip.png");
+    skipButton = skipButtonOnlyWhenTeaching() && !teaching ? nullptr : createSkipButton();
     if (skipButton) {
-        skipButton->setScale(0.5f);
-        skipButton->setName("skipButton");
         skipButton->addTouchEventListener(
             [this](engine::Ref* sender, TouchPhase phase) { skipTeachBtnClick(sender, phase); });
         skipButton->setPosition(0.95f * visible.width, visible.height - 130.f);
         addChild(skipButton, kSkipZ);
-        if (auto* glow = engine::SkeletonAnimation::createWithJsonFile(
-                "UtilitiesSpine/sys_ani_utilities_bt_skip.json", "UtilitiesSpine/sys_ani_utilities_bt_skip.atlas.txt",
-                1.f)) {
-            engine::Size size = skipButton->getContentSize();
-            glow->setPosition(size.width / 2, size.height / 2);
-            glow->setAnimation(0, "std1", true);
-            skipButton->addChild(glow);
-        }
     }
 
     buildScene();

@@ -64,7 +64,6 @@ public:
     bool isTeaching() const { return teaching; }
     bool isInputLocked() const { return inputLocked; }
     bool isFinished() const { return finished; }
-    engine::ui::Button* getSkipButton() const { return skipButton; }
     engine::SkeletonAnimation* getTeachingHand() const { return teachingHand; }
     StarLayer1* getStarBar() const { return starBar; }
 

@@ -127,7 +127,6 @@ public:
     bool isFinished() const { return finished; }
     engine::SkeletonAnimation* getCharacter() const { return characterSpine; }
     engine::SkeletonAnimation* getHand() const { return handSpine; }
-    engine::ui::Button* getSkipButton() const { return skipButton; }
     engine::Sprite* getFingerTrail() const { return fingerTrail; }
     engine::Sprite* getCard(int i) const { return i == 0 ? firstCard : secondCard; }
     StarLayer1* getStarBar() const { return starBar; }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "BaseLayer.h"
 #include "StarLayer1.h"
 #include "Utilities/AudioGlobal.h"
 #include "Utilities/Global.h"
@@ -165,19 +166,11 @@ void setUpBoard(engine::Sprite* board, const char* name, engine::Node* logicLaye
 }
 
 engine::ui::Button* addSkipButton(engine::Node* parent, const engine::Size& visible, SkipCallback onTouch) {
-    auto* button = engine::ui::Button::create("UtilitiesImage/blank_skip.png");
+    auto* button = BaseLayer::createSkipButton();
     if (!button) return nullptr;
-    button->setName("skipButton");
-    button->setScale(0.5f);
     button->addTouchEventListener(std::move(onTouch));
     button->setPosition(0.95f * visible.width, visible.height - 130.f);
     parent->addChild(button, 100);
-    if (auto* glow = engine::SkeletonAnimation::createWithJsonFile(
-            "UtilitiesSpine/sys_ani_utilities_bt_skip.json", "UtilitiesSpine/sys_ani_utilities_bt_skip.atlas.txt", 1.f)) {
-        glow->setPosition(button->getContentSize().width / 2, button->getContentSize().height / 2);
-        glow->setAnimation(0, "std1", true);
-        button->addChild(glow);
-    }
     return button;
 }
 

@@ -60,7 +60,7 @@ TEST_F(DirectionTest, LaysOutTheStageWithHiddenGemsAnswerTilesAndCards) {
     EXPECT_EQ(game->getLevelBank(), (std::vector<int>{1, 2, 3}));
     EXPECT_EQ(game->getLevelPath(), "September/DirectionLine/list/1_1.plist");
     EXPECT_EQ(game->getItemSprites().size(), 48u + 4u);
-    EXPECT_EQ(game->getSkipButton(), nullptr);
+    EXPECT_EQ(testsupport::findByName(game, "skipButton"), nullptr);
     EXPECT_EQ(game->getHand(), nullptr);
     for (int row = 0; row < 6; ++row)
         for (int col = 0; col < 8; ++col) {
@@ -204,7 +204,7 @@ TEST_F(DirectionTest, TeachingLevelShowsTheHintHandAfterSevenSeconds) {
     start(stageData("1", "1", "1"));
     EXPECT_FALSE(game->isRealLevel());
     EXPECT_EQ(game->getLevelPath(), "September/DirectionLine/list/1_0.plist");
-    ASSERT_NE(game->getSkipButton(), nullptr);
+    ASSERT_NE(testsupport::findByName(game, "skipButton"), nullptr);
     for (int k = 0; k < 48; ++k) {
         bool way = k == 17 || k == 18 || k == 19 || k == 27 || k == 35;
         EXPECT_EQ(game->tileAt(k / 8, k % 8)->hasItem, way) << k;
@@ -249,7 +249,7 @@ TEST_F(DirectionTest, TeachingLevelIsPlayedWithoutScoreThenStageOne) {
     EXPECT_EQ(game->getStageIndex(), 1);
     EXPECT_EQ(game->getScore(), 0);
     EXPECT_EQ(game->getStarBar()->getCurrentStar(), 0);
-    EXPECT_EQ(game->getSkipButton(), nullptr);
+    EXPECT_EQ(testsupport::findByName(game, "skipButton"), nullptr);
     EXPECT_EQ(game->getLevelPath(), "September/DirectionLine/list/1_1.plist");
     EXPECT_FALSE(std::filesystem::exists(Global::screenShotPath(1)));
 }
@@ -257,11 +257,11 @@ TEST_F(DirectionTest, TeachingLevelIsPlayedWithoutScoreThenStageOne) {
 TEST_F(DirectionTest, SkipStartsStageOneAtOnce) {
     start(stageData("1", "1", "1"));
     advance(8.0);
-    tap(testsupport::worldPointOf(game->getSkipButton()));
+    tap(testsupport::worldPointOf(testsupport::findByName(game, "skipButton")));
     step(1);
     EXPECT_TRUE(game->isRealLevel());
     EXPECT_EQ(game->getStageIndex(), 1);
-    EXPECT_EQ(game->getSkipButton(), nullptr);
+    EXPECT_EQ(testsupport::findByName(game, "skipButton"), nullptr);
     EXPECT_TRUE(game->isTouchEnabled());
     EXPECT_EQ(game->getLevelPath(), "September/DirectionLine/list/1_1.plist");
     stroke(kRightLine);
@@ -277,7 +277,7 @@ TEST_F(DirectionTest, SkipDuringTheTeachingClosingChangesTheStageOnce) {
     // Four walk steps and the dig: the closing starts 9.1 s later.
     advance(10.0);
     ASSERT_FALSE(game->isRealLevel());
-    tap(testsupport::worldPointOf(game->getSkipButton()));
+    tap(testsupport::worldPointOf(testsupport::findByName(game, "skipButton")));
     step(1);
     EXPECT_TRUE(game->isRealLevel());
     advance(6.0);

@@ -187,7 +187,7 @@ TEST_F(G21Test, PlayTypeOneIgnoresAWrongCount) {
 TEST_F(G21Test, TeachingRoundIsNotScoredAndIsFollowedByTheCountedRounds) {
     start(stageData("3", "1", "1", "1"));
     EXPECT_TRUE(game->isTeaching());
-    EXPECT_TRUE(game->getSkipButton()->isVisible());
+    EXPECT_TRUE(testsupport::findByName(game, "skipButton")->isVisible());
     ASSERT_TRUE(waitForPanel());
     // The hand points at the right answer after 5 s.
     advance(5.1);
@@ -195,7 +195,7 @@ TEST_F(G21Test, TeachingRoundIsNotScoredAndIsFollowedByTheCountedRounds) {
     playRound(false);
     ASSERT_TRUE(runUntil([this] { return !game->isTeaching(); }, 20.0));
     EXPECT_EQ(game->getRoundCounter(), 1);
-    EXPECT_FALSE(game->getSkipButton()->isVisible());
+    EXPECT_FALSE(testsupport::findByName(game, "skipButton")->isVisible());
     EXPECT_EQ(game->getStarBar()->getCurrentStar(), 0);
     EXPECT_EQ(game->getScore(), 40);
     EXPECT_FALSE(std::filesystem::exists(Global::screenShotPath(0)));
@@ -213,10 +213,10 @@ TEST_P(G21Skip, StartsTheFirstCountedRound) {
     start(stageData("3", "1", "3", "1"));
     advance(GetParam().after);
     ASSERT_TRUE(game->isTeaching());
-    tap(testsupport::worldPointOf(game->getSkipButton()));
+    tap(testsupport::worldPointOf(testsupport::findByName(game, "skipButton")));
     EXPECT_FALSE(game->isTeaching());
     EXPECT_EQ(game->getRoundCounter(), 1);
-    EXPECT_FALSE(game->getSkipButton()->isVisible());
+    EXPECT_FALSE(testsupport::findByName(game, "skipButton")->isVisible());
     EXPECT_FALSE(game->getTeachingHand()->isVisible());
     EXPECT_EQ(game->getAnswerPhase(), 1);
     EXPECT_EQ(game->getBoat()->getChildByName("leftTip"), nullptr);
@@ -235,7 +235,7 @@ TEST_F(G21Test, SkipDuringPhaseTwoRemovesTheRightSign) {
     start(stageData("3", "1", "3", "1"));
     answer(true);
     ASSERT_TRUE(runUntil([this] { return game->getBoat()->getChildByName("rightTip") != nullptr; }, 20.0));
-    tap(testsupport::worldPointOf(game->getSkipButton()));
+    tap(testsupport::worldPointOf(testsupport::findByName(game, "skipButton")));
     EXPECT_EQ(game->getBoat()->getChildByName("rightTip"), nullptr);
     EXPECT_EQ(game->getAnswerPhase(), 1);
 }

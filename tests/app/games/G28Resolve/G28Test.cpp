@@ -106,7 +106,7 @@ protected:
 TEST_F(G28Test, TheOpeningWaitsSevenSecondsAndTheFirstPanelAsksForTheWhole) {
     writeBank("5_2_3_1_4_6");
     start("1");
-    EXPECT_EQ(game->getSkipButton(), nullptr) << "no skip button without teaching";
+    EXPECT_EQ(testsupport::findByName(game, "skipButton"), nullptr) << "no skip button without teaching";
     advance(6.9);
     EXPECT_EQ(game->getRoundCounter(), 0);
     advance(0.2);
@@ -178,8 +178,8 @@ TEST_F(G28Test, ScoresByPlayType) {
 TEST_F(G28Test, TeachingRoundPlaysQuestionZeroAndCountsNothing) {
     writeBank("5_2_3_1_4_6");
     start("1", "1", "1");
-    ASSERT_NE(game->getSkipButton(), nullptr);
-    EXPECT_TRUE(game->getSkipButton()->isVisible());
+    ASSERT_NE(testsupport::findByName(game, "skipButton"), nullptr);
+    EXPECT_TRUE(testsupport::findByName(game, "skipButton")->isVisible());
     advance(7.1);
     EXPECT_TRUE(game->isTeaching());
     EXPECT_EQ(game->getLastQuestionId(), 0);
@@ -204,7 +204,7 @@ TEST_F(G28Test, SkipDuringTheOpeningStartsTheFirstCountedRoundAtOnce) {
     ASSERT_TRUE(tapWidget("skipButton"));
     EXPECT_FALSE(game->isTeaching());
     EXPECT_EQ(game->getRoundCounter(), 1);
-    EXPECT_FALSE(game->getSkipButton()->isVisible());
+    EXPECT_FALSE(testsupport::findByName(game, "skipButton")->isVisible());
 }
 
 TEST_F(G28Test, DataFaultsEndThePlayWithTheScoreSoFar) {

@@ -41,7 +41,7 @@ INSTANTIATE_TEST_SUITE_P(Types, G31PlayType, ::testing::Values("0", "1", "2", "9
 TEST_F(G31Test, NormalRoundWritesTheSignAndUnlocksThePanelAfterTheQuestion) {
     start("1");
     EXPECT_EQ(effectCount("g31_voice_story_1.mp3"), 1);
-    EXPECT_FALSE(game->getSkipButton()->isVisible());
+    EXPECT_FALSE(testsupport::findByName(game, "skipButton")->isVisible());
     advance(kNormalPanel - 0.3);
     EXPECT_TRUE(game->isInputLocked());
     EXPECT_EQ(game->getLeftCountLabel()->getString(), "2");
@@ -170,7 +170,7 @@ INSTANTIATE_TEST_SUITE_P(States, G31FigureTap,
 
 TEST_F(G31Test, TeachingTimelineOnTheClock) {
     start("1", "1", "1");
-    EXPECT_TRUE(game->getSkipButton()->isVisible());
+    EXPECT_TRUE(testsupport::findByName(game, "skipButton")->isVisible());
     advance(10.8);
     EXPECT_EQ(game->getBoat()->getChildByName("leftTip"), nullptr);
     advance(0.2);  // 11.0: the left tip and its voice
@@ -195,7 +195,7 @@ TEST_F(G31Test, TeachingTimelineOnTheClock) {
     advance(3.0);
     EXPECT_FALSE(game->isTeaching());
     EXPECT_EQ(game->getRoundCounter(), 1);
-    EXPECT_FALSE(game->getSkipButton()->isVisible());
+    EXPECT_FALSE(testsupport::findByName(game, "skipButton")->isVisible());
     EXPECT_EQ(game->getScore(), 40);
     answer(true);
     ASSERT_TRUE(runUntil([this] { return game->isFinished(); }, 13.0));
@@ -212,10 +212,10 @@ TEST_P(G31Skip, StartsTheFirstCountedRound) {
     start("1", "1", "1");
     advance(GetParam().after);
     ASSERT_TRUE(game->isTeaching());
-    tap(testsupport::worldPointOf(game->getSkipButton()));
+    tap(testsupport::worldPointOf(testsupport::findByName(game, "skipButton")));
     EXPECT_FALSE(game->isTeaching());
     EXPECT_EQ(game->getRoundCounter(), 1);
-    EXPECT_FALSE(game->getSkipButton()->isVisible());
+    EXPECT_FALSE(testsupport::findByName(game, "skipButton")->isVisible());
     EXPECT_FALSE(game->getTeachingHand()->isVisible());
     EXPECT_FALSE(game->getCountingHand(false)->isVisible());
     EXPECT_FALSE(game->getCountingHand(true)->isVisible());

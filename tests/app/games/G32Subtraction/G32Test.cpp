@@ -159,7 +159,7 @@ TEST_F(G32Test, AWalkingAnimalTapOnlySounds) {
 
 TEST_F(G32Test, TeachingTimelineOnTheClock) {
     start("1", "1", "1");
-    EXPECT_TRUE(game->getSkipButton()->isVisible());
+    EXPECT_TRUE(testsupport::findByName(game, "skipButton")->isVisible());
     advance(10.6);
     EXPECT_NE(game->getAnimalFloe()->getChildByName("leftTip"), nullptr);
     EXPECT_EQ(effectCount("g32_voice_question_4.mp3"), 1);
@@ -195,10 +195,10 @@ TEST_P(G32Skip, StartsTheFirstCountedRound) {
     start("1", "1", "1");
     advance(GetParam());
     ASSERT_TRUE(game->isTeaching());
-    tap(testsupport::worldPointOf(game->getSkipButton()));
+    tap(testsupport::worldPointOf(testsupport::findByName(game, "skipButton")));
     EXPECT_FALSE(game->isTeaching());
     EXPECT_EQ(game->getRoundCounter(), 1);
-    EXPECT_FALSE(game->getSkipButton()->isVisible());
+    EXPECT_FALSE(testsupport::findByName(game, "skipButton")->isVisible());
     EXPECT_FALSE(game->getCountingHand()->isVisible());
     EXPECT_EQ(game->getAnimalFloe()->getChildByName("leftTip"), nullptr);
     EXPECT_EQ(game->getAnimalFloe()->getChildByName("rightTip"), nullptr);
