@@ -27,7 +27,7 @@ constexpr const char* kHoldKey = "AirplaneFly::updatelongprogress";
 constexpr int kPlayerTag = 666;
 const Vec2 kFallGravity(0.f, -400.f);
 
-void forced(const std::string& path) { AudioGlobal::getInstance()->playEffect(path, false, true, 1.0f, 0.0f, 1.0f); }
+void forced(const std::string& path) { physicsframe::playSound(path, true); }
 
 }  // namespace
 
@@ -35,9 +35,7 @@ AirplaneFly* AirplaneFly::create() { return engine::createWithInit<AirplaneFly>(
 
 AirplaneFly::~AirplaneFly() = default;
 
-std::string AirplaneFly::res(const std::string& name) const {
-    return Global::getInstance()->getCurMonthStr() + "/" + kFolder + name;
-}
+std::string AirplaneFly::res(const std::string& name) const { return physicsframe::monthPath(kFolder, name); }
 
 long AirplaneFly::draw(long n) { return n > 0 ? engine::random::next48() % n : 0; }
 
@@ -74,16 +72,10 @@ void AirplaneFly::loadInfoStartGame(std::map<std::string, std::string>& stageDat
     roundScore = 0;
     pictureSet = physicsframe::leadingInt(stageData["RId"]);
     teachingDone = physicsframe::leadingInt(stageData["Teach"]) == 0;
-    if (engine::Sprite* background = engine::Sprite::create(res(format("picture/g35_p%d_bg.png", pictureSet)))) {
-        background->setPosition(Vec2(visibleSize.width / 2, visibleSize.height / 2));
-        background->setScale(0.5f);
-        addChild(background);
-    }
-    playArea = engine::Layer::create();
-    playArea->setPosition(Vec2((visibleSize.width - playSize.width) / 2, (visibleSize.height - playSize.height) / 2));
+    physicsframe::addBackground(this, res(format("picture/g35_p%d_bg.png", pictureSet)));
+    playArea = physicsframe::addPlayArea(this, playSize);
     playArea->setCascadeColorEnabled(true);
     playArea->setCascadeOpacityEnabled(true);
-    addChild(playArea);
     creatUI();
 }
 
@@ -116,13 +108,7 @@ void AirplaneFly::creatUI() {
     barFrame->setCascadeOpacityEnabled(true);
     playArea->addChild(barFrame, 150);
     const engine::Size frame = barFrame->getContentSize();
-    engine::Sprite* fill = engine::Sprite::create(res("picture/g10_bar_2.png"));
-    if (!fill) fill = engine::Sprite::create();
-    progressBar = engine::ProgressTimer::create(fill);
-    progressBar->setType(engine::ProgressTimer::Type::BAR);
-    progressBar->setMidpoint(Vec2(0.f, 0.5f));
-    progressBar->setBarChangeRate(Vec2(1.f, 0.f));
-    progressBar->setPercentage(0.f);
+    progressBar = physicsframe::createFillBar(res("picture/g10_bar_2.png"));
     progressBar->setPosition(Vec2(frame.width / 2, frame.height / 2));
     barFrame->addChild(progressBar);
     const float f[3] = {0.06f, 0.4f, 0.8f};
@@ -335,7 +321,7 @@ void AirplaneFly::update(float) {
 bool AirplaneFly::onContactBegin(engine::PhysicsContact&) {
     engine::log("game over");
     if (!roundOver) {
-        AudioGlobal::getInstance()->playEffect(res("music/g35_sound_stun.mp3"), false, false, 1.0f, 0.0f, 1.0f);
+        physicsframe::playSound(res("music/g35_sound_stun.mp3"));
         if (playerAnim) playerAnim->setAnimation(2, "broken", true);
         setTouchState(false);
         unscheduleAllCallbacks();
@@ -349,14 +335,8 @@ bool AirplaneFly::onContactBegin(engine::PhysicsContact&) {
 void AirplaneFly::addCheckPointWinScreen() {
     settled = true;
     forced(roundScore != 0 ? "UtilitiesMusic/sound_win.mp3" : "UtilitiesMusic/sound_fail.mp3");
-    setRoundDecided();
-    Global* global = Global::getInstance();
-    engine::log("gameTimeCount = %ld", static_cast<long>(global->gameTimeCount));
     engine::log("--gameScore %d", roundScore);
-    std::map<std::string, std::string> none;
-    showRoundResults(roundScore, none);
-    global->gameScore = roundScore;
-    global->endGameCount();
+    physicsframe::settleRound(*this, roundScore);
 }
 
 void AirplaneFly::pauseCallBack() {

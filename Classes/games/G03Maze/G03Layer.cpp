@@ -46,9 +46,7 @@ G03Layer* G03Layer::create() { return engine::createWithInit<G03Layer>(); }
 
 G03Layer::~G03Layer() = default;
 
-std::string G03Layer::res(const std::string& name) const {
-    return Global::getInstance()->getCurMonthStr() + "/" + kFolder + name;
-}
+std::string G03Layer::res(const std::string& name) const { return physicsframe::monthPath(kFolder, name); }
 
 std::string G03Layer::picture(const char* pattern, int number) const {
     return res(format(pattern, pictureSet, number));
@@ -101,9 +99,7 @@ void G03Layer::loadInfoStartGame(std::map<std::string, std::string>& stageData) 
     backgroundSprite->setPosition(Vec2(visibleSize.width / 2, visibleSize.height / 2));
     backgroundSprite->setScale(0.5f);
     addChild(backgroundSprite);
-    playArea = engine::Layer::create();
-    playArea->setPosition(Vec2((visibleSize.width - playSize.width) * 0.5f, (visibleSize.height - playSize.height) * 0.5f));
-    addChild(playArea);
+    playArea = physicsframe::addPlayArea(this, playSize);
     mazeRoot = engine::Sprite::create(res("blank.png"));
     if (!mazeRoot) mazeRoot = engine::Sprite::create();
     mazeRoot->setContentSize(designSize);
@@ -220,13 +216,13 @@ void G03Layer::loadInfoStartGame(std::map<std::string, std::string>& stageData) 
 
 void G03Layer::playIntro() {
     const std::string sound = res("audio/sound_game_enter_2.mp3");
-    AudioGlobal::getInstance()->playEffect(sound, false, false, 1.0f, 0.0f, 1.0f);
+    physicsframe::playSound(sound);
     if (!storyAnim) return;
     storyAnim->setAnimation(0, "start", true);
     storyAnim->runAction(engine::Sequence::create(
         engine::EaseOut::create(engine::MoveTo::create(3.0f, Vec2(playSize.width / 2, playSize.height / 2 - 150.f)), 3.f),
         engine::DelayTime::create(0.5f),
-        engine::CallFunc::create([sound] { AudioGlobal::getInstance()->playEffect(sound, false, false, 1.0f, 0.0f, 1.0f); }),
+        engine::CallFunc::create([sound] { physicsframe::playSound(sound); }),
         engine::EaseIn::create(engine::MoveTo::create(3.0f, Vec2(playSize.width * 1.5f, playSize.height / 2 - 150.f)), 3.f)));
 }
 
@@ -485,7 +481,7 @@ bool G03Layer::onContactBeginForBonus(engine::PhysicsContact& contact) {
     if (!sides.bodyA || !sides.bodyB || !sides.nodeA || !sides.nodeB) return false;
     if (sides.bodyA->getName() != "FOOD") sides.swap();
     if (sides.bodyA->getName() != "FOOD" || !sides.bodyA->isEnabled()) return false;
-    AudioGlobal::getInstance()->playEffect(res("audio/eat2.mp3"), false, false, 1.0f, 0.0f, 1.0f);
+    physicsframe::playSound(res("audio/eat2.mp3"));
     engine::Node* food = sides.nodeA;
     eatenFoods.push_back(food->getTag());
     sides.bodyA->setEnabled(false);
@@ -578,7 +574,7 @@ void G03Layer::endStage() {
 
 void G03Layer::playEnding() {
     const std::string sound = res("audio/sound_game_leave_2.mp3");
-    AudioGlobal::getInstance()->playEffect(sound, false, false, 1.0f, 0.0f, 1.0f);
+    physicsframe::playSound(sound);
     if (!storyAnim) return;
     storyAnim->stopAllActions();
     storyAnim->setAnimation(0, "end", true);
@@ -586,20 +582,13 @@ void G03Layer::playEnding() {
     storyAnim->runAction(engine::Sequence::create(
         engine::EaseOut::create(engine::MoveTo::create(3.0f, Vec2(playSize.width / 2, playSize.height / 2 - 150.f)), 3.f),
         engine::DelayTime::create(0.5f),
-        engine::CallFunc::create([sound] { AudioGlobal::getInstance()->playEffect(sound, false, false, 1.0f, 0.0f, 1.0f); }),
+        engine::CallFunc::create([sound] { physicsframe::playSound(sound); }),
         engine::EaseIn::create(engine::MoveTo::create(3.0f, Vec2(playSize.width * 1.5f, playSize.height / 2 - 150.f)), 3.f)));
 }
 
 void G03Layer::settle() {
     settled = true;
-    setRoundDecided();
-    Global* global = Global::getInstance();
-    engine::log("gameTimeCount = %ld", static_cast<long>(global->gameTimeCount));
     finalScore = g03::scoreForStars(starBar ? starBar->getCurrentRightStar() : 0);
-    AudioGlobal::getInstance()->playEffect(finalScore > 0 ? "UtilitiesMusic/sound_win.mp3" : "UtilitiesMusic/sound_fail.mp3",
-                                           false, true, 1.0f, 0.0f, 1.0f);
-    std::map<std::string, std::string> none;
-    showRoundResults(finalScore, none);
-    global->gameScore = finalScore;
-    global->endGameCount();
+    physicsframe::playSound(finalScore > 0 ? "UtilitiesMusic/sound_win.mp3" : "UtilitiesMusic/sound_fail.mp3", true);
+    physicsframe::settleRound(*this, finalScore);
 }

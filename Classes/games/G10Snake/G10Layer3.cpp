@@ -50,9 +50,7 @@ G10Layer3* G10Layer3::create() { return engine::createWithInit<G10Layer3>(); }
 
 G10Layer3::~G10Layer3() = default;
 
-std::string G10Layer3::res(const std::string& name) const {
-    return Global::getInstance()->getCurMonthStr() + "/" + kFolder + name;
-}
+std::string G10Layer3::res(const std::string& name) const { return physicsframe::monthPath(kFolder, name); }
 
 int G10Layer3::gameRandom(int n) {
     engine::random::seed48(Global::nowSeconds());
@@ -91,14 +89,8 @@ void G10Layer3::loadInfoStartGame(std::map<std::string, std::string>& stageData)
     speedLevel = physicsframe::leadingInt(stageData["GQuestIdx"]);
     pictureSet = physicsframe::leadingInt(stageData["RId"]);
 
-    if (engine::Sprite* background = engine::Sprite::create(res(format("g10_p%d_bg.png", pictureSet)))) {
-        background->setPosition(Vec2(visibleSize.width / 2, visibleSize.height / 2));
-        background->setScale(0.5f);
-        addChild(background);
-    }
-    playArea = engine::Layer::create();
-    playArea->setPosition(Vec2((visibleSize.width - playSize.width) / 2, (visibleSize.height - playSize.height) / 2));
-    addChild(playArea);
+    physicsframe::addBackground(this, res(format("g10_p%d_bg.png", pictureSet)));
+    playArea = physicsframe::addPlayArea(this, playSize);
     fieldLayer = engine::LayerColor::create(engine::Color4B(0, 0, 0, 0), visibleSize.width, visibleSize.height);
     fieldLayer->setPosition(Vec2(playSize.width / 2 - visibleSize.width / 2, playSize.height / 2 - visibleSize.height / 2));
     playArea->addChild(fieldLayer, 100);
@@ -118,13 +110,7 @@ void G10Layer3::loadInfoStartGame(std::map<std::string, std::string>& stageData)
         back->setScale(0.5f);
         barFrame->addChild(back);
     }
-    engine::Sprite* fill = engine::Sprite::create(res("g10_bar_2.png"));
-    if (!fill) fill = engine::Sprite::create();
-    progressBar = engine::ProgressTimer::create(fill);
-    progressBar->setType(engine::ProgressTimer::Type::BAR);
-    progressBar->setMidpoint(Vec2(0.f, 0.5f));
-    progressBar->setBarChangeRate(Vec2(1.f, 0.f));
-    progressBar->setPercentage(0.f);
+    progressBar = physicsframe::createFillBar(res("g10_bar_2.png"));
     progressBar->setPosition(barCentre);
     progressBar->setScale(0.5f);
     barFrame->addChild(progressBar);
@@ -200,13 +186,13 @@ void G10Layer3::loadInfoStartGame(std::map<std::string, std::string>& stageData)
     audio->stopBackgroundMusic(true);
     audio->stopAllEffects();
     audio->playBackgroundMusic(res("audio/BGM19.mp3"), true);
-    audio->playEffect(res("audio/g10_voice_story_1.mp3"), false, true, 1.0f, 0.0f, 1.0f);
+    physicsframe::playSound(res("audio/g10_voice_story_1.mp3"), true);
     const std::string voice5 = res("audio/g10_voice_story_5.mp3"), voice2 = res("audio/g10_voice_story_2.mp3");
     runAction(engine::Sequence::create(
         engine::DelayTime::create(3.0f),
-        engine::CallFunc::create([voice5] { AudioGlobal::getInstance()->playEffect(voice5, false, true, 1.0f, 0.0f, 1.0f); }),
+        engine::CallFunc::create([voice5] { physicsframe::playSound(voice5, true); }),
         engine::DelayTime::create(5.0f),
-        engine::CallFunc::create([voice2] { AudioGlobal::getInstance()->playEffect(voice2, false, true, 1.0f, 0.0f, 1.0f); })));
+        engine::CallFunc::create([voice2] { physicsframe::playSound(voice2, true); })));
 }
 
 engine::Sprite* G10Layer3::spawnBody(const Vec2& position) {
@@ -227,9 +213,8 @@ void G10Layer3::action(float) {
         obstaclesStarted = true;
         schedule([this](float dt) { spawnObstacle(dt); }, 8.0f, kObstacleKey);
         const std::string voice = res("audio/g10_voice_story_4.mp3");
-        runAction(engine::Sequence::create(engine::DelayTime::create(8.0f), engine::CallFunc::create([voice] {
-            AudioGlobal::getInstance()->playEffect(voice, false, true, 1.0f, 0.0f, 1.0f);
-        })));
+        runAction(engine::Sequence::create(engine::DelayTime::create(8.0f),
+                                           engine::CallFunc::create([voice] { physicsframe::playSound(voice, true); })));
     }
     if (!bodyPositions.empty()) {
         bodyPositions.pop_back();
@@ -361,7 +346,7 @@ void G10Layer3::spawnObstacle(float) {
 void G10Layer3::increaseBodyLength(int worth) {
     AudioGlobal* audio = AudioGlobal::getInstance();
     audio->stopEffect(eatVoiceId);
-    eatVoiceId = audio->playEffect(res("audio/g10_voice_story_3.mp3"), false, false, 1.0f, 0.0f, 1.0f);
+    eatVoiceId = physicsframe::playSound(res("audio/g10_voice_story_3.mp3"));
     const int before = totalEatLength;
     totalEatLength += worth;
     const int star = g10::starLit(before, totalEatLength);
@@ -396,9 +381,8 @@ bool G10Layer3::onContactBegin(engine::PhysicsContact& contact) {
     } else if (sides.orderByNames("OBSTACLE", "HEAD")) {
         if (roundOver) return true;
         roundOver = true;
-        AudioGlobal* audio = AudioGlobal::getInstance();
-        audio->playEffect(res("audio/false.mp3"), false, false, 1.0f, 0.0f, 1.0f);
-        audio->playEffect(res("audio/lose.mp3"), false, false, 1.0f, 0.0f, 1.0f);
+        physicsframe::playSound(res("audio/false.mp3"));
+        physicsframe::playSound(res("audio/lose.mp3"));
         const float wait = static_cast<float>(bodyPositions.size()) * 0.1f + 0.3f;
         headSprite->runAction(engine::Sequence::create(engine::CallFunc::create([this] { showRoundOver(); }),
                                                        engine::DelayTime::create(wait),
@@ -429,14 +413,7 @@ void G10Layer3::showRoundOver() {
 
 void G10Layer3::settle() {
     settled = true;
-    setRoundDecided();
-    Global* global = Global::getInstance();
-    engine::log("gameTimeCount = %ld", static_cast<long>(global->gameTimeCount));
     finalScore = g10::scoreForLength(totalEatLength);
-    AudioGlobal::getInstance()->playEffect(finalScore > 0 ? "UtilitiesMusic/sound_win.mp3" : "UtilitiesMusic/sound_fail.mp3",
-                                           false, true, 1.0f, 0.0f, 1.0f);
-    std::map<std::string, std::string> none;
-    showRoundResults(finalScore, none);
-    global->gameScore = finalScore;
-    global->endGameCount();
+    physicsframe::playSound(finalScore > 0 ? "UtilitiesMusic/sound_win.mp3" : "UtilitiesMusic/sound_fail.mp3", true);
+    physicsframe::settleRound(*this, finalScore);
 }

@@ -46,9 +46,7 @@ G13Layer* G13Layer::create() { return engine::createWithInit<G13Layer>(); }
 
 G13Layer::~G13Layer() = default;
 
-std::string G13Layer::res(const std::string& name) const {
-    return Global::getInstance()->getCurMonthStr() + "/" + kFolder + name;
-}
+std::string G13Layer::res(const std::string& name) const { return physicsframe::monthPath(kFolder, name); }
 
 std::string G13Layer::mapPath(int n) const { return res(format("AllMapList/GravityMaze_%d.plist", n)); }
 
@@ -61,9 +59,7 @@ bool G13Layer::init() {
     backgroundSprite->setPosition(Vec2(visibleSize.width / 2, visibleSize.height / 2));
     backgroundSprite->setScale(0.5f);
     addChild(backgroundSprite);
-    playArea = engine::Layer::create();
-    playArea->setPosition(Vec2((visibleSize.width - playSize.width) / 2, (visibleSize.height - playSize.height) / 2));
-    addChild(playArea);
+    playArea = physicsframe::addPlayArea(this, playSize);
     mazeNumber = 0;
     tileLayer = engine::Sprite::create(res("frame.png"));
     if (!tileLayer) {
@@ -447,15 +443,14 @@ void G13Layer::setBridge(engine::Node* tile, engine::Node* deck, g13::BridgeStat
 
 void G13Layer::enterTile(engine::Node* tile, Vec2& v) {
     const int type = tile->getTag() - g13::kBallTag;
-    AudioGlobal* audio = AudioGlobal::getInstance();
     if (type >= g13::kSlow && type <= g13::kPushRight) {
         bool sound = false;
         setBallVelocity(g13::entryVelocity(type, v, sound));
-        if (sound) audio->playEffect(res("audio/g13_sound_speed.mp3"), false, false, 1.0f, 0.0f, 1.0f);
+        if (sound) physicsframe::playSound(res("audio/g13_sound_speed.mp3"));
     } else if (type == g13::kBlackHole) {
         setBallVelocity(Vec2::ZERO);
         ball->setPosition(records.startPoint);
-        audio->playEffect(res("audio/g13_sound_blackhole.mp3"), false, false, 1.0f, 0.0f, 1.0f);
+        physicsframe::playSound(res("audio/g13_sound_blackhole.mp3"));
     } else if (type >= g13::kTeleportFirst && type <= g13::kTeleportLast) {
         if (teleporting) return;
         const Vec2 target = g13::teleportTarget(records, type - g13::kTeleportFirst, lastCell);
@@ -492,8 +487,8 @@ bool G13Layer::onContactBegin(engine::PhysicsContact& contact) {
 void G13Layer::reachGoal() {
     finished = true;
     AudioGlobal* audio = AudioGlobal::getInstance();
-    audio->playEffect(res("audio/g13_sound_win.mp3"), false, false, 1.0f, 0.0f, 1.0f);
-    audio->playEffect("UtilitiesMusic/sound_win.mp3", false, true, 1.0f, 0.0f, 1.0f);
+    physicsframe::playSound(res("audio/g13_sound_win.mp3"));
+    physicsframe::playSound("UtilitiesMusic/sound_win.mp3", true);
     audio->stopEffect(walkSoundId);
     runAction(engine::Sequence::create(engine::DelayTime::create(2.0f), engine::CallFunc::create([this] { settle(100); })));
 }
@@ -503,16 +498,8 @@ void G13Layer::endForDataFault(const std::string& why) {
     engine::log("%s", why.c_str());
     finished = true;
     AudioGlobal::getInstance()->stopEffect(walkSoundId);
-    AudioGlobal::getInstance()->playEffect("UtilitiesMusic/sound_fail.mp3", false, true, 1.0f, 0.0f, 1.0f);
+    physicsframe::playSound("UtilitiesMusic/sound_fail.mp3", true);
     runAction(engine::Sequence::create(engine::DelayTime::create(2.0f), engine::CallFunc::create([this] { settle(0); })));
 }
 
-void G13Layer::settle(int score) {
-    setRoundDecided();
-    Global* global = Global::getInstance();
-    engine::log("gameTimeCount = %ld", static_cast<long>(global->gameTimeCount));
-    std::map<std::string, std::string> none;
-    showRoundResults(score, none);
-    global->gameScore = score;
-    global->endGameCount();
-}
+void G13Layer::settle(int score) { physicsframe::settleRound(*this, score); }

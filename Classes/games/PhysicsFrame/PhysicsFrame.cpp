@@ -5,19 +5,27 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <utility>
 #include <vector>
 
+#include "BaseLayer.h"
+#include "Utilities/AudioGlobal.h"
+#include "Utilities/Global.h"
 #include "engine/Clock.h"
 #include "engine/Director.h"
 #include "engine/EventDispatcher.h"
 #include "engine/EventListenerPhysicsContact.h"
+#include "engine/Layer.h"
+#include "engine/Log.h"
 #include "engine/Node.h"
 #include "engine/PhysicsBody.h"
 #include "engine/PhysicsContact.h"
 #include "engine/PhysicsShape.h"
 #include "engine/PhysicsWorld.h"
+#include "engine/ProgressTimer.h"
 #include "engine/Scene.h"
+#include "engine/Sprite.h"
 
 namespace physicsframe {
 
@@ -104,6 +112,53 @@ engine::EventListenerPhysicsContactWithBodies* listenToPair(engine::Node* owner,
     listener->onContactBegin = std::move(handler);
     owner->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, owner);
     return listener;
+}
+
+std::string monthPath(const char* folder, const std::string& name) {
+    return Global::getInstance()->getCurMonthStr() + "/" + folder + name;
+}
+
+engine::Sprite* addBackground(engine::Node* layer, const std::string& path) {
+    engine::Sprite* background = engine::Sprite::create(path);
+    if (!background) return nullptr;
+    const engine::Size visible = engine::Director::getInstance()->getVisibleSize();
+    background->setPosition(engine::Vec2(visible.width / 2, visible.height / 2));
+    background->setScale(0.5f);
+    layer->addChild(background);
+    return background;
+}
+
+engine::Node* addPlayArea(engine::Node* layer, const engine::Size& playSize) {
+    const engine::Size visible = engine::Director::getInstance()->getVisibleSize();
+    engine::Node* area = engine::Layer::create();
+    area->setPosition(engine::Vec2((visible.width - playSize.width) / 2, (visible.height - playSize.height) / 2));
+    layer->addChild(area);
+    return area;
+}
+
+engine::ProgressTimer* createFillBar(const std::string& path) {
+    engine::Sprite* fill = engine::Sprite::create(path);
+    if (!fill) fill = engine::Sprite::create();
+    engine::ProgressTimer* bar = engine::ProgressTimer::create(fill);
+    bar->setType(engine::ProgressTimer::Type::BAR);
+    bar->setMidpoint(engine::Vec2(0.f, 0.5f));
+    bar->setBarChangeRate(engine::Vec2(1.f, 0.f));
+    bar->setPercentage(0.f);
+    return bar;
+}
+
+void settleRound(BaseLayer& game, int score) {
+    game.setRoundDecided();
+    Global* global = Global::getInstance();
+    engine::log("gameTimeCount = %ld", static_cast<long>(global->gameTimeCount));
+    std::map<std::string, std::string> none;
+    game.showRoundResults(score, none);
+    global->gameScore = score;
+    global->endGameCount();
+}
+
+unsigned int playSound(const std::string& path, bool force) {
+    return AudioGlobal::getInstance()->playEffect(path, false, force, 1.0f, 0.0f, 1.0f);
 }
 
 std::string format(const char* pattern, ...) {

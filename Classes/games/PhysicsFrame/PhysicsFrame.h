@@ -5,6 +5,8 @@
 
 #include "engine/Geometry.h"
 
+class BaseLayer;
+
 namespace engine {
 class EventListenerPhysicsContact;
 class EventListenerPhysicsContactWithBodies;
@@ -12,6 +14,8 @@ class Node;
 class PhysicsBody;
 class PhysicsContact;
 class PhysicsWorld;
+class ProgressTimer;
+class Sprite;
 }  // namespace engine
 
 /// What the physics games share: the month scene's world (one world that the games use one
@@ -65,6 +69,24 @@ engine::EventListenerPhysicsContact* listenToContacts(engine::Node* owner, Conta
 /// A listener for the contacts of one pair of bodies, with the owner's scene-graph priority.
 engine::EventListenerPhysicsContactWithBodies* listenToPair(engine::Node* owner, engine::PhysicsBody* a,
                                                             engine::PhysicsBody* b, ContactHandler handler);
+
+// --- The games' common scene pieces and their end ------------------------------------------
+
+/// "<month>/<folder><name>": a file of the game folder in the current month's content.
+std::string monthPath(const char* folder, const std::string& name);
+/// The background picture at the centre of the visible area, at scale 0.5, added to the layer;
+/// null (nothing added) when the picture cannot be read.
+engine::Sprite* addBackground(engine::Node* layer, const std::string& path);
+/// An empty layer of `playSize` centred on the visible area, added to the layer.
+engine::Node* addPlayArea(engine::Node* layer, const engine::Size& playSize);
+/// A bar that fills from the left over the picture (an empty sprite when it cannot be read),
+/// at 0 %.
+engine::ProgressTimer* createFillBar(const std::string& path);
+/// The round's settlement: decided on the month scene, the log of the time played, the
+/// results with the score, `gameScore` and the leaving statistic.
+void settleRound(BaseLayer& game, int score);
+/// An effect that is not looped, forced or following the sound-effect switch.
+unsigned int playSound(const std::string& path, bool force = false);
 
 /// printf-style formatting into a string (resource paths, node names).
 std::string format(const char* pattern, ...) __attribute__((format(printf, 1, 2)));
