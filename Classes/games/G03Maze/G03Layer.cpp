@@ -107,6 +107,7 @@ void G03Layer::loadInfoStartGame(std::map<std::string, std::string>& stageData) 
     playArea->addChild(mazeRoot);
 
     endNode = engine::Node::create();
+    endNode->setName("mazeEnd");
     endNode->setPosition(Vec2(-100.f, -100.f));
     engine::PhysicsBody* endBody =
         engine::PhysicsBody::createCircle(10.f, engine::PhysicsMaterial(engine::PHYSICS_INFINITY, 0.7f, 0.f));
