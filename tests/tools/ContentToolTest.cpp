@@ -512,6 +512,20 @@ TEST(ContentTool, SkeletonWithoutOptionsHasDefaultSkinAndSize) {
     EXPECT_EQ(lines(readFile(built.out / "b/pet.atlas.txt")).at(0), "pet.png");
 }
 
+TEST(ContentTool, ASkeletonPageCarriesItsLabelInPlaceOfTheRegionName) {
+    Built built("a/bear.json skeleton a/bear.atlas.txt fly:1 size:200x80 \"label:flying bear\"\n"
+                "b/bear.json skeleton b/bear.atlas.txt fly:1 size:200x80\n"
+                "c/bear.json skeleton c/bear.atlas.txt fly:1 size:200x80 label:bear\n");
+    ASSERT_EQ(built.run.status, 0) << built.run.output;
+    Image labelled, plain, named;
+    ASSERT_TRUE(decodePng(built.out / "a/bear.png", labelled));
+    ASSERT_TRUE(decodePng(built.out / "b/bear.png", plain));
+    ASSERT_TRUE(decodePng(built.out / "c/bear.png", named));
+    EXPECT_NE(labelled.rgba, plain.rgba) << "another word is drawn";
+    EXPECT_EQ(named.rgba, plain.rgba) << "the region's own name is the default label";
+    EXPECT_EQ(lines(readFile(built.out / "a/bear.atlas.txt")).at(5), "bear") << "the region keeps its name";
+}
+
 TEST(ContentTool, WavHeaderDescribesTheSilence) {
     Built built("s/a.wav sound 0.2\ns/b.wav sound\n");
     ASSERT_EQ(built.run.status, 0) << built.run.output;

@@ -59,6 +59,7 @@ struct Skeleton {
     std::vector<Animation> animations;
     std::vector<std::string> skins;  // "default" first
     int width = 100, height = 100;
+    std::string label;  // drawn on the atlas page; the region's name when empty
 };
 
 struct Sound {

@@ -735,7 +735,8 @@ private:
     void parseSkeleton(int line, const std::string& path, const std::vector<Token>& tokens) {
         Skeleton skeleton;
         if (tokens.size() < 3) {
-            error(line, "skeleton wants: path.json skeleton atlas.atlas.txt name:seconds ... [skins:a,b] [size:WxH]");
+            error(line,
+                  "skeleton wants: path.json skeleton atlas.atlas.txt name:seconds ... [skins:a,b] [size:WxH] [label:TEXT]");
             return;
         }
         skeleton.atlas = tokens[2].text;
@@ -747,9 +748,13 @@ private:
         std::set<std::string> names;
         for (size_t i = 3; i < tokens.size(); ++i) {
             const std::string& word = tokens[i].text;
+            if (word.rfind("label:", 0) == 0) {
+                skeleton.label = word.substr(6);
+                continue;
+            }
             auto colon = word.rfind(':');
             if (colon == std::string::npos || colon == 0) {
-                error(line, "want name:seconds, skins:a,b or size:WxH, got '" + word + "'");
+                error(line, "want name:seconds, skins:a,b, size:WxH or label:TEXT, got '" + word + "'");
                 return;
             }
             std::string name = word.substr(0, colon), value = word.substr(colon + 1);
