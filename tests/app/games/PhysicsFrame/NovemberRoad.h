@@ -1,11 +1,8 @@
 #pragma once
-// kids-desktop on November's package: the month opened from its copied package folder, every
-// stage but the one played unlocked by a star in the record, the stage tapped on the map and
-// played by a script; the record and the screenshots read back.
+// kids-desktop on November's package: the month opened from its copied package folder, a stage
+// tapped on the map and played by a script; the record and the screenshots read back.
 #include <gtest/gtest.h>
 #include <rapidjson/document.h>
-#include <rapidjson/stringbuffer.h>
-#include <rapidjson/writer.h>
 
 #include <filesystem>
 #include <fstream>
@@ -32,9 +29,6 @@ protected:
         fs::create_directories(writable);
         fs::copy(fs::path(KIDS_BINARY_DIR) / "res/packages/src/November", fs::path(writable) / "November",
                  fs::copy_options::recursive);
-        kidsdesktoptest::ProgramRun first = openNovember("wait 1", (dir / "first").string(), clockStart);
-        EXPECT_EQ(first.status, 0) << first.output;
-        unlockAllBut(uuid);
         shots = dir / uuid;
         const std::string stage = "stage" + uuid;
         return openNovember("waitnode " + stage + " 30; wait 12; tapnode petBtn; wait 1; tapnode " + stage + "; " + steps,
@@ -90,24 +84,5 @@ private:
                                              const std::string& clockStart) {
         return run({"--headless", "--clock-start", clockStart, "--open-month", "November", "--tutorials-done",
                     "--dev-gifts", "", "--writable-dir", writable, "--screenshots", shotDir, "--script", script});
-    }
-
-    void unlockAllBut(const std::string& uuid) {
-        const std::string file = writable + "UserInfolocal.json";
-        rapidjson::Document record;
-        record.Parse(testsupport::readFile(file).c_str());
-        ASSERT_TRUE(record.IsObject() && record.HasMember("gameInfoDic"));
-        for (auto& week : record["gameInfoDic"]["November"].GetObject()) {
-            if (!week.value.IsObject() || !week.value.HasMember("GInf")) continue;
-            for (auto& stage : week.value["GInf"].GetArray()) {
-                if (uuid == stage["GUUID"].GetString()) continue;
-                stage.RemoveMember("Star");
-                stage.AddMember("Star", "1", record.GetAllocator());
-            }
-        }
-        rapidjson::StringBuffer text;
-        rapidjson::Writer<rapidjson::StringBuffer> writer(text);
-        record.Accept(writer);
-        std::ofstream(file, std::ios::trunc) << text.GetString();
     }
 };
