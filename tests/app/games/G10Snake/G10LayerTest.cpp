@@ -85,7 +85,7 @@ TEST_F(G10LayerTest, EatingGrowsTheBodyLightsStarsAndFillsTheBar) {
     EXPECT_EQ(segments(), 10);
     EXPECT_EQ(dot->getPhysicsBody()->getWorld(), nullptr) << "the eaten dot leaves the world";
     advance(0.6);
-    EXPECT_EQ(dot->getParent(), nullptr);
+    EXPECT_EQ(game->getField()->getChildByTag(20006), nullptr) << "it shrinks into the head and goes";
     game->increaseBodyLength(6);
     EXPECT_EQ(segments(), 11) << "6 + 6 adds one segment, 2 carried over";
     EXPECT_EQ(game->getField()->getChildByTag(10011)->getName(), "BODY");
