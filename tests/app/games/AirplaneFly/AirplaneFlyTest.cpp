@@ -183,6 +183,35 @@ TEST_F(AirplaneFlyTest, ObstaclesThatLeaveTheScreenLeaveTheList) {
     EXPECT_TRUE(logContains("已经过了的障碍物 1"));
 }
 
+TEST_F(AirplaneFlyTest, TheBarTurnsTranslucentWhileAnObstaclePassesBehindIt) {
+    start(false);
+    advance(3.05);
+    game->updateCustom(0.f);
+    engine::Sprite* block = game->getObstacles().at(0);
+    block->setPosition(game->getBarFrame()->getPosition() + Vec2(60.f, 0.f));
+    step();
+    EXPECT_EQ(game->getBarFrame()->getOpacity(), 51);
+    EXPECT_EQ(game->getProgressBar()->getOpacity(), 51);
+    block->setPosition(Vec2(900.f, 100.f));
+    step();
+    EXPECT_EQ(game->getBarFrame()->getOpacity(), 255);
+}
+
+TEST_F(AirplaneFlyTest, ASecondFingerDownKeepsOneHoldAndAnyLiftEndsIt) {
+    start(false);
+    advance(3.05);
+    touchesBegin({0}, {Vec2(600.f, 300.f)});
+    advance(0.2);
+    touchesBegin({1}, {Vec2(700.f, 300.f)});
+    EXPECT_EQ(game->getPlayerBody()->getVelocity(), Vec2(0.f, 100.f)) << "the touch-down sets 100 once more";
+    advance(0.1);
+    EXPECT_NEAR(game->getPlayerBody()->getVelocity().y, 200.f, 10.f) << "and the one hold tick goes on";
+    touchesEnd({1}, {Vec2(700.f, 300.f)});
+    advance(0.5);
+    EXPECT_LT(game->getPlayerBody()->getVelocity().y, 0.f) << "lifting any finger ends the hold";
+    touchesEnd({0}, {Vec2(600.f, 300.f)});
+}
+
 TEST_F(AirplaneFlyTest, PausingFreezesTheFlyerAndResumingFreesIt) {
     start(false);
     advance(1.0);

@@ -139,7 +139,7 @@ TEST_F(G03LayerTest, ACancelledTouchLetsGoLikeALiftedFinger) {
     EXPECT_TRUE(game->isDragStarted());
     touchCancel(0, radish());
     EXPECT_EQ(game->getDragCount(), 0u);
-    EXPECT_EQ(game->getScene()->getChildByName("MOUSE"), nullptr);
+    EXPECT_EQ(game->getChildByName("MOUSE"), nullptr);
     EXPECT_TRUE(world()->getAllJoints().empty());
 }
 
@@ -156,6 +156,55 @@ TEST_F(G03LayerTest, TwoFingersPullWithTwoPinsAndLiftingOneLeavesTheOther) {
     // A touch away from the radish starts nothing.
     touchBegin(3, Vec2(600.f, 650.f));
     EXPECT_EQ(game->getDragCount(), 1u);
+}
+
+TEST_F(G03LayerTest, ALiftedFingerLetsTheRadishSlideAndStopDeadHalfASecondLater) {
+    start("1_1_1", 1);
+    advance(6.6);
+    const Vec2 from = radish();
+    touchBegin(0, from);
+    for (int i = 1; i <= 20; ++i) {
+        touchMove(0, from + Vec2(15.f * static_cast<float>(i), 0.f));
+        step();
+    }
+    touchEnd(0, from + Vec2(300.f, 0.f));
+    EXPECT_GT(game->getPlayerBody()->getVelocity().x, 0.f);
+    advance(0.4);
+    EXPECT_GT(game->getPlayerBody()->getVelocity().length(), 0.f) << "still sliding, slowed by its damping";
+    advance(0.15);
+    EXPECT_EQ(game->getPlayerBody()->getVelocity(), Vec2::ZERO);
+}
+
+TEST_F(G03LayerTest, ArrivingWithTheFingerDownFreezesTheDragUntilTheNextMaze) {
+    start("1_1_1", 1);
+    advance(6.6);
+    dragTo(game->getEndPoint() + Vec2(60.f, 0.f), 0, false);
+    ASSERT_TRUE(game->isArrived());
+    EXPECT_EQ(game->getDragCount(), 1u);
+    advance(0.3);
+    engine::Node* anchor = game->getChildByName("MOUSE");
+    ASSERT_NE(anchor, nullptr);
+    const Vec2 held = anchor->getPosition();
+    touchMove(0, Vec2(300.f, 400.f));
+    EXPECT_EQ(anchor->getPosition(), held) << "the anchor keeps its place";
+    EXPECT_NE(radish().x, 300.f) << "moves are ignored while the radish fades";
+    advance(3.8);
+    EXPECT_EQ(game->getDragCount(), 0u) << "the next maze removes every anchor and pin";
+    EXPECT_TRUE(world()->getAllJoints().empty());
+    EXPECT_EQ(game->getGateIndex(), 1);
+    EXPECT_EQ(game->getPlayerButton()->getPosition(), Vec2(150.f, 400.f));
+    touchEnd(0, Vec2(300.f, 400.f));
+}
+
+TEST_F(G03LayerTest, ATouchOnTheHiddenRadishDuringTheIntroStillFindsItsBody) {
+    start("1_1_1", 1);
+    advance(1.0);
+    EXPECT_FALSE(game->getPlayerButton()->isVisible());
+    touchBegin(0, radish());
+    EXPECT_EQ(game->getDragCount(), 1u) << "the layer's hit test finds the body at the touch point";
+    touchEnd(0, radish());
+    touchBegin(1, radish() + Vec2(40.f, 0.f));
+    EXPECT_EQ(game->getDragCount(), 0u) << "beside it, nothing";
 }
 
 TEST_F(G03LayerTest, TheHintHandComesEveryTwelveSecondsUntilTheFirstDrag) {

@@ -130,6 +130,41 @@ TEST_F(G10LayerTest, ObstaclesStartPastNineteenAndTheFirstHitEndsTheRoundOnce) {
     EXPECT_TRUE(played("UtilitiesMusic/sound_win.mp3"));
 }
 
+TEST_F(G10LayerTest, TheChainWrapsAtTheEdgeWithJumpsAndExpiredObstaclesAreSkippedAtTheEnd) {
+    start();
+    // Heading left: the head crosses x = 0 after some 25 steps and jumps to the right edge.
+    for (int i = 0; i < 9; ++i) {
+        tap(testsupport::worldPointOf(game->getHead()) + Vec2(-300.f, 0.f));
+        advance(0.21);
+    }
+    ASSERT_TRUE(runUntil([this] { return game->getHeadTarget().x > 900.f; }, 8.0));
+    advance(0.21);
+    EXPECT_GT(game->getHead()->getPositionX(), 900.f) << "a jump, not a sweep across the screen";
+    ASSERT_TRUE(runUntil([this] { return game->getField()->getChildByTag(10001)->getPositionX() > 900.f; }, 2.0));
+
+    game->increaseBodyLength(20);
+    advance(0.25);
+    ASSERT_TRUE(game->haveObstaclesStarted());
+    game->spawnObstacle(0.f);  // obstacle 0
+    // No hit meanwhile: the head reports no contact while obstacle 0 lives its 40 s and goes.
+    game->getHead()->getPhysicsBody()->setContactTestBitmask(0);
+    advance(41.5);
+    game->getHead()->getPhysicsBody()->setContactTestBitmask(0xFFFF);
+    EXPECT_EQ(game->getField()->getChildByTag(30000), nullptr);
+    const int count = game->getObstacleCount();
+    place("OBSTACLE", 39999, game->getHead()->getPosition());
+    step();
+    ASSERT_TRUE(game->isRoundOver());
+    EXPECT_EQ(game->getObstacleCount(), count);
+    advance(0.2);
+    if (engine::Node* later = game->getField()->getChildByTag(30000 + count - 1)) {
+        auto* anim = static_cast<engine::SkeletonAnimation*>(later->getChildByName("obstacleSpine"));
+        ASSERT_NE(anim, nullptr);
+        ASSERT_NE(anim->getCurrent(0), nullptr);
+        EXPECT_EQ(anim->getCurrent(0)->animationName(), "taunt");
+    }
+}
+
 TEST_F(G10LayerTest, TheBarTurnsTranslucentWhileTheHeadPassesUnderIt) {
     start();
     // Head straight up towards the bar at the top of the screen.

@@ -159,6 +159,25 @@ TEST_F(G13LayerTest, EnteringATileActsOnceAndAgainAfterLeavingIt) {
     EXPECT_NEAR(ball()->getVelocity().x, 120.f, 0.01f) << "coming back to the slow tile slows again";
 }
 
+TEST_F(G13LayerTest, TheGoalEndsTheStageOnceAndStopsTheBallAtEachEntry) {
+    startWith({"1_3_3", "39_10_10", "17_20_10"});
+    tickAt(Vec2(300.f, 300.f), Vec2(80.f, 0.f));
+    EXPECT_TRUE(game->isFinished());
+    EXPECT_EQ(ball()->getVelocity(), Vec2::ZERO);
+    tickAt(Vec2(500.f, 500.f), Vec2::ZERO);
+    tickAt(Vec2(300.f, 300.f), Vec2(80.f, 0.f));
+    EXPECT_EQ(ball()->getVelocity(), Vec2::ZERO) << "stopped again";
+    EXPECT_EQ(playedCount("g13_sound_win.mp3"), 1) << "and nothing else happens";
+    advance(2.1);
+    EXPECT_EQ(Global::getInstance()->gameScore, 100);
+    // A black hole after the goal still sends the ball back; the next tick finds the start cell
+    // entered without an effect.
+    tickAt(Vec2(600.f, 300.f), Vec2(50.f, 0.f));
+    EXPECT_EQ(game->getBall()->getPosition(), Vec2(90.f, 90.f));
+    game->action(0.f);
+    EXPECT_EQ(game->getLastCell(), Vec2(3.f, 3.f));
+}
+
 TEST_F(G13LayerTest, TeleportersCarryTheBallWithItsVelocityAndTheNextTickClearsTheJump) {
     startWith({"1_3_3", "39_31_19", "18_4_6", "18_20_6"});
     tickAt(Vec2(120.f, 180.f), Vec2(40.f, 0.f));
