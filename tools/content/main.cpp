@@ -52,7 +52,7 @@
 //       is stored turned 90 degrees clockwise and occupies h x w. Each frame is drawn as a
 //       labelled tile. "textureFileName" is relative to the plist's folder.
 //
-//   path.json skeleton atlas.atlas.txt name:seconds ... [skins:a,b] [size:WxH] [label:TEXT]
+//   path.json skeleton atlas.atlas.txt name:seconds ... [skins:a,b] [size:WxH]
 //       A skeleton JSON (3.x layout, "spine": "3.8.99"): bones "root" and "body", slot
 //       "body" with one region attachment (named after the JSON file, WxH, default 100x100)
 //       in every skin ("default" always, skins in the object form), and one animation per
