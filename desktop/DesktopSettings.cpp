@@ -541,8 +541,8 @@ std::string usageText() {
         "  wait SECONDS | tap X Y | drag X1 Y1 X2 Y2 [SECONDS] | tilt X Y | key TEXT (\\n Return, \\b "
         "Backspace) |\n"
         "  tapnode NAME | tapshown NAME | waitnode NAME [SECONDS] | dragnode FROM TO [SECONDS] |\n"
-        "  screenshot NAME |"
-        " background | foreground | pace real|fast | quit   ('#' starts a comment line)\n"
+        "  dragnodes FROM TO [SECONDS] (while a FROM is shown) | screenshot NAME |\n"
+        "  background | foreground | pace real|fast | quit   ('#' starts a comment line)\n"
         "The run ends with its script, after --frames N, when the window closes, or on SIGINT/SIGTERM.\n";
     return text;
 }
