@@ -8,6 +8,9 @@
 #include "games/BigChoice/BigChoiceLayer.h"
 #include "games/Carrot/CarrotLayer.h"
 #include "games/DirectionLine/DirectionLineLayer.h"
+#include "games/G15MemoryAnim/G15Layer.h"
+#include "games/G17Distribute/G17Layer.h"
+#include "games/G20Video/G20Layer.h"
 #include "games/G21Arithmetic/G21Layer3.h"
 #include "games/G28Resolve/G28Layer1.h"
 #include "games/G31Addition/G31Layer.h"
@@ -36,12 +39,12 @@ constexpr GameTableRow kRows[] = {
     {11, "G11Layer", nullptr, false},
     {12, "StarsEliminateLayer", nullptr, false},
     {13, "G13Layer", nullptr, false},
-    {15, "G15Layer", nullptr, false},
+    {15, "G15Layer", &make<G15Layer>, false},
     {16, "FerrisWheelLayer2", nullptr, true},
-    {17, "G17Layer", nullptr, false},
+    {17, "G17Layer", &make<G17Layer>, false},
     {18, "BigChoiceLayer", &make<BigChoiceLayer>, false},
     {19, "NewPuzzleLayer", nullptr, false},
-    {20, "G20Layer", nullptr, false},
+    {20, "G20Layer", &make<G20Layer>, false},
     {21, "G21Layer3", &make<G21Layer3>, false},
     {22, "G22Layer2", nullptr, false},
     {23, "EventOderLayer", nullptr, false},
