@@ -63,6 +63,19 @@ ToolRun runTool(const std::vector<std::string>& args) {
     return run;
 }
 
+// The entry names `unzip -Z1` lists, one a line.
+ToolRun zipListing(const fs::path& zip) {
+    ToolRun listing;
+    std::string command = "unzip -Z1 " + quoted(zip.string()) + " 2>&1";
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return {-1, "popen failed"};
+    std::array<char, 4096> buffer;
+    size_t n;
+    while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0) listing.output.append(buffer.data(), n);
+    listing.status = WEXITSTATUS(pclose(pipe));
+    return listing;
+}
+
 std::string readFile(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     std::ostringstream s;
@@ -671,11 +684,13 @@ TEST(ContentTool, IncludedManifestsAddTheirEntriesAndDependencies) {
         EXPECT_NE(depfile.find((dir.path / input).string()), std::string::npos) << input << " in " << depfile;
 }
 
-TEST(ContentTool, IncludeMistakesNameTheirFileAndLine) {
+// Include and stage-line mistakes; a stage declared twice names both places.
+TEST(ContentTool, IncludeAndStageMistakesNameTheirFileAndLine) {
     struct Case {
         const char* top;
         const char* part;
         const char* message;
+        const char* alsoNamed = nullptr;
     } cases[] = {
         {"include missing.manifest\n", "", "m.manifest:1: cannot read included manifest 'missing.manifest'"},
         {"include\n", "", "m.manifest:1: include wants: include path.manifest"},
@@ -683,6 +698,19 @@ TEST(ContentTool, IncludeMistakesNameTheirFileAndLine) {
          "part.manifest:2: 'x.txt' is already written by "},
         {"include part.manifest\n", "bad.png 10\n", "part.manifest:1: "},
         {"include part.manifest\n", "include part.manifest\n", "includes nest deeper than"},
+        {"stage September W1 1 GUUID=1001\ninclude part.manifest\n", "stage October W1 1 GUUID=1001\n",
+         "part.manifest:1: stage 1001 is already declared at ", "m.manifest:1"},
+        {"stage September W1 1 GUUID=1001\ninclude part.manifest\n", "\nstage September W1 1 GUUID=1002\n",
+         "part.manifest:2: September W1 place 1 is already taken by stage 1001 at ", "m.manifest:1"},
+        {"stage Smarch W1 1 GUUID=1\n", "", "m.manifest:1: stage: 'Smarch' is no month"},
+        {"stage May W5 1 GUUID=1\n", "", "m.manifest:1: stage: 'W5' is no week"},
+        {"stage May W1 0 GUUID=1\n", "", "m.manifest:1: stage: '0' is no place in the week"},
+        {"stage May W1 1 GId=3\n", "", "m.manifest:1: stage: GUUID=... is missing"},
+        {"stage May W1 1 GUUID=1 GUUID=2\n", "", "m.manifest:1: stage: duplicate key 'GUUID'"},
+        {"stage May W1\n", "", "m.manifest:1: stage wants"},
+        {"stagetable a.plist\ninclude part.manifest\n", "stagetable b.plist\n", "a second stagetable line"},
+        {"plist t.plist\n  May dict\nend\nstagetable t.plist\nstage May W1 1 GUUID=1\n", "",
+         "'t.plist' holds May itself and stage rows fill it too"},
     };
     for (const Case& c : cases) {
         TempDir dir;
@@ -691,6 +719,7 @@ TEST(ContentTool, IncludeMistakesNameTheirFileAndLine) {
         ToolRun run = runTool({(dir.path / "m.manifest").string(), (dir.path / "out").string()});
         EXPECT_EQ(run.status, 1) << c.top;
         EXPECT_NE(run.output.find(c.message), std::string::npos) << c.top << " gave: " << run.output;
+        if (c.alsoNamed) EXPECT_NE(run.output.find(c.alsoNamed), std::string::npos) << run.output;
         EXPECT_FALSE(fs::exists(dir.path / "out" / "x.txt"));
     }
 }
@@ -878,26 +907,46 @@ TEST(ContentTool, ZipsAFolderWrittenAboveWithFolderEntriesAndStableBytes) {
     fs::path zip = first.out / "pkg/October.zip";
     ASSERT_TRUE(fs::exists(zip));
     // unzip lists the entries, folders first as sorted, names relative to the zipped folder.
-    ToolRun listing;
-    {
-        std::string command = "unzip -Z1 " + quoted(zip.string()) + " 2>&1";
-        FILE* pipe = popen(command.c_str(), "r");
-        ASSERT_NE(pipe, nullptr);
-        std::array<char, 4096> buffer;
-        size_t n;
-        while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0) listing.output.append(buffer.data(), n);
-        listing.status = WEXITSTATUS(pclose(pipe));
-    }
+    ToolRun listing = zipListing(zip);
     ASSERT_EQ(listing.status, 0) << listing.output;
     EXPECT_EQ(listing.output,
               "October/\nOctober/Data/\nOctober/Data/info.txt\nOctober/SceneUI/\nOctober/SceneUI/sys_main_bg_1.png\n");
     // The same manifest gives the same bytes, so the package digest is stable.
     Built second(manifest);
     EXPECT_EQ(readFile(zip), readFile(second.out / "pkg/October.zip"));
+    // With a subfolder, only that month goes in, its names still relative to the zipped folder.
+    Built two(manifest + "pkg/src/November/Data/info.txt text other\npkg/November.zip zip pkg/src November\n");
+    ASSERT_EQ(two.run.status, 0) << two.run.output;
+    EXPECT_FALSE(readFile(two.out / "pkg/October.zip").empty());
+    EXPECT_EQ(zipListing(two.out / "pkg/November.zip").output, "November/\nNovember/Data/\nNovember/Data/info.txt\n");
     // A zip of a folder nothing wrote fails the build; a bad line is refused by the check.
     Built missing("pkg/October.zip zip pkg/none\n");
     EXPECT_EQ(missing.run.status, 1);
     Built bad("pkg/October.zip zip\n");
     EXPECT_EQ(bad.run.status, 1);
     EXPECT_NE(bad.run.output.find("zip wants"), std::string::npos) << bad.run.output;
+}
+
+TEST(ContentTool, StageLinesOfEveryManifestFillTheStageTableInPlaceOrder) {
+    TempDir dir;
+    writeFile(dir.path / "m.manifest",
+              "stagetable UILayer/gameList.plist\n"
+              "include games/b.manifest\n"
+              "include games/a.manifest\n"
+              "include games/a.manifest rename September=pkg/October\n");
+    writeFile(dir.path / "games/a.manifest",
+              "September/A/bg.png 4x4\n"
+              "stage September W1 2 GId=7 GName=A GChName=\"a b\" GUUID=1002 WEnd=1 extra=x\n"
+              "stage October W2 1 GUUID=1011 GId=7\n");
+    writeFile(dir.path / "games/b.manifest", "stage September W1 1 WEnd=0 GUUID=1001 GId=8 GScore=\"\"\n");
+    const fs::path out = dir.path / "out";
+    ToolRun run = runTool({(dir.path / "m.manifest").string(), out.string()});
+    ASSERT_EQ(run.status, 0) << run.output;
+    // The rows of a week in place order, their keys in the table's usual order; the renamed
+    // include brings its files but not its stages a second time.
+    EXPECT_EQ(plistFile(out / "UILayer/gameList.plist"),
+              "{September={W1={GInf=[{GId=\"8\",GScore=\"\",GUUID=\"1001\",WEnd=\"0\"},"
+              "{GId=\"7\",GName=\"A\",GChName=\"a b\",GUUID=\"1002\",WEnd=\"1\",extra=\"x\"}]}},"
+              "October={W2={GInf=[{GId=\"7\",GUUID=\"1011\"}]}}}");
+    EXPECT_TRUE(fs::exists(out / "pkg/October/A/bg.png"));
 }

@@ -85,6 +85,7 @@ struct Video {
 /// names are relative to `base`, folders get entries of their own.
 struct Zip {
     std::string base;
+    std::string only;  // when set, just the folder `base/only` and what is under it
 };
 
 using Payload = std::variant<Picture, Plist, Sheet, Skeleton, Sound, Text, Copy, Video, Zip>;
@@ -98,10 +99,22 @@ struct Entry {
     std::string renamedAt;  // "name:line" of the include line that renamed its paths, if any
 };
 
+/// One stage of the school year's stage table, from a "stage" line.
+struct StageRow {
+    std::string source;  // the manifest file's name, as errors give it
+    int line = 0;
+    std::string month, week;  // "September".."August", "W1".."W4"
+    int place = 0;            // its place in the week, from 1
+    std::vector<std::pair<std::string, std::string>> fields;  // GId=..., GUUID=..., as written
+};
+
 struct Manifest {
     std::vector<Entry> entries;
     std::vector<std::string> errors;           // "name:line: message"
     std::vector<std::filesystem::path> included;  // files read through "include" lines
+    std::vector<StageRow> stages;                 // "stage" lines, merged into the stage table
+    std::string stageTable;                       // the plist of a "stagetable PATH" line
+    std::string stageTableAt;                     // "name:line" of that line
 };
 
 /// Parses manifest text; `name` prefixes error lines and, as a path, is where "include PATH"
@@ -135,8 +148,10 @@ std::string encodeMp4(double seconds);
 bool writeMovie(const Video& video, const std::filesystem::path& file, std::string& error);
 /// The labelled tile of a picture, drawn over (0, 0)..(w, h) of the current user space.
 void drawLabelledTile(struct _cairo* cr, double w, double h, const Rgba& colour, const std::string& label);
-/// Writes the zip of the folder `base` under root to `path` under root.
-bool writeZip(const std::filesystem::path& root, const std::string& path, const std::string& base, std::string& error);
+/// Writes the zip of the folder `base` under root to `path` under root (only `base/only` when
+/// `only` is set; names stay relative to `base`).
+bool writeZip(const std::filesystem::path& root, const std::string& path, const std::string& base,
+              const std::string& only, std::string& error);
 
 /// A pleasant colour picked from the text's hash, so the same path keeps its colour.
 Rgba colourFromHash(const std::string& text);

@@ -170,7 +170,7 @@ bool writeEntry(const Entry& entry, const fs::path& root, std::string& error) {
         return writeFile(root, path, encodeMp4(video->seconds), error);
     }
     if (auto* zip = std::get_if<Zip>(&entry.payload)) {
-        return writeZip(root, path, zip->base, error);
+        return writeZip(root, path, zip->base, zip->only, error);
     }
     error = "nothing to write";
     return false;
