@@ -512,6 +512,17 @@ TEST(ContentTool, SkeletonWithoutOptionsHasDefaultSkinAndSize) {
     EXPECT_EQ(lines(readFile(built.out / "b/pet.atlas.txt")).at(0), "pet.png");
 }
 
+TEST(ContentTool, SkeletonLabelIsThePagesWordsNotAnAnimation) {
+    Built built("a/pet.json skeleton a/pet.atlas.txt idle:2 \"label:Rabbit head\"\nb/pet.json skeleton b/pet.atlas.txt idle:2\n");
+    ASSERT_EQ(built.run.status, 0) << built.run.output;
+    rapidjson::Document doc;
+    ASSERT_FALSE(doc.Parse(readFile(built.out / "a/pet.json").c_str()).HasParseError());
+    EXPECT_EQ(doc["animations"].MemberCount(), 1u);
+    EXPECT_TRUE(doc["animations"].HasMember("idle"));
+    // The same region and colour; only the words drawn on the page differ.
+    EXPECT_NE(readFile(built.out / "a/pet.png"), readFile(built.out / "b/pet.png"));
+}
+
 TEST(ContentTool, WavHeaderDescribesTheSilence) {
     Built built("s/a.wav sound 0.2\ns/b.wav sound\n");
     ASSERT_EQ(built.run.status, 0) << built.run.output;

@@ -59,6 +59,7 @@ struct Skeleton {
     std::vector<Animation> animations;
     std::vector<std::string> skins;  // "default" first
     int width = 100, height = 100;
+    std::string label;  // the words on the atlas page ("" names the region)
 };
 
 struct Sound {

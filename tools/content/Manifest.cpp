@@ -735,7 +735,7 @@ private:
     void parseSkeleton(int line, const std::string& path, const std::vector<Token>& tokens) {
         Skeleton skeleton;
         if (tokens.size() < 3) {
-            error(line, "skeleton wants: path.json skeleton atlas.atlas.txt name:seconds ... [skins:a,b] [size:WxH]");
+            error(line, "skeleton wants: path.json skeleton atlas.atlas.txt name:seconds ... [skins:a,b] [size:WxH] [label:TEXT]");
             return;
         }
         skeleton.atlas = tokens[2].text;
@@ -767,6 +767,10 @@ private:
                         skeleton.skins.push_back(skin);
                     start = comma + 1;
                 }
+                continue;
+            }
+            if (word.rfind("label:", 0) == 0) {
+                skeleton.label = word.substr(6);
                 continue;
             }
             if (name == "size" && value.find('x') != std::string::npos) {

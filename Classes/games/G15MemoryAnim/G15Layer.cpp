@@ -130,6 +130,7 @@ void G15Layer::startGameAgain() {
     for (int n = 0; n < g15::kAnimalCount; ++n) {
         if (engine::SkeletonAnimation* head = heads[n]) {
             head->setVisible(false);
+            head->setName(format("head%d", n + 1));
             head->setColor(engine::Color3B::WHITE);
             head->runAction(engine::FadeIn::create(0.01f));
         }
@@ -205,8 +206,15 @@ void G15Layer::popHeads() {
         const int s = i < static_cast<int>(order.size()) ? order[i] : i;
         return s < static_cast<int>(slots.size()) ? slots[s] : Vec2(512.f, 320.f);
     };
-    for (int k = 0; k < static_cast<int>(hideList.size()); ++k) popHead(hideList[k], slotOf(k), teachMode);
-    for (int k = 0; k < static_cast<int>(decoyList.size()); ++k) popHead(decoyList[k], slotOf(hideCount + k), false);
+    // The heads are named by their part in the round ("hiderHead1", "decoyHead1", ...).
+    for (int k = 0; k < static_cast<int>(hideList.size()); ++k) {
+        if (heads[hideList[k]]) heads[hideList[k]]->setName(format("hiderHead%d", k + 1));
+        popHead(hideList[k], slotOf(k), teachMode);
+    }
+    for (int k = 0; k < static_cast<int>(decoyList.size()); ++k) {
+        if (heads[decoyList[k]]) heads[decoyList[k]]->setName(format("decoyHead%d", k + 1));
+        popHead(decoyList[k], slotOf(hideCount + k), false);
+    }
 }
 
 void G15Layer::popHead(int n, const Vec2& slot, bool withHand) {
