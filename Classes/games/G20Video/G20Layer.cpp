@@ -38,7 +38,7 @@ void G20Layer::loadInfoStartGame(std::map<std::string, std::string>& stageData) 
     videoPlayer = engine::ui::VideoPlayer::create();
     if (!videoPlayer) {
         engine::log("G20Video/: the video player could not be made");
-        offerPauseButton();
+        after(0.f, [this] { offerPauseButton(); });
         return;
     }
     videoPlayer->setKeepAspectRatioEnabled(true);
@@ -64,7 +64,8 @@ void G20Layer::videoEventCallback(engine::Ref*, Event type) {
     if (type == Event::STOPPED && !stopping && !ending && !finished) {
         engine::log("G20Video/: the video %s stopped before its end; the pause button leaves the lesson",
                     videoPath().c_str());
-        offerPauseButton();
+        // From the next frame: the month scene sets up its buttons after it has started the game.
+        after(0.f, [this] { offerPauseButton(); });
     }
 }
 
