@@ -323,6 +323,23 @@ TEST_F(DecodedVideoTest, SoundTrackPlaysAndFollowsPauseResumeAndStop) {
     }
 }
 
+TEST_F(DecodedVideoTest, ACoveredSceneHoldsTheSoundWithThePicture) {
+    VideoPlayer* p = movie();
+    p->play();
+    advance(0.2);
+    auto* recorder = audioRecorder();
+    const unsigned id = recorder->recordsOf(AudioCall::PlayEffect).at(0).id;
+    Director::getInstance()->pushScene(Scene::create());
+    advance(0.1);
+    ASSERT_EQ(recorder->recordsOf(AudioCall::PauseEffect).size(), 1u);
+    EXPECT_EQ(recorder->recordsOf(AudioCall::PauseEffect)[0].id, id);
+    Director::getInstance()->popScene();
+    advance(0.1);
+    ASSERT_EQ(recorder->recordsOf(AudioCall::ResumeEffect).size(), 1u);
+    EXPECT_EQ(recorder->recordsOf(AudioCall::ResumeEffect)[0].id, id);
+    EXPECT_EQ(events, (std::vector<VideoEvent>{VideoEvent::PLAYING}));
+}
+
 TEST_F(DecodedVideoTest, PlayAfterTheEndStartsAgainFromTheFirstPicture) {
     VideoPlayer* p = movie();
     p->play();

@@ -267,6 +267,8 @@ void VideoPlayer::onExit() {
 void VideoPlayer::pause() {
     if (_inLifecycle) {
         Widget::pause();
+        // The picture holds while the node is away from the running scene; so does the sound.
+        if (_state == State::PLAYING && _soundId) audio().pauseEffect(_soundId);
         return;
     }
     if (_state != State::PLAYING) return;
@@ -279,6 +281,7 @@ void VideoPlayer::pause() {
 void VideoPlayer::resume() {
     if (_inLifecycle) {
         Widget::resume();
+        if (_state == State::PLAYING && _soundId) audio().resumeEffect(_soundId);
         return;
     }
     if (_state != State::PAUSED) return;
