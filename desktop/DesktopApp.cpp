@@ -277,11 +277,12 @@ bool isMonthName(const std::string& month) {
 
 // Opens the month's stage map over the first screen, with the record of the user id stored
 // ("local" when none is): a child can play a month without an account.
-bool openMonthAtLaunch(const std::string& month, bool tutorialsDone) {
+bool openMonthAtLaunch(const std::string& month, bool tutorialsDone, const std::string& starsBefore) {
     if (Global::loadString("userid", "").empty()) Global::saveString("local", "userid");
     Global* global = Global::getInstance();
     global->getUserDataManager()->initDataForJson("");
     if (tutorialsDone) markTutorialsDone();
+    if (!starsBefore.empty() && !starStagesBefore(month, starsBefore)) return false;
     global->setCurMonthStr(month.c_str());
     engine::Scene* scene = MainLayer::createScene();
     if (!scene) return false;
@@ -435,7 +436,7 @@ int runApp(DesktopSettings s) {
         engine::log("kids-desktop: the app did not launch");
         status = kExitFailed;
     }
-    if (status == kExitOk && !s.openMonth.empty() && !openMonthAtLaunch(s.openMonth, s.tutorialsDone)) {
+    if (status == kExitOk && !s.openMonth.empty() && !openMonthAtLaunch(s.openMonth, s.tutorialsDone, s.starsBefore)) {
         engine::log("kids-desktop: the %s map could not be opened", s.openMonth.c_str());
         status = kExitFailed;
     }

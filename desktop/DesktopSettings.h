@@ -79,6 +79,7 @@ struct DesktopSettings {
     /// With `openMonth` or the planet start: the user record has every tutorial step done (scripted runs
     /// that play stages without the map tutorial first).
     bool tutorialsDone = false;
+    std::string starsBefore;
     /// The first screen: "" or "logo" (the app's own start), "planets" (the planet screen, signed
     /// in as the dev back end's demo user).
     std::string start;
