@@ -4,9 +4,7 @@
 #include <cstdarg>
 #include <cstdio>
 
-#include "Utilities/Global.h"
 #include "Utilities/UserInfoDoc.h"
-#include "engine/Random.h"
 
 namespace picking {
 
@@ -43,12 +41,6 @@ std::vector<std::string> split(const std::string& text, char delimiter) {
         out.push_back(text.substr(start, at - start));
         start = at + 1;
     }
-}
-
-int randomBelow(int n) {
-    engine::random::seedC(static_cast<unsigned int>(Global::nowSeconds()));
-    const int next = engine::random::nextC();
-    return n < 1 ? 0 : next % n;
 }
 
 void shuffle(std::vector<int>& list, const std::function<int(int)>& draw) {

@@ -6,7 +6,7 @@
 #include <vector>
 
 /// What the picking games (hide-and-find, sharing, the video lesson) read the same way: the
-/// stage keys, split texts, the per-file random draw and its shuffle, and the settled score.
+/// stage keys, split texts and the shuffle of their draws.
 namespace picking {
 
 /// The five stage keys. A key that is missing reads as 0 and is named in `missing`.
@@ -29,16 +29,9 @@ StageKeys readStageKeys(const std::map<std::string, std::string>& stage);
 /// The pieces between the delimiters, in order: "a" gives {"a"}, "a__b" gives {"a", "", "b"}.
 std::vector<std::string> split(const std::string& text, char delimiter);
 
-/// The draw function of a game file: reseeds the C generator from the time in whole seconds,
-/// then its next number modulo n (0 for n below 1).
-int randomBelow(int n);
-
 /// The standard shuffle: for k from 1 to the last index, swap entry k with entry draw(k + 1).
 /// A draw outside 0..k is clamped into it.
 void shuffle(std::vector<int>& list, const std::function<int(int)>& draw);
-
-/// What the end sequence settles: 0 below 60, else the score.
-inline int settledScore(int score) { return score < 60 ? 0 : score; }
 
 /// printf into a string.
 std::string format(const char* pattern, ...) __attribute__((format(printf, 1, 2)));

@@ -15,9 +15,6 @@ using engine::Vec2;
 using TouchType = engine::ui::Widget::TouchEventType;
 
 namespace {
-constexpr const char* kSkipPicture = "UtilitiesImage/blank_skip.png";
-constexpr const char* kSkipJson = "UtilitiesSpine/sys_ani_utilities_bt_skip.json";
-constexpr const char* kSkipAtlas = "UtilitiesSpine/sys_ani_utilities_bt_skip.atlas.txt";
 constexpr const char* kHandJson = "UtilitiesSpine/teaching_hand.json";
 constexpr const char* kHandAtlas = "UtilitiesSpine/teaching_hand.atlas.txt";
 }  // namespace
@@ -27,7 +24,7 @@ PickingGameLayer::~PickingGameLayer() = default;
 bool PickingGameLayer::init() {
     if (!engine::Layer::init()) return false;
     scheduleUpdate();
-    picking::randomBelow(2);
+    randomBelow(2);
     visibleSize = engine::Director::getInstance()->getVisibleSize();
     playSize = visibleSize.height > visibleSize.width ? engine::Size(640.f, 1024.f) : engine::Size(1024.f, 640.f);
     startRoundClock();
@@ -43,10 +40,9 @@ void PickingGameLayer::onExit() {
 
 void PickingGameLayer::readKeys(const std::map<std::string, std::string>& stageData) {
     keys = picking::readStageKeys(stageData);
-    if (keys.missing.empty()) return;
-    std::string names;
-    for (const std::string& name : keys.missing) names += (names.empty() ? "\"" : ", \"") + name + "\"";
-    engine::log("%s: the stage has no %s; read as 0", gameFolder(), names.c_str());
+    // The house policy for stage keys: each missing one logged once, read as 0.
+    for (const std::string& name : keys.missing)
+        engine::log("%s: the stage has no \"%s\", read as 0", gameFolder(), name.c_str());
 }
 
 std::string PickingGameLayer::res(const std::string& rest) const {
@@ -96,25 +92,17 @@ void PickingGameLayer::addStarBar(engine::Node* parent) {
 }
 
 engine::ui::Button* PickingGameLayer::addSkipButton(std::function<void()> onSkip) {
-    engine::ui::Button* button = engine::ui::Button::create(kSkipPicture);
+    engine::ui::Button* button = createSkipButton();
     if (!button) {
-        engine::log("%s: no skip button picture %s", gameFolder(), kSkipPicture);
+        engine::log("%s: no skip button picture", gameFolder());
         return nullptr;
     }
-    button->setScale(0.5f);
     button->setPosition(Vec2(visibleSize.width * 0.95f, visibleSize.height - 130.f));
-    button->setName("skipButton");
     button->setVisible(false);
     button->addTouchEventListener([onSkip = std::move(onSkip)](engine::Ref*, TouchType type) {
         if (type == TouchType::ENDED) onSkip();
     });
     addChild(button, 100);
-    if (engine::SkeletonAnimation* spin = skeleton(kSkipJson, kSkipAtlas)) {
-        const engine::Size& size = button->getContentSize();
-        spin->setPosition(Vec2(size.width / 2, size.height / 2));
-        spin->setAnimation(0, "std1", true);
-        button->addChild(spin);
-    }
     return button;
 }
 
@@ -136,14 +124,7 @@ void PickingGameLayer::after(float delay, std::function<void()> call) {
 void PickingGameLayer::finishMiniGame(int finalScore) {
     if (finished) return;
     finished = true;
-    setRoundDecided();
-    Global* global = Global::getInstance();
-    engine::log("gameTimeCount = %ld", static_cast<long>(global->gameTimeCount));
-    std::map<std::string, std::string> extra;
-    sound(finalScore < 60 ? kFailSound : kWinSound, true);
-    showRoundResults(picking::settledScore(finalScore), extra);
-    global->gameScore = finalScore;
-    global->endGameCount();
+    endRoundSet(finalScore);
 }
 
 void PickingGameLayer::dataFault(const std::string& why) {

@@ -24,12 +24,11 @@ class StarLayer1;
 /// What the picking games share around their rounds: the clock and the first draw at init, the
 /// stage keys (a missing key reads as 0 and is logged once), the month paths of the game folder,
 /// the centred play area, the star bar, the skip button and teaching hand of the teaching round,
-/// the end sequence (`finishMiniGame`, at most once) and the end for a data fault. Main thread
-/// only.
+/// the end sequence (`finishMiniGame`: the base's end of a round set, at most once) and the end
+/// for a data fault. Main thread only.
 class PickingGameLayer : public BaseLayer {
 public:
     static constexpr const char* kWinSound = "UtilitiesMusic/sound_win.mp3";
-    static constexpr const char* kFailSound = "UtilitiesMusic/sound_fail.mp3";
     static constexpr const char* kTeachEndVoice = "UtilitiesMusic/voice_gai_teach.mp3";
 
     ~PickingGameLayer() override;

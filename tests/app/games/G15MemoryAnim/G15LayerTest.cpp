@@ -236,7 +236,8 @@ TEST_F(G15LayerTest, DataFaultsEndThePlayWithTheScoreSoFar) {
 
 TEST_F(G15LayerTest, MissingStageKeysReadAsZeroAndAreLoggedOnce) {
     start({{"GQuestIdx", "1"}, {"StageNum", "3"}, {"GTpIdx", "1"}});
-    EXPECT_EQ(logCount("the stage has no \"RId\", \"Teach\"; read as 0"), 1u);
+    for (const char* key : {"RId", "Teach"})
+        EXPECT_EQ(logCount(std::string("the stage has no \"") + key + "\", read as 0"), 1u) << key;
     EXPECT_FALSE(game->isTeachMode());
     EXPECT_EQ(game->getSkipButton(), nullptr) << "without teaching there is no skip button";
     ASSERT_TRUE(untilTappable());

@@ -55,8 +55,6 @@ TEST(PickingData, ShuffleSwapsEachEntryWithOneDrawnBelowIt) {
     // A draw out of range stays inside the list.
     picking::shuffle(list, [](int n) { return n + 5; });
     EXPECT_EQ(list.size(), 4u);
-    EXPECT_EQ(picking::settledScore(40), 0);
-    EXPECT_EQ(picking::settledScore(60), 60);
 }
 
 }  // namespace
