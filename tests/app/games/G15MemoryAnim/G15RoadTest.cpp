@@ -14,12 +14,12 @@ const char* const kScript =
     "waitnode decoyHead2 30\nwait 1.2\ntapnode hiderHead2\ntapnode hiderHead1\nwait 4\nscreenshot results\n";
 
 TEST_F(DecemberRoadTest, HideAndFindIsPlayedFromTheMapToItsResults) {
-    const kidsdesktoptest::ProgramRun played = play("1031", kScript, "g15");
+    const kidsdesktoptest::ProgramRun played = playStage("1031", kScript);
     ASSERT_EQ(played.status, 0) << tail(played);
     EXPECT_TRUE(played.has("gameTimeCount = ")) << tail(played);
     EXPECT_FALSE(played.has("data fault")) << tail(played);
     EXPECT_FALSE(played.has("no node")) << tail(played);
-    expectScreenshots("g15", 5);
+    expectShots({"teaching", "teaching-wrong", "round1", "round2-wrong", "results"});
     EXPECT_TRUE(std::ifstream(writable + "ScreenShot2.png").good()) << "the wrong round 2 was photographed";
     const rapidjson::Document doc = record();
     const rapidjson::Value* stage = stageOf(doc, "1031");

@@ -29,11 +29,11 @@ TEST_F(DecemberRoadTest, SharingIsPlayedFromTheMapToItsResults) {
     const std::string script = "wait 6.5\nscreenshot teaching\n" + share({0, 1, 0, 1}) + "wait 3.5\nscreenshot round1\n" +
                                share({0, 1, 1, 0}) + "wait 3.5\n" + share({0, 0, 0, 0, 1, 1}) +
                                "screenshot round2-wrong\nwait 3.5\n" + share({1, 0}) + "wait 4\nscreenshot results\n";
-    const kidsdesktoptest::ProgramRun played = play("1033", script, "g17");
+    const kidsdesktoptest::ProgramRun played = playStage("1033", script);
     ASSERT_EQ(played.status, 0) << tail(played);
     EXPECT_TRUE(played.has("gameTimeCount = ")) << tail(played);
     EXPECT_FALSE(played.has("data fault")) << tail(played);
-    expectScreenshots("g17", 4);
+    expectShots({"teaching", "round1", "round2-wrong", "results"});
     const rapidjson::Document doc = record();
     const rapidjson::Value* stage = stageOf(doc, "1033");
     ASSERT_NE(stage, nullptr);

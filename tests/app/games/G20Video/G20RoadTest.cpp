@@ -17,13 +17,13 @@ bool showsTheFirstVideo(const std::string& png) {
 TEST_F(DecemberRoadTest, TheVideoLessonPlaysToItsEndAndADamagedOneCanBeLeft) {
     openUpTo("1037");
     const kidsdesktoptest::ProgramRun played =
-        play("1037", "wait 1\nscreenshot video-early\nwait 3\nscreenshot video-late\nwait 3\nscreenshot results\n", "g20");
+        playStage("1037", "wait 1\nscreenshot video-early\nwait 3\nscreenshot video-late\nwait 3\nscreenshot results");
     ASSERT_EQ(played.status, 0) << tail(played);
     EXPECT_TRUE(played.has("gameTimeCount = ")) << tail(played);
-    expectScreenshots("g20", 3);
-    EXPECT_TRUE(showsTheFirstVideo((dir / "g20/video-early.png").string()));
-    EXPECT_TRUE(showsTheFirstVideo((dir / "g20/video-late.png").string()));
-    EXPECT_FALSE(showsTheFirstVideo((dir / "g20/results.png").string()));
+    expectShots({"video-early", "video-late", "results"});
+    EXPECT_TRUE(showsTheFirstVideo((dir / "shots/video-early.png").string()));
+    EXPECT_TRUE(showsTheFirstVideo((dir / "shots/video-late.png").string()));
+    EXPECT_FALSE(showsTheFirstVideo((dir / "shots/results.png").string()));
     rapidjson::Document doc = record();
     const rapidjson::Value* stage = stageOf(doc, "1037");
     ASSERT_NE(stage, nullptr);
@@ -32,10 +32,10 @@ TEST_F(DecemberRoadTest, TheVideoLessonPlaysToItsEndAndADamagedOneCanBeLeft) {
 
     std::ofstream(writable + "December/G20Video/g20_vedio_2.mp4", std::ios::trunc) << "no movie at all";
     const kidsdesktoptest::ProgramRun left =
-        play("1038", "waitnode pauseButton 10\nscreenshot damaged\ntapnode pauseButton\nwait 0.5\ntapnode homeButton\n"
-                     "waitnode stage1038 10\nscreenshot map\n",
-             "g20-left");
+        playStage("1038", "waitnode pauseButton 10\nscreenshot damaged\ntapnode pauseButton\nwait 0.5\ntapnode homeButton\n"
+                          "waitnode stage1038 10\nscreenshot map");
     ASSERT_EQ(left.status, 0) << tail(left);
+    expectShots({"damaged", "map"});
     EXPECT_TRUE(left.has("stopped before its end")) << tail(left);
     EXPECT_FALSE(left.has("gameTimeCount = ")) << "a lesson left early is not settled";
     doc = record();
