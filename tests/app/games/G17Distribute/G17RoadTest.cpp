@@ -24,7 +24,6 @@ std::string share(const std::vector<int>& boards) {
 }
 
 TEST_F(DecemberRoadTest, SharingIsPlayedFromTheMapToItsResults) {
-    openUpTo("1033");
     // Question "1" of December: two boards; rounds of 4, 6 and 2 items; the teaching round as round 1.
     const std::string script = "wait 6.5\nscreenshot teaching\n" + share({0, 1, 0, 1}) + "wait 3.5\nscreenshot round1\n" +
                                share({0, 1, 1, 0}) + "wait 3.5\n" + share({0, 0, 0, 0, 1, 1}) +

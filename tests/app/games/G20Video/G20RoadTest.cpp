@@ -15,7 +15,6 @@ bool showsTheFirstVideo(const std::string& png) {
 }
 
 TEST_F(DecemberRoadTest, TheVideoLessonPlaysToItsEndAndADamagedOneCanBeLeft) {
-    openUpTo("1037");
     const kidsdesktoptest::ProgramRun played =
         playStage("1037", "wait 1\nscreenshot video-early\nwait 3\nscreenshot video-late\nwait 3\nscreenshot results");
     ASSERT_EQ(played.status, 0) << tail(played);

@@ -2,11 +2,6 @@
 
 // Roads through kids-desktop on December's demo package, on the house's month road: a stage
 // entered from the map and played by a script, the record read back by stage id.
-#include <rapidjson/stringbuffer.h>
-#include <rapidjson/writer.h>
-
-#include <filesystem>
-#include <fstream>
 #include <set>
 #include <string>
 
@@ -16,13 +11,14 @@ class DecemberRoadTest : public MonthRoadTest {
 protected:
     DecemberRoadTest() : MonthRoadTest("December") {}
 
-    /// Enters the stage from the map and plays the steps (one a line) in the game.
+    /// Enters the stage from the map (every stage before it starred, so it is open) and plays
+    /// the steps (one a line) in the game.
     kidsdesktoptest::ProgramRun playStage(const std::string& uuid, const std::string& steps) {
         std::string script = enterStage(uuid) + "\n" + steps;
         while (!script.empty() && script.back() == '\n') script.pop_back();
         for (char& c : script)
             if (c == '\n') c = ';';
-        return play(script);
+        return play(script, {"--stars-before", uuid});
     }
 
     /// The stage of December's record with that GUUID (null when absent).
@@ -34,25 +30,6 @@ protected:
                 if (stage.HasMember("GUUID") && guuid == stage["GUUID"].GetString()) return &stage;
         }
         return nullptr;
-    }
-
-    /// Three stars on every stage before `guuid` in map order, so that it is open.
-    void openUpTo(const std::string& guuid) {
-        ASSERT_EQ(play("wait 1").status, 0);
-        rapidjson::Document doc = record();
-        ASSERT_TRUE(doc.IsObject() && doc.HasMember("gameInfoDic"));
-        for (auto& week : doc["gameInfoDic"]["December"].GetObject()) {
-            if (!week.value.IsObject() || !week.value.HasMember("GInf")) continue;
-            for (auto& stage : week.value["GInf"].GetArray()) {
-                if (std::string(stage["GUUID"].GetString()) >= guuid) continue;
-                stage.RemoveMember("Star");
-                stage.AddMember("Star", "3", doc.GetAllocator());
-            }
-        }
-        rapidjson::StringBuffer text;
-        rapidjson::Writer<rapidjson::StringBuffer> writer(text);
-        doc.Accept(writer);
-        std::ofstream(writable + "UserInfolocal.json", std::ios::trunc) << text.GetString();
     }
 
     /// Each named screenshot is a real picture of the window's size, and no two are one frame.
