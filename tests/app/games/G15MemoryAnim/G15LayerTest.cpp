@@ -136,8 +136,13 @@ TEST_F(G15LayerTest, ThreeRoundsScoreByTheirRightAnswers) {
             ASSERT_TRUE(runUntil([&] { return game->getRoundNum() == r + 1; }, 20.0));
             playRound(c.rounds[r]);
             // Taps in the pause between rounds change nothing.
+            const std::size_t sounds = recorder->playedEffects().size();
+            for (int n : roundHeads()) {
+                EXPECT_FALSE(game->getHitButton(n)->isVisible());
+                tapHead(n);
+            }
+            EXPECT_EQ(recorder->playedEffects().size(), sounds);
             advance(1.0);
-            for (int n : roundHeads()) EXPECT_FALSE(game->getHitButton(n)->isVisible());
         }
         EXPECT_FALSE(game->isFinished());
         advance(2.1);

@@ -155,6 +155,10 @@ TEST_F(G17LayerTest, TwoGroupsLieInTwoRowsAndAreJudgedByBoth) {
     EXPECT_FLOAT_EQ(items[0]->getPositionY(), 40.f);
     EXPECT_FLOAT_EQ(items[2]->getPositionY(), 120.f);
     EXPECT_EQ(game->getGroupKinds(), (std::array<int, 2>{1, 2}));
+    // Dropped away from the boards, an item of the upper row lands on the one pool row.
+    drag(items[2], game->getFrameLayer()->convertToWorldSpace(Vec2(512.f, 180.f)));
+    EXPECT_FLOAT_EQ(items[2]->getPositionY(), 80.f);
+    EXPECT_EQ(game->getPlacedCount(), 0);
     // Both boards hold both groups, but 3 + 1 and 1 + 1 is no fair share.
     toBoard(items[0], 0);
     toBoard(items[1], 1);
