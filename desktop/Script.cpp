@@ -26,11 +26,17 @@ constexpr double kDefaultDragSeconds = 0.5;
 constexpr double kDefaultNodeWaitSeconds = 10;
 constexpr int kScriptTouchId = 0;
 
+// Every whitespace character separates words and counts as blank, as the C locale's isspace has it.
+constexpr const char* kBlanks = " \t\n\v\f\r";
+
 std::vector<std::string> words(const std::string& line) {
     std::vector<std::string> out;
-    std::istringstream in(line);
-    std::string w;
-    while (in >> w) out.push_back(w);
+    for (std::size_t at = line.find_first_not_of(kBlanks); at != std::string::npos;
+         at = line.find_first_not_of(kBlanks, at)) {
+        std::size_t end = line.find_first_of(kBlanks, at);
+        out.push_back(line.substr(at, end == std::string::npos ? std::string::npos : end - at));
+        at = end;
+    }
     return out;
 }
 
@@ -63,15 +69,19 @@ bool validShotName(const std::string& name) {
 
 // Everything after the first word and one run of blanks, kept as written.
 std::string restOfLine(const std::string& line) {
-    std::size_t start = line.find_first_not_of(" \t");
-    std::size_t gap = line.find_first_of(" \t", start);
+    std::size_t start = line.find_first_not_of(kBlanks);
+    std::size_t gap = line.find_first_of(kBlanks, start);
     if (gap == std::string::npos) return "";
-    std::size_t text = line.find_first_not_of(" \t", gap);
+    std::size_t text = line.find_first_not_of(kBlanks, gap);
     return text == std::string::npos ? "" : line.substr(text);
 }
 
 bool parseStep(const std::string& line, ScriptStep& step, std::string& why) {
     std::vector<std::string> w = words(line);
+    if (w.empty()) {
+        why = "an empty step";
+        return false;
+    }
     const std::string& op = w[0];
     auto numbers = [&](std::size_t from, std::size_t count, double* out) {
         for (std::size_t i = 0; i < count; ++i)
@@ -209,7 +219,7 @@ bool parseScript(const std::string& text, const std::string& name, bool inlineLi
 
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const std::string& line = lines[i];
-        std::size_t first = line.find_first_not_of(" \t");
+        std::size_t first = line.find_first_not_of(kBlanks);
         if (first == std::string::npos || line[first] == '#') continue;
         ScriptStep step;
         step.line = static_cast<int>(i + 1);
@@ -270,7 +280,7 @@ void ScriptPlayer::beforeFrame(double now) {
         if (shownNodeInScene(_awaiting->text)) {
             _awaiting = nullptr;
         } else if (now + kTimeSlack >= _awaitUntil) {
-            engine::log("script:%d: no node \"%s\" was shown within %g s", _awaiting->line,
+            engine::logAt(engine::LogLevel::Quiet, "script:%d: no node \"%s\" was shown within %g s", _awaiting->line,
                         _awaiting->text.c_str(), _awaiting->seconds);
             _failed = true;
             _quit = true;
@@ -301,7 +311,7 @@ void ScriptPlayer::run(const ScriptStep& step, double now) {
         case K::TapNode: {
             engine::Node* node = shownNodeInScene(step.text);
             if (!node) {
-                engine::log("script:%d: tapnode: no node \"%s\" is shown", step.line, step.text.c_str());
+                engine::logAt(engine::LogLevel::Quiet, "script:%d: tapnode: no node \"%s\" is shown", step.line, step.text.c_str());
                 _failed = true;
                 break;
             }
@@ -331,7 +341,7 @@ void ScriptPlayer::run(const ScriptStep& step, double now) {
             for (int i = 0; i < 2; ++i) {
                 engine::Node* node = shownNodeInScene(names[i]);
                 if (!node) {
-                    engine::log("script:%d: dragnode: no node \"%s\" is shown", step.line, names[i].c_str());
+                    engine::logAt(engine::LogLevel::Quiet, "script:%d: dragnode: no node \"%s\" is shown", step.line, names[i].c_str());
                     _failed = true;
                     return;
                 }
@@ -359,7 +369,7 @@ void ScriptPlayer::run(const ScriptStep& step, double now) {
             break;
         case K::Screenshot:
             if (!_hooks.screenshot || !_hooks.screenshot(step.text)) {
-                engine::log("script:%d: screenshot \"%s\" was not written", step.line, step.text.c_str());
+                engine::logAt(engine::LogLevel::Quiet, "script:%d: screenshot \"%s\" was not written", step.line, step.text.c_str());
                 _failed = true;
             }
             break;
@@ -381,7 +391,7 @@ void ScriptPlayer::run(const ScriptStep& step, double now) {
 void ScriptPlayer::type(const std::string& text) {
     engine::TextInputReceiver* receiver = engine::textinput::focus();
     if (!receiver) {
-        engine::log("script: key \"%s\": nothing takes typed text now", text.c_str());
+        engine::logAt(engine::LogLevel::Quiet, "script: key \"%s\": nothing takes typed text now", text.c_str());
         _failed = true;
         return;
     }

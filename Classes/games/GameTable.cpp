@@ -5,10 +5,12 @@
 
 #include "BaseLayer.h"
 #include "engine/Log.h"
+#include "games/Alignment/AlignmentLayer.h"
 #include "games/BigChoice/BigChoiceLayer.h"
 #include "games/Carrot/CarrotLayer.h"
 #include "games/DirectionLine/DirectionLineLayer.h"
 #include "games/English/EnglishLayer.h"
+#include "games/G11FindImage/G11Layer.h"
 #include "games/G15MemoryAnim/G15Layer.h"
 #include "games/G17Distribute/G17Layer.h"
 #include "games/G20Video/G20Layer.h"
@@ -16,6 +18,7 @@
 #include "games/G28Resolve/G28Layer1.h"
 #include "games/G31Addition/G31Layer.h"
 #include "games/G32Subtraction/G32Layer.h"
+#include "games/G34Barbecue/G34Layer.h"
 #include "games/G41Compare/G41Layer.h"
 #include "games/InsideAndOutside/InsideAndOutsideLayer.h"
 #include "games/MakeEggs/MakeEggsLayer.h"
@@ -38,7 +41,7 @@ constexpr GameTableRow kRows[] = {
     {8, "FlopWay1Layer", nullptr, true},
     {9, "G09Layer", nullptr, false},
     {10, "G10Layer3", nullptr, false},
-    {11, "G11Layer", nullptr, false},
+    {11, "G11Layer", &make<G11Layer>, false},
     {12, "StarsEliminateLayer", nullptr, false},
     {13, "G13Layer", nullptr, false},
     {15, "G15Layer", &make<G15Layer>, false},
@@ -60,13 +63,13 @@ constexpr GameTableRow kRows[] = {
     {31, "G31Layer", &make<G31Layer>, false},
     {32, "G32Layer", &make<G32Layer>, false},
     {33, "BubblesLayer", nullptr, false},
-    {34, "G34Layer", nullptr, false},
+    {34, "G34Layer", &make<G34Layer>, false},
     {35, "AirplaneFly", nullptr, false},
     {36, "GoFishingLayer", nullptr, false},
     {37, "G37Layer", nullptr, false},
     {38, "EnglishLayer", &make<EnglishLayer>, false},
     {39, "PuzzleLayer", nullptr, false},
-    {40, "AlignmentLayer", nullptr, false},
+    {40, "AlignmentLayer", &make<AlignmentLayer>, false},
     {41, "G41Layer", &make<G41Layer>, false},
     {42, "CakeManiaLayer", nullptr, false},
     {43, "CakeManiaLayer2", nullptr, false},

@@ -32,6 +32,32 @@ namespace {
 
 // --- Parsing ---------------------------------------------------------------------------------
 
+// Every whitespace character is blank: a line of form feeds or vertical tabs is skipped, and
+// they separate the words of a step as a space does.
+TEST(ScriptParseTest, EveryWhitespaceCountsAsBlank) {
+    const struct {
+        const char* name;
+        std::string text;
+        std::size_t steps;
+    } rows[] = {
+        {"form feed line", "wait 1\n\f\nquit\n", 2},
+        {"vertical tab line", "wait 1\n\v\nquit\n", 2},
+        {"mixed blanks", "\t\f \v\r\n", 0},
+        {"form feed between words", "wait\f1\n", 1},
+        {"vertical tab in an inline list", "wait 1;\v;quit", 2},
+    };
+    for (const auto& row : rows) {
+        std::vector<ScriptStep> steps;
+        std::string error;
+        EXPECT_TRUE(desktop::parseScript(row.text, "script", true, steps, error)) << row.name << ": " << error;
+        EXPECT_EQ(steps.size(), row.steps) << row.name;
+    }
+    std::vector<ScriptStep> steps;
+    std::string error;
+    ASSERT_TRUE(desktop::parseScript("wait\f2.5", "script", true, steps, error)) << error;
+    EXPECT_DOUBLE_EQ(steps[0].seconds, 2.5);
+}
+
 TEST(ScriptParseTest, EveryStepKindReadsItsValues) {
     std::vector<ScriptStep> steps;
     std::string error;

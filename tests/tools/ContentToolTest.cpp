@@ -303,6 +303,33 @@ TEST(ContentTool, PicturesHaveTheirSizeFillAndDarkerBorder) {
     }
 }
 
+// Words followed by at:X,Y are drawn about that place only; the rest stays centred.
+TEST(ContentTool, PlacedWordsAreDrawnWhereTheySay) {
+    Built built("top.png 300x200 white Title at:0.5,0.15\n"
+                "both.png 300x200 white \"Left words\" at:0.25,0.8 Middle\n"
+                "small.png 300x200 white Wide at:0.5,0.5,0.05\n");
+    ASSERT_EQ(built.run.status, 0) << built.run.output;
+    // Inked pixels in the rows [y0, y1) and columns [x0, x1).
+    auto inked = [](const Image& image, int x0, int x1, int y0, int y1) {
+        int n = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x) n += image.at(x, y)[0] < 128 ? 1 : 0;
+        return n;
+    };
+    Image top, both;
+    ASSERT_TRUE(decodePng(built.out / "top.png", top));
+    ASSERT_TRUE(decodePng(built.out / "both.png", both));
+    EXPECT_GT(inked(top, 1, 299, 1, 60), 20);
+    EXPECT_EQ(inked(top, 1, 299, 60, 199), 0);
+    EXPECT_GT(inked(both, 1, 150, 130, 199), 20) << "the placed words, lower left";
+    EXPECT_EQ(inked(both, 150, 299, 130, 199), 0);
+    EXPECT_GT(inked(both, 1, 299, 60, 130), 20) << "the centred word";
+    Image small;
+    ASSERT_TRUE(decodePng(built.out / "small.png", small));
+    EXPECT_GT(inked(small, 1, 299, 90, 110), 10) << "words ten pixels high about the middle";
+    EXPECT_EQ(inked(small, 1, 299, 1, 90) + inked(small, 1, 299, 110, 199), 0);
+}
+
 TEST(ContentTool, StripsDrawOneCharacterACell) {
     Built b("num.png strip 20x30 \"0 2\" #ff0000\n");
     ASSERT_EQ(b.run.status, 0) << b.run.output;
@@ -323,6 +350,26 @@ TEST(ContentTool, StripsDrawOneCharacterACell) {
     Built bad("num.png strip 20x30\n");
     EXPECT_EQ(bad.run.status, 1);
     EXPECT_NE(bad.run.output.find("strip wants"), std::string::npos) << bad.run.output;
+}
+
+TEST(ContentTool, APictureLabelledAsACharacterRowMustBeAStrip) {
+    struct Case {
+        const char* line;
+        bool refused;
+    } cases[] = {
+        {"num.png 1000x139 #5d4037 \"0 1 2 3 4 5 6 7 8 9\"\n", true},
+        {"num.png 300x50 A B C\n", true},
+        {"num.png 1000x139 strip\n", false},
+        {"num.png 100x20 #5d4037 \"1 2\"\n", false},
+        {"num.png 70x40 0/1\n", false},
+        {"num.png 300x50 \"Two words\"\n", false},
+        {"num.png strip 100x139 0123456789 #5d4037\n", false},
+    };
+    for (const Case& c : cases) {
+        Built b(c.line);
+        EXPECT_EQ(b.run.status, c.refused ? 1 : 0) << c.line << b.run.output;
+        EXPECT_EQ(b.run.output.find("must be a strip of its cells") != std::string::npos, c.refused) << c.line;
+    }
 }
 
 TEST(ContentTool, PictureColourComesFromThePathWhenNotGiven) {
@@ -500,6 +547,37 @@ TEST(ContentTool, SkeletonJsonHasTheAnimationsSkinsAndRegion) {
     EXPECT_EQ(h, 120u);
 }
 
+// The atlas page shows the words given, never the skeleton's file name.
+TEST(ContentTool, ASkeletonPageShowsItsLabelOrNoWords) {
+    struct Case {
+        const char* line;
+        const char* page;
+        bool labelled;
+    };
+    const Case cases[] = {
+        {"s/skip.json skeleton s/skip.atlas.txt std:1 size:120x60 label:Skip", "s/skip.png", true},
+        {"s/gift.json skeleton s/gift.atlas.txt \"label:A gift\" open:1 size:120x60", "s/gift.png", true},
+        {"s/sys_ani_lock.json skeleton s/sys_ani_lock.atlas.txt std:1 size:120x60", "s/sys_ani_lock.png", false},
+    };
+    std::string manifest;
+    for (const auto& c : cases) manifest += std::string(c.line) + "\n";
+    Built built(manifest);
+    ASSERT_EQ(built.run.status, 0) << built.run.output;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        Image image;
+        ASSERT_TRUE(decodePng(built.out / c.page, image));
+        auto fill = image.at(1, 1);
+        int differing = 0;
+        for (int y = 1; y < image.height - 1; ++y)
+            for (int x = 1; x < image.width - 1; ++x) differing += near(image.at(x, y), fill, 2) ? 0 : 1;
+        EXPECT_EQ(differing > 20, c.labelled) << differing;
+    }
+    rapidjson::Document doc;
+    ASSERT_FALSE(doc.Parse(readFile(built.out / "s/gift.json").c_str()).HasParseError());
+    EXPECT_FALSE(doc["animations"].HasMember("label")) << "the label is no animation";
+}
+
 TEST(ContentTool, SkeletonWithoutOptionsHasDefaultSkinAndSize) {
     Built built("a/pet.json skeleton b/pet.atlas.txt idle:2\n");
     ASSERT_EQ(built.run.status, 0) << built.run.output;
@@ -510,17 +588,6 @@ TEST(ContentTool, SkeletonWithoutOptionsHasDefaultSkinAndSize) {
     EXPECT_EQ(doc["skeleton"]["width"].GetDouble(), 100);
     EXPECT_TRUE(fs::exists(built.out / "b/pet.png"));
     EXPECT_EQ(lines(readFile(built.out / "b/pet.atlas.txt")).at(0), "pet.png");
-}
-
-TEST(ContentTool, SkeletonLabelIsThePagesWordsNotAnAnimation) {
-    Built built("a/pet.json skeleton a/pet.atlas.txt idle:2 \"label:Rabbit head\"\nb/pet.json skeleton b/pet.atlas.txt idle:2\n");
-    ASSERT_EQ(built.run.status, 0) << built.run.output;
-    rapidjson::Document doc;
-    ASSERT_FALSE(doc.Parse(readFile(built.out / "a/pet.json").c_str()).HasParseError());
-    EXPECT_EQ(doc["animations"].MemberCount(), 1u);
-    EXPECT_TRUE(doc["animations"].HasMember("idle"));
-    // The same region and colour; only the words drawn on the page differ.
-    EXPECT_NE(readFile(built.out / "a/pet.png"), readFile(built.out / "b/pet.png"));
 }
 
 TEST(ContentTool, WavHeaderDescribesTheSilence) {
@@ -746,6 +813,10 @@ TEST(ContentTool, BadLinesAreReportedWithTheirLineNumber) {
         {"pics/a.png 99999x10", "bad picture size"},
         {"pics/a.gif 10x10", "must end in .png, .jpg or .jpeg"},
         {"pics/a.png 10x10 #12345", "bad colour '#12345'"},
+        {"pics/a.png 10x10 red Top at:0.5", "bad place 'at:0.5'"},
+        {"pics/a.png 10x10 red Top at:1.5,0.2", "bad place 'at:1.5,0.2'"},
+        {"pics/a.png 10x10 red at:0.5,0.2 Top", "'at:0.5,0.2' places no words"},
+        {"pics/a.png 10x10 red Top at:0.5,0.2,0", "bad place 'at:0.5,0.2,0'"},
         {"pics/a.png", "needs a kind"},
         {"pics/a.png picture", "unknown kind 'picture'"},
         {"../outside.txt text hi", "leaves the output root"},

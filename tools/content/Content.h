@@ -22,10 +22,19 @@ struct PlistNode {
     std::list<std::pair<std::string, PlistNode>> children;  // keys are empty inside arrays
 };
 
+/// Words drawn with their centre at (x, y), fractions of the picture from its top-left corner;
+/// `height` is the font size as a fraction of the picture's height (0: as large as fits).
+struct PlacedText {
+    std::string text;
+    double x = 0.5, y = 0.5;
+    double height = 0;
+};
+
 struct Picture {
     int width = 0, height = 0;
     Rgba colour;
-    std::string label;
+    std::string label;               // centred
+    std::vector<PlacedText> placed;  // words of their own places
     // A character strip: each character of `cells` drawn in its own cell of `cellWidth`, on a
     // transparent ground, in `colour` (a number strip for character-map labels).
     int cellWidth = 0;
@@ -56,10 +65,11 @@ struct Animation {
 
 struct Skeleton {
     std::string atlas;  // relative to the output root
+    bool mesh = false;  // the attachment is a mesh of two triangles instead of a region
     std::vector<Animation> animations;
     std::vector<std::string> skins;  // "default" first
     int width = 100, height = 100;
-    std::string label;  // the words on the atlas page ("" names the region)
+    std::string label;  // the words drawn on the atlas page ("" for none)
 };
 
 struct Sound {

@@ -111,6 +111,32 @@ std::string join(const std::vector<Token>& tokens, size_t from) {
     return s;
 }
 
+// "X,Y" or "X,Y,H", each a fraction from 0 to 1 (H above 0).
+bool parsePlace(const std::string& text, PlacedText& place) {
+    auto fraction = [](const std::string& part, double& out) {
+        if (part.empty()) return false;
+        char* end = nullptr;
+        out = std::strtod(part.c_str(), &end);
+        return end == part.c_str() + part.size() && out >= 0 && out <= 1;
+    };
+    std::size_t first = text.find(',');
+    if (first == std::string::npos) return false;
+    std::size_t second = text.find(',', first + 1);
+    std::string y = text.substr(first + 1, second == std::string::npos ? std::string::npos : second - first - 1);
+    if (!fraction(text.substr(0, first), place.x) || !fraction(y, place.y)) return false;
+    if (second == std::string::npos) return true;
+    return fraction(text.substr(second + 1), place.height) && place.height > 0;
+}
+
+// A label such as "0 1 2 3": three or more single characters a blank apart, the look of a
+// character map drawn as one picture, whose cells would cut through its glyphs.
+bool looksLikeCharacterRow(const std::string& label) {
+    if (label.size() < 5) return false;
+    for (size_t i = 0; i < label.size(); ++i)
+        if ((i % 2 == 0) == (label[i] == ' ')) return false;
+    return label.size() % 2 == 1;
+}
+
 bool parseInt(const std::string& text, long long& out) {
     if (text.empty()) return false;
     errno = 0;
@@ -429,7 +455,33 @@ private:
                 return;
             }
         }
-        picture.label = join(tokens, next);
+        // Words followed by "at:X,Y" go to that place; the words left over are centred.
+        std::vector<Token> words;
+        for (size_t i = next; i < tokens.size(); ++i) {
+            const Token& token = tokens[i];
+            if (token.hadQuotes || token.text.rfind("at:", 0) != 0) {
+                words.push_back(token);
+                continue;
+            }
+            PlacedText placed;
+            if (!parsePlace(token.text.substr(3), placed)) {
+                error(line, "bad place '" + token.text + "' (want at:X,Y or at:X,Y,H with fractions from 0 to 1)");
+                return;
+            }
+            if (words.empty()) {
+                error(line, "'" + token.text + "' places no words");
+                return;
+            }
+            placed.text = join(words, 0);
+            picture.placed.push_back(placed);
+            words.clear();
+        }
+        picture.label = join(words, 0);
+        if (looksLikeCharacterRow(picture.label)) {
+            error(line, "picture '" + path + "' is labelled as a row of characters; a character map must be a " +
+                            "strip of its cells: path.png strip CELLWxH CHARACTERS [colour]");
+            return;
+        }
         add(line, path, picture);
     }
 
@@ -735,7 +787,8 @@ private:
     void parseSkeleton(int line, const std::string& path, const std::vector<Token>& tokens) {
         Skeleton skeleton;
         if (tokens.size() < 3) {
-            error(line, "skeleton wants: path.json skeleton atlas.atlas.txt name:seconds ... [skins:a,b] [size:WxH] [label:TEXT]");
+            error(line, "skeleton wants: path.json skeleton atlas.atlas.txt name:seconds ... [skins:a,b] [size:WxH] "
+                        "[attachment:mesh] [label:WORDS]");
             return;
         }
         skeleton.atlas = tokens[2].text;
@@ -749,8 +802,12 @@ private:
             const std::string& word = tokens[i].text;
             auto colon = word.rfind(':');
             if (colon == std::string::npos || colon == 0) {
-                error(line, "want name:seconds, skins:a,b or size:WxH, got '" + word + "'");
+                error(line, "want name:seconds, skins:a,b, size:WxH or label:WORDS, got '" + word + "'");
                 return;
+            }
+            if (word.rfind("label:", 0) == 0) {
+                skeleton.label = word.substr(6);
+                continue;
             }
             std::string name = word.substr(0, colon), value = word.substr(colon + 1);
             if (name == "skins") {
@@ -769,8 +826,12 @@ private:
                 }
                 continue;
             }
-            if (word.rfind("label:", 0) == 0) {
-                skeleton.label = word.substr(6);
+            if (name == "attachment") {
+                if (value != "mesh" && value != "region") {
+                    error(line, "attachment is region or mesh, not '" + value + "'");
+                    return;
+                }
+                skeleton.mesh = value == "mesh";
                 continue;
             }
             if (name == "size" && value.find('x') != std::string::npos) {

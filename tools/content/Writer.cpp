@@ -139,7 +139,7 @@ bool writeEntry(const Entry& entry, const fs::path& root, std::string& error) {
         page.width = skeleton->width;
         page.height = skeleton->height;
         page.colour = colourFromHash(names.region);
-        page.label = skeleton->label.empty() ? names.region : skeleton->label;
+        page.label = skeleton->label;
         return writeFile(root, path, encodeSkeletonJson(*skeleton, names.region), error) &&
                writeFile(root, skeleton->atlas, encodeAtlas(*skeleton, names.pageName, names.region), error) &&
                writeFile(root, names.pagePath, encodePng(page), error);

@@ -3,15 +3,18 @@
 #include <gtest/gtest.h>
 
 #include "HomeTestFixture.h"
+#include "UILayer/ScorePageLayer.h"
 
 #ifdef KIDS_HAVE_DEVSERVER
 
+#include "UILayer/ParentalGate.h"
 #include "Utilities/Loading.h"
 #include "engine/LabelAtlas.h"
 #include "engine/NotificationCenter.h"
 #include "engine/SpriteFrameCache.h"
 #include "engine/TextureCache.h"
 #include "engine/ui/Button.h"
+#include "support/TestFiles.h"
 
 namespace {
 
@@ -69,6 +72,28 @@ TEST_F(HomeScreenTest, BuildsTheSkyThePlanetScreenAndTheButtons) {
     ASSERT_NE(screen->getGiftCover(), nullptr);
     EXPECT_FALSE(screen->getGiftCover()->isVisible());
     EXPECT_EQ(screen->getGiftCover()->getLocalZOrder(), 5);
+}
+
+// The name "ScorePage" opens the layout test page; its back button leads home through the
+// home screen maker the app installs at start.
+TEST_F(HomeScreenTest, TheScorePageNameOpensTheLayoutPageAndItsBackLeadsHome) {
+    Global::homeSceneMaker = [] { return LodingLayer::createScene(); };
+    ASSERT_TRUE(testsupport::writePng(tempDir() + "UILayer/Parent/sys_btn_back.png", 120, 100, {200, 80, 40, 255}));
+    LodingLayer* screen = openHome();
+    ASSERT_NE(screen, nullptr);
+    engine::Node* named = engine::Node::create();
+    named->setName("ScorePage");
+    screen->btnsCallback(named);
+    step();
+    ScorePageLayer* page = testsupport::findByType<ScorePageLayer>(runningScene());
+    ASSERT_NE(page, nullptr);
+    engine::Node* back = testsupport::findByName(page, "back");
+    ASSERT_NE(back, nullptr);
+    page->centerBtnsCallBcak(back, engine::ui::Widget::TouchEventType::ENDED);
+    step();
+    EXPECT_NE(home(), nullptr);
+    EXPECT_EQ(testsupport::findByType<ScorePageLayer>(runningScene()), nullptr);
+    Global::homeSceneMaker = nullptr;
 }
 
 TEST_F(HomeScreenTest, TheVideoButtonShowsTheVideoAppBeforeTheVideoDate) {
@@ -152,6 +177,23 @@ TEST_F(HomeScreenTest, TheGateCodeHasThreeDistinctDigits) {
         EXPECT_NE(code[0], code[2]);
         ASSERT_TRUE(tapWidget("xBtn"));
     }
+}
+
+// A pinned code (scripted desktop runs) is the home gate's code too, and stays after a wrong entry.
+TEST_F(HomeScreenTest, APinnedCodeIsTheCodeOfTheHomeGate) {
+    ASSERT_TRUE(parentalgate::pinCode("470"));
+    struct Unpin {
+        ~Unpin() { parentalgate::pinCode(""); }
+    } unpin;
+    openHome();
+    openGate();
+    EXPECT_EQ(shownCode(), (std::vector<int>{4, 7, 0}));
+    EXPECT_EQ(home()->getGateNode()->getTag(), 470);
+    for (int d : {1, 2, 3}) tapDigit(d);
+    EXPECT_EQ(parentScenes, 0);
+    EXPECT_EQ(shownCode(), (std::vector<int>{4, 7, 0}));
+    for (int d : {4, 7, 0}) tapDigit(d);
+    EXPECT_EQ(parentScenes, 1);
 }
 
 TEST_F(HomeScreenTest, SwitchingTheButtonsOffLeavesTheVideoButtonWorking) {
