@@ -51,7 +51,7 @@ bool G15Layer::isSelected(int n) const {
 
 void G15Layer::loadInfoStartGame(std::map<std::string, std::string>& stageData) {
     readKeys(stageData);
-    teachMode = keys.teach;
+    teachMode = keys.teaching;
     score = 40;
     roundNum = 0;
     judgeLock = true;
@@ -112,8 +112,8 @@ void G15Layer::loadInfoStartGame(std::map<std::string, std::string>& stageData) 
     if (background)
         audio->playEffects(background, 0.f, res("audio/g15_voice_story_1_1.mp3"), res("audio/g15_voice_story_1_2.mp3"), "", "");
 
-    if (keys.questionIndex != 1 && keys.questionIndex != 2) {
-        dataFault(format("level \"GQuestIdx\" %d has no hiding table", keys.questionIndex));
+    if (keys.group != 1 && keys.group != 2) {
+        dataFault(format("level \"GQuestIdx\" %d has no hiding table", keys.group));
         return;
     }
     after(7.0f, [this] {
@@ -148,10 +148,9 @@ void G15Layer::startGameAgain() {
     judgeLock = false;
 
     g15::HideDecoy counts{1, 1};
-    if (!teachMode && !g15::hideDecoyCounts(keys.questionIndex, roundNum, counts)) {
+    if (!teachMode && !g15::hideDecoyCounts(keys.group, roundNum, counts)) {
         judgeLock = true;
-        dataFault(format("no hiding table for level %d, round %d (\"StageNum\" %d)", keys.questionIndex, roundNum,
-                         keys.stageCount));
+        dataFault(format("no hiding table for level %d, round %d (\"StageNum\" %d)", keys.group, roundNum, keys.rounds));
         return;
     }
     hideCount = counts.hide;
@@ -196,10 +195,10 @@ void G15Layer::hideAnimal(int k) {
 
 void G15Layer::popHeads() {
     sound(res("audio/g15_voice_story_2.mp3"), false);
-    const std::vector<Vec2> slots = g15::headSlots(keys.questionIndex, roundNum);
+    const std::vector<Vec2> slots = g15::headSlots(keys.group, roundNum);
     std::vector<int> order;
     for (int i = 0; i < hideCount + decoyCount; ++i) order.push_back(i);
-    picking::shuffle(order, randomBelow);
+    picking::shuffle(order);
     if (backGrass) backGrass->setAnimation(0, "2_walk", false);
     if (frontGrass) frontGrass->setAnimation(0, "1_walk", false);
     auto slotOf = [&](int i) {
@@ -310,7 +309,7 @@ void G15Layer::judgeRound() {
     for (int n : decoyList)
         if (hitButtons[n]) hitButtons[n]->setVisible(false);
 
-    if (roundNum < keys.stageCount) {
+    if (roundNum < keys.rounds) {
         runAction(engine::Sequence::create(
             engine::DelayTime::create(2.0f), engine::CallFunc::create([this, teaching] {
                 goToNextScene();

@@ -63,7 +63,7 @@ private:
     std::vector<int> hideList;
     std::vector<int> decoyList;
 
-    engine::Sprite* background = nullptr;
+    engine::Node* background = nullptr;
     engine::SkeletonAnimation* backGrass = nullptr;
     engine::SkeletonAnimation* frontGrass = nullptr;
     std::vector<engine::SkeletonAnimation*> heads;

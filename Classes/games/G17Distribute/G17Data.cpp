@@ -2,12 +2,20 @@
 
 #include <algorithm>
 
-#include "games/PickingFrame/PickingData.h"
+#include "Utilities/UserInfoDoc.h"
+#include "Utilities/Utilities.h"
 
 using engine::Vec2;
 
 namespace g17 {
 namespace {
+
+void shuffleWith(std::vector<int>& list, const std::function<int(int)>& draw) {
+    for (std::size_t k = 1; k < list.size(); ++k) {
+        const int j = std::clamp(draw(static_cast<int>(k) + 1), 0, static_cast<int>(k));
+        std::swap(list[k], list[static_cast<std::size_t>(j)]);
+    }
+}
 
 bool isNumber(const std::string& text) {
     if (text.empty()) return false;
@@ -15,7 +23,7 @@ bool isNumber(const std::string& text) {
 }
 
 bool parseGroup(const std::string& text, Group& out, std::string& why) {
-    const std::vector<std::string> parts = picking::split(text, ':');
+    const std::vector<std::string> parts = split(text, ":");
     if (parts.size() != 2 || !isNumber(parts[0]) || !isNumber(parts[1]) || parts[0].size() > 3 ||
         parts[1].size() > 3) {
         why = "group \"" + text + "\" is not kind:count";
@@ -34,8 +42,8 @@ bool parseGroup(const std::string& text, Group& out, std::string& why) {
 
 bool parseQuestion(const std::string& value, int level, int stageCount, Question& out, std::string& why) {
     out = Question();
-    const std::vector<std::string> fields = picking::split(value, '_');
-    out.boardCount = picking::leadingInt(fields[0]);
+    const std::vector<std::string> fields = split(value, "_");
+    out.boardCount = userdoc::leadingInt(fields[0]);
     if (out.boardCount != 2 && out.boardCount != 3) {
         why = "the question \"" + value + "\" asks for " + std::to_string(out.boardCount) + " boards (2 or 3)";
         return false;
@@ -47,7 +55,7 @@ bool parseQuestion(const std::string& value, int level, int stageCount, Question
         return false;
     }
     for (int r = 1; r <= rounds; ++r) {
-        const std::vector<std::string> groupTexts = picking::split(fields[r], '|');
+        const std::vector<std::string> groupTexts = split(fields[r], "|");
         const std::size_t most = level == 1 ? 1 : 2;
         if (groupTexts.size() > most) {
             why = "round " + std::to_string(r) + " of \"" + value + "\" has " + std::to_string(groupTexts.size()) +
@@ -139,7 +147,7 @@ std::vector<int> type2Codes(int total, const std::function<int(int)>& draw) {
     std::vector<int> codes(kCodes, kCodes + 4);
     while (static_cast<int>(codes.size()) < total) {
         codes.push_back(kCodes[std::clamp(draw(4), 0, 3)]);
-        picking::shuffle(codes, draw);
+        shuffleWith(codes, draw);
     }
     return codes;
 }

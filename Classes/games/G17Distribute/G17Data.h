@@ -55,7 +55,8 @@ struct Type2Round {
 Type2Round type2Round(const std::string& questionText, int round);
 
 /// Play type 2 item codes: 11, 12, 21, 22, then while short one of the four drawn with
-/// `draw(4)` and the whole list shuffled with `draw`.
+/// `draw(4)` and the whole list shuffled with `draw` (for k from 1, entry k swapped with entry
+/// draw(k + 1)).
 std::vector<int> type2Codes(int total, const std::function<int(int)>& draw);
 
 /// Play type 2: whether a code is named "itemA" under the label variant (odd: tens digit 1;

@@ -38,7 +38,7 @@ std::string G17Layer::voice(const char* pattern, int a, int b) const {
 
 void G17Layer::loadInfoStartGame(std::map<std::string, std::string>& stageData) {
     readKeys(stageData);
-    isTeachRound = keys.teach;
+    isTeachRound = keys.teaching;
     score = 40;
     roundIndex = 0;
     touchLocked = true;
@@ -65,12 +65,12 @@ void G17Layer::loadInfoStartGame(std::map<std::string, std::string>& stageData) 
     if (type == 1) {
         audio->playEffects(this, 0.f, voice("g17_voice_story_1_1.mp3"), voice("g17_voice_story_1_2.mp3"), "", "");
         std::string why;
-        if (keys.questionIndex != 1 && keys.questionIndex != 2) {
-            dataFault(format("play type 1 has no judge for \"GQuestIdx\" \"%s\"", keys.questionText.c_str()));
+        if (keys.group != 1 && keys.group != 2) {
+            dataFault(format("play type 1 has no judge for \"GQuestIdx\" \"%s\"", questionText.c_str()));
             return;
         }
         const engine::ValueMap file = engine::FileUtils::getInstance()->getValueMapFromFile(res("type_1.plist"));
-        if (!g17::readQuestion(file, keys.questionText, keys.questionIndex, keys.stageCount, question, why)) {
+        if (!g17::readQuestion(file, questionText, keys.group, keys.rounds, question, why)) {
             dataFault(res("type_1.plist") + ": " + why);
             return;
         }
@@ -79,12 +79,12 @@ void G17Layer::loadInfoStartGame(std::map<std::string, std::string>& stageData) 
         sound(voice("g17_voice_story_2.mp3"), true);
         boardCount = 2;
         if (type == 3) {
-            if (keys.stageCount > 3) {
-                dataFault(format("play type 3 has three item sets for \"StageNum\" %d", keys.stageCount));
+            if (keys.rounds > 3) {
+                dataFault(format("play type 3 has three item sets for \"StageNum\" %d", keys.rounds));
                 return;
             }
             setOrder = {1, 2, 4};
-            picking::shuffle(setOrder, randomBelow);
+            picking::shuffle(setOrder);
         }
         const char* bubbles[2] = {"g17_p%d_bubble_1.png", "g17_p%d_bubble_2.png"};
         const Vec2 places[2] = {Vec2(400.f, 530.f), Vec2(620.f, 450.f)};
@@ -142,7 +142,7 @@ void G17Layer::startGameAgain() {
     const float w = playSize.width, h = playSize.height;
     const int type = keys.playType;
     if (type == 2) {
-        const g17::Type2Round round = g17::type2Round(keys.questionText, roundIndex);
+        const g17::Type2Round round = g17::type2Round(questionText, roundIndex);
         labelVariant = engine::random::uniformInt(round.variantLow, round.variantHigh);
         itemTotal = round.itemTotal;
     } else if (type == 3) {
@@ -202,7 +202,7 @@ void G17Layer::startGameAgain() {
     for (int i = 0; i < 3; ++i)
         if (engine::Node* npc = playArea->getChildByTag(kNpcTag + i)) npc->setVisible(false);
     npcOrder = {0, 1, 2};
-    picking::shuffle(npcOrder, randomBelow);
+    picking::shuffle(npcOrder);
     npcOrder.resize(static_cast<std::size_t>(std::clamp(boardCount, 0, 3)));
     for (int j = 0; j < static_cast<int>(npcOrder.size()); ++j) {
         engine::SkeletonAnimation* npc = npcAnims[npcOrder[j]];
@@ -266,7 +266,7 @@ bool G17Layer::buildType1Items(std::string& why) {
 }
 
 void G17Layer::buildType2Items() {
-    const std::vector<int> codes = g17::type2Codes(itemTotal, randomBelow);
+    const std::vector<int> codes = g17::type2Codes(itemTotal, picking::randomBelow);
     const float w = playSize.width, h = playSize.height;
     const int set = (labelVariant + 1) / 2;
     for (int k = 0; k < static_cast<int>(codes.size()); ++k) {
@@ -281,7 +281,7 @@ void G17Layer::buildType2Items() {
 
 void G17Layer::buildType3Items() {
     std::vector<int> codes = {11, 12, 13, 21, 22, 23};
-    picking::shuffle(codes, randomBelow);
+    picking::shuffle(codes);
     groupCounts = {3, 3};
     const float w = playSize.width, h = playSize.height;
     const int set = setOrder[roundIndex - 1];
@@ -409,7 +409,7 @@ void G17Layer::judge() {
     if (keys.playType == 1) {
         std::vector<std::vector<int>> counts;
         for (const auto& row : boardKindCounts) counts.push_back({row[0], row[1]});
-        right = g17::judgeCounts(keys.questionIndex, boardCount, counts);
+        right = g17::judgeCounts(keys.group, boardCount, counts);
     } else {
         std::vector<std::string> names[2];
         for (int j = 0; j < 2; ++j)
@@ -426,7 +426,7 @@ void G17Layer::judge() {
             captureRoundScreenShot(roundIndex, 0.3f);
         }
     }
-    if (roundIndex < keys.stageCount) {
+    if (roundIndex < keys.rounds) {
         if (isTeachRound) {
             roundIndex = 0;
             isTeachRound = false;

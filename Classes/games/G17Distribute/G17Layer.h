@@ -40,7 +40,7 @@ public:
     const std::vector<engine::ui::Button*>& getBoardItems(int j) const { return boardItems[j]; }
     /// Every item of the round, in the order the pool laid them out.
     const std::vector<engine::ui::Button*>& getItems() const { return items; }
-    engine::Layer* getFrameLayer() const { return playArea; }
+    engine::Node* getFrameLayer() const { return playArea; }
 
 protected:
     template <class T, class... Args>

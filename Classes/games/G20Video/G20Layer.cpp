@@ -29,7 +29,7 @@ bool G20Layer::init() {
     return true;
 }
 
-std::string G20Layer::videoPath() const { return res(picking::format("g20_vedio_%d.mp4", keys.questionIndex)); }
+std::string G20Layer::videoPath() const { return res(picking::format("g20_vedio_%d.mp4", keys.group)); }
 
 void G20Layer::loadInfoStartGame(std::map<std::string, std::string>& stageData) {
     readKeys(stageData);

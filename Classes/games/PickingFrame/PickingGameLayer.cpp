@@ -14,19 +14,14 @@
 using engine::Vec2;
 using TouchType = engine::ui::Widget::TouchEventType;
 
-namespace {
-constexpr const char* kHandJson = "UtilitiesSpine/teaching_hand.json";
-constexpr const char* kHandAtlas = "UtilitiesSpine/teaching_hand.atlas.txt";
-}  // namespace
-
 PickingGameLayer::~PickingGameLayer() = default;
 
 bool PickingGameLayer::init() {
     if (!engine::Layer::init()) return false;
     scheduleUpdate();
-    randomBelow(2);
+    picking::randomBelow(2);
     visibleSize = engine::Director::getInstance()->getVisibleSize();
-    playSize = visibleSize.height > visibleSize.width ? engine::Size(640.f, 1024.f) : engine::Size(1024.f, 640.f);
+    playSize = picking::playAreaSize(visibleSize);
     startRoundClock();
     return true;
 }
@@ -39,15 +34,12 @@ void PickingGameLayer::onExit() {
 }
 
 void PickingGameLayer::readKeys(const std::map<std::string, std::string>& stageData) {
-    keys = picking::readStageKeys(stageData);
-    // The house policy for stage keys: each missing one logged once, read as 0.
-    for (const std::string& name : keys.missing)
-        engine::log("%s: the stage has no \"%s\", read as 0", gameFolder(), name.c_str());
+    keys = picking::readStageKeys(stageData, gameFolder());
+    auto it = stageData.find("GQuestIdx");
+    questionText = it == stageData.end() ? "" : it->second;
 }
 
-std::string PickingGameLayer::res(const std::string& rest) const {
-    return Global::getInstance()->getCurMonthStr() + "/" + gameFolder() + rest;
-}
+std::string PickingGameLayer::res(const std::string& rest) const { return picking::monthPath(gameFolder(), rest); }
 
 std::string PickingGameLayer::picture(const char* pattern) const {
     char name[256];
@@ -55,9 +47,7 @@ std::string PickingGameLayer::picture(const char* pattern) const {
     return res(name);
 }
 
-unsigned PickingGameLayer::sound(const std::string& path, bool force) {
-    return AudioGlobal::getInstance()->playEffect(path, false, force);
-}
+unsigned PickingGameLayer::sound(const std::string& path, bool force) { return picking::playEffect(path, force); }
 
 engine::SkeletonAnimation* PickingGameLayer::skeleton(const std::string& json, const std::string& atlas) {
     engine::SkeletonAnimation* node = engine::SkeletonAnimation::createWithJsonFile(json, atlas, 1.0f);
@@ -65,21 +55,11 @@ engine::SkeletonAnimation* PickingGameLayer::skeleton(const std::string& json, c
     return node;
 }
 
-engine::Sprite* PickingGameLayer::addBackground(const std::string& path) {
-    engine::Sprite* background = engine::Sprite::create(path);
-    if (!background) return nullptr;
-    background->setPosition(Vec2(visibleSize.width / 2, visibleSize.height / 2));
-    background->setScale(0.5f);
-    addChild(background);
-    return background;
+engine::Node* PickingGameLayer::addBackground(const std::string& path) {
+    return picking::addBackground(this, path, visibleSize);
 }
 
-void PickingGameLayer::addPlayArea() {
-    playArea = engine::Layer::create();
-    playArea->setContentSize(playSize);
-    playArea->setPosition(Vec2((visibleSize.width - playSize.width) / 2, (visibleSize.height - playSize.height) / 2));
-    addChild(playArea);
-}
+void PickingGameLayer::addPlayArea() { playArea = picking::addPlayArea(this, visibleSize, playSize); }
 
 void PickingGameLayer::addStarBar(engine::Node* parent) {
     starBar = StarLayer1::create(Vec2(300.f, visibleSize.height / 2 - 35.f), 3);
@@ -92,24 +72,21 @@ void PickingGameLayer::addStarBar(engine::Node* parent) {
 }
 
 engine::ui::Button* PickingGameLayer::addSkipButton(std::function<void()> onSkip) {
-    engine::ui::Button* button = createSkipButton();
+    engine::ui::Button* button = picking::addSkipButton(this, visibleSize);
     if (!button) {
         engine::log("%s: no skip button picture", gameFolder());
         return nullptr;
     }
-    button->setPosition(Vec2(visibleSize.width * 0.95f, visibleSize.height - 130.f));
     button->setVisible(false);
     button->addTouchEventListener([onSkip = std::move(onSkip)](engine::Ref*, TouchType type) {
         if (type == TouchType::ENDED) onSkip();
     });
-    addChild(button, 100);
     return button;
 }
 
 engine::SkeletonAnimation* PickingGameLayer::addTeachingHand(engine::Node* parent, const Vec2& at) {
-    engine::SkeletonAnimation* hand = skeleton(kHandJson, kHandAtlas);
+    engine::SkeletonAnimation* hand = picking::makeTeachingHand();
     if (!hand) return nullptr;
-    hand->setScale(0.5f);
     hand->setName("teachingHand");
     hand->setPosition(at);
     hand->setVisible(false);

@@ -8,7 +8,7 @@
 #include "BaseLayer.h"
 #include "engine/Geometry.h"
 #include "engine/ui/Widget.h"
-#include "games/PickingFrame/PickingData.h"
+#include "games/PickingFrame/PickingFrame.h"
 
 namespace engine {
 class Layer;
@@ -21,11 +21,11 @@ class Button;
 }  // namespace engine
 class StarLayer1;
 
-/// What the picking games share around their rounds: the clock and the first draw at init, the
-/// stage keys (a missing key reads as 0 and is logged once), the month paths of the game folder,
-/// the centred play area, the star bar, the skip button and teaching hand of the teaching round,
-/// the end sequence (`finishMiniGame`: the base's end of a round set, at most once) and the end
-/// for a data fault. Main thread only.
+/// The layer the hide-and-find, sharing and video lesson games stand on, over the picking
+/// games' helpers: the clock and the first draw at init, the stage keys (a missing key reads as
+/// 0 and is logged once), the month paths of the game folder, the centred play area, the star
+/// bar, the skip button and teaching hand of the teaching round, the end sequence
+/// (`finishMiniGame`, at most once) and the end for a data fault. Main thread only.
 class PickingGameLayer : public BaseLayer {
 public:
     static constexpr const char* kWinSound = "UtilitiesMusic/sound_win.mp3";
@@ -43,7 +43,7 @@ public:
     int getScore() const { return score; }
     /// True once the end sequence ran.
     bool isFinished() const { return finished; }
-    engine::Layer* getPlayArea() const { return playArea; }
+    engine::Node* getPlayArea() const { return playArea; }
     StarLayer1* getStarBar() const { return starBar; }
 
 protected:
@@ -52,7 +52,8 @@ protected:
     /// The game folder with its slash, e.g. "G15MemoryAnim/".
     virtual const char* gameFolder() const = 0;
 
-    /// Reads the stage keys into `keys`; one log line names the keys that were missing.
+    /// Reads the stage keys into `keys` and "GQuestIdx" as it stands into `questionText`; a
+    /// missing key is logged once and reads as 0 (or "").
     void readKeys(const std::map<std::string, std::string>& stageData);
     /// "<month>/<game folder><rest>".
     std::string res(const std::string& rest) const;
@@ -64,7 +65,7 @@ protected:
     static engine::SkeletonAnimation* skeleton(const std::string& json, const std::string& atlas);
 
     /// The background picture (scale 0.5, centre of the visible area) on the layer; null if missing.
-    engine::Sprite* addBackground(const std::string& path);
+    engine::Node* addBackground(const std::string& path);
     /// The play area (1024 x 640, or 640 x 1024 on a tall screen) centred on the layer.
     void addPlayArea();
     /// The star bar of three slots at the middle of `parent`'s play size, z 100.
@@ -85,10 +86,11 @@ protected:
     void dataFault(const std::string& why);
 
     picking::StageKeys keys;
+    std::string questionText;
     int score = 0;
     bool finished = false;
     engine::Size visibleSize;
     engine::Size playSize;
-    engine::Layer* playArea = nullptr;
+    engine::Node* playArea = nullptr;
     StarLayer1* starBar = nullptr;
 };

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "../PickingFrame/PickingGameTest.h"
+#include "../PickingFrame/DecemberGameTest.h"
 #include "StarLayer1.h"
 #include "engine/Director.h"
 #include "engine/SkeletonAnimation.h"
@@ -15,7 +15,7 @@ namespace {
 
 using testsupport::worldPointOf;
 
-class G15LayerTest : public PickingGameTest {
+class G15LayerTest : public DecemberGameTest {
 protected:
     G15Layer* start(std::map<std::string, std::string> data) {
         game = G15Layer::create();
@@ -242,7 +242,7 @@ TEST_F(G15LayerTest, DataFaultsEndThePlayWithTheScoreSoFar) {
 TEST_F(G15LayerTest, MissingStageKeysReadAsZeroAndAreLoggedOnce) {
     start({{"GQuestIdx", "1"}, {"StageNum", "3"}, {"GTpIdx", "1"}});
     for (const char* key : {"RId", "Teach"})
-        EXPECT_EQ(logCount(std::string("the stage has no \"") + key + "\", read as 0"), 1u) << key;
+        EXPECT_EQ(logCount(std::string("the stage has no \"") + key + "\"; read as 0"), 1u) << key;
     EXPECT_FALSE(game->isTeachMode());
     EXPECT_EQ(game->getSkipButton(), nullptr) << "without teaching there is no skip button";
     ASSERT_TRUE(untilTappable());

@@ -121,6 +121,19 @@ TEST(G17Data, SortingRoundsDrawTheirSizeAndCodes) {
     EXPECT_FALSE(g17::type2IsA(12, 2));
 }
 
+TEST(G17Data, Type2CodesShuffleSwapsEachEntryWithOneDrawnBelowIt) {
+    std::vector<int> asked;
+    // Always the first entry: the fifth code is 11 and each step swaps entry k with entry 0.
+    auto first = [&](int n) {
+        asked.push_back(n);
+        return 0;
+    };
+    EXPECT_EQ(g17::type2Codes(5, first), (std::vector<int>{11, 11, 12, 21, 22}));
+    EXPECT_EQ(asked, (std::vector<int>{4, 2, 3, 4, 5}));
+    // Draws past the range are held inside it: the last code, then every entry stays in place.
+    EXPECT_EQ(g17::type2Codes(5, [](int n) { return n + 5; }), (std::vector<int>{11, 12, 21, 22, 22}));
+}
+
 TEST(G17Data, JudgementsOfSharingAndSorting) {
     using Counts = std::vector<std::vector<int>>;
     const struct {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "../PickingFrame/PickingGameTest.h"
+#include "../PickingFrame/DecemberGameTest.h"
 #include "StarLayer1.h"
 #include "engine/Director.h"
 #include "engine/Layer.h"
@@ -20,7 +20,7 @@ namespace {
 using engine::Vec2;
 using testsupport::worldPointOf;
 
-class G17LayerTest : public PickingGameTest {
+class G17LayerTest : public DecemberGameTest {
 protected:
     G17Layer* start(std::map<std::string, std::string> data) {
         if (game) game->removeFromParent();

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "../PickingFrame/PickingGameTest.h"
+#include "../PickingFrame/DecemberGameTest.h"
 #include "engine/NotificationCenter.h"
 #include "engine/ui/VideoPlayer.h"
 #include "games/G20Video/G20Layer.h"
@@ -11,7 +11,7 @@ namespace {
 
 using Event = engine::ui::VideoPlayer::EventType;
 
-class G20LayerTest : public PickingGameTest {
+class G20LayerTest : public DecemberGameTest {
 protected:
     G20Layer* start(std::map<std::string, std::string> data) {
         game = G20Layer::create();
