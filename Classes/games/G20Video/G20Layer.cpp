@@ -1,6 +1,5 @@
 #include "games/G20Video/G20Layer.h"
 
-#include "Utilities/Global.h"
 #include "engine/Layer.h"
 #include "engine/Log.h"
 #include "engine/NotificationCenter.h"
@@ -86,11 +85,5 @@ void G20Layer::endSequence() {
     }
     sound(kWinSound, true);
     finished = true;
-    setRoundDecided();
-    Global* global = Global::getInstance();
-    engine::log("gameTimeCount = %ld", static_cast<long>(global->gameTimeCount));
-    std::map<std::string, std::string> extra;
-    showRoundResults(100, extra);
-    global->gameScore = 100;
-    global->endGameCount();
+    picking::settleStage(*this, 100, 100);
 }
