@@ -287,6 +287,30 @@ TEST_F(DecodedVideoTest, PicturesFollowThePlayPositionAndTheEndIsTheMoviesOwn) {
     EXPECT_NEAR(p->getCurrentTime(), end, 1e-3);
 }
 
+TEST_F(DecodedVideoTest, AKeptAspectPictureHasDarkBarsBesideIt) {
+    // The 4:3 pictures in a wide and a tall box about (512, 320): 400 x 300 and 300 x 225.
+    const struct {
+        const char* name;
+        Size box;
+        Vec2 bar, red;  // red: a fifth across and near two thirds up the picture
+    } cases[] = {
+        {"wide", Size(600.f, 300.f), Vec2(262.f, 320.f), Vec2(395.f, 359.f)},
+        {"tall", Size(300.f, 600.f), Vec2(512.f, 100.f), Vec2(424.f, 349.f)},
+    };
+    VideoPlayer* p = movie();
+    p->play();
+    advance(0.2);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        p->setContentSize(c.box);
+        drawFrame();
+        EXPECT_TRUE(rendertest::near(worldPixel(c.bar.x, c.bar.y), Color4B(16, 16, 16, 255)))
+            << "the bar is the dark ground: " << rendertest::str(worldPixel(c.bar.x, c.bar.y));
+        const Color4B picture = worldPixel(c.red.x, c.red.y);
+        EXPECT_TRUE(picture.r > 170 && picture.g < 90 && picture.b < 90) << rendertest::str(picture);
+    }
+}
+
 TEST_F(DecodedVideoTest, SoundTrackPlaysAndFollowsPauseResumeAndStop) {
     VideoPlayer* p = movie();
     ASSERT_FALSE(p->getSoundFile().empty());

@@ -330,14 +330,36 @@ void VideoPlayer::tick(float dt) {
 }
 
 void VideoPlayer::draw(RenderContext& context) {
-    context.fillRect(Rect(Vec2::ZERO, _contentSize), Color4B(16, 16, 16, context.getOpacity()));
-    if (!_frame || _contentSize.width <= 0.f || _contentSize.height <= 0.f) return;
+    const Rect whole(Vec2::ZERO, _contentSize);
+    const Color4B ground(16, 16, 16, context.getOpacity());
+    if (!_frame || _contentSize.width <= 0.f || _contentSize.height <= 0.f) {
+        context.fillRect(whole, ground);
+        return;
+    }
     const Size picture = _frame->getContentSize();
-    Rect dest(Vec2::ZERO, _contentSize);
+    Rect dest = whole;
     if (_keepAspectRatio) {
         const float scale = std::min(_contentSize.width / picture.width, _contentSize.height / picture.height);
         const Size shown(picture.width * scale, picture.height * scale);
         dest = Rect(Vec2((_contentSize.width - shown.width) / 2, (_contentSize.height - shown.height) / 2), shown);
+    }
+    if (context.getOpacity() < 255) {
+        context.fillRect(whole, ground);
+    } else if (dest.size.width < _contentSize.width || dest.size.height < _contentSize.height) {
+        // An opaque picture hides the ground under it: only the bars beside it are filled.
+        const float left = dest.origin.x, bottom = dest.origin.y;
+        if (left > 0.f) {
+            context.fillRect(Rect(0.f, 0.f, left, _contentSize.height), ground);
+            context.fillRect(Rect(left + dest.size.width, 0.f, _contentSize.width - left - dest.size.width,
+                                  _contentSize.height),
+                             ground);
+        }
+        if (bottom > 0.f) {
+            context.fillRect(Rect(0.f, 0.f, _contentSize.width, bottom), ground);
+            context.fillRect(Rect(0.f, bottom + dest.size.height, _contentSize.width,
+                                  _contentSize.height - bottom - dest.size.height),
+                             ground);
+        }
     }
     RenderContext::TextureQuad quad;
     quad.texture = _frame;
