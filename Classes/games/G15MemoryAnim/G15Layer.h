@@ -35,7 +35,6 @@ public:
     engine::SkeletonAnimation* getHead(int n) const;
     engine::ui::Button* getHitButton(int n) const;
     engine::SkeletonAnimation* getAnimal(int n) const;
-    engine::ui::Button* getSkipButton() const { return skipButton; }
     engine::SkeletonAnimation* getTeachingHand() const { return hand; }
     /// A head counts as selected while its hit button is at scale 11.
     bool isSelected(int n) const;

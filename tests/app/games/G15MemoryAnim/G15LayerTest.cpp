@@ -24,6 +24,8 @@ protected:
         game->loadInfoStartGame(data);
         return game;
     }
+    /// The teaching round's skip button (null when the game has none).
+    engine::Node* skipButton() const { return testsupport::findByName(game, "skipButton"); }
     /// Runs until every head of the round can be tapped.
     bool untilTappable() {
         return runUntil(
@@ -155,10 +157,10 @@ TEST_F(G15LayerTest, ThreeRoundsScoreByTheirRightAnswers) {
 
 TEST_F(G15LayerTest, TeachingRoundMendsAWrongPickAndHandsOverToRoundOne) {
     start(stage(1, "1", 3, true));
-    ASSERT_NE(game->getSkipButton(), nullptr);
-    EXPECT_FALSE(game->getSkipButton()->isVisible());
+    ASSERT_NE(skipButton(), nullptr);
+    EXPECT_FALSE(skipButton()->isVisible());
     ASSERT_TRUE(untilTappable());
-    EXPECT_TRUE(game->getSkipButton()->isVisible());
+    EXPECT_TRUE(skipButton()->isVisible());
     ASSERT_EQ(game->getHideList().size(), 1u);
     ASSERT_EQ(game->getDecoyList().size(), 1u);
     const int hider = game->getHideList()[0], decoy = game->getDecoyList()[0];
@@ -183,7 +185,7 @@ TEST_F(G15LayerTest, TeachingRoundMendsAWrongPickAndHandsOverToRoundOne) {
     advance(3.0);
     EXPECT_EQ(game->getRoundNum(), 1);
     EXPECT_FALSE(game->isTeachMode());
-    EXPECT_FALSE(game->getSkipButton()->isVisible());
+    EXPECT_FALSE(skipButton()->isVisible());
     EXPECT_EQ(game->getHideList().size(), 2u);
 }
 
@@ -205,8 +207,8 @@ TEST_F(G15LayerTest, OneStageTeachingGameSettlesWithoutASkip) {
     start(stage(1, "1", 1, true));
     ASSERT_TRUE(untilTappable());
     tapHead(game->getHideList()[0]);
-    EXPECT_FALSE(game->getSkipButton()->isVisible()) << "a skip now would start a scored round";
-    tap(worldPointOf(game->getSkipButton()));
+    EXPECT_FALSE(skipButton()->isVisible()) << "a skip now would start a scored round";
+    tap(worldPointOf(skipButton()));
     EXPECT_TRUE(game->isTeachMode());
     advance(3.1);
     EXPECT_TRUE(game->isFinished());
@@ -244,7 +246,7 @@ TEST_F(G15LayerTest, MissingStageKeysReadAsZeroAndAreLoggedOnce) {
     for (const char* key : {"RId", "Teach"})
         EXPECT_EQ(logCount(std::string("the stage has no \"") + key + "\"; read as 0"), 1u) << key;
     EXPECT_FALSE(game->isTeachMode());
-    EXPECT_EQ(game->getSkipButton(), nullptr) << "without teaching there is no skip button";
+    EXPECT_EQ(skipButton(), nullptr) << "without teaching there is no skip button";
     ASSERT_TRUE(untilTappable());
     EXPECT_FALSE(game->getTeachingHand()->isVisible());
 }
