@@ -16,6 +16,9 @@
 #include "games/G10Snake/G10Layer3.h"
 #include "games/G11FindImage/G11Layer.h"
 #include "games/G13GravityMaze/G13Layer.h"
+#include "games/G15MemoryAnim/G15Layer.h"
+#include "games/G17Distribute/G17Layer.h"
+#include "games/G20Video/G20Layer.h"
 #include "games/G21Arithmetic/G21Layer3.h"
 #include "games/G22Magic/G22Layer2.h"
 #include "games/G28Resolve/G28Layer1.h"
@@ -48,12 +51,12 @@ constexpr GameTableRow kRows[] = {
     {11, "G11Layer", &make<G11Layer>, false},
     {12, "StarsEliminateLayer", nullptr, false},
     {13, "G13Layer", &make<G13Layer>, false},
-    {15, "G15Layer", nullptr, false},
+    {15, "G15Layer", &make<G15Layer>, false},
     {16, "FerrisWheelLayer2", nullptr, true},
-    {17, "G17Layer", nullptr, false},
+    {17, "G17Layer", &make<G17Layer>, false},
     {18, "BigChoiceLayer", &make<BigChoiceLayer>, false},
     {19, "NewPuzzleLayer", nullptr, false},
-    {20, "G20Layer", nullptr, false},
+    {20, "G20Layer", &make<G20Layer>, false},
     {21, "G21Layer3", &make<G21Layer3>, false},
     {22, "G22Layer2", &make<G22Layer2>, false},
     {23, "EventOderLayer", nullptr, false},
