@@ -7,6 +7,8 @@
 #include "engine/Log.h"
 #include "games/Alignment/AlignmentLayer.h"
 #include "games/BigChoice/BigChoiceLayer.h"
+#include "games/CakeMania/CakeManiaLayer.h"
+#include "games/CakeMania2/CakeManiaLayer2.h"
 #include "games/Carrot/CarrotLayer.h"
 #include "games/DirectionLine/DirectionLineLayer.h"
 #include "games/English/EnglishLayer.h"
@@ -72,8 +74,8 @@ constexpr GameTableRow kRows[] = {
     {39, "PuzzleLayer", nullptr, false},
     {40, "AlignmentLayer", &make<AlignmentLayer>, false},
     {41, "G41Layer", &make<G41Layer>, false},
-    {42, "CakeManiaLayer", nullptr, false},
-    {43, "CakeManiaLayer2", nullptr, false},
+    {42, "CakeManiaLayer", &make<CakeManiaLayer>, false},
+    {43, "CakeManiaLayer2", &make<CakeManiaLayer2>, false},
     {44, "G36Layer", nullptr, false},
 };
 
