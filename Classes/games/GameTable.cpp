@@ -13,6 +13,7 @@
 #include "games/DirectionLine/DirectionLineLayer.h"
 #include "games/English/EnglishLayer.h"
 #include "games/EventOder/EventOderLayer.h"
+#include "games/FerrisWheel/FerrisWheelLayer2.h"
 #include "games/FlopWay/FlopWay1Layer.h"
 #include "games/G11FindImage/G11Layer.h"
 #include "games/G21Arithmetic/G21Layer3.h"
@@ -48,7 +49,7 @@ constexpr GameTableRow kRows[] = {
     {12, "StarsEliminateLayer", nullptr, false},
     {13, "G13Layer", nullptr, false},
     {15, "G15Layer", nullptr, false},
-    {16, "FerrisWheelLayer2", nullptr, true},
+    {16, "FerrisWheelLayer2", &make<FerrisWheelLayer2>, true},
     {17, "G17Layer", nullptr, false},
     {18, "BigChoiceLayer", &make<BigChoiceLayer>, false},
     {19, "NewPuzzleLayer", nullptr, false},
