@@ -257,6 +257,7 @@ bool FerrisWheelLayer2::creatNextUI() {
         if (teachGray) {
             teachGray->setPosition(512.f, 320.f);
             teachGray->setVisible(false);
+            teachGray->setName("ferrisDimmer");
             addToRound(teachGray, 1000);
         }
     }

@@ -183,6 +183,10 @@ TEST_F(FerrisWheelTest, TheCarriagesWithTheirHintEndWithTheCharacterWalkingIn) {
     for (int r = 1; r <= 3; ++r) {
         fillRound(true);
         if (r < 3) advance(4.0 + 2.0 + 1.15);
+        EXPECT_EQ(
+            testsupport::findAll(game, [](engine::Node* n) { return n->getName() == "ferrisHint"; }).size(),
+            1u)
+            << "one hint, the old one removed";
     }
     advance(2.05);
     EXPECT_NE(testsupport::findByName(game, "ferrisNpc"), nullptr);
@@ -225,6 +229,27 @@ TEST_F(FerrisWheelTest, TheTeachingRoundTakesOnlyTheDropTheHandShowsAndScoresNot
     EXPECT_EQ(game->getStageNum(), 1);
     EXPECT_EQ(game->getScore(), 0);
     EXPECT_EQ(testsupport::findByName(game, "ferrisHand"), nullptr) << "the teaching nodes are gone";
+}
+
+TEST_F(FerrisWheelTest, TheHintedTeachingExplainsTheHintItemsAndBringsTheHandSooner) {
+    play(2, "1");
+    advance(9.9);
+    auto dimmed = [this] {
+        engine::Node* dimmer = testsupport::findByName(game, "ferrisDimmer");
+        return dimmer && dimmer->isVisible();
+    };
+    EXPECT_TRUE(dimmed()) << "the dimmer while the hint items are named";
+    EXPECT_EQ(effectCount("g16_voice_teach1_2.mp3"), 1);
+    advance(4.0);
+    EXPECT_EQ(effectCount("g16_voice_teach1_4.mp3"), 1);
+    advance(2.1);
+    EXPECT_FALSE(dimmed()) << "hidden at 15.8 s";
+    advance(9.5);
+    EXPECT_FALSE(game->isTouchEnabled());
+    advance(0.5);
+    EXPECT_TRUE(game->isTouchEnabled()) << "the hand at 25.8 s";
+    dragTo(0, 6);
+    EXPECT_EQ(game->getTeachStep(), 1);
 }
 
 TEST_F(FerrisWheelTest, SkippingTheTeachingLeadsToTheFirstFormalRoundAtOnce) {
