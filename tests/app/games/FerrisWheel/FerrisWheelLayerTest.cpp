@@ -252,6 +252,24 @@ TEST_F(FerrisWheelTest, TheHintedTeachingExplainsTheHintItemsAndBringsTheHandSoo
     EXPECT_EQ(game->getTeachStep(), 1);
 }
 
+TEST_F(FerrisWheelTest, TheCarriageTeachingWaitsForItsStoryAndItsLongerPause) {
+    play(3, "1");
+    advance(2.9);
+    EXPECT_EQ(effectCount("g16_voice_story_3.mp3"), 0) << "the story animation first";
+    advance(0.2);
+    EXPECT_EQ(effectCount("g16_voice_story_3.mp3"), 1);
+    advance(13.8);
+    EXPECT_EQ(effectCount("g16_voice_story_4_1.mp3"), 1);
+    EXPECT_EQ(effectCount("g16_voice_story_4_2.mp3"), 0);
+    advance(5.0);
+    EXPECT_EQ(effectCount("g16_voice_story_4_2.mp3"), 1);
+    advance(46.8 - 13.8 - 5.0 - 0.2);
+    EXPECT_FALSE(game->isTouchEnabled());
+    advance(0.3);
+    EXPECT_TRUE(game->isTouchEnabled()) << "the hand at 46.8 s after the build";
+    EXPECT_EQ(effectCount("g16_voice_teach3_1.mp3"), 2) << "baskets 0 and 3 named their items";
+}
+
 TEST_F(FerrisWheelTest, SkippingTheTeachingLeadsToTheFirstFormalRoundAtOnce) {
     for (double when : {0.5, 44.0}) {
         play(1, "1");
