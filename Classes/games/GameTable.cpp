@@ -10,6 +10,7 @@
 #include "games/Carrot/CarrotLayer.h"
 #include "games/DirectionLine/DirectionLineLayer.h"
 #include "games/English/EnglishLayer.h"
+#include "games/G09Painting/G09Layer.h"
 #include "games/G11FindImage/G11Layer.h"
 #include "games/G21Arithmetic/G21Layer3.h"
 #include "games/G28Resolve/G28Layer1.h"
@@ -36,7 +37,7 @@ constexpr GameTableRow kRows[] = {
     {5, "MagicLayer", nullptr, true},
     {6, "TriceLayer2", nullptr, false},
     {8, "FlopWay1Layer", nullptr, true},
-    {9, "G09Layer", nullptr, false},
+    {9, "G09Layer", &make<G09Layer>, false},
     {10, "G10Layer3", nullptr, false},
     {11, "G11Layer", &make<G11Layer>, false},
     {12, "StarsEliminateLayer", nullptr, false},
