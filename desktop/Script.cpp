@@ -25,6 +25,7 @@ constexpr double kTimeSlack = 1e-6;
 constexpr double kDefaultDragSeconds = 0.5;
 constexpr double kDefaultNodeWaitSeconds = 10;
 constexpr int kScriptTouchId = 0;
+constexpr int kMostRepeatedDrags = 32;
 
 // Every whitespace character separates words and counts as blank, as the C locale's isspace has it.
 constexpr const char* kBlanks = " \t\n\v\f\r";
@@ -118,6 +119,12 @@ bool parseStep(const std::string& line, ScriptStep& step, std::string& why) {
         step.text = w[1];
         return true;
     }
+    if (op == "tapshown") {
+        step.kind = K::TapShown;
+        if (!arity(1, 1, "tapshown NAME")) return false;
+        step.text = w[1];
+        return true;
+    }
     if (op == "waitnode") {
         step.kind = K::WaitNode;
         if (!arity(1, 2, "waitnode NAME [SECONDS]")) return false;
@@ -141,14 +148,15 @@ bool parseStep(const std::string& line, ScriptStep& step, std::string& why) {
         }
         return true;
     }
-    if (op == "dragnode") {
-        step.kind = K::DragNode;
-        if (!arity(2, 3, "dragnode FROM TO [SECONDS]")) return false;
+    if (op == "dragnode" || op == "dragnodes") {
+        step.kind = op == "dragnode" ? K::DragNode : K::DragNodes;
+        if (!arity(2, 3, op == "dragnode" ? "dragnode FROM TO [SECONDS]" : "dragnodes FROM TO [SECONDS]"))
+            return false;
         step.text = w[1] + " " + w[2];
         step.seconds = kDefaultDragSeconds;
         if (w.size() == 4 && !numbers(3, 1, &step.seconds)) return false;
         if (step.seconds <= 0) {
-            why = "dragnode: the time must be more than 0";
+            why = op + ": the time must be more than 0";
             return false;
         }
         return true;
@@ -308,8 +316,10 @@ void ScriptPlayer::run(const ScriptStep& step, double now) {
             input->touchesEnded({kScriptTouchId}, {at});
             break;
         }
-        case K::TapNode: {
+        case K::TapNode:
+        case K::TapShown: {
             engine::Node* node = shownNodeInScene(step.text);
+            if (!node && step.kind == K::TapShown) break;
             if (!node) {
                 engine::logAt(engine::LogLevel::Quiet, "script:%d: tapnode: no node \"%s\" is shown", step.line, step.text.c_str());
                 _failed = true;
@@ -336,6 +346,15 @@ void ScriptPlayer::run(const ScriptStep& step, double now) {
             _dragStart = now;
             _dragging = true;
             break;
+        case K::DragNodes:
+            // Once no node of the name is left (or too many drags were made), the next step.
+            if (!shownNodeInScene(step.text.substr(0, step.text.find(' '))) || _repeats >= kMostRepeatedDrags) {
+                _repeats = 0;
+                break;
+            }
+            ++_repeats;
+            --_next;
+            [[fallthrough]];
         case K::DragNode: {
             std::string names[2] = {step.text.substr(0, step.text.find(' ')), step.text.substr(step.text.find(' ') + 1)};
             for (int i = 0; i < 2; ++i) {

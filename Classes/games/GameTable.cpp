@@ -5,15 +5,22 @@
 
 #include "BaseLayer.h"
 #include "engine/Log.h"
+#include "games/AirplaneFly/AirplaneFly.h"
 #include "games/Alignment/AlignmentLayer.h"
 #include "games/BigChoice/BigChoiceLayer.h"
 #include "games/Carrot/CarrotLayer.h"
 #include "games/DirectionLine/DirectionLineLayer.h"
 #include "games/English/EnglishLayer.h"
+#include "games/FlopWay/FlopWay1Layer.h"
+#include "games/G03Maze/G03Layer.h"
 #include "games/G09Painting/G09Layer.h"
+#include "games/G10Snake/G10Layer3.h"
 #include "games/G11FindImage/G11Layer.h"
+#include "games/G13GravityMaze/G13Layer.h"
 #include "games/G21Arithmetic/G21Layer3.h"
+#include "games/G22Magic/G22Layer2.h"
 #include "games/G28Resolve/G28Layer1.h"
+#include "games/G29GraphDivide/G29Layer.h"
 #include "games/G31Addition/G31Layer.h"
 #include "games/G32Subtraction/G32Layer.h"
 #include "games/G34Barbecue/G34Layer.h"
@@ -33,15 +40,15 @@ BaseLayer* make() {
 constexpr GameTableRow kRows[] = {
     {1, "CarrotLayer", &make<CarrotLayer>, true},
     {2, "DirectionLineLayer", &make<DirectionLineLayer>, true},
-    {3, "G03Layer", nullptr, false},
+    {3, "G03Layer", &make<G03Layer>, false},
     {5, "MagicLayer", nullptr, true},
     {6, "TriceLayer2", nullptr, false},
-    {8, "FlopWay1Layer", nullptr, true},
+    {8, "FlopWay1Layer", &make<FlopWay1Layer>, true},
     {9, "G09Layer", &make<G09Layer>, false},
-    {10, "G10Layer3", nullptr, false},
+    {10, "G10Layer3", &make<G10Layer3>, false},
     {11, "G11Layer", &make<G11Layer>, false},
     {12, "StarsEliminateLayer", nullptr, false},
-    {13, "G13Layer", nullptr, false},
+    {13, "G13Layer", &make<G13Layer>, false},
     {15, "G15Layer", nullptr, false},
     {16, "FerrisWheelLayer2", nullptr, true},
     {17, "G17Layer", nullptr, false},
@@ -49,20 +56,20 @@ constexpr GameTableRow kRows[] = {
     {19, "NewPuzzleLayer", nullptr, false},
     {20, "G20Layer", nullptr, false},
     {21, "G21Layer3", &make<G21Layer3>, false},
-    {22, "G22Layer2", nullptr, false},
+    {22, "G22Layer2", &make<G22Layer2>, false},
     {23, "EventOderLayer", nullptr, false},
     {24, "MakeEggsLayer", &make<MakeEggsLayer>, false},
     {25, "UpAndDownLayer", &make<UpAndDownLayer>, false},
     {26, "InsideAndOutsideLayer", &make<InsideAndOutsideLayer>, false},
     {27, "G27Layer", nullptr, false},
     {28, "G28Layer1", &make<G28Layer1>, false},
-    {29, "G29Layer", nullptr, false},
+    {29, "G29Layer", &make<G29Layer>, false},
     {30, "DigDiamondLayer", nullptr, false},
     {31, "G31Layer", &make<G31Layer>, false},
     {32, "G32Layer", &make<G32Layer>, false},
     {33, "BubblesLayer", nullptr, false},
     {34, "G34Layer", &make<G34Layer>, false},
-    {35, "AirplaneFly", nullptr, false},
+    {35, "AirplaneFly", &make<AirplaneFly>, false},
     {36, "GoFishingLayer", nullptr, false},
     {37, "G37Layer", nullptr, false},
     {38, "EnglishLayer", &make<EnglishLayer>, false},

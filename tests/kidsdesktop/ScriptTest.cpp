@@ -154,6 +154,7 @@ INSTANTIATE_TEST_SUITE_P(
                       BadStep{"ShotHidden", "screenshot .x", "screenshot: a name is"},
                       BadStep{"QuitWithWord", "quit now", "expected \"quit\""},
                       BadStep{"TapNodeWithoutName", "tapnode", "expected \"tapnode NAME\""},
+                      BadStep{"TapShownTwoNames", "tapshown a b", "expected \"tapshown NAME\""},
                       BadStep{"WaitNodeBadTime", "waitnode x soon", "\"soon\" is not a number"},
                       BadStep{"WaitNodeNegative", "waitnode x -1", "cannot be negative"},
                       BadStep{"PaceOtherWord", "pace slow", "pace: \"real\" or \"fast\", not \"slow\""},
@@ -255,6 +256,18 @@ TEST_F(ScriptPlayTest, TapNodeTapsTheShownNodeOfThatName) {
     EXPECT_TRUE(hidden.failed());
     EXPECT_TRUE(hidden.finished());
     EXPECT_EQ(clicks, 2);
+}
+
+TEST_F(ScriptPlayTest, TapShownTapsANodeOnlyWhileItIsShownAndNeverFails) {
+    button->setName("comes-and-goes");
+    ScriptPlayer shown = play("tapshown comes-and-goes");
+    EXPECT_FALSE(shown.failed());
+    EXPECT_EQ(clicks, 1);
+    button->setVisible(false);
+    ScriptPlayer hidden = play("tapshown comes-and-goes; tapshown nothing-here");
+    EXPECT_FALSE(hidden.failed());
+    EXPECT_TRUE(hidden.finished());
+    EXPECT_EQ(clicks, 1);
 }
 
 TEST_F(ScriptPlayTest, WaitNodeHoldsUntilTheNodeIsShown) {
@@ -408,6 +421,40 @@ TEST_F(ScriptPlayTest, DragNodeDragsFromOneShownNodeToAnother) {
     ScriptPlayer missing = play("dragnode from nowhere");
     EXPECT_TRUE(missing.failed());
     EXPECT_TRUE(missing.finished());
+}
+
+// Things that take another name once dropped are dragged until none of the name is left.
+TEST_F(ScriptPlayTest, DragNodesDragsWhileANodeOfTheNameIsShown) {
+    for (float x : {430.f, 480.f, 530.f}) {
+        auto* piece = engine::Node::create();
+        piece->setContentSize(engine::Size(20.f, 20.f));
+        piece->setPosition(x, 140.f);
+        piece->setName("piece");
+        scene->addChild(piece);
+    }
+    auto* to = engine::Node::create();
+    to->setContentSize(engine::Size(20.f, 20.f));
+    to->setPosition(630.f, 240.f);
+    to->setName("to");
+    scene->addChild(to);
+    std::vector<engine::Vec2> starts;
+    auto* placer = engine::EventListenerTouchOneByOne::create();
+    placer->onTouchBegan = [&starts](engine::Touch* touch, engine::Event*) {
+        starts.push_back(touch->getLocation());
+        return true;
+    };
+    placer->onTouchEnded = [this](engine::Touch*, engine::Event*) {
+        for (engine::Node* child : scene->getChildren())
+            if (child->getName() == "piece") return child->setName("placed");
+    };
+    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithFixedPriority(placer, -1);
+    ScriptPlayer player = play("dragnodes piece to 0.1; dragnodes piece to; tap 150 150");
+    EXPECT_FALSE(player.failed()) << "none left is no failure";
+    EXPECT_EQ(starts.size(), 4u) << "three drags and the tap";
+    EXPECT_EQ(starts[1], engine::Vec2(490.f, 150.f));
+    EXPECT_EQ(released, engine::Vec2(640.f, 250.f));
+    EXPECT_EQ(clicks, 1);
+    engine::Director::getInstance()->getEventDispatcher()->removeEventListener(placer);
 }
 
 }  // namespace
