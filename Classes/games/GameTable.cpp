@@ -1,7 +1,4 @@
-#include "games/GameTable.h"
 
-#include <algorithm>
-#include <iterator>
 
 #include "BaseLayer.h"
 #include "engine/Log.h"
@@ -25,9 +22,13 @@
 #include "games/G32Subtraction/G32Layer.h"
 #include "games/G34Barbecue/G34Layer.h"
 #include "games/G41Compare/G41Layer.h"
+#include "games/GameTable.h"
+#include "games/GoFishing/GoFishingLayer.h"
 #include "games/InsideAndOutside/InsideAndOutsideLayer.h"
 #include "games/MakeEggs/MakeEggsLayer.h"
 #include "games/UpAndDown/UpAndDownLayer.h"
+#include <algorithm>
+#include <iterator>
 
 namespace {
 
@@ -70,7 +71,7 @@ constexpr GameTableRow kRows[] = {
     {33, "BubblesLayer", nullptr, false},
     {34, "G34Layer", &make<G34Layer>, false},
     {35, "AirplaneFly", &make<AirplaneFly>, false},
-    {36, "GoFishingLayer", nullptr, false},
+    {36, "GoFishingLayer", &make<GoFishingLayer>, false},
     {37, "G37Layer", nullptr, false},
     {38, "EnglishLayer", &make<EnglishLayer>, false},
     {39, "PuzzleLayer", nullptr, false},

@@ -137,6 +137,7 @@ bool G09Layer::buildRound(const std::vector<int>& shapeIds) {
         return false;
     }
     board->setPosition(W / 2 + 2.f, H / 2 + 48.f);
+    board->setName("board");
     playArea->addChild(board, -1);
     const engine::Size boardSize = board->getContentSize();
     canvas = engine::RenderTexture::create(static_cast<int>(boardSize.width), static_cast<int>(boardSize.height));
