@@ -7,6 +7,7 @@
 
 #include "BaseLayer.h"
 #include "engine/Geometry.h"
+#include "engine/Sprite.h"
 #include "engine/Vector.h"
 #include "engine/ui/Widget.h"
 
@@ -15,7 +16,6 @@ class Event;
 class Layer;
 class RenderTexture;
 class Scene;
-class Sprite;
 class Touch;
 }  // namespace engine
 
