@@ -21,6 +21,7 @@
 #include "games/G31Addition/G31Layer.h"
 #include "games/G32Subtraction/G32Layer.h"
 #include "games/G34Barbecue/G34Layer.h"
+#include "games/G36GoFishing/G36Layer.h"
 #include "games/G41Compare/G41Layer.h"
 #include "games/GameTable.h"
 #include "games/GoFishing/GoFishingLayer.h"
@@ -79,7 +80,7 @@ constexpr GameTableRow kRows[] = {
     {41, "G41Layer", &make<G41Layer>, false},
     {42, "CakeManiaLayer", nullptr, false},
     {43, "CakeManiaLayer2", nullptr, false},
-    {44, "G36Layer", nullptr, false},
+    {44, "G36Layer", &make<G36Layer>, false},
 };
 
 constexpr bool sortedById() {
