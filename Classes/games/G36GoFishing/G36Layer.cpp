@@ -350,12 +350,7 @@ void G36Layer::settle() {
     setTouchState(false);
     const int score = g36::scoreFor(solvedCount);
     playVoice(score > 59 ? std::string("UtilitiesMusic/sound_win.mp3") : gamePath("music/g44_voice_cheer.mp3"));
-    Global* global = Global::getInstance();
-    engine::log("gameTimeCount = %ld", static_cast<long>(global->gameTimeCount));
-    std::map<std::string, std::string> extra;
-    showRoundResults(score, extra);
-    global->gameScore = score;
-    global->endGameCount();
+    reportRoundEnd(score, score);
 }
 
 void G36Layer::endOnFault(const std::string& fault) {

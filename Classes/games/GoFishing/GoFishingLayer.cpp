@@ -506,12 +506,7 @@ void GoFishingLayer::settle() {
     setTouchState(false);
     const int score = gofishing::scoreFor(solvedCount);
     playVoice(score > 59 ? "UtilitiesMusic/sound_win.mp3" : "UtilitiesMusic/sound_fail.mp3");
-    Global* global = Global::getInstance();
-    engine::log("gameTimeCount = %ld", static_cast<long>(global->gameTimeCount));
-    std::map<std::string, std::string> extra;
-    showRoundResults(score, extra);
-    global->gameScore = score;
-    global->endGameCount();
+    reportRoundEnd(score, score);
 }
 
 void GoFishingLayer::endOnFault(const std::string& fault) {
