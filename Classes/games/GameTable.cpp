@@ -26,6 +26,7 @@
 #include "games/GameTable.h"
 #include "games/GoFishing/GoFishingLayer.h"
 #include "games/InsideAndOutside/InsideAndOutsideLayer.h"
+#include "games/Magic/MagicLayer.h"
 #include "games/MakeEggs/MakeEggsLayer.h"
 #include "games/UpAndDown/UpAndDownLayer.h"
 #include <algorithm>
@@ -43,7 +44,7 @@ constexpr GameTableRow kRows[] = {
     {1, "CarrotLayer", &make<CarrotLayer>, true},
     {2, "DirectionLineLayer", &make<DirectionLineLayer>, true},
     {3, "G03Layer", &make<G03Layer>, false},
-    {5, "MagicLayer", nullptr, true},
+    {5, "MagicLayer", &make<MagicLayer>, true},
     {6, "TriceLayer2", nullptr, false},
     {8, "FlopWay1Layer", &make<FlopWay1Layer>, true},
     {9, "G09Layer", &make<G09Layer>, false},
