@@ -458,8 +458,12 @@ void MagicLayer::targetClicked(engine::Ref* sender, int type) {
             ring.pushBack(DelayTime::create(0.05f));
         }
         runAction(Sequence::create(ring));
-        if (index < static_cast<int>(leftTargets.size())) leftTargets[static_cast<std::size_t>(index)]->setTag(kFoundTag);
-        if (index < static_cast<int>(rightTargets.size())) rightTargets[static_cast<std::size_t>(index)]->setTag(kFoundTag);
+        for (std::vector<engine::ui::Button*>* targets : {&leftTargets, &rightTargets})
+            if (index < static_cast<int>(targets->size())) {
+                engine::ui::Button* found = (*targets)[static_cast<std::size_t>(index)];
+                found->setTag(kFoundTag);
+                found->setName("foundDifference");
+            }
         playSound(Global::getInstance()->getCurMonthStr() + "/Magic/audio/true5.mp3");
         if (remainingCount > 0) {
             --remainingCount;

@@ -79,21 +79,23 @@ void MagicLayer::handClick() {
 }
 
 void MagicLayer::playFirstFindVoice() {
-    auto say = [this](const char* file) { return CallFunc::create([this, file] { playVoice(voice(file)); }); };
-    if (gameType == 1)
-        runAction(Sequence::create(say("g05_voice_teach2_3.mp3")));
-    else if (gameType == 2)
-        runAction(Sequence::create(say("g05_voice_teach1_2.mp3")));
-    else
-        runAction(Sequence::create(say("g05_voice_teach3_2_1.mp3"), DelayTime::create(5.f),
-                                   say("g05_voice_teach3_2_2.mp3")));
+    if (gameType == 1) {
+        playVoice(voice("g05_voice_teach2_3.mp3"));
+    } else if (gameType == 2) {
+        playVoice(voice("g05_voice_teach1_2.mp3"));
+    } else {
+        playVoice(voice("g05_voice_teach3_2_1.mp3"));
+        runAction(Sequence::create(DelayTime::create(5.f), CallFunc::create([this] {
+                                       playVoice(voice("g05_voice_teach3_2_2.mp3"));
+                                   })));
+    }
 }
 
 void MagicLayer::closeTeachingRound() {
-    runAction(Sequence::create(
-        CallFunc::create([] { playVoice(Global::getInstance()->getCurMonthStr() + "/Magic/audio/g05_voice_time_1.mp3"); }),
-        DelayTime::create(3.f), CallFunc::create([] { playVoice("UtilitiesMusic/voice_gai_teach.mp3"); }),
-        DelayTime::create(2.5f), CallFunc::create([this] { stepToNextStage(); })));
+    playVoice(Global::getInstance()->getCurMonthStr() + "/Magic/audio/g05_voice_time_1.mp3");
+    runAction(Sequence::create(DelayTime::create(3.f),
+                               CallFunc::create([] { playVoice("UtilitiesMusic/voice_gai_teach.mp3"); }),
+                               DelayTime::create(2.5f), CallFunc::create([this] { stepToNextStage(); })));
 }
 
 void MagicLayer::skipTeachBtnClick(engine::Ref*, int type) {
