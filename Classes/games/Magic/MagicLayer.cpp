@@ -226,7 +226,9 @@ void MagicLayer::creatUI() {
 
 void MagicLayer::addNextUI() {
     if (timeBarBack) {
-        clockGrid = engine::NodeGrid::create();
+        // The shake's grid spans the clock's way down the bar, not the whole window.
+        const engine::Size bar = timeBarBack->getContentSize();
+        clockGrid = engine::NodeGrid::create(engine::Rect(-bar.width, -bar.width, 3 * bar.width, bar.height + 2 * bar.width));
         timeBarBack->addChild(clockGrid, 0);
         clock = engine::Sprite::create(ui("g05_p%d_ui_clock.png"));
         if (clock) {
