@@ -57,6 +57,18 @@ TEST_F(G09Test, AStrokeLandsOnTheCanvasUnderTheFinger) {
     EXPECT_TRUE(game->isStarted());
 }
 
+TEST_F(G09Test, AStrokeLeavingTheBoardIsCutAtTheCanvasEdge) {
+    paint("2");
+    const float halfWidth = board()->getContentSize().width / 2;
+    const Vec2 outside = onBoard(halfWidth + 30.f, 0.f), inside = onBoard(halfWidth - 20.f, 0.f);
+    touchBegin(0, outside);
+    EXPECT_TRUE(game->isStarted()) << "a touch off the board still counts as a canvas touch";
+    touchMove(0, inside);
+    touchEnd(0, inside);
+    EXPECT_TRUE(painted(pixelUnder(inside), g09::kColors[0]));
+    EXPECT_TRUE(painted(pixelUnder(onBoard(halfWidth - 1.f, 0.f)), g09::kColors[0])) << "up to the edge";
+}
+
 TEST_F(G09Test, NothingIsPaintedDuringTheIntro) {
     start("1", "1", "0", "2");
     advance(2.5);
