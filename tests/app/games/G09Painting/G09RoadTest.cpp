@@ -38,8 +38,8 @@ TEST_F(G09RoadTest, AFreePaintingWithAStickerAndASealIsFinished) {
     EXPECT_TRUE(result.has("tag ============= ")) << result.output;
     EXPECT_FALSE(result.has("cannot create from \"June/")) << result.output;
     for (const char* shot : {"stickers", "painted", "results"}) expectShot(shot);
-    EXPECT_EQ(stageText("W1", 1, "GScore"), "100");
-    EXPECT_EQ(stageText("W1", 1, "Star"), "3");
+    EXPECT_EQ(stageText("W3", 0, "GScore"), "100");
+    EXPECT_EQ(stageText("W3", 0, "Star"), "3");
 }
 
 }  // namespace

@@ -27,8 +27,8 @@ TEST_F(G36RoadTest, TheTutorialIsWatchedThenEveryStageIsSolved) {
     kidsdesktoptest::ProgramRun result = play(script, {"--stars-before", "1095"});
     expectCleanRun(result);
     for (const char* shot : {"tutorial", "hand", "stage", "caught", "results"}) expectShot(shot);
-    EXPECT_EQ(stageText("W3", 0, "GScore"), "100");
-    EXPECT_EQ(stageText("W3", 0, "Star"), "3");
+    EXPECT_EQ(stageText("W2", 0, "GScore"), "100");
+    EXPECT_EQ(stageText("W2", 0, "Star"), "3");
 }
 
 // Without a tutorial: a stage solved, a wrong fish, a stage solved: 80.
@@ -39,8 +39,8 @@ TEST_F(G36RoadTest, AWrongFishFailsOneStageOfThree) {
     kidsdesktoptest::ProgramRun result = play(script, {"--stars-before", "1096"});
     expectCleanRun(result);
     for (const char* shot : {"wrong", "results"}) expectShot(shot);
-    EXPECT_EQ(stageText("W3", 1, "GScore"), "80");
-    EXPECT_EQ(stageText("W3", 1, "Star"), "2");
+    EXPECT_EQ(stageText("W4", 0, "GScore"), "80");
+    EXPECT_EQ(stageText("W4", 0, "Star"), "2");
 }
 
 }  // namespace

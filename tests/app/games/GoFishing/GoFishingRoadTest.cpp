@@ -26,8 +26,8 @@ TEST_F(GoFishingRoadTest, TheTutorialIsWatchedThenTwoOfThreeRoundsAreWon) {
     expectCleanRun(result);
     for (const char* shot : {"question", "hand", "tutorialCatch", "cast", "escape", "results"}) expectShot(shot);
     EXPECT_TRUE(result.has("score = 80")) << result.output;
-    EXPECT_EQ(stageText("W2", 0, "GScore"), "80");
-    EXPECT_EQ(stageText("W2", 0, "Star"), "2");
+    EXPECT_EQ(stageText("W1", 1, "GScore"), "80");
+    EXPECT_EQ(stageText("W1", 1, "Star"), "2");
 }
 
 // The tutorial skipped at once, then two rounds of two fish: both caught, then one caught and a
@@ -41,8 +41,8 @@ TEST_F(GoFishingRoadTest, TheTutorialIsSkippedThenOneOfTwoRoundsIsWon) {
     expectCleanRun(result);
     for (const char* shot : {"basket", "results"}) expectShot(shot);
     EXPECT_TRUE(result.has("score = 60")) << result.output;
-    EXPECT_EQ(stageText("W2", 1, "GScore"), "60");
-    EXPECT_EQ(stageText("W2", 1, "Star"), "1");
+    EXPECT_EQ(stageText("W3", 1, "GScore"), "60");
+    EXPECT_EQ(stageText("W3", 1, "Star"), "1");
 }
 
 }  // namespace

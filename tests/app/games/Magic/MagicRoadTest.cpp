@@ -29,8 +29,8 @@ TEST_F(MagicRoadTest, TheTeachingRoundThenTwoRoundsSolvedAndOneOutOfTime) {
     expectCleanRun(result);
     for (const char* shot : {"teaching", "found", "timeUp", "results"}) expectShot(shot);
     EXPECT_TRUE(result.has("时间到了！！！")) << result.output;
-    EXPECT_EQ(stageText("W4", 0, "GScore"), "80");
-    EXPECT_EQ(stageText("W4", 0, "Star"), "2");
+    EXPECT_EQ(stageText("W2", 1, "GScore"), "80");
+    EXPECT_EQ(stageText("W2", 1, "Star"), "2");
 }
 
 // Single pictures of type 3, level 2: the three files in order, every difference found: 100.
