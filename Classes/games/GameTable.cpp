@@ -19,6 +19,7 @@
 #include "games/G41Compare/G41Layer.h"
 #include "games/InsideAndOutside/InsideAndOutsideLayer.h"
 #include "games/MakeEggs/MakeEggsLayer.h"
+#include "games/NewPuzzle/NewPuzzleLayer.h"
 #include "games/UpAndDown/UpAndDownLayer.h"
 
 namespace {
@@ -45,7 +46,7 @@ constexpr GameTableRow kRows[] = {
     {16, "FerrisWheelLayer2", nullptr, true},
     {17, "G17Layer", nullptr, false},
     {18, "BigChoiceLayer", &make<BigChoiceLayer>, false},
-    {19, "NewPuzzleLayer", nullptr, false},
+    {19, "NewPuzzleLayer", &make<NewPuzzleLayer>, false},
     {20, "G20Layer", nullptr, false},
     {21, "G21Layer3", &make<G21Layer3>, false},
     {22, "G22Layer2", nullptr, false},
