@@ -10,6 +10,7 @@
 #include "games/Carrot/CarrotLayer.h"
 #include "games/DirectionLine/DirectionLineLayer.h"
 #include "games/English/EnglishLayer.h"
+#include "games/EventOder/EventOderLayer.h"
 #include "games/G11FindImage/G11Layer.h"
 #include "games/G21Arithmetic/G21Layer3.h"
 #include "games/G28Resolve/G28Layer1.h"
@@ -50,7 +51,7 @@ constexpr GameTableRow kRows[] = {
     {20, "G20Layer", nullptr, false},
     {21, "G21Layer3", &make<G21Layer3>, false},
     {22, "G22Layer2", nullptr, false},
-    {23, "EventOderLayer", nullptr, false},
+    {23, "EventOderLayer", &make<EventOderLayer>, false},
     {24, "MakeEggsLayer", &make<MakeEggsLayer>, false},
     {25, "UpAndDownLayer", &make<UpAndDownLayer>, false},
     {26, "InsideAndOutsideLayer", &make<InsideAndOutsideLayer>, false},
