@@ -1,6 +1,6 @@
 #include "games/NewPuzzle/NewPuzzleLayer.h"
 
-#include <cmath>
+#include <functional>
 #include <cstdio>
 
 #include "MainLayer.h"
@@ -18,6 +18,7 @@
 #include "engine/Sprite.h"
 #include "engine/Touch.h"
 #include "engine/ui/Button.h"
+#include "games/DragFrame/DragFrame.h"
 #include "games/PuzzleSpots/PuzzleStageData.h"
 
 using engine::CallFunc;
@@ -37,14 +38,6 @@ std::string format(const char* pattern, int value) {
     return text;
 }
 
-/// A tray piece's box: its on-screen size centred on its position in scene coordinates.
-bool boxHolds(engine::Node* piece, const engine::Vec2& scenePoint) {
-    engine::Rect box = piece->getBoundingBox();
-    engine::Vec2 centre = piece->getParent() ? piece->getParent()->convertToWorldSpace(piece->getPosition())
-                                             : piece->getPosition();
-    return std::abs(scenePoint.x - centre.x) <= box.size.width / 2 &&
-           std::abs(scenePoint.y - centre.y) <= box.size.height / 2;
-}
 }  // namespace
 
 NewPuzzleLayer::~NewPuzzleLayer() {
@@ -78,7 +71,7 @@ void NewPuzzleLayer::loadInfoStartGame(std::map<std::string, std::string>& stage
     picSetId = keys.picSetId;
     isTeach = keys.teach;
     stageIdList = keys.ids;
-    puzzlespots::shuffle(stageIdList, randomBelow);
+    dragframe::shuffle(stageIdList, std::function<int(int)>(randomBelow));
 
     boardLayer = engine::Layer::create();
     boardLayer->setPosition(logicVisibleDiff.width / 2, logicVisibleDiff.height / 2);
@@ -130,20 +123,18 @@ void NewPuzzleLayer::resumeCallBack() {
 
 void NewPuzzleLayer::setTouchState(bool on) {
     if (isPause) return;
-    if (on && !touchListener && !finished) {
-        touchListener = engine::EventListenerTouchOneByOne::create();
-        touchListener->onTouchBegan = [this](engine::Touch* t, engine::Event* e) { return skyTouchBegan(t, e); };
-        touchListener->onTouchMoved = [this](engine::Touch* t, engine::Event* e) { skyTouchMoved(t, e); };
-        touchListener->onTouchEnded = [this](engine::Touch* t, engine::Event* e) { skyTouchEnded(t, e); };
-        touchListener->onTouchCancelled = [this](engine::Touch* t, engine::Event* e) { skyTouchCancelled(t, e); };
-        getEventDispatcher()->addEventListenerWithSceneGraphPriority(touchListener, this);
-        touchOn = true;
-    } else if (!on && touchListener) {
-        getEventDispatcher()->removeEventListener(touchListener);
-        touchListener = nullptr;
-        touchOn = false;
-        curTouch = nullptr;
-    }
+    touchInput.set(this, on && !finished);
+    touchOn = touchInput.isOn();
+    if (!touchOn) curTouch = nullptr;
+}
+
+engine::EventListener* NewPuzzleLayer::makeTouchListener() {
+    touchListener = engine::EventListenerTouchOneByOne::create();
+    touchListener->onTouchBegan = [this](engine::Touch* t, engine::Event* e) { return skyTouchBegan(t, e); };
+    touchListener->onTouchMoved = [this](engine::Touch* t, engine::Event* e) { skyTouchMoved(t, e); };
+    touchListener->onTouchEnded = [this](engine::Touch* t, engine::Event* e) { skyTouchEnded(t, e); };
+    touchListener->onTouchCancelled = [this](engine::Touch* t, engine::Event* e) { skyTouchCancelled(t, e); };
+    return touchListener;
 }
 
 void NewPuzzleLayer::loadStageForPlist(const std::string& path) {
@@ -262,7 +253,7 @@ bool NewPuzzleLayer::skyTouchBegan(engine::Touch* touch, engine::Event*) {
     isDragging = false;
     if (isTeach && teachHand) teachHand->setVisible(false);
     for (engine::Sprite* piece : trayPieces) {
-        if (!boxHolds(piece, point)) continue;
+        if (!dragframe::boxContains(piece, point)) continue;
         // A copy held by an earlier touch that never ended goes; a gliding copy finishes alone.
         if (dragSprite && dragSprite->getNumberOfRunningActions() == 0) dragSprite->removeFromParent();
         dragSprite = engine::Sprite::createWithTexture(piece->getTexture());
@@ -325,14 +316,14 @@ void NewPuzzleLayer::skyTouchEnded(engine::Touch* touch, engine::Event*) {
 
 void NewPuzzleLayer::returnCopy(engine::Sprite* copy) {
     setTouchState(false);
-    copy->runAction(Sequence::create(engine::MoveTo::create(kGlideSeconds, dragStartPos), CallFunc::create([this, copy] {
+    dragframe::returnToPlace(copy, dragStartPos, kGlideSeconds, [this, copy] {
         if (dragSprite == copy) {
             dragSprite = nullptr;
             selectedType = -1;
         }
         copy->removeFromParent();
         setTouchState(true);
-    })));
+    });
 }
 
 void NewPuzzleLayer::skyTouchCancelled(engine::Touch* touch, engine::Event*) {

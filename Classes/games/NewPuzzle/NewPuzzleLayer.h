@@ -7,10 +7,12 @@
 #include "BaseLayer.h"
 #include "engine/Geometry.h"
 #include "engine/Vector.h"
+#include "games/DragFrame/DragFrame.h"
 #include "games/PuzzleSpots/PuzzleObject.h"
 
 namespace engine {
 class Event;
+class EventListener;
 class EventListenerTouchOneByOne;
 class Layer;
 class LayerColor;
@@ -83,6 +85,7 @@ private:
     void returnCopy(engine::Sprite* copy);
     void showHandLooping();
     void removeHand();
+    engine::EventListener* makeTouchListener();
 
     engine::Size visibleSize;
     bool touchOn = false;
@@ -114,4 +117,5 @@ private:
     engine::Vec2 handHomePos;
     engine::ui::Button* skipButton = nullptr;
     bool finished = false;
+    dragframe::TouchSwitch touchInput{[this] { return makeTouchListener(); }};
 };

@@ -204,11 +204,5 @@ engine::Vec2 picturePoint(const engine::Vec2& pixel, const engine::Vec2& positio
     return engine::Vec2(position.x - box.width / 2 + fx * box.width, position.y - box.height / 2 + fy * box.height);
 }
 
-void shuffle(std::vector<std::string>& list, const std::function<int(int)>& random) {
-    for (size_t k = 1; k < list.size(); ++k) {
-        int other = random(static_cast<int>(k + 1));
-        if (other >= 0 && static_cast<size_t>(other) <= k) std::swap(list[k], list[static_cast<size_t>(other)]);
-    }
-}
 
 }  // namespace puzzlespots

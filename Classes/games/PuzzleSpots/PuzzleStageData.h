@@ -1,6 +1,5 @@
 #pragma once
 
-#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -72,8 +71,5 @@ StageFile readStoryStage(const engine::ValueMap& root);
 engine::Vec2 picturePoint(const engine::Vec2& pixel, const engine::Vec2& position, const engine::Size& box,
                           const engine::Size& content);
 
-/// The games' in-place shuffle: for k from 1 to the last index, entry k swaps with entry
-/// `random(k + 1)`.
-void shuffle(std::vector<std::string>& list, const std::function<int(int)>& random);
 
 }  // namespace puzzlespots
