@@ -24,6 +24,7 @@
 #include "games/InsideAndOutside/InsideAndOutsideLayer.h"
 #include "games/MakeEggs/MakeEggsLayer.h"
 #include "games/NewPuzzle/NewPuzzleLayer.h"
+#include "games/Puzzle/PuzzleLayer.h"
 #include "games/UpAndDown/UpAndDownLayer.h"
 
 namespace {
@@ -70,7 +71,7 @@ constexpr GameTableRow kRows[] = {
     {36, "GoFishingLayer", nullptr, false},
     {37, "G37Layer", nullptr, false},
     {38, "EnglishLayer", &make<EnglishLayer>, false},
-    {39, "PuzzleLayer", nullptr, false},
+    {39, "PuzzleLayer", &make<PuzzleLayer>, false},
     {40, "AlignmentLayer", &make<AlignmentLayer>, false},
     {41, "G41Layer", &make<G41Layer>, false},
     {42, "CakeManiaLayer", nullptr, false},

@@ -26,46 +26,21 @@ using engine::DelayTime;
 using engine::Sequence;
 
 namespace {
-constexpr const char* kFolder = "NewPuzzle/";
-constexpr const char* kGame = "shape puzzle";
 constexpr float kGlideSeconds = 0.5f;
 constexpr int kCopyZ = 3;
 constexpr int kHandZ = 99;
 
-std::string format(const char* pattern, int value) {
-    char text[96];
-    std::snprintf(text, sizeof text, pattern, value);
-    return text;
-}
-
 }  // namespace
+
+NewPuzzleLayer::NewPuzzleLayer() : PuzzleLayerBase("NewPuzzle/", "shape puzzle") {}
 
 NewPuzzleLayer::~NewPuzzleLayer() {
     spotList.clear();
     trayPieces.clear();
 }
 
-bool NewPuzzleLayer::init() {
-    if (!engine::Layer::init()) return false;
-    scheduleUpdate();
-    randomBelow(2);
-    visibleSize = engine::Director::getInstance()->getVisibleSize();
-    logicSize = Global::getInstance()->getLogicSize();
-    logicVisibleDiff = Global::getInstance()->getLogicAndVisibleDifference();
-    startRoundClock();
-    return true;
-}
-
-void NewPuzzleLayer::update(float) {
-    keepRoundClock();
-}
-
-std::string NewPuzzleLayer::gamePath(const std::string& file) const {
-    return Global::getInstance()->getCurMonthStr() + "/" + kFolder + file;
-}
-
 void NewPuzzleLayer::loadInfoStartGame(std::map<std::string, std::string>& stageData) {
-    puzzlespots::StageKeys keys = puzzlespots::readStageKeys(stageData, kGame);
+    puzzlespots::StageKeys keys = puzzlespots::readStageKeys(stageData, gameName);
     stageIndex = 0;
     stageCount = keys.stageCount;
     picSetId = keys.picSetId;
@@ -76,7 +51,7 @@ void NewPuzzleLayer::loadInfoStartGame(std::map<std::string, std::string>& stage
     boardLayer = engine::Layer::create();
     boardLayer->setPosition(logicVisibleDiff.width / 2, logicVisibleDiff.height / 2);
     addChild(boardLayer, 2);
-    bgSprite = engine::Sprite::create(gamePath(format("g19_p%d_bg_01.png", picSetId)));
+    bgSprite = engine::Sprite::create(gamePath(numbered("g19_p%d_bg_01.png", picSetId)));
     if (!bgSprite) bgSprite = engine::Sprite::create();
     bgSprite->setScale(0.5f);
     bgSprite->setPosition(visibleSize.width / 2, visibleSize.height / 2);
@@ -101,42 +76,6 @@ void NewPuzzleLayer::loadInfoStartGame(std::map<std::string, std::string>& stage
     if (!finished) playVoice(gamePath("music/g19_voice_story_1.mp3"));
 }
 
-void NewPuzzleLayer::endForFault(const std::string& fault) {
-    engine::log("%s: %s; the play ends with the score so far", kGame, fault.c_str());
-    setTouchState(false);
-    finished = true;
-    // Ended from the next frame, so a fault found while the month scene adds the game is safe.
-    runAction(CallFunc::create([this] { endRoundSet(0); }));
-}
-
-void NewPuzzleLayer::pauseCallBack() {
-    BaseLayer::pauseCallBack();
-    setTouchState(false);
-    isPause = true;
-}
-
-void NewPuzzleLayer::resumeCallBack() {
-    BaseLayer::resumeCallBack();
-    isPause = false;
-    setTouchState(true);
-}
-
-void NewPuzzleLayer::setTouchState(bool on) {
-    if (isPause) return;
-    touchInput.set(this, on && !finished);
-    touchOn = touchInput.isOn();
-    if (!touchOn) curTouch = nullptr;
-}
-
-engine::EventListener* NewPuzzleLayer::makeTouchListener() {
-    touchListener = engine::EventListenerTouchOneByOne::create();
-    touchListener->onTouchBegan = [this](engine::Touch* t, engine::Event* e) { return skyTouchBegan(t, e); };
-    touchListener->onTouchMoved = [this](engine::Touch* t, engine::Event* e) { skyTouchMoved(t, e); };
-    touchListener->onTouchEnded = [this](engine::Touch* t, engine::Event* e) { skyTouchEnded(t, e); };
-    touchListener->onTouchCancelled = [this](engine::Touch* t, engine::Event* e) { skyTouchCancelled(t, e); };
-    return touchListener;
-}
-
 void NewPuzzleLayer::loadStageForPlist(const std::string& path) {
     engine::ValueMap root = engine::FileUtils::getInstance()->getValueMapFromFile(path);
     puzzlespots::StageFile file = root.empty() ? puzzlespots::StageFile{} : puzzlespots::readShapeStage(root);
@@ -149,7 +88,7 @@ void NewPuzzleLayer::loadStageForPlist(const std::string& path) {
         endForFault(file.fault + " (" + path + ")");
         return;
     }
-    bgSprite->setTexture(gamePath(format("g19_p%d_bg_01.png", picSetId)));
+    bgSprite->setTexture(gamePath(numbered("g19_p%d_bg_01.png", picSetId)));
     stagePic->setScale(0.5f);
     stagePic->setPosition(0.35f * logicSize.width, 0.5f * logicSize.height);
     boardLayer->addChild(stagePic, 1);
@@ -169,6 +108,11 @@ void NewPuzzleLayer::loadStageForPlist(const std::string& path) {
         spot->setCenterPos(toScene(entry.center));
         for (const engine::Vec2& vertex : entry.outline) spot->getPosVec().push_back(toScene(vertex));
         spotList.pushBack(spot);
+        // An empty node at the rest point names the spot for the desktop scripts.
+        engine::Node* marker = engine::Node::create();
+        marker->setName("spot" + std::to_string(entry.type));
+        marker->setPosition(boardLayer->convertToNodeSpace(spot->getCenterPos()));
+        boardLayer->addChild(marker, 0);
     }
     initGame();
 }
@@ -182,10 +126,10 @@ void NewPuzzleLayer::initGame() {
     const char* pattern = answerBoxType == 1 ? "g19_type1_shape_1_%d.png" : "g19_type2_item_shape_2_%d.png";
     engine::Sprite* pieces[4] = {};
     for (int k = 1; k <= puzzlespots::kTrayTypes; ++k) {
-        engine::Sprite* piece = engine::Sprite::create(gamePath(format(pattern, k)));
+        engine::Sprite* piece = engine::Sprite::create(gamePath(numbered(pattern, k)));
         if (!piece) piece = engine::Sprite::create();
         piece->setScale(0.5f);
-        piece->setName("trayPiece");
+        piece->setName("tray" + std::to_string(k));
         piece->setTag(k);
         boardLayer->addChild(piece, 2);
         trayPieces.pushBack(piece);
@@ -296,6 +240,11 @@ void NewPuzzleLayer::skyTouchEnded(engine::Touch* touch, engine::Event*) {
     setTouchState(false);
     playSound(gamePath("music/attract.mp3"));
     const engine::Vec2 rest = boardLayer->convertToNodeSpace(accepting->getCenterPos());
+    const std::string marker = "spot" + std::to_string(accepting->getType());
+    engine::Node* filled = nullptr;
+    for (engine::Node* child : boardLayer->getChildren())
+        if (!filled && child->getName() == marker && child->getPosition().distance(rest) < 0.5f) filled = child;
+    if (filled) filled->removeFromParent();
     spotList.eraseObject(accepting);
     // The glide works on its own copy: a drag begun after a resume keeps its copy and type.
     copy->runAction(Sequence::create(engine::MoveTo::create(kGlideSeconds, rest), CallFunc::create([this, copy] {
