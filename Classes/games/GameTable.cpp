@@ -25,6 +25,7 @@
 #include "games/MakeEggs/MakeEggsLayer.h"
 #include "games/NewPuzzle/NewPuzzleLayer.h"
 #include "games/Puzzle/PuzzleLayer.h"
+#include "games/StarsEliminate/StarsEliminateLayer.h"
 #include "games/UpAndDown/UpAndDownLayer.h"
 
 namespace {
@@ -45,7 +46,7 @@ constexpr GameTableRow kRows[] = {
     {9, "G09Layer", nullptr, false},
     {10, "G10Layer3", nullptr, false},
     {11, "G11Layer", &make<G11Layer>, false},
-    {12, "StarsEliminateLayer", nullptr, false},
+    {12, "StarsEliminateLayer", &make<StarsEliminateLayer>, false},
     {13, "G13Layer", nullptr, false},
     {15, "G15Layer", nullptr, false},
     {16, "FerrisWheelLayer2", nullptr, true},
