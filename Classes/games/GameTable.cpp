@@ -7,6 +7,7 @@
 #include "engine/Log.h"
 #include "games/Alignment/AlignmentLayer.h"
 #include "games/BigChoice/BigChoiceLayer.h"
+#include "games/Bubbles/BubblesLayer.h"
 #include "games/Carrot/CarrotLayer.h"
 #include "games/DirectionLine/DirectionLineLayer.h"
 #include "games/English/EnglishLayer.h"
@@ -66,7 +67,7 @@ constexpr GameTableRow kRows[] = {
     {30, "DigDiamondLayer", nullptr, false},
     {31, "G31Layer", &make<G31Layer>, false},
     {32, "G32Layer", &make<G32Layer>, false},
-    {33, "BubblesLayer", nullptr, false},
+    {33, "BubblesLayer", &make<BubblesLayer>, false},
     {34, "G34Layer", &make<G34Layer>, false},
     {35, "AirplaneFly", nullptr, false},
     {36, "GoFishingLayer", nullptr, false},

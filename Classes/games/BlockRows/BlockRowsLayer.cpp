@@ -7,6 +7,7 @@
 #include "Utilities/Global.h"
 #include "engine/Actions.h"
 #include "engine/Director.h"
+#include "engine/FileUtils.h"
 #include "engine/Layer.h"
 #include "engine/Log.h"
 #include "engine/ProgressTimer.h"
@@ -92,6 +93,33 @@ void BlockRowsLayer::endForFault(const std::string& fault) {
     unschedule(kWaveTick);
     unschedule(kEndTick);
     runAction(CallFunc::create([this] { addCheckPointWinScreen(); }));
+}
+
+void BlockRowsLayer::layGround(const std::string& background) {
+    if (engine::Sprite* bg = engine::Sprite::create(background)) {
+        bg->setPosition(visibleSize.width / 2, visibleSize.height / 2);
+        bg->setScale(0.5f);
+        addChild(bg);
+    }
+    contentLayer = engine::Layer::create();
+    contentLayer->setPosition((visibleSize.width - logicSize.width) / 2, (visibleSize.height - logicSize.height) / 2);
+    addChild(contentLayer);
+}
+
+bool BlockRowsLayer::readRound(const std::string& path, blockrows::RoundFile (*reader)(const engine::ValueMap&)) {
+    engine::ValueMap root = engine::FileUtils::getInstance()->getValueMapFromFile(path);
+    round = root.empty() ? blockrows::RoundFile{} : reader(root);
+    if (root.empty()) round.fault = "the round file is missing or empty";
+    if (!round.fault.empty()) {
+        endForFault(round.fault + " (" + path + ")");
+        return false;
+    }
+    return true;
+}
+
+void BlockRowsLayer::boardThenWaves(std::function<void()> board, float delay, int interval, int start) {
+    runAction(Sequence::create(CallFunc::create(std::move(board)), DelayTime::create(delay),
+                               CallFunc::create([this, interval, start] { startWaves(interval, start); })));
 }
 
 void BlockRowsLayer::buildBoard(const std::string& boardPic, const engine::Vec2& boardAt,

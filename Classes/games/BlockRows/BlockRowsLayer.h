@@ -117,6 +117,14 @@ protected:
     /// Every row issued and the table empty.
     virtual void tableCleared() = 0;
 
+    /// The background picture at the centre of the screen, then the content layer holding the
+    /// 1024 x 640 design area.
+    void layGround(const std::string& background);
+    /// Reads the round file at `path` with `reader`; false, and the play ended with a log line,
+    /// when it is missing or cannot be played.
+    bool readRound(const std::string& path, blockrows::RoundFile (*reader)(const engine::ValueMap&));
+    /// Runs `board`, then `delay` seconds later starts the waves (`startWaves`).
+    void boardThenWaves(std::function<void()> board, float delay, int interval, int start);
     /// The board, the table, the companion and the star bar (pictures given by the game), then
     /// the question pictures; `boardAt` in the content layer, `questionAt` on the board.
     void buildBoard(const std::string& boardPic, const engine::Vec2& boardAt, const std::string& boardLinePic,

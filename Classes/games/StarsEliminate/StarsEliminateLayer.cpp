@@ -57,37 +57,19 @@ void StarsEliminateLayer::loadInfoStartGame(std::map<std::string, std::string>& 
     score = 0;
     isTeach = true;
     teachDone = false;
-    if (engine::Sprite* bg = engine::Sprite::create(gamePath(numbered("picture/g12_p%d_bg_1.png", picSetId)))) {
-        bg->setPosition(visibleSize.width / 2, visibleSize.height / 2);
-        bg->setScale(0.5f);
-        addChild(bg);
-    }
-    contentLayer = engine::Layer::create();
-    contentLayer->setPosition((visibleSize.width - logicSize.width) / 2, (visibleSize.height - logicSize.height) / 2);
-    addChild(contentLayer);
+    layGround(gamePath(numbered("picture/g12_p%d_bg_1.png", picSetId)));
     if (!addList()) return;
-    runAction(Sequence::create(CallFunc::create([this] {
-                                   playVoice(gamePath("music/g12_voice_story_1.mp3"));
-                                   creatUI();
-                                   creatNextUI();
-                               }),
-                               DelayTime::create(2.0f), CallFunc::create([this] {
-                                   if (kindCount == 2)
-                                       startWaves(3, 30);
-                                   else
-                                       startWaves(5, 50);
-                               })));
+    boardThenWaves(
+        [this] {
+            playVoice(gamePath("music/g12_voice_story_1.mp3"));
+            creatUI();
+            creatNextUI();
+        },
+        2.0f, kindCount == 2 ? 3 : 5, kindCount == 2 ? 30 : 50);
 }
 
 bool StarsEliminateLayer::addList() {
-    const std::string path = gamePath("list/1_1.plist");
-    engine::ValueMap root = engine::FileUtils::getInstance()->getValueMapFromFile(path);
-    round = root.empty() ? blockrows::RoundFile{} : blockrows::readStarRound(root);
-    if (root.empty()) round.fault = "the round file is missing or empty";
-    if (!round.fault.empty()) {
-        endForFault(round.fault + " (" + path + ")");
-        return false;
-    }
+    if (!readRound(gamePath("list/1_1.plist"), &blockrows::readStarRound)) return false;
     kindCount = static_cast<int>(round.leftName.size());
     look.kindCount = kindCount;
     rowTotal = blockrows::rowTotal(round.appearNum);
