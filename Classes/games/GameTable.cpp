@@ -27,6 +27,7 @@
 #include "games/NewPuzzle/NewPuzzleLayer.h"
 #include "games/Puzzle/PuzzleLayer.h"
 #include "games/StarsEliminate/StarsEliminateLayer.h"
+#include "games/Trice/TriceLayer2.h"
 #include "games/UpAndDown/UpAndDownLayer.h"
 
 namespace {
@@ -42,7 +43,7 @@ constexpr GameTableRow kRows[] = {
     {2, "DirectionLineLayer", &make<DirectionLineLayer>, true},
     {3, "G03Layer", nullptr, false},
     {5, "MagicLayer", nullptr, true},
-    {6, "TriceLayer2", nullptr, false},
+    {6, "TriceLayer2", &make<TriceLayer2>, false},
     {8, "FlopWay1Layer", &make<FlopWay1Layer>, true},
     {9, "G09Layer", nullptr, false},
     {10, "G10Layer3", nullptr, false},
