@@ -2,18 +2,10 @@
 
 #include <string>
 
-#include "engine/FileUtils.h"
+#include "../PlistFixture.h"
 #include "games/BlockRows/BlockRowsData.h"
 
 namespace {
-
-engine::ValueMap plist(const std::string& body) {
-    std::string error;
-    engine::ValueMap map = engine::FileUtils::valueMapFromPlistText(
-        "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict>" + body + "</dict></plist>", error);
-    EXPECT_TRUE(error.empty()) << error;
-    return map;
-}
 
 std::string array(const char* key, int count, const std::string& value) {
     std::string out = std::string("<key>") + key + "</key><array>";
@@ -61,7 +53,7 @@ std::string starRound(int waves, int kinds, int labels, const std::string& answe
 }
 
 TEST(BlockRowsData, AStarRoundIsReadWithItsKinds) {
-    blockrows::RoundFile file = blockrows::readStarRound(plist(starRound(12, 3, 3, array("answer", 3, "3"))));
+    blockrows::RoundFile file = blockrows::readStarRound(plistDict(starRound(12, 3, 3, array("answer", 3, "3"))));
     EXPECT_TRUE(file.fault.empty()) << file.fault;
     EXPECT_EQ(file.appearNum.size(), 12u);
     EXPECT_EQ(file.leftName.size(), 3u);
@@ -75,7 +67,7 @@ struct FaultCase {
 
 class StarRoundFault : public ::testing::TestWithParam<FaultCase> {};
 TEST_P(StarRoundFault, IsRefusedWithAReason) {
-    blockrows::RoundFile file = blockrows::readStarRound(plist(GetParam().body));
+    blockrows::RoundFile file = blockrows::readStarRound(plistDict(GetParam().body));
     EXPECT_FALSE(file.fault.empty());
 }
 INSTANTIATE_TEST_SUITE_P(
@@ -102,7 +94,7 @@ std::string bubbleRound(int waves, int left, int right, int leftMusic, int right
 }
 
 TEST(BlockRowsData, ABubbleRoundIsReadWithItsPairs) {
-    blockrows::RoundFile file = blockrows::readBubbleRound(plist(bubbleRound(10, 5, 5, 5, 5, 1)));
+    blockrows::RoundFile file = blockrows::readBubbleRound(plistDict(bubbleRound(10, 5, 5, 5, 5, 1)));
     EXPECT_TRUE(file.fault.empty()) << file.fault;
     EXPECT_EQ(file.leftMusic.size(), 5u);
     EXPECT_EQ(file.appearNum.front(), 2);
@@ -110,7 +102,7 @@ TEST(BlockRowsData, ABubbleRoundIsReadWithItsPairs) {
 
 class BubbleRoundFault : public ::testing::TestWithParam<FaultCase> {};
 TEST_P(BubbleRoundFault, IsRefusedWithAReason) {
-    blockrows::RoundFile file = blockrows::readBubbleRound(plist(GetParam().body));
+    blockrows::RoundFile file = blockrows::readBubbleRound(plistDict(GetParam().body));
     EXPECT_FALSE(file.fault.empty());
 }
 INSTANTIATE_TEST_SUITE_P(

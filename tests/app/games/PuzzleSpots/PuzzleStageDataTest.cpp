@@ -2,21 +2,13 @@
 
 #include <string>
 
-#include "engine/FileUtils.h"
+#include "../PlistFixture.h"
 #include "games/PuzzleSpots/PuzzleObject.h"
 #include "games/PuzzleSpots/PuzzleStageData.h"
 
 namespace {
 
 using puzzlespots::StageFile;
-
-engine::ValueMap plist(const std::string& body) {
-    std::string error;
-    engine::ValueMap map = engine::FileUtils::valueMapFromPlistText(
-        "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict>" + body + "</dict></plist>", error);
-    EXPECT_TRUE(error.empty()) << error;
-    return map;
-}
 
 std::string spot(const std::string& type, const std::string& centre, const std::string& vertices,
                  const std::string& extra = "") {
@@ -34,7 +26,7 @@ std::string shapeStage(const std::string& box, const std::string& spots) {
 
 TEST(PuzzleStageData, AShapeStageIsReadInFileOrder) {
     StageFile file = puzzlespots::readShapeStage(
-        plist(shapeStage("2", spot("3", "5,5", kSquare) + spot("1", "12.5, 7", "<string>1,2</string>"))));
+        plistDict(shapeStage("2", spot("3", "5,5", kSquare) + spot("1", "12.5, 7", "<string>1,2</string>"))));
     ASSERT_TRUE(file.fault.empty()) << file.fault;
     EXPECT_EQ(file.answerBoxType, 2);
     ASSERT_EQ(file.spots.size(), 2u);
@@ -52,7 +44,7 @@ struct FaultCase {
 
 class ShapeStageFault : public ::testing::TestWithParam<FaultCase> {};
 TEST_P(ShapeStageFault, IsRefusedWithAReason) {
-    StageFile file = puzzlespots::readShapeStage(plist(GetParam().body));
+    StageFile file = puzzlespots::readShapeStage(plistDict(GetParam().body));
     EXPECT_NE(file.fault.find(GetParam().says), std::string::npos) << file.fault;
 }
 INSTANTIATE_TEST_SUITE_P(
@@ -86,7 +78,7 @@ std::string pathOf(int points) {
 }
 
 TEST(PuzzleStageData, AStoryStageReadsItsPiecesAndTheFiguresWalk) {
-    StageFile file = puzzlespots::readStoryStage(plist(storyStage("1", pathOf(3), piece("2") + piece("1"))));
+    StageFile file = puzzlespots::readStoryStage(plistDict(storyStage("1", pathOf(3), piece("2") + piece("1"))));
     ASSERT_TRUE(file.fault.empty()) << file.fault;
     EXPECT_EQ(file.listImage, "l.png");
     ASSERT_EQ(file.spots.size(), 2u);
@@ -97,12 +89,12 @@ TEST(PuzzleStageData, AStoryStageReadsItsPiecesAndTheFiguresWalk) {
     EXPECT_FLOAT_EQ(file.figurePath[2].y, 0.5f);
     EXPECT_FLOAT_EQ(file.figureTimes[1], 0.5f);
     // The companion ending reads no path at all.
-    EXPECT_TRUE(puzzlespots::readStoryStage(plist(storyStage("0", "", piece("1")))).fault.empty());
+    EXPECT_TRUE(puzzlespots::readStoryStage(plistDict(storyStage("0", "", piece("1")))).fault.empty());
 }
 
 class StoryStageFault : public ::testing::TestWithParam<FaultCase> {};
 TEST_P(StoryStageFault, IsRefusedWithAReason) {
-    StageFile file = puzzlespots::readStoryStage(plist(GetParam().body));
+    StageFile file = puzzlespots::readStoryStage(plistDict(GetParam().body));
     EXPECT_NE(file.fault.find(GetParam().says), std::string::npos) << file.fault;
 }
 std::string pieces(int n) {
@@ -120,7 +112,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(PuzzleStageData, TwentyFourPiecesFitTheList) {
-    EXPECT_TRUE(puzzlespots::readStoryStage(plist(storyStage("0", "", pieces(24)))).fault.empty());
+    EXPECT_TRUE(puzzlespots::readStoryStage(plistDict(storyStage("0", "", pieces(24)))).fault.empty());
 }
 
 TEST(PuzzleStageData, StageKeysNeedEveryKeyAndEnoughIds) {
