@@ -1,17 +1,24 @@
 #pragma once
 
 #include <functional>
+#include <map>
+#include <string>
 #include <utility>
 #include <vector>
 
+#include "engine/EventListenerTouch.h"
 #include "engine/Geometry.h"
+#include "engine/Value.h"
 
 namespace engine {
 class Action;
 class EventListener;
+class Layer;
+class SkeletonAnimation;
 class Node;
 class Touch;
 }  // namespace engine
+class StarLayer1;
 
 /// What the drag-and-place games share: the hit box of a node, a drag that belongs to the one
 /// touch that began it, a row of drop boxes that each take one item, and the glide that brings
@@ -129,9 +136,79 @@ template <class T>
 void shuffle(std::vector<T>& list, const std::function<int(int)>& random) {
     for (size_t k = 1; k < list.size(); ++k) {
         int other = random(static_cast<int>(k + 1));
-        if (other >= 0 && static_cast<size_t>(other) <= k) std::swap(list[k], list[static_cast<size_t>(other)]);
+        if (other >= 0 && static_cast<size_t>(other) <= k)
+            std::swap(list[k], list[static_cast<size_t>(other)]);
     }
 }
+
+/// A running action kept to be stopped later (a queue of voices): the action is retained, so
+/// stopping it after it has ended, or twice, is harmless and never reaches another action.
+class KeptAction {
+public:
+    KeptAction() = default;
+    ~KeptAction();
+    KeptAction(const KeptAction&) = delete;
+    KeptAction& operator=(const KeptAction&) = delete;
+    /// Keeps `action` (null keeps nothing) in place of the one kept before.
+    void keep(engine::Action* action);
+    /// Stops the kept action on `node` if it still runs there, and forgets it.
+    void stopOn(engine::Node* node);
+    bool isKept() const { return action != nullptr; }
+
+private:
+    engine::Action* action = nullptr;  // retained
+};
+
+/// The score of a round of judged stages from the stages solved: 1 gives 60, 2 gives 80, 3 or
+/// more 100 (a longer round solved throughout is a perfect round), none 0.
+int solvedStageScore(int solved);
+/// The screenshot number of the stage at `stageIndex` (from 0): its number, kept within 1..3.
+int shotNumber(int stageIndex);
+
+/// A `TouchSwitch` maker for a game that tracks one touch at a time: a one-by-one listener bound
+/// to the game's `skyTouchBegan`, `skyTouchMoved`, `skyTouchEnded` and `skyTouchCancelled`.
+template <class Game>
+std::function<engine::EventListener*()> oneByOneTouches(Game* game) {
+    return [game] {
+        auto* listener = engine::EventListenerTouchOneByOne::create();
+        listener->onTouchBegan = [game](engine::Touch* t, engine::Event* e) {
+            return game->skyTouchBegan(t, e);
+        };
+        listener->onTouchMoved = [game](engine::Touch* t, engine::Event* e) { game->skyTouchMoved(t, e); };
+        listener->onTouchEnded = [game](engine::Touch* t, engine::Event* e) { game->skyTouchEnded(t, e); };
+        listener->onTouchCancelled = [game](engine::Touch* t, engine::Event* e) {
+            game->skyTouchCancelled(t, e);
+        };
+        return listener;
+    };
+}
+
+/// The star bar of three slots centred on `slots` (the bar layer's own coordinates), the layer
+/// placed at `at` and added to `parent` at z-order 100; null (nothing added) on failure.
+StarLayer1* addStarBar(engine::Node* parent, const engine::Vec2& slots, const engine::Vec2& at);
+
+/// A plain layer at half of the area's difference (so that its coordinates are design
+/// coordinates, the design area centred on the screen), added to `parent` at `z`.
+engine::Layer* addDesignLayer(engine::Node* parent, const DesignArea& area, int z);
+
+/// A story character: the skeleton with skin "default", mirrored at scale (-0.5, 0.5), playing
+/// "std" in a loop, at `at` in `parent` at z-order `z`; null (nothing added) without the files.
+engine::SkeletonAnimation* addStoryCharacter(engine::Node* parent, const std::string& json,
+                                             const std::string& atlas, const engine::Vec2& at, int z);
+
+/// A wait of `seconds` and then `then`, as one sequence for `runAction`.
+engine::Action* after(float seconds, std::function<void()> then);
+
+/// `pattern` with one %d filled by `n` (a content file name).
+std::string numbered(const char* pattern, int n);
+
+/// The stage ids of "GQuestIdx" cut at "_", each as a leading decimal number (a piece that is no
+/// number gives 0; an empty or missing value gives one id, 0, and a missing key is logged).
+std::vector<int> stageIdNumbers(const std::map<std::string, std::string>& stage, const char* game);
+
+/// A plist entry as text (a string or a number), false when it is missing, a list or a map, or
+/// empty.
+bool plistText(const engine::ValueMap& map, const char* key, std::string& out);
 
 /// The refused drop: moves `node` to `home` (in its parent's coordinates) in `seconds`, then
 /// calls `done` (when given). Returns the running action, which the node's action manager owns.

@@ -26,26 +26,12 @@ constexpr float kGlideSeconds = 0.5f;
 constexpr float kResumeSeconds = 0.6f;
 constexpr float kNextStageSeconds = 3.f;
 
-std::string format(const char* pattern, int n) {
-    char text[64];
-    std::snprintf(text, sizeof text, pattern, n);
-    return text;
-}
-
 void setHighlight(engine::Node* picture, bool shown) {
     if (engine::Node* light = picture->getChildByTag(kHighlightTag)) light->setVisible(shown);
 }
 }  // namespace
 
-EventOderLayer::EventOderLayer()
-    : touchInput([this] {
-          auto* listener = engine::EventListenerTouchOneByOne::create();
-          listener->onTouchBegan = [this](engine::Touch* t, engine::Event* e) { return skyTouchBegan(t, e); };
-          listener->onTouchMoved = [this](engine::Touch* t, engine::Event* e) { skyTouchMoved(t, e); };
-          listener->onTouchEnded = [this](engine::Touch* t, engine::Event* e) { skyTouchEnded(t, e); };
-          listener->onTouchCancelled = [this](engine::Touch* t, engine::Event* e) { skyTouchCancelled(t, e); };
-          return listener;
-      }) {}
+EventOderLayer::EventOderLayer() : touchInput(dragframe::oneByOneTouches(this)) {}
 
 EventOderLayer::~EventOderLayer() = default;
 
@@ -55,11 +41,8 @@ bool EventOderLayer::init() {
     randomBelow(2);
     area = dragframe::designArea();
     const engine::Size& visible = area.visible;
-    starLayer = StarLayer1::create(engine::Vec2(300.f, 0.5f * visible.height - 35.f), 3);
-    if (starLayer) {
-        starLayer->setPosition(0.5f * visible.width, 0.5f * visible.height);
-        addChild(starLayer, 100);
-    }
+    starLayer = dragframe::addStarBar(this, engine::Vec2(300.f, 0.5f * visible.height - 35.f),
+                                      engine::Vec2(0.5f * visible.width, 0.5f * visible.height));
     startRoundClock();
     return true;
 }
@@ -73,16 +56,14 @@ std::string EventOderLayer::gamePath(const std::string& file) const {
 }
 
 void EventOderLayer::loadInfoStartGame(std::map<std::string, std::string>& stageData) {
-    boardLayer = engine::Layer::create();
-    boardLayer->setPosition(0.5f * area.difference.width, 0.5f * area.difference.height);
-    addChild(boardLayer);
+    boardLayer = dragframe::addDesignLayer(this, area, 0);
 
     AudioGlobal* audio = AudioGlobal::getInstance();
     audio->stopBackgroundMusic(true);
     audio->stopAllEffects();
     audio->playBackgroundMusic(gamePath("music/BGM16.mp3"), true);
-    audio->playEffects(this, 0.f, gamePath("music/g23_voice_story_1_1.mp3"), gamePath("music/g23_voice_story_1_2.mp3"),
-                       "", "");
+    audio->playEffects(this, 0.f, gamePath("music/g23_voice_story_1_1.mp3"),
+                       gamePath("music/g23_voice_story_1_2.mp3"), "", "");
 
     eventoder::StageKeys keys = eventoder::readStageKeys(stageData);
     stageIndex = 0;
@@ -94,7 +75,8 @@ void EventOderLayer::loadInfoStartGame(std::map<std::string, std::string>& stage
 }
 
 void EventOderLayer::initGameUI(const std::string& stageId) {
-    engine::ValueMap file = engine::FileUtils::getInstance()->getValueMapFromFile(gamePath("stage" + stageId + ".plist"));
+    engine::ValueMap file =
+        engine::FileUtils::getInstance()->getValueMapFromFile(gamePath("stage" + stageId + ".plist"));
     eventoder::Stage stage;
     std::string why;
     if (!eventoder::readStage(file, stage, why)) {
@@ -127,12 +109,13 @@ void EventOderLayer::initGameUI(const std::string& stageId) {
         answers.push_back(std::move(answer));
     }
     const engine::Size& logic = area.logic;
-    if (engine::Sprite* background = engine::Sprite::create(gamePath(format("g19_p%d_bg_02.png", picSetId)))) {
+    if (engine::Sprite* background =
+            engine::Sprite::create(gamePath(dragframe::numbered("g19_p%d_bg_02.png", picSetId)))) {
         background->setScale(0.5f);
         background->setPosition(0.5f * logic.width, 0.5f * logic.height);
         boardLayer->addChild(background, 1);
     }
-    listBack = engine::Sprite::create(gamePath(format("g19_p%d_ui_back2.png", picSetId)));
+    listBack = engine::Sprite::create(gamePath(dragframe::numbered("g19_p%d_ui_back2.png", picSetId)));
     float listX = 0.85f * logic.width;
     if (listBack) {
         listBack->setScale(0.5f);
@@ -155,7 +138,8 @@ void EventOderLayer::initGameStage(int frameCount, int fillCount) {
         frame->setName("storyFrame" + std::to_string(i));
         frame->setTag(i);
         boardLayer->addChild(frame, 3);
-        if (engine::Sprite* badge = engine::Sprite::create(gamePath(format("g19_ui_eventnum%d.png", i + 1)))) {
+        if (engine::Sprite* badge =
+                engine::Sprite::create(gamePath(dragframe::numbered("g19_ui_eventnum%d.png", i + 1)))) {
             badge->setPosition(frame->getBoundingBox().size.width, 0);
             frame->addChild(badge, 10);
         }
@@ -164,7 +148,8 @@ void EventOderLayer::initGameStage(int frameCount, int fillCount) {
     }
     const float h = questionList.front().sprite->getBoundingBox().size.height;
     std::vector<engine::Vec2> places = eventoder::framePlaces(frameCount, area.logic, h);
-    for (int i = 0; i < frameCount; ++i) questionList[static_cast<size_t>(i)].sprite->setPosition(places[static_cast<size_t>(i)]);
+    for (int i = 0; i < frameCount; ++i)
+        questionList[static_cast<size_t>(i)].sprite->setPosition(places[static_cast<size_t>(i)]);
 
     std::vector<int> numbers;
     for (int i = 0; i < frameCount; ++i) numbers.push_back(i);
@@ -240,13 +225,13 @@ void EventOderLayer::drop(engine::Touch* touch, bool cancelled) {
     setTouchState(false);
     if (frame >= 0) {
         frames.fill(frame);  // one release, one frame
-        answer->sprite->runAction(
-            Sequence::create(MoveTo::create(kGlideSeconds, questionList[static_cast<size_t>(frame)].sprite->getPosition()),
-                             CallFunc::create([this, answer, frame] { dropIntoFrame(answer, frame); })));
+        answer->sprite->runAction(Sequence::create(
+            MoveTo::create(kGlideSeconds, questionList[static_cast<size_t>(frame)].sprite->getPosition()),
+            CallFunc::create([this, answer, frame] { dropIntoFrame(answer, frame); })));
         playSound("UtilitiesMusic/sound_right.mp3");
     } else {
-        dragframe::returnToPlace(answer->sprite, listPosArr[static_cast<size_t>(answer->listIndex)], kGlideSeconds,
-                                 [this, answer] { backToList(answer); });
+        dragframe::returnToPlace(answer->sprite, listPosArr[static_cast<size_t>(answer->listIndex)],
+                                 kGlideSeconds, [this, answer] { backToList(answer); });
     }
 }
 

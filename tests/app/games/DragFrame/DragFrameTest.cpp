@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/Actions.h"
 #include "engine/EventDispatcher.h"
 #include "engine/EventListenerTouch.h"
 #include "engine/Layer.h"
@@ -189,6 +194,78 @@ TEST_F(DragFrameTest, TheTouchSwitchRegistersOneListenerWhileOn) {
     input.set(layer, true);
     tap(engine::Vec2(900, 600), 5);
     EXPECT_EQ(began, 2);
+}
+
+TEST(DragFrameScore, SolvedStagesScoreByTheThreeStageTableAndShotsStayWithinThree) {
+    struct Case {
+        int solved;
+        int score;
+    } cases[] = {{-1, 0}, {0, 0}, {1, 60}, {2, 80}, {3, 100}, {4, 100}, {9, 100}};
+    for (const Case& c : cases) EXPECT_EQ(dragframe::solvedStageScore(c.solved), c.score) << c.solved;
+    struct Shot {
+        int stageIndex;
+        int number;
+    } shots[] = {{-1, 1}, {0, 1}, {1, 2}, {2, 3}, {3, 3}, {7, 3}};
+    for (const Shot& s : shots) EXPECT_EQ(dragframe::shotNumber(s.stageIndex), s.number) << s.stageIndex;
+}
+
+TEST_F(DragFrameTest, AKeptActionMayBeStoppedAfterItEnded) {
+    int calls = 0;
+    dragframe::KeptAction kept;
+    kept.keep(layer->runAction(engine::Sequence::create(engine::DelayTime::create(0.2f),
+                                                        engine::CallFunc::create([&calls] { ++calls; }))));
+    advance(0.5);
+    EXPECT_EQ(calls, 1);
+    // A new action now runs on the node; stopping the ended one must leave it alone.
+    layer->runAction(engine::Sequence::create(engine::DelayTime::create(0.2f),
+                                              engine::CallFunc::create([&calls] { calls += 10; })));
+    kept.stopOn(layer);
+    kept.stopOn(layer);
+    EXPECT_FALSE(kept.isKept());
+    advance(0.5);
+    EXPECT_EQ(calls, 11);
+    kept.keep(layer->runAction(engine::Sequence::create(
+        engine::DelayTime::create(0.2f), engine::CallFunc::create([&calls] { calls += 100; }))));
+    kept.stopOn(layer);  // still running: stopped
+    advance(0.5);
+    EXPECT_EQ(calls, 11);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(DragFrameData, StageIdsAreDecimalPiecesAndPlistTextTakesStringsAndNumbersOnly) {
+    struct Ids {
+        std::map<std::string, std::string> stage;
+        std::vector<int> ids;
+    } idCases[] = {
+        {{{"GQuestIdx", "3_x_12"}}, {3, 0, 12}},
+        {{{"GQuestIdx", "7"}}, {7}},
+        {{{"GQuestIdx", ""}}, {0}},
+        {{}, {0}},
+        {{{"GQuestIdx", "1__2"}}, {1, 0, 2}},
+    };
+    for (const Ids& c : idCases) EXPECT_EQ(dragframe::stageIdNumbers(c.stage, "test game"), c.ids);
+    engine::ValueMap map{{"s", engine::Value("two")},
+                         {"n", engine::Value(3)},
+                         {"e", engine::Value("")},
+                         {"l", engine::Value(engine::ValueVector{engine::Value("x")})},
+                         {"m", engine::Value(engine::ValueMap{{"k", engine::Value("x")}})}};
+    struct Text {
+        const char* key;
+        bool found;
+        const char* text;
+    } textCases[] = {{"s", true, "two"}, {"n", true, "3"}, {"e", false, ""},
+                     {"l", false, ""},   {"m", false, ""}, {"missing", false, ""}};
+    for (const Text& c : textCases) {
+        std::string out;
+        EXPECT_EQ(dragframe::plistText(map, c.key, out), c.found) << c.key;
+        if (c.found) {
+            EXPECT_EQ(out, c.text) << c.key;
+        }
+    }
+    EXPECT_EQ(dragframe::numbered("g36_p%d_bg_0.png", 10), "g36_p10_bg_0.png");
 }
 
 }  // namespace
