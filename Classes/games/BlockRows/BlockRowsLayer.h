@@ -84,7 +84,6 @@ public:
         const char* overflowSound = "";  // played always at the overflow (empty: none)
         float overflowHold = 4.0f;       // from the crying animation to the settling wait
         bool overflowScreenshot = true;
-        int kindCount = 2;               // answer kinds asked (curAnswer 1..kindCount)
     };
 
 protected:
@@ -105,7 +104,8 @@ protected:
     virtual int labelKind(int kind) const = 0;
     /// The label picture of answer kind `answerKind`.
     virtual std::string labelPicture(int answerKind) const = 0;
-    /// The kind asked by the wave now beginning (1..kindCount); `answerIdx` names the entry read.
+    /// The kind asked by the wave now beginning (1 to the game's kind count); `answerIdx` names the
+    /// entry read.
     virtual int askKind() = 0;
     /// The question picture of the asked kind, as an index into `questionPics`.
     virtual int questionIndex(int asked) const = 0;

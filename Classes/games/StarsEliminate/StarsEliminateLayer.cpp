@@ -71,7 +71,6 @@ void StarsEliminateLayer::loadInfoStartGame(std::map<std::string, std::string>& 
 bool StarsEliminateLayer::addList() {
     if (!readRound(gamePath("list/1_1.plist"), &blockrows::readStarRound)) return false;
     kindCount = static_cast<int>(round.leftName.size());
-    look.kindCount = kindCount;
     rowTotal = blockrows::rowTotal(round.appearNum);
     return true;
 }
