@@ -266,6 +266,24 @@ void printGoals() {
     std::printf("record one event with 1,000 queued (play-game records of %.1f kB, three screenshots each): "
                 "%.3f ms (goal < 5 ms: %s); 100 queued %.3f ms, 5,000 queued %.3f ms\n",
                 recordKb, record[2], record[2] < 5.0 ? "met" : "MISSED", record[1], record[3]);
+    // A delivered batch of ten is dropped from the front of the queue; the worst of 51 drops
+    // is what a frame would be held by.
+    for (int queued : {1000, 8000}) {
+        loadQueue(queued);
+        std::vector<double> drops;
+        for (int i = 0; i < 51; ++i)
+            drops.push_back(medianMs(1, [] { year().manager->dropFrontUserData(10); }));
+        std::sort(drops.begin(), drops.end());
+        std::printf("drop a sent batch of 10, %4d queued (%.0f MB): median %.3f ms, worst %.3f ms (goal: worst < 16 ms: "
+                    "%s)\n",
+                    queued, queued * recordKb / 1000.0, drops[drops.size() / 2], drops.back(),
+                    drops.back() < 16.0 ? "met" : "MISSED");
+        // The next load folds the drops into the event file (at sign-in), then loads it as it is.
+        double folding = medianMs(1, [] { year().manager->initDataForJson(""); });
+        double plain = medianMs(1, [] { year().manager->initDataForJson(""); });
+        std::printf("  load at sign-in with %d queued: %.0f ms folding the journal in, %.0f ms without a journal\n",
+                    queued - 510, folding, plain);
+    }
     loadQueue(0);
     DoubleYear big;
     double save = medianMs(51, [] { year().manager->saveDataForJson(); });

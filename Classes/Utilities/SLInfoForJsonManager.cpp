@@ -66,6 +66,19 @@ bool exists(const std::string& path) {
     return ::access(path.c_str(), F_OK) == 0;
 }
 
+// The list's first records as compact JSON, for a log line: about `limit` bytes and a count of
+// the records left out.
+std::string headText(const rapidjson::Value& events, std::size_t limit = 1024) {
+    std::string text = "[";
+    rapidjson::SizeType i = 0;
+    for (; i < events.Size() && text.size() <= limit; ++i) {
+        if (i) text += ",";
+        text += userdoc::compact(events[i]);
+    }
+    if (i < events.Size()) text += ",... (" + std::to_string(events.Size() - i) + " records more)";
+    return text + "]";
+}
+
 }  // namespace
 
 SLInfoForJsonManager::SLInfoForJsonManager() {
@@ -138,6 +151,7 @@ void SLInfoForJsonManager::loadUserDataFile() {
     std::string path = userDataPathFor(m_userDataOwner);
     std::string text;
     EventsRead read = readEventFile(path, m_userDataDoc, text, m_userDataOnDisk);
+    m_userDataOnDiskCount = -1;
     if (read == EventsRead::Unreadable) {
         engine::log("%s is there but cannot be read; it is left as it is", path.c_str());
         m_unreadable.insert(path);
@@ -145,14 +159,15 @@ void SLInfoForJsonManager::loadUserDataFile() {
         return;
     }
     if (read != EventsRead::Parsed) m_userDataDoc.SetArray();
-    // Events recorded since the file was last written whole.
+    // Events recorded and dropped since the file was last written whole.
     int journaled = userfiles::journal::merge(path, m_userDataOnDisk, m_userDataDoc);
     if (read == EventsRead::Parsed && !exists(userfiles::journal::pathFor(path))) {
+        m_userDataOnDiskCount = m_userDataDoc.Size();
         engine::log("m_userDataDoc MemberCount = %d", static_cast<int>(m_userDataDoc.Size()));
         engine::log("用户日志数据保存本地1 = %s", userfiles::excerpt(text).c_str());
         return;
     }
-    std::string written = rewriteEvents(m_userDataDoc, path, m_userDataOnDisk);
+    std::string written = rewriteOwnEvents();
     if (read == EventsRead::Parsed || journaled > 0) {
         engine::log("m_userDataDoc MemberCount = %d", static_cast<int>(m_userDataDoc.Size()));
         engine::log("用户日志数据保存本地1 = %s", userfiles::excerpt(written).c_str());
@@ -166,21 +181,30 @@ void SLInfoForJsonManager::loadUserDataOfCurrentUser() {
 }
 
 std::string SLInfoForJsonManager::rewriteEvents(const rapidjson::Value& events, const std::string& path,
-                                                userfiles::Fingerprint& onDisk) {
+                                                userfiles::Fingerprint& onDisk, bool* written) {
     std::string text = userdoc::compact(events);
+    if (written) *written = false;
     if (isKeptAsItIs(path)) return text;
     userfiles::Fingerprint print = userfiles::fingerprintOf(text);
     // The file already holds exactly this: only the journal has to go.
     if (print == onDisk && exists(path)) {
-        userfiles::journal::remove(path);
+        if (written) *written = userfiles::journal::remove(path);
         return text;
     }
     // The file first, then the journal: a crash between leaves a journal naming the old file,
     // which the next load ignores.
     if (engine::FileUtils::getInstance()->writeStringToFile(text, path, kUserFileMode)) {
         onDisk = print;
-        userfiles::journal::remove(path);
+        bool removed = userfiles::journal::remove(path);
+        if (written) *written = removed;
     }
+    return text;
+}
+
+std::string SLInfoForJsonManager::rewriteOwnEvents() {
+    bool written = false;
+    std::string text = rewriteEvents(m_userDataDoc, userDataPathFor(m_userDataOwner), m_userDataOnDisk, &written);
+    m_userDataOnDiskCount = written ? static_cast<long>(m_userDataDoc.Size()) : -1;
     return text;
 }
 
@@ -190,20 +214,30 @@ std::string SLInfoForJsonManager::appendUserDataRecord(rapidjson::Value& record)
     std::string text = userdoc::compact(record);
     m_userDataDoc.PushBack(rapidjson::Value(record, m_userDataDoc.GetAllocator()), m_userDataDoc.GetAllocator());
     std::string path = userDataPathFor(m_userDataOwner);
-    if (!isKeptAsItIs(path)) userfiles::journal::append(path, m_userDataOnDisk, text);
+    bool journaled = !isKeptAsItIs(path) && userfiles::journal::append(path, m_userDataOnDisk, text);
+    m_userDataOnDiskCount = journaled && m_userDataOnDiskCount >= 0 ? m_userDataOnDiskCount + 1 : -1;
     return text;
 }
 
 std::string SLInfoForJsonManager::dropFrontUserData(int count) {
     if (!m_userDataDoc.IsArray()) m_userDataDoc.SetArray();
     int n = std::min<int>(std::max(count, 0), static_cast<int>(m_userDataDoc.Size()));
+    // The files hold exactly the list in memory: a drop line says it all.
+    bool filesAgree = m_userDataOnDiskCount == static_cast<long>(m_userDataDoc.Size());
     m_userDataDoc.Erase(m_userDataDoc.Begin(), m_userDataDoc.Begin() + n);
     if (m_userDataDoc.Empty()) {
         // A document's memory pool only grows: start a new one once everything is sent.
         rapidjson::Document fresh(rapidjson::kArrayType);
         m_userDataDoc.Swap(fresh);
+        return rewriteOwnEvents();
     }
-    return rewriteEvents(m_userDataDoc, userDataPathFor(m_userDataOwner), m_userDataOnDisk);
+    std::string path = userDataPathFor(m_userDataOwner);
+    if (filesAgree && m_unreadable.count(path) == 0 &&
+        (n == 0 || userfiles::journal::appendDrop(path, m_userDataOnDisk, n))) {
+        m_userDataOnDiskCount -= n;
+        return headText(m_userDataDoc);
+    }
+    return rewriteOwnEvents();
 }
 
 void SLInfoForJsonManager::dropFrontUserDataOf(const std::string& owner, int count) {
@@ -283,7 +317,7 @@ std::string SLInfoForJsonManager::saveUserDataDoc() {
         m_userDataLoaded = true;
         m_userDataOwner = currentFileUserId();
     }
-    return rewriteEvents(m_userDataDoc, userDataPathFor(m_userDataOwner), m_userDataOnDisk);
+    return rewriteOwnEvents();
 }
 
 void SLInfoForJsonManager::updateStarCount() {

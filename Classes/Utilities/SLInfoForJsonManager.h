@@ -21,8 +21,9 @@
 /// The pending events in memory are always those of one user, the owner, whose files they are
 /// written to. Recording an event for the user stored now first loads that user's events, so a
 /// queue is never written into another user's file. A recorded event goes into the journal
-/// beside the event file (see userfiles::journal); the event file is rewritten whole when
-/// records are dropped and at load. Main thread only.
+/// beside the event file (see userfiles::journal), and so does a drop of sent events; the event
+/// file is rewritten whole at load (when a journal is there) and once the list is empty. Main
+/// thread only.
 class SLInfoForJsonManager {
 public:
     SLInfoForJsonManager();
@@ -65,8 +66,9 @@ public:
     /// Records one event of the user stored now: appends it to the list and to the journal.
     /// Returns its compact text.
     std::string appendUserDataRecord(rapidjson::Value& record);
-    /// Removes the first `count` events (never more than there are) of the owner's list and
-    /// rewrites the event file; returns the text written.
+    /// Removes the first `count` events (never more than there are) of the owner's list; the
+    /// journal records the drop (the event file is rewritten when the list is empty, or when
+    /// the files do not hold the list as it was). Returns the list's first records as text.
     std::string dropFrontUserData(int count);
     /// Removes the first `count` events from the files of `owner` while the list in memory
     /// belongs to someone else (a batch answered after a change of user).
@@ -90,9 +92,12 @@ private:
     /// Loads the current user's events (file and journal) and makes that user the owner.
     void loadUserDataFile();
     /// Writes `events` as the whole event file at `path` and drops its journal; updates the
-    /// fingerprint of the file on disk. Returns the text.
+    /// fingerprint of the file on disk and, when given, tells whether the files now hold exactly
+    /// `events`. Returns the text.
     std::string rewriteEvents(const rapidjson::Value& events, const std::string& path,
-                              userfiles::Fingerprint& onDisk);
+                              userfiles::Fingerprint& onDisk, bool* written = nullptr);
+    /// rewriteEvents for the owner's list and files.
+    std::string rewriteOwnEvents();
     /// True (with a log line) when the file could not be read in this run.
     bool isKeptAsItIs(const std::string& path) const;
 
@@ -104,6 +109,9 @@ private:
     bool m_userDataLoaded = false;
     // The event file as on disk: the journal extends exactly these bytes.
     userfiles::Fingerprint m_userDataOnDisk;
+    // How many records the owner's event file and journal hold together; -1 when they may not
+    // hold the list in memory (a failed write, records added around the journal).
+    long m_userDataOnDiskCount = -1;
     // Files that are there but could not be read: never saved over in this run.
     std::set<std::string> m_unreadable;
     // The record's text of the last save.
