@@ -4,6 +4,7 @@
 // process GZipCodec against gzip -6. Inputs are generated in a temporary directory and removed
 // after. Not run by ctest; run build/bench/bench_codec by hand (`--pairs N`, 9 unless told).
 #include <stdlib.h>
+#include <zlib.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -220,6 +221,30 @@ void benchGzip(const fs::path& dir, const std::string& self, int pairs) {
                 static_cast<uintmax_t>(fs::file_size(dir / "record.json.gz")));
     Pairs p = interleave(pairs, {}, {self, "--gzip", file.string()}, {}, {"gzip", "-6", "-c", file.string()});
     printPairs("gzip of 1 MiB JSON", "GZipCodec", "gzip -6", p, 1.00, pairs);
+
+    // In this process beside zlib itself in one call (the whole output buffer at once).
+    std::vector<double> ours, theirs;
+    for (int i = 0; i < pairs; ++i) {
+        ours.push_back(seconds([&] {
+            packed.clear();
+            GZipCodec::Compress(json, packed, 6);
+        }));
+        theirs.push_back(seconds([&] {
+            z_stream z{};
+            deflateInit2(&z, 6, Z_DEFLATED, 31, 8, Z_DEFAULT_STRATEGY);
+            std::string out(deflateBound(&z, json.size()), '\0');
+            z.next_in = reinterpret_cast<Bytef*>(json.data());
+            z.avail_in = static_cast<uInt>(json.size());
+            z.next_out = reinterpret_cast<Bytef*>(out.data());
+            z.avail_out = static_cast<uInt>(out.size());
+            deflate(&z, Z_FINISH);
+            deflateEnd(&z);
+        }));
+    }
+    double ratio = median(ours) / median(theirs);
+    std::printf("gzip of 1 MiB JSON in this process, median of %d interleaved: GZipCodec %.4f s, zlib in one call "
+                "%.4f s, ratio %.2f (goal <= 1.05)%s\n",
+                pairs, median(ours), median(theirs), ratio, ratio <= 1.05 ? "" : "  MISSED");
 }
 
 }  // namespace
@@ -234,7 +259,8 @@ int main(int argc, char** argv) {
     if (argc == 3 && std::strcmp(argv[1], "--gzip") == 0) {
         // The command the whole-process figure times: one file compressed to stdout.
         std::ifstream in(argv[2], std::ios::binary);
-        std::string text((std::istreambuf_iterator<char>(in)), {}), packed;
+        std::string text(static_cast<size_t>(fs::file_size(argv[2])), '\0'), packed;
+        in.read(text.data(), static_cast<std::streamsize>(text.size()));
         if (!GZipCodec::Compress(text, packed, 6)) return 1;
         return std::fwrite(packed.data(), 1, packed.size(), stdout) == packed.size() ? 0 : 1;
     }

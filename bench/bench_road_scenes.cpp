@@ -3,22 +3,29 @@
 // screen with its planets, gifts and promotion window, the September map with its tutorial, each
 // built game a few seconds into its round (started from the map's stages), the results screen
 // of a won round, the planet screen with the October package offer, and the parents' area.
-// A quick pass times each scene's frame update and render; the heaviest (update + render) is
-// then opened afresh and timed properly.
-// Goals for the heaviest scene: update < 0.5 ms, render < 8 ms per frame.
+// A quick pass times each scene's frame update and render (on one thread, and with the window's
+// renderer: the mean frame and the heaviest); the heaviest (update + render) is then opened
+// afresh and timed properly.
+// Goals: update < 0.5 ms for the heaviest scene; every scene's heaviest frame with the window's
+// renderer < 8 ms.
 // Not run by ctest; run build/bench/bench_road_scenes by hand. With ROAD_SHOTS=<folder> set,
 // each scene is also saved there as a half-size PNG, as the quick pass sees it; with
 // ROAD_SCENE=<name of the table> that scene is timed properly instead of the heaviest.
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 
+#include <algorithm>
 #include <cctype>
 #include <chrono>
 #include <cstdlib>
 #include <cstdio>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
 #include <thread>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "DemoContent.h"
@@ -40,6 +47,8 @@
 #include "engine/HttpClient.h"
 #include "engine/Scene.h"
 #include "engine/SoftwareRenderer.h"
+#include "engine/Texture2D.h"
+#include "engine/TextureCache.h"
 #include "engine/TouchInput.h"
 #include "support/DevServerFixture.h"
 #include "support/TestFiles.h"
@@ -51,7 +60,7 @@ namespace {
 constexpr float kFrame = 1.f / 60.f;
 constexpr double kUpdateGoalMs = 0.5, kRenderGoalMs = 8.0;
 // Frames the quick pass times per scene; the heaviest scene's update runs this many frames.
-constexpr int kQuickUpdates = 120, kQuickRenders = 10, kUpdateFrames = 600;
+constexpr int kQuickUpdates = 120, kQuickRenders = 10, kQuickWindowRenders = 60, kUpdateFrames = 600;
 constexpr int kBuiltGames[] = {1, 2, 18, 21, 24, 25, 26, 28, 31, 32};
 
 double nowSeconds() {
@@ -204,6 +213,11 @@ struct RoadScene {
     /// Opens the scene and runs it to the moment measured; false when it cannot be built.
     std::function<bool(Road&)> open;
     double updateMs = 0, renderMs = 0;
+    // With the window's renderer: the mean frame and the heaviest.
+    double windowMs = 0, windowWorstMs = 0;
+    // Memory once the scene is timed (MiB): resident, the texture cache's pictures, the heap
+    // in use, and the heap free but kept by the allocator.
+    double residentMiB = 0, texturesMiB = 0, heapMiB = 0, heapFreeMiB = 0;
     bool built = false;
 };
 
@@ -256,15 +270,45 @@ double meanUpdateMs(Road& r, int frames) {
 }
 
 // Each render follows an untimed frame update, so moving pictures are drawn where they go.
-double meanRenderMs(Road& r, int frames) {
-    double total = 0;
+// The mean and the heaviest frame, in milliseconds.
+std::pair<double, double> renderMs(Road& r, SoftwareRenderer& renderer, int frames) {
+    double total = 0, worst = 0;
     for (int i = 0; i < frames; ++i) {
         r.frame();
         double start = nowSeconds();
-        r.renderer.renderScene(r.running());
-        total += nowSeconds() - start;
+        renderer.renderScene(r.running());
+        double took = nowSeconds() - start;
+        total += took;
+        worst = std::max(worst, took);
     }
-    return total * 1000.0 / frames;
+    return {total * 1000.0 / frames, worst * 1000.0};
+}
+
+double residentMiB() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmRSS:", 0) == 0) return std::strtod(line.c_str() + 6, nullptr) / 1024.0;
+    return 0;
+}
+
+void measureMemory(RoadScene& scene) {
+    TextureCache* textures = TextureCache::getInstance();
+    double bytes = 0;
+    for (const std::string& key : textures->getKeys())
+        if (Texture2D* texture = textures->getTextureForKey(key))
+            bytes += 4.0 * texture->getPixelsWide() * texture->getPixelsHigh();
+    struct mallinfo2 heap = mallinfo2();
+    scene.residentMiB = residentMiB();
+    scene.texturesMiB = bytes / 1048576.0;
+    scene.heapMiB = static_cast<double>(heap.uordblks + heap.hblkhd) / 1048576.0;
+    scene.heapFreeMiB = static_cast<double>(heap.fordblks) / 1048576.0;
+}
+
+// The renderer as the window makes it: the picture split in bands over its worker threads.
+SoftwareRenderer& windowRenderer() {
+    static SoftwareRenderer renderer;
+    return renderer;
 }
 
 std::vector<RoadScene> gScenes;
@@ -292,7 +336,10 @@ void quickPass() {
         if (shots) utils::saveNodeToPNG(r.running(), 0.5f, std::string(shots) + "/" + fileName(scene.name));
         r.renderer.renderScene(r.running());  // pictures loaded before timing
         scene.updateMs = meanUpdateMs(r, kQuickUpdates);
-        scene.renderMs = meanRenderMs(r, kQuickRenders);
+        scene.renderMs = renderMs(r, r.renderer, kQuickRenders).first;
+        windowRenderer().renderScene(r.running());
+        std::tie(scene.windowMs, scene.windowWorstMs) = renderMs(r, windowRenderer(), kQuickWindowRenders);
+        measureMemory(scene);
         if (!gHeaviest || scene.updateMs + scene.renderMs > gHeaviest->updateMs + gHeaviest->renderMs)
             gHeaviest = &scene;
     }
@@ -328,27 +375,41 @@ int gWindowThreads = 0;
 // its worker threads.
 void BM_HeaviestRoadSceneRenderWindowRenderer(benchmark::State& state) {
     Road& r = road();
-    static SoftwareRenderer windowRenderer;
-    windowRenderer.renderScene(r.running());
+    windowRenderer().renderScene(r.running());
     for (auto _ : state) {
         state.PauseTiming();
         r.frame();
         state.ResumeTiming();
-        windowRenderer.renderScene(r.running());
+        windowRenderer().renderScene(r.running());
     }
-    gWindowThreads = windowRenderer.getThreadCount();
+    gWindowThreads = windowRenderer().getThreadCount();
     state.counters["threads"] = gWindowThreads;
     state.SetLabel(gTimed->name);
 }
 
 void printTable() {
-    std::printf("\nroad scenes, quick pass (ms per frame):\n%-36s %9s %9s\n", "scene", "update", "render");
+    std::printf("\nroad scenes, quick pass (ms per frame; render on one thread, then with the window's renderer "
+                "over %d frames, mean and heaviest; goal: heaviest < %.0f):\n%-36s %9s %9s %9s %9s\n",
+                kQuickWindowRenders, kRenderGoalMs, "scene", "update", "render", "window", "heaviest");
+    int missed = 0;
     for (const RoadScene& scene : gScenes) {
-        if (scene.built)
-            std::printf("%-36s %9.4f %9.3f\n", scene.name.c_str(), scene.updateMs, scene.renderMs);
-        else
+        if (scene.built) {
+            bool over = scene.windowWorstMs >= kRenderGoalMs;
+            missed += over;
+            std::printf("%-36s %9.4f %9.3f %9.3f %9.3f%s\n", scene.name.c_str(), scene.updateMs, scene.renderMs,
+                        scene.windowMs, scene.windowWorstMs, over ? "  MISSED" : "");
+        } else {
             std::printf("%-36s   not built\n", scene.name.c_str());
+        }
     }
+    std::printf("every built scene's heaviest frame with the window's renderer under %.0f ms: %s\n", kRenderGoalMs,
+                missed ? "MISSED" : "met");
+    std::printf("\nmemory after each scene in turn (MiB):\n%-36s %9s %9s %9s %9s\n",
+                "scene", "resident", "textures", "heap", "heap free");
+    for (const RoadScene& scene : gScenes)
+        if (scene.built)
+            std::printf("%-36s %9.1f %9.1f %9.1f %9.1f\n", scene.name.c_str(), scene.residentMiB, scene.texturesMiB,
+                        scene.heapMiB, scene.heapFreeMiB);
 }
 
 }  // namespace

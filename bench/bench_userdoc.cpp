@@ -253,6 +253,7 @@ double medianMs(int runs, const std::function<void()>& call) {
 }
 
 void printGoals() {
+    year();  // the writable directory, also when no benchmark above ran
     std::printf("\nGoals (median of 51 calls):\n");
     const double recordKb = static_cast<double>(playGameRecord().size()) / 1000.0;
     std::vector<double> record;
