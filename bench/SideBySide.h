@@ -119,10 +119,11 @@ inline Pairs interleave(int pairs, const std::function<void()>& prepareA, const 
 inline void printPairs(const char* what, const char* ours, const char* theirs, const Pairs& p, double goal,
                        int pairs) {
     bool missed = goal > 0 && (p.wallRatio > goal || p.cpuRatio > goal);
-    std::printf("%s, median of %d interleaved pairs: %s wall %.3f s cpu %.3f s peak %.0f MiB; %s wall %.3f s "
-                "cpu %.3f s peak %.0f MiB; ratio wall %.2f cpu %.2f",
-                what, pairs, ours, p.wallA, p.cpuA, p.peakA, theirs, p.wallB, p.cpuB, p.peakB, p.wallRatio,
-                p.cpuRatio);
+    std::printf(
+        "%s, median of %d interleaved pairs: %s wall %.3f s cpu %.3f s peak %.0f MiB; %s wall %.3f s "
+        "cpu %.3f s peak %.0f MiB; ratio wall %.2f cpu %.2f",
+        what, pairs, ours, p.wallA, p.cpuA, p.peakA, theirs, p.wallB, p.cpuB, p.peakB, p.wallRatio,
+        p.cpuRatio);
     if (goal > 0) std::printf(" (goal <= %.2f)%s", goal, missed ? "  MISSED" : "");
     std::printf("\n");
     std::fflush(stdout);
@@ -138,10 +139,15 @@ inline double residentMiB(const char* field = "VmRSS:") {
     std::ifstream status("/proc/self/status");
     std::string line;
     while (std::getline(status, line))
-        if (line.rfind(field, 0) == 0) return std::strtod(line.c_str() + std::string(field).size(), nullptr) / 1024.0;
+        if (line.rfind(field, 0) == 0)
+            return std::strtod(line.c_str() + std::string(field).size(), nullptr) / 1024.0;
     return 0.0;
 }
-inline double peakMiB() { return residentMiB("VmHWM:"); }
-inline void resetPeak() { std::ofstream("/proc/self/clear_refs") << "5"; }
+inline double peakMiB() {
+    return residentMiB("VmHWM:");
+}
+inline void resetPeak() {
+    std::ofstream("/proc/self/clear_refs") << "5";
+}
 
 }  // namespace sidebyside

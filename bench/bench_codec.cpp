@@ -4,8 +4,8 @@
 // process GZipCodec against gzip -6. Inputs are generated in a temporary directory and removed
 // after. Not run by ctest; run build/bench/bench_codec by hand (`--pairs N`, 9 unless told).
 #include <stdlib.h>
-#include <zlib.h>
 #include <unistd.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <atomic>
@@ -118,9 +118,9 @@ void benchMd5(const fs::path& dir, const std::string& self, int pairs) {
     digest = getFileMd5(file.string());
     if (digest != expected) std::printf("md5: DIGESTS DIFFER: %s vs %s\n", digest.c_str(), expected.c_str());
 
-    double inProcess = median({seconds([&] { getFileMd5(file.string()); }),
-                               seconds([&] { getFileMd5(file.string()); }),
-                               seconds([&] { getFileMd5(file.string()); })});
+    double inProcess =
+        median({seconds([&] { getFileMd5(file.string()); }), seconds([&] { getFileMd5(file.string()); }),
+                seconds([&] { getFileMd5(file.string()); })});
     std::printf("md5 in-process: %.3f s\n", inProcess);
     Pairs p = interleave(pairs, {}, {self, "--md5", file.string()}, {}, {"md5sum", file.string()});
     printPairs("md5 of 256 MiB", "getFileMd5", "md5sum", p, 1.10, pairs);
@@ -194,7 +194,8 @@ void benchUnzip(const fs::path& dir, int count, int pairs) {
             ::sync();
         };
         std::unique_ptr<Load> load(pass.loaded ? new Load : nullptr);
-        Pairs p = interleave(pairs, [&] { prepare(oursDir, true); }, ours, [&] { prepare(theirsDir, false); }, theirs);
+        Pairs p = interleave(
+            pairs, [&] { prepare(oursDir, true); }, ours, [&] { prepare(theirsDir, false); }, theirs);
         load.reset();
         shell("diff -r " + quote(oursDir / "September") + " " + quote(theirsDir / "September"));
         std::string what = "unpacking " + std::to_string(count) + " files " +
@@ -242,9 +243,10 @@ void benchGzip(const fs::path& dir, const std::string& self, int pairs) {
         }));
     }
     double ratio = median(ours) / median(theirs);
-    std::printf("gzip of 1 MiB JSON in this process, median of %d interleaved: GZipCodec %.4f s, zlib in one call "
-                "%.4f s, ratio %.2f (goal <= 1.05)%s\n",
-                pairs, median(ours), median(theirs), ratio, ratio <= 1.05 ? "" : "  MISSED");
+    std::printf(
+        "gzip of 1 MiB JSON in this process, median of %d interleaved: GZipCodec %.4f s, zlib in one call "
+        "%.4f s, ratio %.2f (goal <= 1.05)%s\n",
+        pairs, median(ours), median(theirs), ratio, ratio <= 1.05 ? "" : "  MISSED");
 }
 
 }  // namespace

@@ -38,8 +38,8 @@ using sidebyside::Pairs;
 using sidebyside::peakMiB;
 using sidebyside::printPairs;
 using sidebyside::quote;
-using sidebyside::residentMiB;
 using sidebyside::resetPeak;
+using sidebyside::residentMiB;
 using sidebyside::seconds;
 using sidebyside::shell;
 
@@ -89,7 +89,8 @@ void benchDownload(const fs::path& dir, int pairs) {
             if (existing) fs::copy_file(older, file);
             ::sync();
         };
-        Pairs p = interleave(pairs, [&] { place(ours); }, fetch, [&] { place(theirs); }, curl);
+        Pairs p = interleave(
+            pairs, [&] { place(ours); }, fetch, [&] { place(theirs); }, curl);
         if (fs::file_size(ours) != fs::file_size(source) || fs::file_size(theirs) != fs::file_size(source))
             std::printf("download: SIZES DIFFER\n");
         printPairs(existing ? "download of 256 MiB over an older 300 MiB file (loopback)"
@@ -153,10 +154,11 @@ void benchUnpack(const fs::path& dir, int pairs) {
     }
     double work = median(times);
     double growth = median(above);
-    std::printf("md5 + check + unpack of the 200 MiB month zip on the main thread, median of %d: %.3f s, the "
-                "screen stands still for %.0f frames of 1/60 s; peak memory %.1f MiB above the resting size "
-                "(goal <= 32)%s\n",
-                pairs, work, std::ceil(work * 60.0), growth, growth <= 32.0 ? "" : "  MISSED");
+    std::printf(
+        "md5 + check + unpack of the 200 MiB month zip on the main thread, median of %d: %.3f s, the "
+        "screen stands still for %.0f frames of 1/60 s; peak memory %.1f MiB above the resting size "
+        "(goal <= 32)%s\n",
+        pairs, work, std::ceil(work * 60.0), growth, growth <= 32.0 ? "" : "  MISSED");
     std::fflush(stdout);
     fs::remove_all(dir / "October");
     fs::remove(kept);

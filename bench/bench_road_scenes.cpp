@@ -17,8 +17,8 @@
 #include <algorithm>
 #include <cctype>
 #include <chrono>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <memory>
@@ -47,6 +47,7 @@
 #include "engine/HttpClient.h"
 #include "engine/Scene.h"
 #include "engine/SoftwareRenderer.h"
+#include "engine/SpriteFrameCache.h"
 #include "engine/Texture2D.h"
 #include "engine/TextureCache.h"
 #include "engine/TouchInput.h"
@@ -215,8 +216,9 @@ struct RoadScene {
     double updateMs = 0, renderMs = 0;
     // With the window's renderer: the mean frame and the heaviest.
     double windowMs = 0, windowWorstMs = 0;
-    // Memory once the scene is timed (MiB): resident, the texture cache's pictures, the heap
-    // in use, and the heap free but kept by the allocator.
+    // Memory once the scene is timed and the pictures it does not hold are dropped (MiB):
+    // resident, the texture cache's pictures, the heap in use, and the heap free but kept by
+    // the allocator.
     double residentMiB = 0, texturesMiB = 0, heapMiB = 0, heapFreeMiB = 0;
     bool built = false;
 };
@@ -292,8 +294,11 @@ double residentMiB() {
     return 0;
 }
 
+// After the cached pictures no scene holds are dropped: what this scene holds.
 void measureMemory(RoadScene& scene) {
+    SpriteFrameCache::getInstance()->removeUnusedSpriteFrames();
     TextureCache* textures = TextureCache::getInstance();
+    textures->removeUnusedTextures();
     double bytes = 0;
     for (const std::string& key : textures->getKeys())
         if (Texture2D* texture = textures->getTextureForKey(key))
@@ -388,28 +393,31 @@ void BM_HeaviestRoadSceneRenderWindowRenderer(benchmark::State& state) {
 }
 
 void printTable() {
-    std::printf("\nroad scenes, quick pass (ms per frame; render on one thread, then with the window's renderer "
-                "over %d frames, mean and heaviest; goal: heaviest < %.0f):\n%-36s %9s %9s %9s %9s\n",
-                kQuickWindowRenders, kRenderGoalMs, "scene", "update", "render", "window", "heaviest");
+    std::printf(
+        "\nroad scenes, quick pass (ms per frame; render on one thread, then with the window's renderer "
+        "over %d frames, mean and heaviest; goal: heaviest < %.0f):\n%-36s %9s %9s %9s %9s\n",
+        kQuickWindowRenders, kRenderGoalMs, "scene", "update", "render", "window", "heaviest");
     int missed = 0;
     for (const RoadScene& scene : gScenes) {
         if (scene.built) {
             bool over = scene.windowWorstMs >= kRenderGoalMs;
             missed += over;
-            std::printf("%-36s %9.4f %9.3f %9.3f %9.3f%s\n", scene.name.c_str(), scene.updateMs, scene.renderMs,
-                        scene.windowMs, scene.windowWorstMs, over ? "  MISSED" : "");
+            std::printf("%-36s %9.4f %9.3f %9.3f %9.3f%s\n", scene.name.c_str(), scene.updateMs,
+                        scene.renderMs, scene.windowMs, scene.windowWorstMs, over ? "  MISSED" : "");
         } else {
             std::printf("%-36s   not built\n", scene.name.c_str());
         }
     }
-    std::printf("every built scene's heaviest frame with the window's renderer under %.0f ms: %s\n", kRenderGoalMs,
-                missed ? "MISSED" : "met");
-    std::printf("\nmemory after each scene in turn (MiB):\n%-36s %9s %9s %9s %9s\n",
-                "scene", "resident", "textures", "heap", "heap free");
+    std::printf("every built scene's heaviest frame with the window's renderer under %.0f ms: %s\n",
+                kRenderGoalMs, missed ? "MISSED" : "met");
+    std::printf(
+        "\nmemory after each scene in turn, the pictures no scene holds dropped (MiB):\n%-36s %9s %9s %9s "
+        "%9s\n",
+        "scene", "resident", "textures", "heap", "heap free");
     for (const RoadScene& scene : gScenes)
         if (scene.built)
-            std::printf("%-36s %9.1f %9.1f %9.1f %9.1f\n", scene.name.c_str(), scene.residentMiB, scene.texturesMiB,
-                        scene.heapMiB, scene.heapFreeMiB);
+            std::printf("%-36s %9.1f %9.1f %9.1f %9.1f\n", scene.name.c_str(), scene.residentMiB,
+                        scene.texturesMiB, scene.heapMiB, scene.heapFreeMiB);
 }
 
 }  // namespace

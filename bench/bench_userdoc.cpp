@@ -275,15 +275,18 @@ void printGoals() {
         for (int i = 0; i < 51; ++i)
             drops.push_back(medianMs(1, [] { year().manager->dropFrontUserData(10); }));
         std::sort(drops.begin(), drops.end());
-        std::printf("drop a sent batch of 10, %4d queued (%.0f MB): median %.3f ms, worst %.3f ms (goal: worst < 16 ms: "
-                    "%s)\n",
-                    queued, queued * recordKb / 1000.0, drops[drops.size() / 2], drops.back(),
-                    drops.back() < 16.0 ? "met" : "MISSED");
+        std::printf(
+            "drop a sent batch of 10, %4d queued (%.0f MB): median %.3f ms, worst %.3f ms (goal: worst < 16 "
+            "ms: "
+            "%s)\n",
+            queued, queued * recordKb / 1000.0, drops[drops.size() / 2], drops.back(),
+            drops.back() < 16.0 ? "met" : "MISSED");
         // The next load folds the drops into the event file (at sign-in), then loads it as it is.
         double folding = medianMs(1, [] { year().manager->initDataForJson(""); });
         double plain = medianMs(1, [] { year().manager->initDataForJson(""); });
-        std::printf("  load at sign-in with %d queued: %.0f ms folding the journal in, %.0f ms without a journal\n",
-                    queued - 510, folding, plain);
+        std::printf(
+            "  load at sign-in with %d queued: %.0f ms folding the journal in, %.0f ms without a journal\n",
+            queued - 510, folding, plain);
     }
     loadQueue(0);
     DoubleYear big;

@@ -284,8 +284,8 @@ size_t CurlDown::writeDownloadData(char* data, size_t size, size_t count, void* 
     if (down->mAttemptRefused) return 0;
     size_t bytes = size * count;
     // Never more than the announced length: a body that runs on past it is not the package.
-    if (down->mFileLenth > 0 &&
-        static_cast<uint64_t>(down->mAttemptOffset + down->mAttemptWritten) + bytes > static_cast<uint64_t>(down->mFileLenth)) {
+    if (down->mFileLenth > 0 && static_cast<uint64_t>(down->mAttemptOffset + down->mAttemptWritten) + bytes >
+                                    static_cast<uint64_t>(down->mFileLenth)) {
         down->mAttemptOverrun = true;
         return 0;
     }
@@ -324,7 +324,8 @@ int CurlDown::download() {
         local = 0;
     }
     if (mFileLenth > 0 && local == mFileLenth) return CURLE_OK;  // already complete
-    int file = ::open(mFilePath.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | (local > 0 ? O_APPEND : O_TRUNC), 0644);
+    int file =
+        ::open(mFilePath.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | (local > 0 ? O_APPEND : O_TRUNC), 0644);
     engine::log("filePath:%s；leng:%lld", mFilePath.c_str(), static_cast<long long>(local));
     if (file < 0) {
         engine::log("download: cannot open %s for writing", mFilePath.c_str());

@@ -203,7 +203,8 @@ std::string SLInfoForJsonManager::rewriteEvents(const rapidjson::Value& events, 
 
 std::string SLInfoForJsonManager::rewriteOwnEvents() {
     bool written = false;
-    std::string text = rewriteEvents(m_userDataDoc, userDataPathFor(m_userDataOwner), m_userDataOnDisk, &written);
+    std::string text =
+        rewriteEvents(m_userDataDoc, userDataPathFor(m_userDataOwner), m_userDataOnDisk, &written);
     m_userDataOnDiskCount = written ? static_cast<long>(m_userDataDoc.Size()) : -1;
     return text;
 }

@@ -146,7 +146,8 @@ int merge(const std::string& queuePath, const Fingerprint& base, rapidjson::Docu
         }
         int dropped = dropCount(std::string_view(text).substr(begin, end - begin));
         if (dropped > 0) {
-            rapidjson::SizeType n = std::min<rapidjson::SizeType>(static_cast<rapidjson::SizeType>(dropped), events.Size());
+            rapidjson::SizeType n =
+                std::min<rapidjson::SizeType>(static_cast<rapidjson::SizeType>(dropped), events.Size());
             events.Erase(events.Begin(), events.Begin() + n);
             ++added;
             continue;

@@ -275,7 +275,8 @@ public:
         if (offset > _size) offset = _size;
         uint64_t upTo = offset / kPageSize * kPageSize;
         if (upTo < _released + kReleaseStep) return;
-        ::madvise(const_cast<uint8_t*>(_data) + _released, static_cast<size_t>(upTo - _released), MADV_DONTNEED);
+        ::madvise(const_cast<uint8_t*>(_data) + _released, static_cast<size_t>(upTo - _released),
+                  MADV_DONTNEED);
         _released = upTo;
     }
 
@@ -425,8 +426,9 @@ bool fitsOnDisk(unzFile zip, const std::string& zipName, const std::string& outD
     }
     const uint64_t bound = unpackSettings().maxTotalBytes;
     if (total > bound) {
-        engine::log("can not unpack %s: its entries add up to %llu bytes, more than the %llu allowed", zipName.c_str(),
-                    static_cast<unsigned long long>(total), static_cast<unsigned long long>(bound));
+        engine::log("can not unpack %s: its entries add up to %llu bytes, more than the %llu allowed",
+                    zipName.c_str(), static_cast<unsigned long long>(total),
+                    static_cast<unsigned long long>(bound));
         return false;
     }
     struct statvfs disk {};
@@ -491,8 +493,8 @@ bool writeEntry(unzFile zip, EncryptedEntry* crypt, const char* name, const std:
 // Every entry of the open archive, in archive order, into `outDir`; `zipItself` is the
 // canonical path of the zip file ("" when the archive is not a file). `zipName` names the zip
 // in the log.
-bool unpackArchive(unzFile zip, const std::string& zipName, const std::string& outDir, const std::string& zipItself,
-                   const std::string& password, MappedFile* mapped) {
+bool unpackArchive(unzFile zip, const std::string& zipName, const std::string& outDir,
+                   const std::string& zipItself, const std::string& password, MappedFile* mapped) {
     unz_global_info64 globalInfo{};
     if (unzGetGlobalInfo64(zip, &globalInfo) != UNZ_OK) {
         engine::log("can not read file global info of %s", zipName.c_str());
@@ -551,7 +553,8 @@ bool unpackArchive(unzFile zip, const std::string& zipName, const std::string& o
                 engine::log("can not open file %s", name);
                 return false;
             }
-            if (!writeEntry(zip, crypt.get(), name, target, buffer.get(), info.uncompressed_size, mapped)) return false;
+            if (!writeEntry(zip, crypt.get(), name, target, buffer.get(), info.uncompressed_size, mapped))
+                return false;
         }
 
         if (i + 1 < globalInfo.number_entry && unzGoToNextFile(zip) != UNZ_OK) {

@@ -20,9 +20,9 @@ UnpackSettings& unpackSettings();
 /// directory (absolute, "..", backslash, drive letter, or through a link) stops the unpacking
 /// before anything of it is written. A zip whose entries add up to more than the bound of
 /// `unpackSettings()` or the free space of that directory is refused before anything is
-/// written; an entry that inflates past its declared size fails. A file already at an entry's
-/// place is replaced (a link or a folder there fails the entry). A failure logs, leaves what was written so far and the zip,
-/// and returns false. Main thread.
+/// written; an entry longer or shorter than its declared size fails. A file already at an
+/// entry's place is replaced (a link or a folder there fails the entry). A failure logs, leaves
+/// what was written so far and the zip, and returns false. Main thread.
 bool UnCompress(const char* zipFile, const std::string& password);
 
 /// Unpacks a zip held in memory into `outDir` (an existing directory) with the checks, log

@@ -86,7 +86,8 @@ std::string rawDeflate(const std::string& data) {
 }
 
 uint32_t crcOf(const std::string& data) {
-    return static_cast<uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(data.data()), static_cast<uInt>(data.size())));
+    return static_cast<uint32_t>(
+        crc32(0, reinterpret_cast<const Bytef*>(data.data()), static_cast<uInt>(data.size())));
 }
 
 void buildRawZip(const fs::path& zipPath, const std::vector<RawEntry>& entries) {
@@ -94,9 +95,10 @@ void buildRawZip(const fs::path& zipPath, const std::vector<RawEntry>& entries) 
     ASSERT_NE(zf, nullptr);
     for (const auto& e : entries) {
         zip_fileinfo info{};
-        ASSERT_EQ(zipOpenNewFileInZip2_64(zf, e.name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED,
-                                          Z_DEFAULT_COMPRESSION, 1, e.declaredSize >= 0xffffffffu),
-                  ZIP_OK);
+        ASSERT_EQ(
+            zipOpenNewFileInZip2_64(zf, e.name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED,
+                                    Z_DEFAULT_COMPRESSION, 1, e.declaredSize >= 0xffffffffu),
+            ZIP_OK);
         std::string packed = rawDeflate(e.data);
         ASSERT_EQ(zipWriteInFileInZip(zf, packed.data(), static_cast<unsigned>(packed.size())), ZIP_OK);
         ASSERT_EQ(zipCloseFileInZipRaw64(zf, e.declaredSize, e.crc), ZIP_OK);
@@ -602,15 +604,24 @@ TEST_F(ZipTest, AZipLargerThanTheBoundOrTheFreeSpaceIsRefusedBeforeAnythingIsWri
         std::string logged;  // the refusal's line after the zip's name
     };
     const Case cases[] = {
-        {"entries add up to the bound", 2000,
-         {{"September/a.bin", kilobyte, 1000, crcOf(kilobyte)}, {"September/b.bin", kilobyte, 1000, crcOf(kilobyte)}},
-         true, ""},
-        {"entries add up to past the bound", 1999,
-         {{"September/a.bin", kilobyte, 1000, crcOf(kilobyte)}, {"September/b.bin", kilobyte, 1000, crcOf(kilobyte)}},
-         false, ": its entries add up to 2000 bytes, more than the 1999 allowed"},
-        {"the default bound", UnpackSettings{}.maxTotalBytes,
-         {{"September/a.bin", kilobyte, 1000, crcOf(kilobyte)}, {"September/huge.bin", kilobyte, almost4GiB, 0}},
-         false, ": its entries add up to 4294968294 bytes, more than the 2147483648 allowed"},
+        {"entries add up to the bound",
+         2000,
+         {{"September/a.bin", kilobyte, 1000, crcOf(kilobyte)},
+          {"September/b.bin", kilobyte, 1000, crcOf(kilobyte)}},
+         true,
+         ""},
+        {"entries add up to past the bound",
+         1999,
+         {{"September/a.bin", kilobyte, 1000, crcOf(kilobyte)},
+          {"September/b.bin", kilobyte, 1000, crcOf(kilobyte)}},
+         false,
+         ": its entries add up to 2000 bytes, more than the 1999 allowed"},
+        {"the default bound",
+         UnpackSettings{}.maxTotalBytes,
+         {{"September/a.bin", kilobyte, 1000, crcOf(kilobyte)},
+          {"September/huge.bin", kilobyte, almost4GiB, 0}},
+         false,
+         ": its entries add up to 4294968294 bytes, more than the 2147483648 allowed"},
         {"entries add up to past the free space", UINT64_MAX, pastTheDisk, false,
          ": its entries add up to " + std::to_string(pastTheDiskTotal) + " bytes, more than the "},
     };
