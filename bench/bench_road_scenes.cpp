@@ -8,7 +8,8 @@
 // afresh and timed properly.
 // Goals: update < 0.5 ms for the heaviest scene; every scene's heaviest frame with the window's
 // renderer < 8 ms.
-// Not run by ctest; run build/bench/bench_road_scenes by hand. With ROAD_SHOTS=<folder> set,
+// Not run by ctest; run build/bench/bench_road_scenes by hand (with --benchmark_repetitions=N the
+// summary takes the median of the repetitions). With ROAD_SHOTS=<folder> set,
 // each scene is also saved there as a half-size PNG, as the quick pass sees it; with
 // ROAD_SCENE=<name of the table> that scene is timed properly instead of the heaviest.
 #include <benchmark/benchmark.h>
@@ -353,13 +354,7 @@ void quickPass() {
 // Both run on the timed scene (the heaviest unless chosen), opened once afresh before them.
 void BM_HeaviestRoadSceneUpdate(benchmark::State& state) {
     Road& r = road();
-    double total = 0;
-    for (auto _ : state) {
-        double start = nowSeconds();
-        r.frame();
-        total += nowSeconds() - start;
-    }
-    gUpdateMs = total * 1000.0 / static_cast<double>(state.iterations());
+    for (auto _ : state) r.frame();
     state.SetLabel(gTimed->name);
 }
 
@@ -448,6 +443,8 @@ int main(int argc, char** argv) {
         ->Unit(benchmark::kMillisecond);
     bench::SummaryReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
+    gUpdateMs =
+        reporter.time("BM_HeaviestRoadSceneUpdate/iterations:" + std::to_string(kUpdateFrames)) / 1000.0;
     gRenderMs = reporter.time("BM_HeaviestRoadSceneRender");
     double windowRenderMs = reporter.time("BM_HeaviestRoadSceneRenderWindowRenderer");
     std::fflush(stdout);
