@@ -5,7 +5,15 @@
 #include "Utilities/Global.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
+#include "engine/Log.h"
+#include "engine/Random.h"
 #include "engine/Scene.h"
+#include "engine/SkeletonAnimation.h"
+#include "engine/ui/Button.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstdlib>
 
 BaseLayer::BaseLayer() {
     engine::FileUtils* files = engine::FileUtils::getInstance();
@@ -72,4 +80,58 @@ void BaseLayer::captureRoundScreenShot(int n, float delay) {
     engine::Scene* scene = getScene();
     if (!scene) scene = engine::Director::getInstance()->getRunningScene();
     if (scene) Global::getInstance()->captureNodeAndSave(scene, n, delay);
+}
+
+void BaseLayer::endRoundSet(int score, int passScore) {
+    setRoundDecided();
+    Global* global = Global::getInstance();
+    engine::log("gameTimeCount = %ld", static_cast<long>(global->gameTimeCount));
+    std::map<std::string, std::string> extra;
+    if (score < passScore) {
+        playVoice("UtilitiesMusic/sound_fail.mp3");
+        showRoundResults(0, extra);
+    } else {
+        playVoice("UtilitiesMusic/sound_win.mp3");
+        showRoundResults(score, extra);
+    }
+    global->gameScore = score;
+    global->endGameCount();
+}
+
+engine::ui::Button* BaseLayer::createSkipButton() {
+    engine::ui::Button* skip = engine::ui::Button::create("UtilitiesImage/blank_skip.png");
+    if (!skip) return nullptr;
+    skip->setScale(0.5f);
+    skip->setName("skipButton");
+    if (auto* glow = engine::SkeletonAnimation::createWithJsonFile(
+            "UtilitiesSpine/sys_ani_utilities_bt_skip.json", "UtilitiesSpine/sys_ani_utilities_bt_skip.atlas.txt", 1.f)) {
+        engine::Size size = skip->getContentSize();
+        glow->setPosition(size.width / 2, size.height / 2);
+        glow->setAnimation(0, "std1", true);
+        skip->addChild(glow);
+    }
+    return skip;
+}
+
+int BaseLayer::stageInt(const std::map<std::string, std::string>& stage, const char* key, const char* game) {
+    auto it = stage.find(key);
+    if (it == stage.end()) {
+        engine::log("%s: the stage has no \"%s\", read as 0", game, key);
+        return 0;
+    }
+    long value = std::strtol(it->second.c_str(), nullptr, 10);
+    return static_cast<int>(std::clamp<long>(value, INT_MIN, INT_MAX));
+}
+
+int BaseLayer::randomBelow(int n) {
+    engine::random::seed48(Global::nowSeconds());
+    return n > 0 ? static_cast<int>(engine::random::next48() % n) : 0;
+}
+
+void BaseLayer::playVoice(const std::string& path) {
+    AudioGlobal::getInstance()->playEffect(path, false, true, 1.f, 0.f, 1.f);
+}
+
+void BaseLayer::playSound(const std::string& path) {
+    AudioGlobal::getInstance()->playEffect(path, false, false, 1.f, 0.f, 1.f);
 }

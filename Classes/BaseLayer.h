@@ -5,6 +5,10 @@
 
 #include "engine/Layer.h"
 
+namespace engine::ui {
+class Button;
+}  // namespace engine::ui
+
 /// The base of every mini-game layer: the 30 s play-time tick and the operations through which
 /// the month scene starts, pauses and resumes a game. Constructing one clears the round
 /// screenshots of the writable directory. Main thread only.
@@ -51,6 +55,25 @@ public:
     void showRoundResults(int score, std::map<std::string, std::string>& extra);
     /// After `delay` seconds saves the running scene as round n's screenshot.
     void captureRoundScreenShot(int n, float delay);
+    /// The end of a round set with its score (0..100): the round decided, the round time logged,
+    /// below `passScore` the fail sound and the results with 0, else the win sound and the
+    /// results with the score; the score kept as `gameScore` and the end statistic recorded.
+    void endRoundSet(int score, int passScore = 60);
+
+    // --- Shared helpers of the games ------------------------------------------------------------
+    /// The skip button of a teaching round: the blank skip picture at scale 0.5 with its
+    /// looping glow, named "skipButton"; the caller places and adds it. Null without the picture.
+    static engine::ui::Button* createSkipButton();
+    /// A stage key as a leading decimal integer (0 when it is no number); a missing key reads as
+    /// 0 and is logged with the game's name.
+    static int stageInt(const std::map<std::string, std::string>& stage, const char* key, const char* game);
+    /// Reseeds the random source with the time in whole seconds and gives its next number modulo
+    /// n (0 for n <= 0): draws within one second repeat.
+    static int randomBelow(int n);
+    /// A voice: plays whatever the effect switch says.
+    static void playVoice(const std::string& path);
+    /// An interface sound: plays only while effects are switched on.
+    static void playSound(const std::string& path);
 
 protected:
     template <class T, class... Args>

@@ -1,10 +1,15 @@
 #include "DesktopApp.h"
 
 #include <dlfcn.h>
+#include <fcntl.h>
+#include <unistd.h>
 #include <sys/stat.h>
 
 #include <chrono>
+#include <cerrno>
 #include <csignal>
+#include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -16,6 +21,7 @@
 
 #include "AppLifecycle.h"
 #include "HostMethods.h"
+#include "LogLevels.h"
 #include "PlanetStart.h"
 #include "TutorialsDone.h"
 #include "UILayer/ParentalGate.h"
@@ -171,21 +177,52 @@ void makePrivate(const std::string& writableDir) {
     }
 }
 
-bool prepareFolders(DesktopSettings& s) {
-    std::error_code error;
+bool isMonthName(const std::string& month) {
+    for (const std::string& name : s_MonthStr)
+        if (name == month) return true;
+    return false;
+}
+
+// Writes and removes a small file: a folder on a read-only mount or a full disk fails here.
+bool canWriteIn(const std::string& dir, std::string& why) {
+    std::string probe = dir + ".kids-desktop-write-test";
+    int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        why = std::strerror(errno);
+        return false;
+    }
+    const std::string block(4096, 'k');
+    bool written = ::write(fd, block.data(), block.size()) == static_cast<ssize_t>(block.size()) && ::fsync(fd) == 0;
+    int err = errno;
+    written = ::close(fd) == 0 && written;
+    if (!written) why = std::strerror(err ? err : errno);
+    ::unlink(probe.c_str());
+    return written;
+}
+
+// The resource tree must be there before any folder is made; the writable folder is made and
+// must take files. False with the reason: a bad setting.
+bool prepareFolders(DesktopSettings& s, std::string& error) {
+    std::error_code ec;
+    if (!fs::is_directory(s.resourceDir, ec)) {
+        error = "the resource folder " + s.resourceDir + " does not exist";
+        return false;
+    }
     if (s.writableDir.empty()) s.writableDir = defaultWritableDir();
     s.writableDir = withSlash(s.writableDir);
-    fs::create_directories(s.writableDir, error);
-    if (!fs::is_directory(s.writableDir, error)) {
-        engine::log("kids-desktop: cannot make the writable directory %s", s.writableDir.c_str());
+    fs::create_directories(s.writableDir, ec);
+    if (!fs::is_directory(s.writableDir, ec)) {
+        error = "cannot make the writable directory " + s.writableDir +
+                (ec ? " (" + ec.message() + ")" : std::string(" (not a folder)"));
+        return false;
+    }
+    std::string why;
+    if (!canWriteIn(s.writableDir, why)) {
+        error = "the writable directory " + s.writableDir + " cannot be written (" + why + ")";
         return false;
     }
     makePrivate(s.writableDir);
-    if (!fs::is_directory(s.resourceDir, error)) {
-        engine::log("kids-desktop: the resource folder %s does not exist", s.resourceDir.c_str());
-        return false;
-    }
-    s.resourceDir = withSlash(fs::absolute(s.resourceDir, error).lexically_normal().string());
+    s.resourceDir = withSlash(fs::absolute(s.resourceDir, ec).lexically_normal().string());
     engine::FileUtils* files = engine::FileUtils::getInstance();
     files->setWritablePath(s.writableDir);
     // The app adds "res" (against the resource root) and the writable directory after this, so
@@ -193,6 +230,33 @@ bool prepareFolders(DesktopSettings& s) {
     files->setResourceRoot(s.resourceDir);
     files->addSearchPath(s.resourceDir);
     return true;
+}
+
+// The settings the command line could not check alone; false with the reason.
+bool checkSettings(const DesktopSettings& s, std::vector<ScriptStep>& steps, std::string& error) {
+    if (!s.script.empty() && !loadScript(s.script, steps, error)) return false;
+    if (s.headless && s.script.empty() && s.frames == 0) {
+        error = "--headless needs a --script or a --frames limit";
+        return false;
+    }
+    if (!s.openMonth.empty() && !isMonthName(s.openMonth)) {
+        error = "--open-month wants a month name (September ... August), not \"" + s.openMonth + "\"";
+        return false;
+    }
+    if (!s.start.empty() && s.start != "logo" && s.start != "planets") {
+        error = "--start wants logo or planets, not \"" + s.start + "\"";
+        return false;
+    }
+    if (!parentalgate::pinCode(s.gateCode)) {
+        error = "--gate-code wants three different digits, not \"" + s.gateCode + "\"";
+        return false;
+    }
+    return true;
+}
+
+int badSetting(const std::string& reason) {
+    std::fputs(badSettingLine(reason).c_str(), stderr);
+    return kExitUsage;
 }
 
 // Frames until the window closes, the script ends, the limit is reached or a stop signal.
@@ -269,19 +333,14 @@ int64_t clockStartMicros(const std::string& clockStart) {
     return static_cast<int64_t>(std::mktime(&local)) * 1000000;
 }
 
-bool isMonthName(const std::string& month) {
-    for (const std::string& name : s_MonthStr)
-        if (name == month) return true;
-    return false;
-}
-
 // Opens the month's stage map over the first screen, with the record of the user id stored
 // ("local" when none is): a child can play a month without an account.
-bool openMonthAtLaunch(const std::string& month, bool tutorialsDone) {
+bool openMonthAtLaunch(const std::string& month, bool tutorialsDone, const std::string& starsBefore) {
     if (Global::loadString("userid", "").empty()) Global::saveString("local", "userid");
     Global* global = Global::getInstance();
     global->getUserDataManager()->initDataForJson("");
     if (tutorialsDone) markTutorialsDone();
+    if (!starsBefore.empty() && !starStagesBefore(month, starsBefore)) return false;
     global->setCurMonthStr(month.c_str());
     engine::Scene* scene = MainLayer::createScene();
     if (!scene) return false;
@@ -346,34 +405,16 @@ std::unique_ptr<WindowSession> openWindowSession(const std::string& title, int w
 }
 
 int runApp(DesktopSettings s) {
+    engine::LogLevel level = engine::LogLevel::Info;
+    logLevelNamed(s.logLevel, level);
+    engine::setLogLevel(level);
+    engine::LogClassifier previousClassifier = engine::setLogClassifier(levelOfLine);
+
     std::vector<ScriptStep> steps;
-    if (!s.script.empty()) {
-        std::string error;
-        if (!loadScript(s.script, steps, error)) {
-            engine::log("kids-desktop: %s", error.c_str());
-            return kExitUsage;
-        }
-    }
-    if (s.headless && s.script.empty() && s.frames == 0) {
-        engine::log("kids-desktop: --headless needs a --script or a --frames limit");
-        return kExitUsage;
-    }
-    if (!s.openMonth.empty() && !isMonthName(s.openMonth)) {
-        engine::log("kids-desktop: --open-month wants a month name (September ... August), not \"%s\"",
-                    s.openMonth.c_str());
-        return kExitUsage;
-    }
-    if (!s.start.empty() && s.start != "logo" && s.start != "planets") {
-        engine::log("kids-desktop: --start wants logo or planets, not \"%s\"", s.start.c_str());
-        return kExitUsage;
-    }
-    if (!parentalgate::pinCode(s.gateCode)) {
-        engine::log("kids-desktop: --gate-code wants three different digits, not \"%s\"", s.gateCode.c_str());
-        return kExitUsage;
-    }
+    std::string error;
+    if (!checkSettings(s, steps, error) || !prepareFolders(s, error)) return badSetting(error);
     if (!s.clockStart.empty() && (!s.headless || s.realtime))
         engine::log("kids-desktop: --clock-start moves only the manual clock of a headless run; ignored");
-    if (!prepareFolders(s)) return kExitFailed;
     if (s.deviceId.empty()) s.deviceId = keptDeviceId(s.writableDir);
 
     bool apiFromSettings = !s.hosts.account.empty() && !s.hosts.content.empty() && !s.hosts.log.empty();
@@ -419,7 +460,7 @@ int runApp(DesktopSettings s) {
     } else {
         window = openWindowSession("kids-learning", s.frameWidth, s.frameHeight);
         if (!window) {
-            engine::log("kids-desktop: no window could be opened; --headless runs without a display");
+            engine::logAt(engine::LogLevel::Quiet, "kids-desktop: no window could be opened; --headless runs without a display");
             return kExitFailed;
         }
         loop = std::make_unique<WindowLoop>(*window);
@@ -432,11 +473,11 @@ int runApp(DesktopSettings s) {
     app->initGLContextAttrs();
     int status = kExitOk;
     if (!app->applicationDidFinishLaunching()) {
-        engine::log("kids-desktop: the app did not launch");
+        engine::logAt(engine::LogLevel::Quiet, "kids-desktop: the app did not launch");
         status = kExitFailed;
     }
-    if (status == kExitOk && !s.openMonth.empty() && !openMonthAtLaunch(s.openMonth, s.tutorialsDone)) {
-        engine::log("kids-desktop: the %s map could not be opened", s.openMonth.c_str());
+    if (status == kExitOk && !s.openMonth.empty() && !openMonthAtLaunch(s.openMonth, s.tutorialsDone, s.starsBefore)) {
+        engine::logAt(engine::LogLevel::Quiet, "kids-desktop: the %s map could not be opened", s.openMonth.c_str());
         status = kExitFailed;
     }
     if (status == kExitOk && s.start == "planets" && !startOnPlanets(devServer.get(), s.tutorialsDone))
@@ -474,7 +515,7 @@ int runApp(DesktopSettings s) {
         if (!loop->step()) break;
         if (s.frames > 0 && ++frames >= s.frames) break;
     }
-    if (gStopSignal) engine::log("kids-desktop: stopped by signal %d", static_cast<int>(gStopSignal));
+    if (gStopSignal) engine::logAt(engine::LogLevel::Quiet, "kids-desktop: stopped by signal %d", static_cast<int>(gStopSignal));
     if (player.failed()) status = kExitFailed;
 
     // Sound goes before SDL does; the scene tree before the services it may still call.
@@ -490,6 +531,8 @@ int runApp(DesktopSettings s) {
     if (manualClock) engine::clock::setSource(nullptr);
     std::signal(SIGINT, SIG_DFL);
     std::signal(SIGTERM, SIG_DFL);
+    engine::setLogClassifier(previousClassifier);
+    engine::setLogLevel(engine::LogLevel::Info);
     return status;
 }
 

@@ -10,6 +10,7 @@
 #include <functional>
 #include <sstream>
 
+#include "LogLevels.h"
 #include "Utilities/Global.h"
 
 #ifndef KIDS_DEFAULT_RESOURCE_DIR
@@ -26,6 +27,9 @@ enum class Kind {
     Flag,
     Path,         // relative to the settings file's folder, or to the current directory on the command line
     Script,       // a file (resolved like a path when it exists) or the steps themselves
+    File,         // a path (as Path) to a file that must be readable
+    Version,      // three whole numbers of up to three digits, "1.0.0"
+    LogLevel,     // quiet, info or debug
     ServiceHost,  // host[:port], no scheme
     BaseUrl,      // http(s)://host[:port]/..., kept with a trailing "/"
     Date,         // yyyymmdd
@@ -75,7 +79,7 @@ const std::vector<Entry>& entries() {
          {},
          flag(&S::devServer)},
         {"dev-server-scripts",
-         Kind::Path,
+         Kind::File,
          "JSON file of scripted dev back end answers (stalls, cuts, statuses)",
          text(&S::devServerScripts),
          {}},
@@ -84,7 +88,7 @@ const std::vector<Entry>& entries() {
         {"system-version", Kind::Text, "system version (default from uname)", text(&S::systemVersion), {}},
         {"carrier", Kind::Text, "carrier (operator) name", text(&S::carrier), {}},
         {"client-code", Kind::Text, "client code handed to the app", text(&S::clientCode), {}},
-        {"app-version", Kind::Text, "installed app version (default 1.0.0)", text(&S::appVersion), {}},
+        {"app-version", Kind::Version, "installed app version, three numbers (default 1.0.0)", text(&S::appVersion), {}},
         {"writable-dir", Kind::Path, "the app's writable directory", text(&S::writableDir), {}},
         {"resource-dir",
          Kind::Path,
@@ -126,8 +130,18 @@ const std::vector<Entry>& entries() {
          "with --open-month or --start planets: the user record has every tutorial step done",
          {},
          flag(&S::tutorialsDone)},
+        {"stars-before",
+         Kind::Text,
+         "with --open-month: every stage of the map before this stage (its GUUID) has three stars, so it is open",
+         text(&S::starsBefore),
+         {}},
         {"start", Kind::Text, "first screen: logo (default) or planets", text(&S::start), {}},
         {"gate-code", Kind::Text, "three digits every parental gate shows (scripted runs)", text(&S::gateCode), {}},
+        {"log-level",
+         Kind::LogLevel,
+         "quiet (failures only), info (default) or debug (also whole records and per-second lines)",
+         text(&S::logLevel),
+         {}},
         {"url-opener",
          Kind::Text,
          "program that opens web addresses (default xdg-open)",
@@ -183,6 +197,30 @@ bool validDate(const std::string& text) {
     return month >= 1 && month <= 12 && day >= 1 && day <= 31;
 }
 
+// Three dot-separated whole numbers of one to three digits each, as the version check reads them.
+bool validVersion(const std::string& text) {
+    int parts = 0;
+    std::size_t start = 0;
+    while (true) {
+        std::size_t dot = text.find('.', start);
+        std::string part = text.substr(start, dot == std::string::npos ? std::string::npos : dot - start);
+        long ignored = 0;
+        if (part.size() > 3 || !parseWhole(part, ignored)) return false;
+        ++parts;
+        if (dot == std::string::npos) break;
+        start = dot + 1;
+    }
+    return parts == 3;
+}
+
+// Inline steps are separated by ';'; a text without one that ends in ".txt" or holds '/' was
+// meant as a file.
+bool looksLikeScriptPath(const std::string& value) {
+    if (value.find(';') != std::string::npos || value.find('\n') != std::string::npos) return false;
+    bool txt = value.size() > 4 && value.compare(value.size() - 4, 4, ".txt") == 0;
+    return txt || value.find('/') != std::string::npos;
+}
+
 std::string resolvePath(const std::string& value, const std::string& baseDir) {
     if (value.empty()) return value;
     fs::path p(value);
@@ -212,9 +250,34 @@ bool applyValue(const Entry& entry, const std::string& value, const std::string&
         case Kind::Script: {
             std::error_code ec;
             std::string asPath = resolvePath(value, baseDir);
-            *entry.text(s) = (!asPath.empty() && fs::is_regular_file(asPath, ec)) ? asPath : value;
+            if (!asPath.empty() && fs::is_regular_file(asPath, ec)) {
+                *entry.text(s) = asPath;
+                return true;
+            }
+            if (looksLikeScriptPath(value)) {
+                if (fs::exists(asPath, ec)) return bad("not a script file");
+                return bad("no such script file");
+            }
+            *entry.text(s) = value;
             return true;
         }
+        case Kind::File: {
+            std::string path = resolvePath(value, baseDir);
+            std::error_code ec;
+            if (path.empty() || !fs::exists(path, ec)) return bad("no such file");
+            if (!fs::is_regular_file(path, ec)) return bad("not a regular file");
+            if (!std::ifstream(path, std::ios::binary)) return bad("the file cannot be read");
+            *entry.text(s) = path;
+            return true;
+        }
+        case Kind::Version:
+            if (!validVersion(value)) return bad("wants a version of three numbers, e.g. 1.0.0");
+            *entry.text(s) = value;
+            return true;
+        case Kind::LogLevel:
+            if (engine::LogLevel level; !logLevelNamed(value, level)) return bad("wants quiet, info or debug");
+            *entry.text(s) = value;
+            return true;
         case Kind::ServiceHost:
             if (value.empty()) return bad("wants a host name");
             if (value.find("://") != std::string::npos || value.find('/') != std::string::npos)
@@ -482,6 +545,10 @@ std::string usageText() {
         "  background | foreground | pace real|fast | quit   ('#' starts a comment line)\n"
         "The run ends with its script, after --frames N, when the window closes, or on SIGINT/SIGTERM.\n";
     return text;
+}
+
+std::string badSettingLine(const std::string& reason) {
+    return "kids-desktop: " + reason + "; see --help\n";
 }
 
 std::string defaultWritableDir() {

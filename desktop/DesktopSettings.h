@@ -79,6 +79,7 @@ struct DesktopSettings {
     /// With `openMonth` or the planet start: the user record has every tutorial step done (scripted runs
     /// that play stages without the map tutorial first).
     bool tutorialsDone = false;
+    std::string starsBefore;
     /// The first screen: "" or "logo" (the app's own start), "planets" (the planet screen, signed
     /// in as the dev back end's demo user).
     std::string start;
@@ -87,6 +88,9 @@ struct DesktopSettings {
     /// "HH:MM": a headless run on the manual clock starts today at that local time (scripted
     /// runs that must not cross midnight); "" starts at the wall clock's time.
     std::string clockStart;
+    /// What the log prints: "quiet" (the run's failures only), "info" (what a person reading it
+    /// needs) or "debug" (also whole records and lines repeated every second or frame).
+    std::string logLevel = "info";
     /// Program that opens web addresses on the desktop.
     std::string urlOpener = "xdg-open";
 
@@ -115,6 +119,9 @@ bool applySetting(const std::string& key, const std::string& value, DesktopSetti
 
 /// The flags and the settings-file keys, for --help.
 std::string usageText();
+
+/// The one line a bad setting prints: the reason and where to read more.
+std::string badSettingLine(const std::string& reason);
 
 /// The default writable directory: "$XDG_DATA_HOME/kids-learning/", or
 /// "$HOME/.local/share/kids-learning/" when XDG_DATA_HOME is unset or not absolute.

@@ -40,7 +40,7 @@ int copyDemoPackages(const std::string& resourceDir, const std::string& filesDir
 
 bool startOnPlanets(devserver::DevServer* server, bool tutorialsDone) {
     if (!server) {
-        engine::log("kids-desktop: the planet start needs the dev back end");
+        engine::logAt(engine::LogLevel::Quiet, "kids-desktop: the planet start needs the dev back end");
         return false;
     }
     devserver::Account demo = devserver::demoAccount();

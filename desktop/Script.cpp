@@ -270,7 +270,7 @@ void ScriptPlayer::beforeFrame(double now) {
         if (shownNodeInScene(_awaiting->text)) {
             _awaiting = nullptr;
         } else if (now + kTimeSlack >= _awaitUntil) {
-            engine::log("script:%d: no node \"%s\" was shown within %g s", _awaiting->line,
+            engine::logAt(engine::LogLevel::Quiet, "script:%d: no node \"%s\" was shown within %g s", _awaiting->line,
                         _awaiting->text.c_str(), _awaiting->seconds);
             _failed = true;
             _quit = true;
@@ -301,7 +301,7 @@ void ScriptPlayer::run(const ScriptStep& step, double now) {
         case K::TapNode: {
             engine::Node* node = shownNodeInScene(step.text);
             if (!node) {
-                engine::log("script:%d: tapnode: no node \"%s\" is shown", step.line, step.text.c_str());
+                engine::logAt(engine::LogLevel::Quiet, "script:%d: tapnode: no node \"%s\" is shown", step.line, step.text.c_str());
                 _failed = true;
                 break;
             }
@@ -331,7 +331,7 @@ void ScriptPlayer::run(const ScriptStep& step, double now) {
             for (int i = 0; i < 2; ++i) {
                 engine::Node* node = shownNodeInScene(names[i]);
                 if (!node) {
-                    engine::log("script:%d: dragnode: no node \"%s\" is shown", step.line, names[i].c_str());
+                    engine::logAt(engine::LogLevel::Quiet, "script:%d: dragnode: no node \"%s\" is shown", step.line, names[i].c_str());
                     _failed = true;
                     return;
                 }
@@ -359,7 +359,7 @@ void ScriptPlayer::run(const ScriptStep& step, double now) {
             break;
         case K::Screenshot:
             if (!_hooks.screenshot || !_hooks.screenshot(step.text)) {
-                engine::log("script:%d: screenshot \"%s\" was not written", step.line, step.text.c_str());
+                engine::logAt(engine::LogLevel::Quiet, "script:%d: screenshot \"%s\" was not written", step.line, step.text.c_str());
                 _failed = true;
             }
             break;
@@ -381,7 +381,7 @@ void ScriptPlayer::run(const ScriptStep& step, double now) {
 void ScriptPlayer::type(const std::string& text) {
     engine::TextInputReceiver* receiver = engine::textinput::focus();
     if (!receiver) {
-        engine::log("script: key \"%s\": nothing takes typed text now", text.c_str());
+        engine::logAt(engine::LogLevel::Quiet, "script: key \"%s\": nothing takes typed text now", text.c_str());
         _failed = true;
         return;
     }

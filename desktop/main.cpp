@@ -17,7 +17,7 @@ int main(int argc, char** argv) {
             std::fputs(desktop::usageText().c_str(), stdout);
             return desktop::kExitOk;
         case desktop::CommandLine::Error:
-            std::fprintf(stderr, "kids-desktop: %s\n%s", error.c_str(), desktop::usageText().c_str());
+            std::fputs(desktop::badSettingLine(error).c_str(), stderr);
             return desktop::kExitUsage;
         case desktop::CommandLine::Run:
             break;

@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "UILayer/HomeLinks.h"
+#include "UILayer/ParentalGate.h"
 #include "Utilities/AppEventRecord.h"
 #include "Utilities/Global.h"
 #include "Utilities/Loading.h"
@@ -77,6 +78,7 @@ int gateDraw(int n) {
 
 // Three distinct digits: shuffle the ten and drop the last until three are left.
 std::vector<int> drawGateCode() {
+    if (const auto& pinned = parentalgate::pinnedCode()) return {(*pinned)[0], (*pinned)[1], (*pinned)[2]};
     std::vector<int> digits = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9};
     while (digits.size() > 3) {
         for (std::size_t i = 1; i < digits.size(); ++i)

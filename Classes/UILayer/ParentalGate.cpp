@@ -49,6 +49,10 @@ bool pinCode(const std::string& digits) {
     return true;
 }
 
+const std::optional<std::array<int, 3>>& pinnedCode() {
+    return pinned();
+}
+
 int shuffleRandom(int n) {
     engine::random::seed48(static_cast<long>(Global::nowSeconds()));
     long next = engine::random::next48();

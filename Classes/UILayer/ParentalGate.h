@@ -2,6 +2,7 @@
 
 #include <array>
 #include <functional>
+#include <optional>
 #include <string>
 
 namespace engine {
@@ -29,6 +30,9 @@ std::array<int, 3> drawCode();
 /// Pins the code every board shows (scripted desktop runs); "" draws codes again. False, and
 /// nothing pinned, unless the text is three distinct digits.
 bool pinCode(const std::string& digits);
+
+/// The pinned code, if one is set (every gate of the app shows it, whatever way it draws codes).
+const std::optional<std::array<int, 3>>& pinnedCode();
 
 /// The code as the board's tag holds it.
 inline int codeValue(const std::array<int, 3>& code) { return code[0] * 100 + code[1] * 10 + code[2]; }

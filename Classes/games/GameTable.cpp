@@ -8,10 +8,12 @@
 #include "games/BigChoice/BigChoiceLayer.h"
 #include "games/Carrot/CarrotLayer.h"
 #include "games/DirectionLine/DirectionLineLayer.h"
+#include "games/English/EnglishLayer.h"
 #include "games/G21Arithmetic/G21Layer3.h"
 #include "games/G28Resolve/G28Layer1.h"
 #include "games/G31Addition/G31Layer.h"
 #include "games/G32Subtraction/G32Layer.h"
+#include "games/G41Compare/G41Layer.h"
 #include "games/InsideAndOutside/InsideAndOutsideLayer.h"
 #include "games/MakeEggs/MakeEggsLayer.h"
 #include "games/UpAndDown/UpAndDownLayer.h"
@@ -59,10 +61,10 @@ constexpr GameTableRow kRows[] = {
     {35, "AirplaneFly", nullptr, false},
     {36, "GoFishingLayer", nullptr, false},
     {37, "G37Layer", nullptr, false},
-    {38, "EnglishLayer", nullptr, false},
+    {38, "EnglishLayer", &make<EnglishLayer>, false},
     {39, "PuzzleLayer", nullptr, false},
     {40, "AlignmentLayer", nullptr, false},
-    {41, "G41Layer", nullptr, false},
+    {41, "G41Layer", &make<G41Layer>, false},
     {42, "CakeManiaLayer", nullptr, false},
     {43, "CakeManiaLayer2", nullptr, false},
     {44, "G36Layer", nullptr, false},

@@ -104,3 +104,31 @@ TEST_F(LogTest, IsOnOnlyWhileSomethingTakesTheLines) {
     EXPECT_TRUE(engine::isLogOn());
     EXPECT_TRUE(lines.empty());
 }
+
+// Standard error shows the lines up to the level set, the classifier deciding for plain `log`
+// lines; the sink gets every line whatever its level.
+TEST_F(LogTest, TheLevelChoosesWhatStandardErrorShowsAndTheSinkGetsEverything) {
+    engine::setLogToStderr(true);
+    auto previousClassifier = engine::setLogClassifier([](const std::string& line) {
+        return line.rfind("tick", 0) == 0 ? engine::LogLevel::Debug : engine::LogLevel::Info;
+    });
+    struct Case {
+        engine::LogLevel level;
+        const char* shown;
+    };
+    for (const Case& c : {Case{engine::LogLevel::Quiet, "failed\n"},
+                          Case{engine::LogLevel::Info, "failed\nready\n"},
+                          Case{engine::LogLevel::Debug, "failed\nready\ntick 1\ndetail\n"}}) {
+        lines.clear();
+        engine::setLogLevel(c.level);
+        ::testing::internal::CaptureStderr();
+        engine::logAt(engine::LogLevel::Quiet, "failed");
+        engine::log("ready");
+        engine::log("tick %d", 1);
+        engine::logAt(engine::LogLevel::Debug, "detail");
+        EXPECT_EQ(::testing::internal::GetCapturedStderr(), c.shown) << static_cast<int>(c.level);
+        EXPECT_EQ(lines, (std::vector<std::string>{"failed", "ready", "tick 1", "detail"}));
+    }
+    engine::setLogLevel(engine::LogLevel::Info);
+    engine::setLogClassifier(previousClassifier);
+}

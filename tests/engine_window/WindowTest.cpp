@@ -347,6 +347,31 @@ TEST_F(DesktopWindowTest, LosingTheFocusCancelsAHeldTouch) {
     EXPECT_FLOAT_EQ(touches.back().location.x, 220.f) << "cancelled where it was last seen";
 }
 
+// A resizable window goes no smaller than its minimum, which is never above the frame itself.
+TEST_F(DesktopWindowTest, AResizableWindowKeepsItsMinimumSize) {
+    struct Case {
+        int width, height, minWidth, minHeight;
+        int keptWidth, keptHeight;
+    };
+    for (const Case& c : {Case{960, 640, 480, 320, 480, 320}, Case{kFrameW, kFrameH, 600, 400, kFrameW, kFrameH}}) {
+        window.reset();
+        DesktopWindowOptions options;
+        options.width = c.width;
+        options.height = c.height;
+        options.minWidth = c.minWidth;
+        options.minHeight = c.minHeight;
+        window = DesktopWindow::open(options);
+        ASSERT_NE(window, nullptr);
+        SDL_Window* sdlWindow = SDL_GetWindowFromID(window->getWindowId());
+        ASSERT_NE(sdlWindow, nullptr);
+        SDL_SetWindowSize(sdlWindow, 100, 60);
+        int w = 0, h = 0;
+        SDL_GetWindowSize(sdlWindow, &w, &h);
+        EXPECT_EQ(w, c.keptWidth) << c.width;
+        EXPECT_EQ(h, c.keptHeight) << c.width;
+    }
+}
+
 TEST_F(DesktopWindowTest, WiderWindowLetterboxesTheFrameAndMapsTheMouseIntoIt) {
     Scene* scene = runColourScene();
     recordTouches(scene);

@@ -62,6 +62,8 @@ protected:
         std::string command = "cd " + quoted(dir.string()) + " && " + environment +
                               " LSAN_OPTIONS=suppressions=" + quoted(suppressions.string()) +
                               " timeout " + std::to_string(timeoutSeconds) + " " + quoted(KIDS_DESKTOP_PROGRAM);
+        // The roads read the whole records the app logs; a run's own --log-level comes later and wins.
+        command += " --log-level debug";
         for (const auto& a : args) command += " " + quoted(a);
         command += " 2>&1";
         ProgramRun result;

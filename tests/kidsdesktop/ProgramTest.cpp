@@ -159,6 +159,41 @@ TEST_F(KidsDesktopProgramTest, TheDevServerTakesOnlyTheHostsLeftOpenAndTrustsBot
     EXPECT_NE(text.str().find("-----BEGIN CERTIFICATE-----"), std::string::npos);
 }
 
+// A writable folder that exists but takes no files (here a folder of the kernel's, as a
+// read-only mount or a full disk would refuse them) is a bad setting, named in its one line,
+// and nothing else is tried.
+TEST_F(KidsDesktopProgramTest, AWritableFolderThatCannotBeWrittenIsABadSetting) {
+    for (const std::string& folder : {std::string("/proc/self/"), std::string("/proc/self/kids/")}) {
+        ProgramRun r = run({"--headless", "--frames", "1", "--writable-dir", folder});
+        EXPECT_EQ(r.status, 2) << r.output;
+        EXPECT_TRUE(r.has(folder)) << r.output;
+        EXPECT_TRUE(r.has("; see --help\n")) << r.output;
+        EXPECT_EQ(r.output.find('\n'), r.output.size() - 1) << r.output;
+        EXPECT_FALSE(r.has("dev back end")) << r.output;
+    }
+}
+
+// The same first start at each level: quiet prints only why the run failed, info what a reader
+// needs, debug the whole records (here the first start's statistics event) too.
+TEST_F(KidsDesktopProgramTest, TheLogLevelChoosesWhatTheRunPrints) {
+    struct Case {
+        const char* level;
+        bool hosts;
+        bool records;
+    };
+    for (const Case& c : {Case{"quiet", false, false}, Case{"info", true, false}, Case{"debug", true, true}}) {
+        SCOPED_TRACE(c.level);
+        std::string fresh = (dir / c.level).string() + "/";
+        ProgramRun r = run({"--headless", "--writable-dir", fresh, "--log-level", c.level, "--script",
+                            "wait 2; waitnode noSuchNode 0.1"});
+        EXPECT_EQ(r.status, 1) << r.output;
+        EXPECT_TRUE(r.has("script:2: no node \"noSuchNode\" was shown within 0.1 s\n")) << r.output;
+        EXPECT_EQ(r.has("service hosts: account 127.0.0.1:"), c.hosts) << r.output;
+        EXPECT_EQ(r.has("buffStr = [{"), c.records) << r.output;
+        if (!c.hosts) EXPECT_EQ(r.output.find('\n'), r.output.size() - 1) << r.output;
+    }
+}
+
 struct FailCase {
     const char* name;
     std::vector<std::string> args;
@@ -174,6 +209,12 @@ TEST_P(KidsDesktopFailTest, ExitsWithItsStatusAndSaysWhy) {
     ProgramRun r = run(args);
     EXPECT_EQ(r.status, GetParam().status) << r.output;
     EXPECT_TRUE(r.has(GetParam().message)) << r.output;
+    if (GetParam().status == 2) {
+        // A bad setting is its one line, pointing to the help, before anything is made.
+        EXPECT_EQ(r.output, "kids-desktop: " + r.output.substr(14, r.output.find('\n') - 14) + "\n");
+        EXPECT_TRUE(r.has("; see --help\n")) << r.output;
+        EXPECT_FALSE(fs::exists(writable)) << r.output;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -184,8 +225,19 @@ INSTANTIATE_TEST_SUITE_P(
         FailCase{"BadScript", {"--headless", "--script", "wait 1; hop"}, 2, "script:2: unknown step"},
         FailCase{"MissingResources",
                  {"--headless", "--frames", "1", "--resource-dir", "/nonexistent/res"},
-                 1,
+                 2,
                  "the resource folder /nonexistent/res does not exist"},
+        FailCase{"MissingScriptFile",
+                 {"--headless", "--script", "desktop/scripts/demo-raod.txt"},
+                 2,
+                 "script: no such script file (got \"desktop/scripts/demo-raod.txt\")"},
+        FailCase{"MissingDevServerScripts",
+                 {"--headless", "--frames", "1", "--dev-server-scripts", "answers.json"},
+                 2,
+                 "dev-server-scripts: no such file"},
+        FailCase{"NoVersion", {"--headless", "--frames", "1", "--app-version", "new"}, 2, "app-version: wants a version"},
+        FailCase{"BadMonth", {"--headless", "--frames", "1", "--open-month", "Septembre"}, 2, "--open-month wants"},
+        FailCase{"BadGateCode", {"--headless", "--frames", "1", "--gate-code", "447"}, 2, "--gate-code wants"},
         FailCase{"ScreenshotNotWritten",
                  {"--headless", "--screenshots", "/proc/no/such", "--script", "screenshot x"},
                  1,

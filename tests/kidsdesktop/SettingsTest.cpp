@@ -55,6 +55,7 @@ TEST_F(DesktopSettingsTest, NoSettingsGiveTheDocumentedDefaults) {
     EXPECT_EQ(settings.frames, 0);
     EXPECT_EQ(settings.appVersion, "1.0.0");
     EXPECT_EQ(settings.urlOpener, "xdg-open");
+    EXPECT_EQ(settings.logLevel, "info");
     EXPECT_TRUE(settings.hosts.account.empty());
     EXPECT_TRUE(settings.hosts.packageFiles.empty());
     EXPECT_TRUE(settings.caFile.empty());
@@ -156,6 +157,27 @@ TEST_F(DesktopSettingsTest, AScriptThatIsNoFileIsKeptAsSteps) {
     EXPECT_EQ(settings.script, "wait 1; screenshot a");
 }
 
+// Inline steps may hold '/' and ".txt" when they are separated by ';'; a file that exists is
+// always the file.
+TEST_F(DesktopSettingsTest, AScriptIsAFileWhenThereIsOneAndStepsWhenItHoldsSemicolons) {
+    std::string file = write("road.txt", "wait 1\n");
+    ASSERT_EQ(parse({"--script", file}), CommandLine::Run) << error;
+    EXPECT_EQ(settings.script, file);
+    ASSERT_EQ(parse({"--script", "wait 1; screenshot shots/a.txt"}), CommandLine::Run) << error;
+    EXPECT_EQ(settings.script, "wait 1; screenshot shots/a.txt");
+}
+
+TEST_F(DesktopSettingsTest, VersionsLevelsAndScriptedAnswersThatAreFine) {
+    std::string answers = write("answers.json", "[]");
+    ASSERT_EQ(parse({"--app-version", "0.9.0", "--log-level", "debug", "--dev-server-scripts", answers}),
+              CommandLine::Run)
+        << error;
+    EXPECT_EQ(settings.appVersion, "0.9.0");
+    EXPECT_EQ(settings.logLevel, "debug");
+    EXPECT_EQ(settings.devServerScripts, answers);
+    ASSERT_EQ(parse({"--app-version", "10.20.300"}), CommandLine::Run) << error;
+}
+
 TEST_F(DesktopSettingsTest, HelpIsAnsweredBeforeAnythingIsRead) {
     EXPECT_EQ(parse({"--config", (dir / "missing.conf").string(), "--help"}), CommandLine::Help);
     EXPECT_NE(desktop::usageText().find("--account-host"), std::string::npos);
@@ -195,6 +217,16 @@ INSTANTIATE_TEST_SUITE_P(
                       BadCase{"ClockStartMinute60", {"--clock-start", "09:60"}, "HH:MM"},
                       BadCase{"SwitchWord", {"--headless=maybe"}, "true or false"},
                       BadCase{"MissingConfig", {"--config", "/nonexistent/kids.conf"}, "cannot read"},
+                      BadCase{"ScriptFileMissing", {"--script", "desktop/scripts/no-road.txt"}, "no such script file"},
+                      BadCase{"ScriptTxtMissing", {"--script", "road.txt"}, "no such script file"},
+                      BadCase{"ScriptIsAFolder", {"--script", "/tmp"}, "not a script file"},
+                      BadCase{"DevServerScriptsMissing", {"--dev-server-scripts", "/nonexistent/s.json"}, "no such file"},
+                      BadCase{"DevServerScriptsFolder", {"--dev-server-scripts", "/tmp"}, "not a regular file"},
+                      BadCase{"VersionWord", {"--app-version", "latest"}, "three numbers"},
+                      BadCase{"VersionTwoParts", {"--app-version", "1.0"}, "three numbers"},
+                      BadCase{"VersionEmptyPart", {"--app-version", "1..0"}, "three numbers"},
+                      BadCase{"VersionPartTooLong", {"--app-version", "1.0.1000"}, "three numbers"},
+                      BadCase{"LogLevelWord", {"--log-level", "verbose"}, "quiet, info or debug"},
                       BadCase{"ConfigWithoutFile", {"--config"}, "needs a file"}),
     [](const auto& info) { return std::string(info.param.name); });
 

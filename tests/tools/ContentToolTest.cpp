@@ -63,6 +63,19 @@ ToolRun runTool(const std::vector<std::string>& args) {
     return run;
 }
 
+// The entry names `unzip -Z1` lists, one a line.
+ToolRun zipListing(const fs::path& zip) {
+    ToolRun listing;
+    std::string command = "unzip -Z1 " + quoted(zip.string()) + " 2>&1";
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return {-1, "popen failed"};
+    std::array<char, 4096> buffer;
+    size_t n;
+    while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0) listing.output.append(buffer.data(), n);
+    listing.status = WEXITSTATUS(pclose(pipe));
+    return listing;
+}
+
 std::string readFile(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     std::ostringstream s;
@@ -290,6 +303,33 @@ TEST(ContentTool, PicturesHaveTheirSizeFillAndDarkerBorder) {
     }
 }
 
+// Words followed by at:X,Y are drawn about that place only; the rest stays centred.
+TEST(ContentTool, PlacedWordsAreDrawnWhereTheySay) {
+    Built built("top.png 300x200 white Title at:0.5,0.15\n"
+                "both.png 300x200 white \"Left words\" at:0.25,0.8 Middle\n"
+                "small.png 300x200 white Wide at:0.5,0.5,0.05\n");
+    ASSERT_EQ(built.run.status, 0) << built.run.output;
+    // Inked pixels in the rows [y0, y1) and columns [x0, x1).
+    auto inked = [](const Image& image, int x0, int x1, int y0, int y1) {
+        int n = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x) n += image.at(x, y)[0] < 128 ? 1 : 0;
+        return n;
+    };
+    Image top, both;
+    ASSERT_TRUE(decodePng(built.out / "top.png", top));
+    ASSERT_TRUE(decodePng(built.out / "both.png", both));
+    EXPECT_GT(inked(top, 1, 299, 1, 60), 20);
+    EXPECT_EQ(inked(top, 1, 299, 60, 199), 0);
+    EXPECT_GT(inked(both, 1, 150, 130, 199), 20) << "the placed words, lower left";
+    EXPECT_EQ(inked(both, 150, 299, 130, 199), 0);
+    EXPECT_GT(inked(both, 1, 299, 60, 130), 20) << "the centred word";
+    Image small;
+    ASSERT_TRUE(decodePng(built.out / "small.png", small));
+    EXPECT_GT(inked(small, 1, 299, 90, 110), 10) << "words ten pixels high about the middle";
+    EXPECT_EQ(inked(small, 1, 299, 1, 90) + inked(small, 1, 299, 110, 199), 0);
+}
+
 TEST(ContentTool, StripsDrawOneCharacterACell) {
     Built b("num.png strip 20x30 \"0 2\" #ff0000\n");
     ASSERT_EQ(b.run.status, 0) << b.run.output;
@@ -487,6 +527,37 @@ TEST(ContentTool, SkeletonJsonHasTheAnimationsSkinsAndRegion) {
     EXPECT_EQ(h, 120u);
 }
 
+// The atlas page shows the words given, never the skeleton's file name.
+TEST(ContentTool, ASkeletonPageShowsItsLabelOrNoWords) {
+    struct Case {
+        const char* line;
+        const char* page;
+        bool labelled;
+    };
+    const Case cases[] = {
+        {"s/skip.json skeleton s/skip.atlas.txt std:1 size:120x60 label:Skip", "s/skip.png", true},
+        {"s/gift.json skeleton s/gift.atlas.txt \"label:A gift\" open:1 size:120x60", "s/gift.png", true},
+        {"s/sys_ani_lock.json skeleton s/sys_ani_lock.atlas.txt std:1 size:120x60", "s/sys_ani_lock.png", false},
+    };
+    std::string manifest;
+    for (const auto& c : cases) manifest += std::string(c.line) + "\n";
+    Built built(manifest);
+    ASSERT_EQ(built.run.status, 0) << built.run.output;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        Image image;
+        ASSERT_TRUE(decodePng(built.out / c.page, image));
+        auto fill = image.at(1, 1);
+        int differing = 0;
+        for (int y = 1; y < image.height - 1; ++y)
+            for (int x = 1; x < image.width - 1; ++x) differing += near(image.at(x, y), fill, 2) ? 0 : 1;
+        EXPECT_EQ(differing > 20, c.labelled) << differing;
+    }
+    rapidjson::Document doc;
+    ASSERT_FALSE(doc.Parse(readFile(built.out / "s/gift.json").c_str()).HasParseError());
+    EXPECT_FALSE(doc["animations"].HasMember("label")) << "the label is no animation";
+}
+
 TEST(ContentTool, SkeletonWithoutOptionsHasDefaultSkinAndSize) {
     Built built("a/pet.json skeleton b/pet.atlas.txt idle:2\n");
     ASSERT_EQ(built.run.status, 0) << built.run.output;
@@ -644,11 +715,13 @@ TEST(ContentTool, IncludedManifestsAddTheirEntriesAndDependencies) {
         EXPECT_NE(depfile.find((dir.path / input).string()), std::string::npos) << input << " in " << depfile;
 }
 
-TEST(ContentTool, IncludeMistakesNameTheirFileAndLine) {
+// Include and stage-line mistakes; a stage declared twice names both places.
+TEST(ContentTool, IncludeAndStageMistakesNameTheirFileAndLine) {
     struct Case {
         const char* top;
         const char* part;
         const char* message;
+        const char* alsoNamed = nullptr;
     } cases[] = {
         {"include missing.manifest\n", "", "m.manifest:1: cannot read included manifest 'missing.manifest'"},
         {"include\n", "", "m.manifest:1: include wants: include path.manifest"},
@@ -656,6 +729,19 @@ TEST(ContentTool, IncludeMistakesNameTheirFileAndLine) {
          "part.manifest:2: 'x.txt' is already written by "},
         {"include part.manifest\n", "bad.png 10\n", "part.manifest:1: "},
         {"include part.manifest\n", "include part.manifest\n", "includes nest deeper than"},
+        {"stage September W1 1 GUUID=1001\ninclude part.manifest\n", "stage October W1 1 GUUID=1001\n",
+         "part.manifest:1: stage 1001 is already declared at ", "m.manifest:1"},
+        {"stage September W1 1 GUUID=1001\ninclude part.manifest\n", "\nstage September W1 1 GUUID=1002\n",
+         "part.manifest:2: September W1 place 1 is already taken by stage 1001 at ", "m.manifest:1"},
+        {"stage Smarch W1 1 GUUID=1\n", "", "m.manifest:1: stage: 'Smarch' is no month"},
+        {"stage May W5 1 GUUID=1\n", "", "m.manifest:1: stage: 'W5' is no week"},
+        {"stage May W1 0 GUUID=1\n", "", "m.manifest:1: stage: '0' is no place in the week"},
+        {"stage May W1 1 GId=3\n", "", "m.manifest:1: stage: GUUID=... is missing"},
+        {"stage May W1 1 GUUID=1 GUUID=2\n", "", "m.manifest:1: stage: duplicate key 'GUUID'"},
+        {"stage May W1\n", "", "m.manifest:1: stage wants"},
+        {"stagetable a.plist\ninclude part.manifest\n", "stagetable b.plist\n", "a second stagetable line"},
+        {"plist t.plist\n  May dict\nend\nstagetable t.plist\nstage May W1 1 GUUID=1\n", "",
+         "'t.plist' holds May itself and stage rows fill it too"},
     };
     for (const Case& c : cases) {
         TempDir dir;
@@ -664,6 +750,7 @@ TEST(ContentTool, IncludeMistakesNameTheirFileAndLine) {
         ToolRun run = runTool({(dir.path / "m.manifest").string(), (dir.path / "out").string()});
         EXPECT_EQ(run.status, 1) << c.top;
         EXPECT_NE(run.output.find(c.message), std::string::npos) << c.top << " gave: " << run.output;
+        if (c.alsoNamed) EXPECT_NE(run.output.find(c.alsoNamed), std::string::npos) << run.output;
         EXPECT_FALSE(fs::exists(dir.path / "out" / "x.txt"));
     }
 }
@@ -679,6 +766,10 @@ TEST(ContentTool, BadLinesAreReportedWithTheirLineNumber) {
         {"pics/a.png 99999x10", "bad picture size"},
         {"pics/a.gif 10x10", "must end in .png, .jpg or .jpeg"},
         {"pics/a.png 10x10 #12345", "bad colour '#12345'"},
+        {"pics/a.png 10x10 red Top at:0.5", "bad place 'at:0.5'"},
+        {"pics/a.png 10x10 red Top at:1.5,0.2", "bad place 'at:1.5,0.2'"},
+        {"pics/a.png 10x10 red at:0.5,0.2 Top", "'at:0.5,0.2' places no words"},
+        {"pics/a.png 10x10 red Top at:0.5,0.2,0", "bad place 'at:0.5,0.2,0'"},
         {"pics/a.png", "needs a kind"},
         {"pics/a.png picture", "unknown kind 'picture'"},
         {"../outside.txt text hi", "leaves the output root"},
@@ -848,26 +939,46 @@ TEST(ContentTool, ZipsAFolderWrittenAboveWithFolderEntriesAndStableBytes) {
     fs::path zip = first.out / "pkg/October.zip";
     ASSERT_TRUE(fs::exists(zip));
     // unzip lists the entries, folders first as sorted, names relative to the zipped folder.
-    ToolRun listing;
-    {
-        std::string command = "unzip -Z1 " + quoted(zip.string()) + " 2>&1";
-        FILE* pipe = popen(command.c_str(), "r");
-        ASSERT_NE(pipe, nullptr);
-        std::array<char, 4096> buffer;
-        size_t n;
-        while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0) listing.output.append(buffer.data(), n);
-        listing.status = WEXITSTATUS(pclose(pipe));
-    }
+    ToolRun listing = zipListing(zip);
     ASSERT_EQ(listing.status, 0) << listing.output;
     EXPECT_EQ(listing.output,
               "October/\nOctober/Data/\nOctober/Data/info.txt\nOctober/SceneUI/\nOctober/SceneUI/sys_main_bg_1.png\n");
     // The same manifest gives the same bytes, so the package digest is stable.
     Built second(manifest);
     EXPECT_EQ(readFile(zip), readFile(second.out / "pkg/October.zip"));
+    // With a subfolder, only that month goes in, its names still relative to the zipped folder.
+    Built two(manifest + "pkg/src/November/Data/info.txt text other\npkg/November.zip zip pkg/src November\n");
+    ASSERT_EQ(two.run.status, 0) << two.run.output;
+    EXPECT_FALSE(readFile(two.out / "pkg/October.zip").empty());
+    EXPECT_EQ(zipListing(two.out / "pkg/November.zip").output, "November/\nNovember/Data/\nNovember/Data/info.txt\n");
     // A zip of a folder nothing wrote fails the build; a bad line is refused by the check.
     Built missing("pkg/October.zip zip pkg/none\n");
     EXPECT_EQ(missing.run.status, 1);
     Built bad("pkg/October.zip zip\n");
     EXPECT_EQ(bad.run.status, 1);
     EXPECT_NE(bad.run.output.find("zip wants"), std::string::npos) << bad.run.output;
+}
+
+TEST(ContentTool, StageLinesOfEveryManifestFillTheStageTableInPlaceOrder) {
+    TempDir dir;
+    writeFile(dir.path / "m.manifest",
+              "stagetable UILayer/gameList.plist\n"
+              "include games/b.manifest\n"
+              "include games/a.manifest\n"
+              "include games/a.manifest rename September=pkg/October\n");
+    writeFile(dir.path / "games/a.manifest",
+              "September/A/bg.png 4x4\n"
+              "stage September W1 2 GId=7 GName=A GChName=\"a b\" GUUID=1002 WEnd=1 extra=x\n"
+              "stage October W2 1 GUUID=1011 GId=7\n");
+    writeFile(dir.path / "games/b.manifest", "stage September W1 1 WEnd=0 GUUID=1001 GId=8 GScore=\"\"\n");
+    const fs::path out = dir.path / "out";
+    ToolRun run = runTool({(dir.path / "m.manifest").string(), out.string()});
+    ASSERT_EQ(run.status, 0) << run.output;
+    // The rows of a week in place order, their keys in the table's usual order; the renamed
+    // include brings its files but not its stages a second time.
+    EXPECT_EQ(plistFile(out / "UILayer/gameList.plist"),
+              "{September={W1={GInf=[{GId=\"8\",GScore=\"\",GUUID=\"1001\",WEnd=\"0\"},"
+              "{GId=\"7\",GName=\"A\",GChName=\"a b\",GUUID=\"1002\",WEnd=\"1\",extra=\"x\"}]}},"
+              "October={W2={GInf=[{GId=\"7\",GUUID=\"1011\"}]}}}");
+    EXPECT_TRUE(fs::exists(out / "pkg/October/A/bg.png"));
 }

@@ -11,15 +11,18 @@ namespace fs = std::filesystem;
 
 namespace content {
 
-bool writeZip(const fs::path& root, const std::string& path, const std::string& base, std::string& error) {
+bool writeZip(const fs::path& root, const std::string& path, const std::string& base, const std::string& only,
+              std::string& error) {
     fs::path folder = root / base;
+    fs::path listed = only.empty() ? folder : folder / only;
     std::error_code ec;
-    if (!fs::is_directory(folder, ec)) {
-        error = "zip: '" + base + "' is no folder written above";
+    if (!fs::is_directory(listed, ec)) {
+        error = "zip: '" + (only.empty() ? base : base + "/" + only) + "' is no folder written above";
         return false;
     }
     std::vector<fs::path> items;
-    for (auto it = fs::recursive_directory_iterator(folder, ec); !ec && it != fs::recursive_directory_iterator();
+    if (!only.empty()) items.push_back(listed);
+    for (auto it = fs::recursive_directory_iterator(listed, ec); !ec && it != fs::recursive_directory_iterator();
          it.increment(ec))
         items.push_back(it->path());
     std::sort(items.begin(), items.end());

@@ -22,10 +22,19 @@ struct PlistNode {
     std::list<std::pair<std::string, PlistNode>> children;  // keys are empty inside arrays
 };
 
+/// Words drawn with their centre at (x, y), fractions of the picture from its top-left corner;
+/// `height` is the font size as a fraction of the picture's height (0: as large as fits).
+struct PlacedText {
+    std::string text;
+    double x = 0.5, y = 0.5;
+    double height = 0;
+};
+
 struct Picture {
     int width = 0, height = 0;
     Rgba colour;
-    std::string label;
+    std::string label;               // centred
+    std::vector<PlacedText> placed;  // words of their own places
     // A character strip: each character of `cells` drawn in its own cell of `cellWidth`, on a
     // transparent ground, in `colour` (a number strip for character-map labels).
     int cellWidth = 0;
@@ -56,9 +65,11 @@ struct Animation {
 
 struct Skeleton {
     std::string atlas;  // relative to the output root
+    bool mesh = false;  // the attachment is a mesh of two triangles instead of a region
     std::vector<Animation> animations;
     std::vector<std::string> skins;  // "default" first
     int width = 100, height = 100;
+    std::string label;  // the words drawn on the atlas page ("" for none)
 };
 
 struct Sound {
@@ -81,6 +92,7 @@ struct Video {
 /// names are relative to `base`, folders get entries of their own.
 struct Zip {
     std::string base;
+    std::string only;  // when set, just the folder `base/only` and what is under it
 };
 
 using Payload = std::variant<Picture, Plist, Sheet, Skeleton, Sound, Text, Copy, Video, Zip>;
@@ -94,10 +106,22 @@ struct Entry {
     std::string renamedAt;  // "name:line" of the include line that renamed its paths, if any
 };
 
+/// One stage of the school year's stage table, from a "stage" line.
+struct StageRow {
+    std::string source;  // the manifest file's name, as errors give it
+    int line = 0;
+    std::string month, week;  // "September".."August", "W1".."W4"
+    int place = 0;            // its place in the week, from 1
+    std::vector<std::pair<std::string, std::string>> fields;  // GId=..., GUUID=..., as written
+};
+
 struct Manifest {
     std::vector<Entry> entries;
     std::vector<std::string> errors;           // "name:line: message"
     std::vector<std::filesystem::path> included;  // files read through "include" lines
+    std::vector<StageRow> stages;                 // "stage" lines, merged into the stage table
+    std::string stageTable;                       // the plist of a "stagetable PATH" line
+    std::string stageTableAt;                     // "name:line" of that line
 };
 
 /// Parses manifest text; `name` prefixes error lines and, as a path, is where "include PATH"
@@ -126,8 +150,10 @@ std::string encodeWav(double seconds);
 std::string encodeOgg(double seconds);
 std::string encodeMp3(double seconds);
 std::string encodeMp4(double seconds);
-/// Writes the zip of the folder `base` under root to `path` under root.
-bool writeZip(const std::filesystem::path& root, const std::string& path, const std::string& base, std::string& error);
+/// Writes the zip of the folder `base` under root to `path` under root (only `base/only` when
+/// `only` is set; names stay relative to `base`).
+bool writeZip(const std::filesystem::path& root, const std::string& path, const std::string& base,
+              const std::string& only, std::string& error);
 
 /// A pleasant colour picked from the text's hash, so the same path keeps its colour.
 Rgba colourFromHash(const std::string& text);

@@ -8,6 +8,7 @@
 #include <map>
 #include <set>
 #include <sstream>
+#include <tuple>
 
 #include "Content.h"
 
@@ -17,6 +18,11 @@ namespace content {
 namespace {
 
 constexpr int kMaxSide = 16384;
+constexpr const char* kMonths[] = {"September", "October", "November", "December", "January", "February",
+                                   "March",     "April",   "May",      "June",     "July",    "August"};
+// A stage row's keys in the order the stage table has always listed them; others follow.
+constexpr const char* kStageKeyOrder[] = {"GId",   "GName", "GChName", "GScore", "GQuestIdx", "StageNum",
+                                          "GTpIdx", "RId",  "Teach",   "GUUID",  "WEnd"};
 constexpr double kMaxSeconds = 3600;
 
 struct Token {
@@ -103,6 +109,23 @@ std::string join(const std::vector<Token>& tokens, size_t from) {
         s += tokens[i].text;
     }
     return s;
+}
+
+// "X,Y" or "X,Y,H", each a fraction from 0 to 1 (H above 0).
+bool parsePlace(const std::string& text, PlacedText& place) {
+    auto fraction = [](const std::string& part, double& out) {
+        if (part.empty()) return false;
+        char* end = nullptr;
+        out = std::strtod(part.c_str(), &end);
+        return end == part.c_str() + part.size() && out >= 0 && out <= 1;
+    };
+    std::size_t first = text.find(',');
+    if (first == std::string::npos) return false;
+    std::size_t second = text.find(',', first + 1);
+    std::string y = text.substr(first + 1, second == std::string::npos ? std::string::npos : second - first - 1);
+    if (!fraction(text.substr(0, first), place.x) || !fraction(y, place.y)) return false;
+    if (second == std::string::npos) return true;
+    return fraction(text.substr(second + 1), place.height) && place.height > 0;
 }
 
 bool parseInt(const std::string& text, long long& out) {
@@ -226,7 +249,10 @@ public:
             start = end + 1;
         }
         for (size_t i = 0; i < lines.size(); ++i) i = parseLine(lines, i);
-        if (_depth == 0) checkDuplicates();
+        if (_depth == 0) {
+            mergeStages();
+            checkDuplicates();
+        }
         return std::move(_manifest);
     }
 
@@ -272,7 +298,10 @@ private:
         }
         const std::string& path = tokens[1].text;
         size_t firstEntry = _manifest.entries.size();
+        size_t firstStage = _manifest.stages.size();
         if (!readInclude(line, path) || renames.empty()) return;
+        // A renamed include reuses a manifest's files; its stages come with its plain include.
+        _manifest.stages.resize(firstStage);
         for (size_t i = firstEntry; i < _manifest.entries.size(); ++i) {
             Entry& entry = _manifest.entries[i];
             renameEntry(entry, renames);
@@ -300,6 +329,16 @@ private:
         for (auto& e : nested.entries) _manifest.entries.push_back(std::move(e));
         for (auto& e : nested.errors) _manifest.errors.push_back(std::move(e));
         for (auto& f : nested.included) _manifest.included.push_back(std::move(f));
+        for (auto& r : nested.stages) _manifest.stages.push_back(std::move(r));
+        if (!nested.stageTable.empty()) {
+            if (!_manifest.stageTable.empty())
+                error(line, "a second stagetable line at " + nested.stageTableAt + " (the first is at " +
+                                _manifest.stageTableAt + ")");
+            else {
+                _manifest.stageTable = nested.stageTable;
+                _manifest.stageTableAt = nested.stageTableAt;
+            }
+        }
         return true;
     }
 
@@ -324,6 +363,21 @@ private:
         }
         if (tokens[0].plain("copy")) {
             parseCopy(line.number, tokens);
+            return index;
+        }
+        if (tokens[0].plain("stage")) {
+            parseStage(line.number, tokens);
+            return index;
+        }
+        if (tokens[0].plain("stagetable")) {
+            if (tokens.size() != 2 || extensionOf(tokens[1].text) != ".plist" || !pathProblem(tokens[1].text).empty())
+                error(line.number, "stagetable wants: stagetable path.plist");
+            else if (!_manifest.stageTable.empty())
+                error(line.number, "a second stagetable line (the first is at " + _manifest.stageTableAt + ")");
+            else {
+                _manifest.stageTable = tokens[1].text;
+                _manifest.stageTableAt = _name + ":" + std::to_string(line.number);
+            }
             return index;
         }
         const std::string& path = tokens[0].text;
@@ -354,10 +408,13 @@ private:
         } else if (kind.plain("video")) {
             parseVideo(line.number, path, tokens);
         } else if (kind.plain("zip")) {
-            if (tokens.size() != 3 || extensionOf(path) != ".zip" || !pathProblem(tokens[2].text).empty())
-                error(line.number, "zip wants: path.zip zip FOLDER (a folder written above, inside the tree)");
+            if ((tokens.size() != 3 && tokens.size() != 4) || extensionOf(path) != ".zip" ||
+                !pathProblem(tokens[2].text).empty() ||
+                (tokens.size() == 4 && (!pathProblem(tokens[3].text).empty() || tokens[3].text == ".")))
+                error(line.number,
+                      "zip wants: path.zip zip FOLDER [SUBFOLDER] (folders written above, inside the tree)");
             else
-                add(line.number, path, Zip{tokens[2].text});
+                add(line.number, path, Zip{tokens[2].text, tokens.size() == 4 ? tokens[3].text : std::string()});
         } else if (!kind.text.empty() && kind.text.find('x') != std::string::npos &&
                    std::isdigit(static_cast<unsigned char>(kind.text[0]))) {
             error(line.number, "bad picture size '" + kind.text + "' (want WxH, each 1.." +
@@ -389,7 +446,28 @@ private:
                 return;
             }
         }
-        picture.label = join(tokens, next);
+        // Words followed by "at:X,Y" go to that place; the words left over are centred.
+        std::vector<Token> words;
+        for (size_t i = next; i < tokens.size(); ++i) {
+            const Token& token = tokens[i];
+            if (token.hadQuotes || token.text.rfind("at:", 0) != 0) {
+                words.push_back(token);
+                continue;
+            }
+            PlacedText placed;
+            if (!parsePlace(token.text.substr(3), placed)) {
+                error(line, "bad place '" + token.text + "' (want at:X,Y or at:X,Y,H with fractions from 0 to 1)");
+                return;
+            }
+            if (words.empty()) {
+                error(line, "'" + token.text + "' places no words");
+                return;
+            }
+            placed.text = join(words, 0);
+            picture.placed.push_back(placed);
+            words.clear();
+        }
+        picture.label = join(words, 0);
         add(line, path, picture);
     }
 
@@ -695,7 +773,8 @@ private:
     void parseSkeleton(int line, const std::string& path, const std::vector<Token>& tokens) {
         Skeleton skeleton;
         if (tokens.size() < 3) {
-            error(line, "skeleton wants: path.json skeleton atlas.atlas.txt name:seconds ... [skins:a,b] [size:WxH]");
+            error(line, "skeleton wants: path.json skeleton atlas.atlas.txt name:seconds ... [skins:a,b] [size:WxH] "
+                        "[attachment:mesh] [label:WORDS]");
             return;
         }
         skeleton.atlas = tokens[2].text;
@@ -709,8 +788,12 @@ private:
             const std::string& word = tokens[i].text;
             auto colon = word.rfind(':');
             if (colon == std::string::npos || colon == 0) {
-                error(line, "want name:seconds, skins:a,b or size:WxH, got '" + word + "'");
+                error(line, "want name:seconds, skins:a,b, size:WxH or label:WORDS, got '" + word + "'");
                 return;
+            }
+            if (word.rfind("label:", 0) == 0) {
+                skeleton.label = word.substr(6);
+                continue;
             }
             std::string name = word.substr(0, colon), value = word.substr(colon + 1);
             if (name == "skins") {
@@ -727,6 +810,14 @@ private:
                         skeleton.skins.push_back(skin);
                     start = comma + 1;
                 }
+                continue;
+            }
+            if (name == "attachment") {
+                if (value != "mesh" && value != "region") {
+                    error(line, "attachment is region or mesh, not '" + value + "'");
+                    return;
+                }
+                skeleton.mesh = value == "mesh";
                 continue;
             }
             if (name == "size" && value.find('x') != std::string::npos) {
@@ -802,6 +893,147 @@ private:
             return;
         }
         add(line, dest, Copy{fs::absolute(source).lexically_normal()});
+    }
+
+    // "stage MONTH WEEK PLACE KEY=VALUE ...": one stage of the year's stage table.
+    void parseStage(int line, const std::vector<Token>& tokens) {
+        static const char* kUsage = "stage wants: stage MONTH W1..W4 PLACE KEY=VALUE ... (with GUUID=...)";
+        if (tokens.size() < 5) {
+            error(line, kUsage);
+            return;
+        }
+        StageRow row;
+        row.source = _name;
+        row.line = line;
+        row.month = tokens[1].text;
+        row.week = tokens[2].text;
+        long long place = 0;
+        if (std::find(std::begin(kMonths), std::end(kMonths), row.month) == std::end(kMonths)) {
+            error(line, "stage: '" + row.month + "' is no month (September .. August)");
+            return;
+        }
+        if (row.week.size() != 2 || row.week[0] != 'W' || row.week[1] < '1' || row.week[1] > '4') {
+            error(line, "stage: '" + row.week + "' is no week (W1 .. W4)");
+            return;
+        }
+        if (!parseInt(tokens[3].text, place) || place < 1 || place > 99) {
+            error(line, "stage: '" + tokens[3].text + "' is no place in the week (1 .. 99)");
+            return;
+        }
+        row.place = static_cast<int>(place);
+        std::set<std::string> keys;
+        for (size_t i = 4; i < tokens.size(); ++i) {
+            const std::string& pair = tokens[i].text;
+            size_t eq = pair.find('=');
+            if (eq == std::string::npos || eq == 0) {
+                error(line, "stage: want KEY=VALUE, got '" + pair + "'");
+                return;
+            }
+            std::string key = pair.substr(0, eq);
+            if (!keys.insert(key).second) {
+                error(line, "stage: duplicate key '" + key + "'");
+                return;
+            }
+            row.fields.emplace_back(key, pair.substr(eq + 1));
+        }
+        if (!keys.count("GUUID") || guuidOf(row).empty()) {
+            error(line, "stage: GUUID=... is missing");
+            return;
+        }
+        _manifest.stages.push_back(std::move(row));
+    }
+
+    static std::string guuidOf(const StageRow& row) {
+        for (const auto& [key, value] : row.fields)
+            if (key == "GUUID") return value;
+        return {};
+    }
+
+    static std::string placeOf(const StageRow& row) {
+        return row.source + ":" + std::to_string(row.line);
+    }
+
+    // The stage rows become month -> week -> "GInf" lists of the stage table's root dict.
+    void mergeStages() {
+        if (_manifest.stages.empty()) return;
+        std::map<std::string, const StageRow*> byGuuid;
+        std::map<std::tuple<std::string, std::string, int>, const StageRow*> byPlace;
+        bool ok = true;
+        for (const StageRow& row : _manifest.stages) {
+            auto [g, newGuuid] = byGuuid.emplace(guuidOf(row), &row);
+            if (!newGuuid) {
+                _manifest.errors.push_back(placeOf(row) + ": stage " + guuidOf(row) + " is already declared at " +
+                                           placeOf(*g->second));
+                ok = false;
+            }
+            auto [p, newPlace] = byPlace.emplace(std::make_tuple(row.month, row.week, row.place), &row);
+            if (!newPlace) {
+                _manifest.errors.push_back(placeOf(row) + ": " + row.month + " " + row.week + " place " +
+                                           std::to_string(row.place) + " is already taken by stage " +
+                                           guuidOf(*p->second) + " at " + placeOf(*p->second));
+                ok = false;
+            }
+        }
+        // Without a stage table (a fixture reusing a game's files) the rows are checked, not written.
+        if (!ok || _manifest.stageTable.empty()) return;
+        Entry* table = nullptr;
+        for (Entry& entry : _manifest.entries)
+            if (entry.path == _manifest.stageTable && std::holds_alternative<Plist>(entry.payload)) table = &entry;
+        if (!table) {
+            size_t colon = _manifest.stageTableAt.rfind(':');
+            Entry entry;
+            entry.source = _manifest.stageTableAt.substr(0, colon);
+            entry.line = std::atoi(_manifest.stageTableAt.c_str() + colon + 1);
+            entry.path = _manifest.stageTable;
+            entry.payload = Plist{};
+            _manifest.entries.push_back(std::move(entry));
+            table = &_manifest.entries.back();
+        }
+        PlistNode& root = std::get<Plist>(table->payload).root;
+        if (root.kind != PlistNode::Kind::Dict) {
+            _manifest.errors.push_back(_manifest.stageTableAt + ": the stage table '" + _manifest.stageTable +
+                                       "' must be a dict");
+            return;
+        }
+        for (const char* month : kMonths) {
+            std::map<std::pair<std::string, int>, const StageRow*> rows;  // (week, place) in order
+            for (const auto& [key, row] : byPlace)
+                if (std::get<0>(key) == month) rows.emplace(std::make_pair(std::get<1>(key), std::get<2>(key)), row);
+            if (rows.empty()) continue;
+            for (const auto& [key, node] : root.children)
+                if (key == month) {
+                    _manifest.errors.push_back(_manifest.stageTableAt + ": '" + _manifest.stageTable +
+                                               "' holds " + month + " itself and stage rows fill it too");
+                    return;
+                }
+            PlistNode monthNode;
+            for (const auto& [weekPlace, row] : rows) {
+                const std::string& week = weekPlace.first;
+                if (monthNode.children.empty() || monthNode.children.back().first != week) {
+                    PlistNode weekNode;
+                    PlistNode list;
+                    list.kind = PlistNode::Kind::Array;
+                    weekNode.children.emplace_back("GInf", std::move(list));
+                    monthNode.children.emplace_back(week, std::move(weekNode));
+                }
+                PlistNode stage;
+                auto addField = [&stage](const std::string& key, const std::string& value) {
+                    PlistNode text;
+                    text.kind = PlistNode::Kind::String;
+                    text.text = value;
+                    stage.children.emplace_back(key, std::move(text));
+                };
+                for (const char* key : kStageKeyOrder)
+                    for (const auto& [k, v] : row->fields)
+                        if (k == key) addField(k, v);
+                for (const auto& [k, v] : row->fields)
+                    if (std::find(std::begin(kStageKeyOrder), std::end(kStageKeyOrder), k) ==
+                        std::end(kStageKeyOrder))
+                        addField(k, v);
+                monthNode.children.back().second.children.front().second.children.emplace_back("", std::move(stage));
+            }
+            root.children.emplace_back(month, std::move(monthNode));
+        }
     }
 
     void checkDuplicates() {

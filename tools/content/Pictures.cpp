@@ -1,6 +1,7 @@
 // Pictures: flat coloured tiles with a darker 1-px border and a centred label, drawn with cairo.
 #include <cairo.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -49,9 +50,40 @@ bool hasNonAscii(const std::string& text) {
     return false;
 }
 
+// Words centred at (x, y) (fractions of the tile), as large as the tile's height allows and
+// shrunk to the room beside that place; dark on light fills, light on dark.
+void drawText(cairo_t* cr, double w, double h, const Rgba& c, const std::string& label, double x, double y,
+              double height = 0) {
+    if (label.empty() || w < 6 || h < 6) return;
+    cairo_save(cr);
+    cairo_select_font_face(cr, hasNonAscii(label) ? "WenQuanYi Micro Hei" : "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL,
+                           CAIRO_FONT_WEIGHT_BOLD);
+    double size = height > 0 ? height * h : std::min({h * 0.45, 64.0, 1.8 * std::min(y, 1 - y) * h});
+    cairo_set_font_size(cr, size);
+    cairo_text_extents_t ext;
+    cairo_text_extents(cr, label.c_str(), &ext);
+    const double room = 2 * std::min(x, 1 - x) * w - 4;
+    if (ext.width > room && ext.width > 0) {
+        size *= room / ext.width;
+        if (size < 4) {
+            cairo_restore(cr);
+            return;
+        }
+        cairo_set_font_size(cr, size);
+        cairo_text_extents(cr, label.c_str(), &ext);
+    }
+    const double luminance = 0.299 * c.r + 0.587 * c.g + 0.114 * c.b;
+    const bool darkText = c.a < 0.5 || luminance > 0.55;
+    cairo_set_source_rgb(cr, darkText ? 0.1 : 1, darkText ? 0.1 : 1, darkText ? 0.1 : 1);
+    cairo_move_to(cr, x * w - ext.width / 2 - ext.x_bearing, y * h - ext.height / 2 - ext.y_bearing);
+    cairo_show_text(cr, label.c_str());
+    cairo_restore(cr);
+}
+
 // Fill and border replace what is below them, so alpha comes out exactly as asked; the label
 // is drawn over them. The tile spans (0, 0)..(w, h) in the current user space.
-void drawTile(cairo_t* cr, double w, double h, const Rgba& c, const std::string& label, cairo_operator_t fillOp) {
+void drawTile(cairo_t* cr, double w, double h, const Rgba& c, const std::string& label, cairo_operator_t fillOp,
+              const std::vector<PlacedText>& placed = {}) {
     cairo_save(cr);
     cairo_set_operator(cr, fillOp);
     cairo_set_source_rgba(cr, c.r, c.g, c.b, c.a);
@@ -65,30 +97,8 @@ void drawTile(cairo_t* cr, double w, double h, const Rgba& c, const std::string&
     cairo_fill(cr);
     cairo_restore(cr);
 
-    if (label.empty() || w < 6 || h < 6) return;
-    cairo_save(cr);
-    cairo_select_font_face(cr, hasNonAscii(label) ? "WenQuanYi Micro Hei" : "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL,
-                           CAIRO_FONT_WEIGHT_BOLD);
-    double size = std::min(h * 0.45, 64.0);
-    cairo_set_font_size(cr, size);
-    cairo_text_extents_t ext;
-    cairo_text_extents(cr, label.c_str(), &ext);
-    const double room = w - 4;
-    if (ext.width > room && ext.width > 0) {
-        size *= room / ext.width;
-        if (size < 4) {
-            cairo_restore(cr);
-            return;
-        }
-        cairo_set_font_size(cr, size);
-        cairo_text_extents(cr, label.c_str(), &ext);
-    }
-    const double luminance = 0.299 * c.r + 0.587 * c.g + 0.114 * c.b;
-    const bool darkText = c.a < 0.5 || luminance > 0.55;
-    cairo_set_source_rgb(cr, darkText ? 0.1 : 1, darkText ? 0.1 : 1, darkText ? 0.1 : 1);
-    cairo_move_to(cr, (w - ext.width) / 2 - ext.x_bearing, (h - ext.height) / 2 - ext.y_bearing);
-    cairo_show_text(cr, label.c_str());
-    cairo_restore(cr);
+    drawText(cr, w, h, c, label, 0.5, 0.5);
+    for (const PlacedText& text : placed) drawText(cr, w, h, c, text.text, text.x, text.y, text.height);
 }
 
 cairo_status_t appendToString(void* closure, const unsigned char* data, unsigned int length) {
@@ -174,7 +184,8 @@ std::string encodePng(const Picture& picture) {
     if (picture.cellWidth > 0)
         drawStrip(cr, picture);
     else
-        drawTile(cr, picture.width, picture.height, picture.colour, picture.label, CAIRO_OPERATOR_SOURCE);
+        drawTile(cr, picture.width, picture.height, picture.colour, picture.label, CAIRO_OPERATOR_SOURCE,
+                 picture.placed);
     cairo_destroy(cr);
     std::string bytes = pngOf(surface);
     cairo_surface_destroy(surface);
@@ -187,7 +198,7 @@ std::string encodeJpeg(const Picture& picture) {
     cairo_t* cr = cairo_create(surface);
     cairo_set_source_rgb(cr, 1, 1, 1);
     cairo_paint(cr);
-    drawTile(cr, picture.width, picture.height, picture.colour, picture.label, CAIRO_OPERATOR_OVER);
+    drawTile(cr, picture.width, picture.height, picture.colour, picture.label, CAIRO_OPERATOR_OVER, picture.placed);
     cairo_destroy(cr);
     cairo_surface_flush(surface);
 

@@ -10,8 +10,9 @@
 namespace content {
 
 std::string encodeSkeletonJson(const Skeleton& skeleton, const std::string& region) {
-    // Root bone at the origin, one child bone "body" holding a slot with one region attachment
-    // centred on it; every animation turns the body and ends on its last key at its duration.
+    // Root bone at the origin, one child bone "body" holding a slot with one attachment (a region,
+    // or a mesh of two triangles) centred on it; every animation turns, lifts and grows the body
+    // and dims its slot, and ends on its last key, back in setup pose, at its duration.
     rapidjson::StringBuffer buffer;
     rapidjson::PrettyWriter<rapidjson::StringBuffer> w(buffer);
     w.SetIndent(' ', 2);
@@ -83,6 +84,26 @@ std::string encodeSkeletonJson(const Skeleton& skeleton, const std::string& regi
         w.Double(width);
         w.Key("height");
         w.Double(height);
+        if (skeleton.mesh) {
+            // The picture as two triangles over its four corners (uv v runs down the picture).
+            w.Key("type");
+            w.String("mesh");
+            w.Key("uvs");
+            w.StartArray();
+            for (double uv : {0, 1, 1, 1, 1, 0, 0, 0}) w.Double(uv);
+            w.EndArray();
+            w.Key("triangles");
+            w.StartArray();
+            for (int index : {0, 1, 2, 2, 3, 0}) w.Int(index);
+            w.EndArray();
+            w.Key("vertices");
+            w.StartArray();
+            for (double v : {-width / 2, -height / 2, width / 2, -height / 2, width / 2, height / 2, -width / 2, height / 2})
+                w.Double(v);
+            w.EndArray();
+            w.Key("hull");
+            w.Int(4);
+        }
         w.EndObject();
         w.EndObject();
         w.EndObject();
@@ -98,20 +119,52 @@ std::string encodeSkeletonJson(const Skeleton& skeleton, const std::string& regi
         w.StartObject();
         w.Key("body");
         w.StartObject();
-        w.Key("rotate");
-        w.StartArray();
+        // Out and back: the body turns, rises and grows a little by the middle and is in its
+        // setup pose again at the end; the slot's colour dims a little on the way.
         const double times[] = {0, animation.seconds / 2, animation.seconds};
-        const double angles[] = {0, 15, 0};
         const int keys = animation.seconds > 0 ? 3 : 1;
-        for (int i = 0; i < keys; ++i) {
-            w.StartObject();
-            w.Key("time");
-            w.Double(times[i]);
+        auto timeline = [&](const char* kind, auto&& values) {
+            w.Key(kind);
+            w.StartArray();
+            for (int i = 0; i < keys; ++i) {
+                w.StartObject();
+                w.Key("time");
+                w.Double(times[i]);
+                values(i == 1);
+                w.EndObject();
+            }
+            w.EndArray();
+        };
+        timeline("rotate", [&](bool middle) {
             w.Key("angle");
-            w.Double(angles[i]);
-            w.EndObject();
-        }
-        w.EndArray();
+            w.Double(middle ? 15 : 0);
+        });
+        timeline("translate", [&](bool middle) {
+            w.Key("x");
+            w.Double(0);
+            w.Key("y");
+            w.Double(middle ? height * 0.05 : 0);
+        });
+        timeline("scale", [&](bool middle) {
+            w.Key("x");
+            w.Double(middle ? 1.05 : 1);
+            w.Key("y");
+            w.Double(middle ? 1.05 : 1);
+        });
+        w.EndObject();
+        w.EndObject();
+        w.Key("slots");
+        w.StartObject();
+        w.Key("body");
+        w.StartObject();
+        timeline("color", [&](bool middle) {
+            w.Key("color");
+            w.String(middle ? "e8e8e8ff" : "ffffffff");
+        });
+        timeline("attachment", [&](bool) {
+            w.Key("name");
+            w.String(region);
+        });
         w.EndObject();
         w.EndObject();
         w.EndObject();

@@ -139,7 +139,7 @@ bool writeEntry(const Entry& entry, const fs::path& root, std::string& error) {
         page.width = skeleton->width;
         page.height = skeleton->height;
         page.colour = colourFromHash(names.region);
-        page.label = names.region;
+        page.label = skeleton->label;
         return writeFile(root, path, encodeSkeletonJson(*skeleton, names.region), error) &&
                writeFile(root, skeleton->atlas, encodeAtlas(*skeleton, names.pageName, names.region), error) &&
                writeFile(root, names.pagePath, encodePng(page), error);
@@ -166,7 +166,7 @@ bool writeEntry(const Entry& entry, const fs::path& root, std::string& error) {
         return writeFile(root, path, encodeMp4(video->seconds), error);
     }
     if (auto* zip = std::get_if<Zip>(&entry.payload)) {
-        return writeZip(root, path, zip->base, error);
+        return writeZip(root, path, zip->base, zip->only, error);
     }
     error = "nothing to write";
     return false;

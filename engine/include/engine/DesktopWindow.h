@@ -40,6 +40,10 @@ struct DesktopWindowOptions {
     int height = 640;
     /// The user may resize the window; the frame is scaled into it with borders kept.
     bool resizable = true;
+    /// The smallest size a resizable window takes (at most the frame's own size): by default
+    /// the 960 x 640 design at half scale.
+    int minWidth = 480;
+    int minHeight = 320;
     /// Never mapped on screen (drawing and read-back still work).
     bool hidden = false;
     /// Losing the window focus sends the app to the background too (minimising always does).

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -97,6 +99,11 @@ public:
     };
     /// Draws the texture region in the current node's space with its colour and opacity.
     void drawTexture(const TextureQuad& quad);
+    /// Draws one triangle of a texture: the texture pixels at `uv` (top-left origin, y down) are
+    /// mapped onto the points `xy` of the current node's space. A triangle of no area in either
+    /// space draws nothing.
+    void drawTextureTriangle(Texture2D* texture, const std::array<Vec2, 3>& uv, const std::array<Vec2, 3>& xy,
+                             const Color3B& color = Color3B::WHITE, uint8_t opacity = 255);
     /// Fills a rectangle of the current node's space with a colour (straight alpha).
     void fillRect(const Rect& rect, const Color4B& color);
     /// Restricts drawing to a rectangle of the current node's space until `popClip`.
@@ -117,6 +124,9 @@ public:
 
 private:
     struct Batch;
+    /// Paints a picture now, or keeps it for the bands (the texture and the tinted copy kept
+    /// alive until then).
+    void paintPicture(const render::Quad& q, Texture2D* texture, cairo_surface_t* surface, cairo_surface_t* copy);
 
     struct Level {
         Node* node = nullptr;

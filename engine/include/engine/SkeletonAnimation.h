@@ -8,6 +8,7 @@
 #include "engine/ActionTargets.h"
 #include "engine/Node.h"
 #include "engine/SkeletonAnimationState.h"
+#include "engine/SkeletonPose.h"
 #include "engine/SkeletonAssets.h"
 
 namespace engine {
@@ -61,14 +62,19 @@ public:
     /// Multiplies the frame time of every track; negative counts as 0.
     void setTimeScale(float scale);
     float getTimeScale() const;
+    /// Seconds over which an animation replacing another on a track blends from it (0 at start:
+    /// at once); a pair's own duration wins over the default.
+    void setDefaultMix(float seconds) { _state->setDefaultMix(seconds); }
+    void setMix(const std::string& from, const std::string& to, float seconds) { _state->setMix(from, to, seconds); }
 
     // --- Look ---------------------------------------------------------------------------------
     /// Selects a skin; an unknown name logs a line and keeps the skin (false).
     bool setSkin(const std::string& name);
     /// The selected skin's name, "" for none.
     std::string getSkinName() const;
-    /// Puts bones and slots back in setup pose. The node always draws the setup pose, so this
-    /// changes no picture; it is recorded for inspection.
+    /// Puts bones and slots back in setup pose. The node draws the pose its tracks give at every
+    /// frame (the setup pose without an animation), so this changes no picture; it is recorded
+    /// for inspection.
     void setToSetupPose();
     void setBonesToSetupPose() { setToSetupPose(); }
     void setSlotsToSetupPose() { setToSetupPose(); }
@@ -114,6 +120,10 @@ public:
     const SkeletonData& getSkeletonData() const { return *_assets.data; }
     const SkeletonAtlas& getAtlas() const { return *_assets.atlas; }
     const SkeletonAnimationState& getState() const { return *_state; }
+
+    /// The pose drawn now: the setup pose with each track's current animation at its time on top,
+    /// in track order, an entry being mixed from under the one replacing it.
+    SkeletonPose currentPose() const;
 
     /// One line per track: "track 0: walk (loop) then std, open".
     std::string describeTracks() const;

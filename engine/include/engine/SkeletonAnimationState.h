@@ -30,6 +30,10 @@ public:
     double animationTime() const;
     /// Passes completed so far.
     int completedPasses() const { return _passes; }
+    /// The entry this one is mixing from while the mix lasts, or null.
+    const SkeletonTrackEntry* mixingFrom() const { return _mixingFrom.get(); }
+    /// How far the mix has come: 0 at the start, 1 once it is over (or without one).
+    float mixAlpha() const;
     bool isCurrent() const { return _current; }
 
     /// Called once, in the update in which the entry becomes current.
@@ -54,6 +58,8 @@ private:
     bool _current = false;
     bool _started = false;  // start delivered
     bool _ended = false;
+    std::shared_ptr<SkeletonTrackEntry> _mixingFrom;
+    float _mixDuration = 0.f;
 };
 
 /// What a skeleton plays: its skin and its tracks of animations. Independent of any node: the
@@ -121,6 +127,12 @@ public:
     void setEndListener(Listener listener) { _onEnd = std::move(listener); }
     void setCompleteListener(Listener listener) { _onComplete = std::move(listener); }
 
+    /// Seconds over which an entry replacing another on its track blends from it (0: at once);
+    /// a pair's own duration wins over the default.
+    void setDefaultMix(float seconds) { _defaultMix = seconds > 0.f ? seconds : 0.f; }
+    void setMix(const std::string& from, const std::string& to, float seconds);
+    float getMix(const std::string& from, const std::string& to) const;
+
     /// Selects a skin by name. An unknown name logs a line and changes nothing (false).
     bool setSkin(const std::string& name);
     /// The selected skin ("default" at start when the skeleton has one), or null.
@@ -150,6 +162,8 @@ private:
     std::shared_ptr<SkeletonTrackEntry> makeEntry(int track, const SkeletonAnimationData* animation,
                                                   bool loop, float delay);
     void retire(Track& track, std::shared_ptr<SkeletonTrackEntry> entry);
+    /// The new current entry of a track blends from the one it replaces, when their mix lasts.
+    void startMix(SkeletonTrackEntry& entry, const std::shared_ptr<SkeletonTrackEntry>& from);
     void advance(Track& track, double dt, std::vector<Pending>& out);
     void advanceEntry(SkeletonTrackEntry& entry, double trackTime, std::vector<Pending>& out,
                       const std::shared_ptr<SkeletonTrackEntry>& handle);
@@ -160,6 +174,8 @@ private:
     const SkeletonSkin* _skin = nullptr;
     float _timeScale = 1.f;
     double _timeAhead = 0.0;
+    float _defaultMix = 0.f;
+    std::map<std::pair<std::string, std::string>, float> _mixes;
     unsigned int _nextId = 1;
     Listener _onStart, _onEnd, _onComplete;
 };

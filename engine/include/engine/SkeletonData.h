@@ -46,8 +46,8 @@ struct SkeletonSlot {
 
 enum class AttachmentType { Region, Mesh, LinkedMesh, BoundingBox, Path, Point, Clipping };
 
-/// An attachment of a skin. Region attachments keep all their data; the other kinds keep their
-/// name and type (meshes also their path, colour and size) and are not drawn.
+/// An attachment of a skin. Region and mesh attachments keep what drawing them needs; the other
+/// kinds keep their name and type and are not drawn.
 struct SkeletonAttachment {
     AttachmentType type = AttachmentType::Region;
     std::string name;  // the name slots and timelines use
@@ -60,6 +60,14 @@ struct SkeletonAttachment {
     /// Region corners in skeleton space in setup pose, ignoring atlas whitespace stripping:
     /// bottom-left, bottom-right, top-right, top-left.
     std::array<Vec2, 4> corners{};
+
+    // Meshes: texture coordinates (0..1 over the region, v down) and vertices, two floats a
+    // vertex; triangles as index triples. Unweighted vertices are in the slot bone's space;
+    // weighted ones are listed per vertex as bone count, then (bone index, x, y, weight) each.
+    std::vector<float> uvs;
+    std::vector<int> triangles;
+    std::vector<float> vertices;
+    bool weighted = false;
 };
 
 /// A named set of attachments, keyed by slot index and attachment name.
@@ -95,11 +103,31 @@ enum class TimelineKind {
     Deform, Event, DrawOrder, Ik, Transform, Path,
 };
 
+/// How a timeline moves from a key to the next.
+enum class CurveKind { Linear, Stepped, Bezier };
+
+/// One key of a bone or slot timeline.
+struct TimelineKey {
+    float time = 0.f;
+    /// Rotate: the angle added to the setup rotation; translate and shear: x, y added; scale:
+    /// x, y multiplying the setup scale; colour: red, green, blue, alpha (0..1).
+    std::array<float, 4> values{};
+    /// Attachment keys: the attachment shown from then on ("" for none).
+    std::string name;
+    CurveKind curve = CurveKind::Linear;
+    /// The Bezier curve's control points (cx1, cy1, cx2, cy2) in key-time and value fractions.
+    std::array<float, 4> bezier{};
+};
+
 /// One timeline of an animation: what it drives and when its keys fall.
 struct SkeletonTimeline {
     TimelineKind kind = TimelineKind::Rotate;
     std::string target;  // bone, slot, constraint, or "skin/slot/attachment" for deforms; "" for events, draw order
     std::vector<float> times;
+    /// The bone or slot index of bone and slot timelines (-1 for the others).
+    int index = -1;
+    /// The keys of rotate, translate, scale, shear, attachment and colour timelines, in time order.
+    std::vector<TimelineKey> keys;
 };
 
 struct SkeletonAnimationData {

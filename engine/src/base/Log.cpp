@@ -20,7 +20,12 @@ LogSink& sinkRef() {
     static LogSink sink;
     return sink;
 }
+LogClassifier& classifierRef() {
+    static LogClassifier classifier;
+    return classifier;
+}
 bool gToStderr = true;
+LogLevel gLevel = LogLevel::Info;
 std::atomic<bool> gLogOn{true};  // standard error or a sink takes the lines
 
 void updateLogOn() { gLogOn.store(gToStderr || static_cast<bool>(sinkRef()), std::memory_order_relaxed); }
@@ -174,17 +179,14 @@ void formatBounded(BoundedText& out, const char* format, va_list args) {
 
 bool isLogOn() { return gLogOn.load(std::memory_order_relaxed); }
 
-void log(const char* format, ...) {
-    if (!isLogOn()) return;
-
+namespace {
+// `classify`: the level comes from the classifier, when one is set.
+void logFormatted(LogLevel level, bool classify, const char* format, va_list args) {
     // One formatting pass into a buffer of the longest line and one byte more (to see where a
     // character ends); what does not fit is counted only.
     char buffer[kMaxLogLineBytes + 1];
     BoundedText text{buffer, sizeof buffer};
-    va_list args;
-    va_start(args, format);
     formatBounded(text, format, args);
-    va_end(args);
     std::string line;
     if (text.length <= kMaxLogLineBytes) {
         line.assign(buffer, text.length);
@@ -196,8 +198,45 @@ void log(const char* format, ...) {
     }
 
     std::lock_guard<std::mutex> lock(logMutex());
-    if (gToStderr) std::fprintf(stderr, "%s\n", line.c_str());
+    if (gToStderr) {
+        if (classify && classifierRef()) level = classifierRef()(line);
+        if (level <= gLevel) std::fprintf(stderr, "%s\n", line.c_str());
+    }
     if (sinkRef()) sinkRef()(line);
+}
+}  // namespace
+
+void log(const char* format, ...) {
+    if (!isLogOn()) return;
+    va_list args;
+    va_start(args, format);
+    logFormatted(LogLevel::Info, true, format, args);
+    va_end(args);
+}
+
+void logAt(LogLevel level, const char* format, ...) {
+    if (!isLogOn()) return;
+    va_list args;
+    va_start(args, format);
+    logFormatted(level, false, format, args);
+    va_end(args);
+}
+
+void setLogLevel(LogLevel level) {
+    std::lock_guard<std::mutex> lock(logMutex());
+    gLevel = level;
+}
+
+LogLevel getLogLevel() {
+    std::lock_guard<std::mutex> lock(logMutex());
+    return gLevel;
+}
+
+LogClassifier setLogClassifier(LogClassifier classifier) {
+    std::lock_guard<std::mutex> lock(logMutex());
+    LogClassifier old = std::move(classifierRef());
+    classifierRef() = std::move(classifier);
+    return old;
 }
 
 LogSink setLogSink(LogSink sink) {

@@ -28,6 +28,9 @@ struct Quad {
     bool soft = false;
     bool pad = false;
     double alpha = 1.0;
+    /// Clipped to the triangle (tri[0..5], three local points) instead of the rectangle.
+    bool triangle = false;
+    double tri[6] = {0, 0, 0, 0, 0, 0};
 
     // Fill: straight colour.
     double r = 0, g = 0, b = 0, a = 0;

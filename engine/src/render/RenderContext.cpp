@@ -71,7 +71,14 @@ void paintQuad(cairo_t* cr, const Quad& q, cairo_surface_t* source) {
             cairo_paint_with_alpha(cr, q.alpha);
     } else {
         if (q.pad) cairo_pattern_set_extend(pattern, CAIRO_EXTEND_PAD);
-        cairo_rectangle(cr, q.x, q.y, q.w, q.h);
+        if (q.triangle) {
+            cairo_move_to(cr, q.tri[0], q.tri[1]);
+            cairo_line_to(cr, q.tri[2], q.tri[3]);
+            cairo_line_to(cr, q.tri[4], q.tri[5]);
+            cairo_close_path(cr);
+        } else {
+            cairo_rectangle(cr, q.x, q.y, q.w, q.h);
+        }
         if (q.alpha >= 1.0) {
             cairo_fill(cr);
         } else {
@@ -187,6 +194,62 @@ void RenderContext::applyTransform() {
     cairo_set_matrix(_cr, &m);
 }
 
+void RenderContext::paintPicture(const render::Quad& q, Texture2D* texture, cairo_surface_t* surface,
+                                 cairo_surface_t* copy) {
+    if (_bands && _immediateDepth == 0 && _clipDepth == 0) {
+        texture->retain();
+        _batch->textures.push_back(texture);
+        if (copy) _batch->copies.push_back(cairo_surface_reference(copy));
+        _batch->quads.push_back(q);
+        return;
+    }
+    render::paintQuad(_cr, q, surface);
+    applyTransform();
+}
+
+void RenderContext::drawTextureTriangle(Texture2D* texture, const std::array<Vec2, 3>& uv,
+                                        const std::array<Vec2, 3>& xy, const Color3B& color, uint8_t opacity) {
+    const Level& level = _stack.back();
+    if (!texture || level.hidden || opacity == 0) return;
+    // The map from texture pixels to node space that takes each uv point to its xy point.
+    const double u1 = uv[1].x - uv[0].x, v1 = uv[1].y - uv[0].y, u2 = uv[2].x - uv[0].x, v2 = uv[2].y - uv[0].y;
+    const double det = u1 * v2 - u2 * v1;
+    if (std::fabs(det) < 1e-9) return;
+    const double x1 = xy[1].x - xy[0].x, y1 = xy[1].y - xy[0].y, x2 = xy[2].x - xy[0].x, y2 = xy[2].y - xy[0].y;
+    if (std::fabs(x1 * y2 - x2 * y1) < 1e-9) return;
+    AffineTransform map;
+    map.a = static_cast<float>((x1 * v2 - x2 * v1) / det);
+    map.c = static_cast<float>((x2 * u1 - x1 * u2) / det);
+    map.b = static_cast<float>((y1 * v2 - y2 * v1) / det);
+    map.d = static_cast<float>((y2 * u1 - y1 * u2) / det);
+    map.tx = static_cast<float>(xy[0].x - map.a * uv[0].x - map.c * uv[0].y);
+    map.ty = static_cast<float>(xy[0].y - map.b * uv[0].x - map.d * uv[0].y);
+    const AffineTransform toSurface = map.concat(level.transform);
+    if (!drawable(toSurface)) return;
+
+    cairo_surface_t* copy = color != Color3B::WHITE
+                                ? render::tintedSurfaceFor(texture, 0, 0, texture->getPixelsWide(),
+                                                           texture->getPixelsHigh(), color)
+                                : nullptr;
+    cairo_surface_t* surface = copy ? copy : render::surfaceFor(texture);
+    if (!surface) return;
+    render::Quad q;
+    q.data = cairo_image_surface_get_data(surface);
+    q.width = cairo_image_surface_get_width(surface);
+    q.height = cairo_image_surface_get_height(surface);
+    q.stride = cairo_image_surface_get_stride(surface);
+    q.matrix = toCairo(toSurface);
+    cairo_matrix_init_identity(&q.pattern);
+    q.triangle = true;
+    for (int k = 0; k < 3; ++k) {
+        q.tri[2 * k] = uv[static_cast<std::size_t>(k)].x;
+        q.tri[2 * k + 1] = uv[static_cast<std::size_t>(k)].y;
+    }
+    q.pad = true;
+    q.alpha = opacity / 255.0;
+    paintPicture(q, texture, surface, copy);
+}
+
 void RenderContext::drawTexture(const TextureQuad& tq) {
     const Level& level = _stack.back();
     Texture2D* texture = tq.texture;
@@ -258,15 +321,7 @@ void RenderContext::drawTexture(const TextureQuad& tq) {
     q.soft = whole && !tq.clampEdges && mx <= 2.0 && my <= 2.0;
     q.pad = whole;
 
-    if (_bands && _immediateDepth == 0 && _clipDepth == 0) {
-        texture->retain();
-        _batch->textures.push_back(texture);
-        if (copy) _batch->copies.push_back(cairo_surface_reference(copy));
-        _batch->quads.push_back(q);
-        return;
-    }
-    render::paintQuad(_cr, q, surface);
-    applyTransform();
+    paintPicture(q, texture, surface, copy);
 }
 
 void RenderContext::fillRect(const Rect& rect, const Color4B& color) {

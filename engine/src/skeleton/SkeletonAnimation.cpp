@@ -1,5 +1,7 @@
 #include "engine/SkeletonAnimation.h"
 
+#include <cmath>
+
 #include <algorithm>
 #include <functional>
 #include <map>
@@ -276,6 +278,13 @@ void SkeletonAnimation::tick(float dt) {
 
 // --- Drawing ----------------------------------------------------------------------------------
 
+SkeletonPose SkeletonAnimation::currentPose() const {
+    SkeletonPose pose(*_assets.data);
+    pose.applyTracks(*_state);
+    pose.updateWorld();
+    return pose;
+}
+
 void SkeletonAnimation::draw(RenderContext& context) {
     const SkeletonData& data = *_assets.data;
     const SkeletonAtlas& atlas = *_assets.atlas;
@@ -283,29 +292,60 @@ void SkeletonAnimation::draw(RenderContext& context) {
     const uint8_t nodeOpacity = context.getOpacity();
     if (nodeOpacity == 0) return;
     const float fx = _flipX ? -1.f : 1.f, fy = _flipY ? -1.f : 1.f;
+    const SkeletonPose pose = currentPose();
 
     for (std::size_t i = 0; i < data.slots.size(); ++i) {
-        const SkeletonSlot& slot = data.slots[i];
+        const SkeletonPose::Slot& slot = pose.slots()[i];
         if (slot.attachment.empty()) continue;
         const int slotIndex = static_cast<int>(i);
         const SkeletonAttachment* attachment = _state->findAttachment(slotIndex, slot.attachment);
-        if (!attachment || attachment->type != AttachmentType::Region) continue;
+        if (!attachment || (attachment->type != AttachmentType::Region && attachment->type != AttachmentType::Mesh))
+            continue;
         const AtlasRegion* region = atlas.findRegion(attachment->path);
         if (!region || region->width <= 0 || region->height <= 0) continue;
         if (region->page < 0 || static_cast<std::size_t>(region->page) >= _pages.size()) continue;
         Texture2D* texture = _pages[static_cast<std::size_t>(region->page)];
         if (!texture) continue;
 
-        std::array<Vec2, 4> corners = data.regionCorners(slotIndex, *attachment, region);
-        for (Vec2& corner : corners) corner = Vec2(corner.x * fx, corner.y * fy);
-
-        RenderContext::TextureQuad quad;
-        quad.texture = texture;
+        auto channel = [](uint8_t node, float slotValue, uint8_t own) {
+            return mulByte(mulByte(node, static_cast<uint8_t>(std::lround(std::clamp(slotValue, 0.f, 1.f) * 255.f))),
+                           own);
+        };
+        const Color3B color(channel(nodeColor.r, slot.color[0], attachment->color.r),
+                            channel(nodeColor.g, slot.color[1], attachment->color.g),
+                            channel(nodeColor.b, slot.color[2], attachment->color.b));
+        const uint8_t opacity = channel(nodeOpacity, slot.color[3], attachment->color.a);
+        if (opacity == 0) continue;
         // A page picture of another size than the atlas says (a scaled page) is stretched to fit.
         const AtlasPage& page = atlas.pages[static_cast<std::size_t>(region->page)];
         const float sx = page.width > 0 ? static_cast<float>(texture->getPixelsWide()) / page.width : 1.f;
         const float sy = page.height > 0 ? static_cast<float>(texture->getPixelsHigh()) / page.height : 1.f;
         const float w = static_cast<float>(region->width), h = static_cast<float>(region->height);
+
+        if (attachment->type == AttachmentType::Mesh) {
+            // Meshes of regions packed turned are not drawn.
+            if (region->rotated) continue;
+            std::vector<Vec2> points = pose.meshVertices(slotIndex, *attachment);
+            const std::vector<float>& uvs = attachment->uvs;
+            for (std::size_t t = 0; t + 2 < attachment->triangles.size(); t += 3) {
+                std::array<Vec2, 3> uv, xy;
+                bool ok = true;
+                for (int k = 0; k < 3; ++k) {
+                    std::size_t v = static_cast<std::size_t>(attachment->triangles[t + static_cast<std::size_t>(k)]);
+                    if (v >= points.size() || 2 * v + 1 >= uvs.size()) ok = false;
+                    if (!ok) break;
+                    uv[static_cast<std::size_t>(k)] = Vec2((region->x + uvs[2 * v] * w) * sx, (region->y + uvs[2 * v + 1] * h) * sy);
+                    xy[static_cast<std::size_t>(k)] = Vec2(points[v].x * fx, points[v].y * fy);
+                }
+                if (ok) context.drawTextureTriangle(texture, uv, xy, color, opacity);
+            }
+            continue;
+        }
+
+        std::array<Vec2, 4> corners = pose.regionCorners(slotIndex, *attachment, region);
+        for (Vec2& corner : corners) corner = Vec2(corner.x * fx, corner.y * fy);
+        RenderContext::TextureQuad quad;
+        quad.texture = texture;
         quad.source = region->rotated ? Rect(region->x * sx, region->y * sy, w * sy, h * sx)
                                       : Rect(region->x * sx, region->y * sy, w * sx, h * sy);
         // The atlas turns regions counter-clockwise; the context expects clockwise ones, which
@@ -315,11 +355,8 @@ void SkeletonAnimation::draw(RenderContext& context) {
         quad.flipX = quad.flipY = halfTurn;
         quad.dest = Rect(0.f, 0.f, w, h);
         quad.transform = rectOnto(w, h, corners[0], corners[1], corners[3]);
-        quad.color = Color3B(mulByte(mulByte(nodeColor.r, slot.color.r), attachment->color.r),
-                             mulByte(mulByte(nodeColor.g, slot.color.g), attachment->color.g),
-                             mulByte(mulByte(nodeColor.b, slot.color.b), attachment->color.b));
-        quad.opacity = mulByte(mulByte(nodeOpacity, slot.color.a), attachment->color.a);
-        if (quad.opacity == 0) continue;
+        quad.color = color;
+        quad.opacity = opacity;
         context.drawTexture(quad);
     }
 }

@@ -21,6 +21,11 @@ double SkeletonTrackEntry::animationTime() const {
     return t < 0.0 ? 0.0 : t;
 }
 
+float SkeletonTrackEntry::mixAlpha() const {
+    if (!_mixingFrom || _mixDuration <= 0.f) return 1.f;
+    return static_cast<float>(std::clamp(_trackTime / _mixDuration, 0.0, 1.0));
+}
+
 SkeletonAnimationState::SkeletonAnimationState(std::shared_ptr<const SkeletonData> data)
     : _data(data ? std::move(data) : std::make_shared<const SkeletonData>()) {
     _skin = _data->findSkin("default");
@@ -62,8 +67,11 @@ std::shared_ptr<SkeletonTrackEntry> SkeletonAnimationState::setAnimation(int tra
 
     Track& t = _tracks[track];
     t.queue.clear();
-    if (t.current) retire(t, std::move(t.current));
     auto entry = makeEntry(track, animation, loop, 0.f);
+    if (t.current) {
+        startMix(*entry, t.current);
+        retire(t, std::move(t.current));
+    }
     entry->_startAt = t.clock + _timeAhead * _timeScale;
     entry->_current = true;
     t.current = entry;
@@ -96,6 +104,23 @@ std::shared_ptr<SkeletonTrackEntry> SkeletonAnimationState::addAnimation(int tra
     entry->_startAt = std::max(entry->_startAt, t.clock + _timeAhead * _timeScale);
     t.queue.push_back(entry);
     return entry;
+}
+
+void SkeletonAnimationState::startMix(SkeletonTrackEntry& entry, const std::shared_ptr<SkeletonTrackEntry>& from) {
+    float seconds = getMix(from->animationName(), entry.animationName());
+    if (seconds <= 0.f) return;
+    entry._mixingFrom = from;
+    entry._mixDuration = seconds;
+    from->_mixingFrom.reset();  // no chains: the older mix is dropped
+}
+
+void SkeletonAnimationState::setMix(const std::string& from, const std::string& to, float seconds) {
+    _mixes[{from, to}] = seconds > 0.f ? seconds : 0.f;
+}
+
+float SkeletonAnimationState::getMix(const std::string& from, const std::string& to) const {
+    auto it = _mixes.find({from, to});
+    return it == _mixes.end() ? _defaultMix : it->second;
 }
 
 void SkeletonAnimationState::clearTrack(int track) {
@@ -154,6 +179,8 @@ void SkeletonAnimationState::advance(Track& t, double dt, std::vector<Pending>& 
         out.push_back({Note::Start, t.current});
     }
 
+    // An entry being mixed from keeps playing until the mix is over.
+    if (t.current && t.current->_mixingFrom) t.current->_mixingFrom->_trackTime += dt;
     const double target = t.clock + dt;
     while (true) {
         std::shared_ptr<SkeletonTrackEntry> next = t.queue.empty() ? nullptr : t.queue.front();
@@ -163,6 +190,7 @@ void SkeletonAnimationState::advance(Track& t, double dt, std::vector<Pending>& 
 
         t.queue.erase(t.queue.begin());
         if (t.current) {
+            startMix(*next, t.current);
             t.current->_current = false;
             t.current->_ended = true;
             out.push_back({Note::End, t.current});
@@ -172,6 +200,8 @@ void SkeletonAnimationState::advance(Track& t, double dt, std::vector<Pending>& 
         next->_started = true;
         out.push_back({Note::Start, next});
     }
+    if (t.current && t.current->_mixingFrom && t.current->_trackTime + kEpsilon >= t.current->_mixDuration)
+        t.current->_mixingFrom.reset();
     t.clock = target;
 }
 

@@ -18,7 +18,8 @@ AffineTransform linear(const AffineTransform& t) {
     return out;
 }
 
-/// The parent's part that a bone takes, by its transform mode.
+}  // namespace
+
 AffineTransform inherited(const AffineTransform& parent, BoneTransformMode mode) {
     AffineTransform p = linear(parent);
     float lenX = std::sqrt(p.a * p.a + p.b * p.b);
@@ -55,7 +56,6 @@ AffineTransform inherited(const AffineTransform& parent, BoneTransformMode mode)
     }
     return p;
 }
-}  // namespace
 
 AffineTransform localTransform(float x, float y, float rotation, float scaleX, float scaleY, float shearX,
                                float shearY) {
@@ -93,6 +93,22 @@ void computeSetupPose(SkeletonData& data) {
             attachment.corners = data.regionCorners(key.first, attachment);
         }
     }
+}
+
+std::array<Vec2, 4> regionRect(const SkeletonAttachment& attachment, const AffineTransform& bone,
+                               const AtlasRegion* region) {
+    float w = attachment.width, h = attachment.height;
+    float left = -w / 2.f, bottom = -h / 2.f, right = w / 2.f, top = h / 2.f;
+    if (region && region->originalWidth > 0 && region->originalHeight > 0) {
+        // The packed picture covers only part of the original: shrink to it.
+        float sx = w / static_cast<float>(region->originalWidth);
+        float sy = h / static_cast<float>(region->originalHeight);
+        left += static_cast<float>(region->offsetX) * sx;
+        bottom += static_cast<float>(region->offsetY) * sy;
+        right = left + static_cast<float>(region->width) * sx;
+        top = bottom + static_cast<float>(region->height) * sy;
+    }
+    return placeRect(attachment, bone, left, bottom, right, top);
 }
 
 std::array<Vec2, 4> placeRect(const SkeletonAttachment& attachment, const AffineTransform& bone, float left,
@@ -153,18 +169,7 @@ std::array<Vec2, 4> SkeletonData::regionCorners(int slot, const SkeletonAttachme
         int b = slots[static_cast<std::size_t>(slot)].bone;
         if (b >= 0 && static_cast<std::size_t>(b) < bones.size()) bone = bones[static_cast<std::size_t>(b)].world;
     }
-    float w = attachment.width, h = attachment.height;
-    float left = -w / 2.f, bottom = -h / 2.f, right = w / 2.f, top = h / 2.f;
-    if (region && region->originalWidth > 0 && region->originalHeight > 0) {
-        // The packed picture covers only part of the original: shrink to it.
-        float sx = w / static_cast<float>(region->originalWidth);
-        float sy = h / static_cast<float>(region->originalHeight);
-        left += static_cast<float>(region->offsetX) * sx;
-        bottom += static_cast<float>(region->offsetY) * sy;
-        right = left + static_cast<float>(region->width) * sx;
-        top = bottom + static_cast<float>(region->height) * sy;
-    }
-    return skeleton_math::placeRect(attachment, bone, left, bottom, right, top);
+    return skeleton_math::regionRect(attachment, bone, region);
 }
 
 }  // namespace engine

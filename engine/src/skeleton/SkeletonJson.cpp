@@ -3,6 +3,7 @@
 #include <rapidjson/document.h>
 #include <rapidjson/error/en.h>
 
+#include <array>
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
@@ -132,12 +133,17 @@ private:
     bool readSkins(const JValue& skins);
     bool readSkin(const std::string& name, const JValue& slots);
     bool readAttachment(const std::string& key, const JValue& obj, const std::string& where, SkeletonAttachment& out);
+    bool readMesh(const JValue& obj, const std::string& where, SkeletonAttachment& out);
     bool readEvents(const JValue& events);
     bool readAnimation(const std::string& name, const JValue& obj);
     bool readKeys(const JValue& keys, TimelineKind kind, const std::string& target,
                   SkeletonAnimationData& anim, const std::string& where);
     bool readKey(const JValue& key, TimelineKind kind, SkeletonAnimationData& anim,
                  SkeletonTimeline& timeline, const std::string& where);
+    bool readPoseKey(const JValue& key, TimelineKind kind, float time, SkeletonTimeline& timeline,
+                     const std::string& where);
+    bool readCurve(const JValue& key, TimelineKey& out, const std::string& where);
+    bool floats(const JValue& obj, const char* key, std::vector<float>& out, bool scale, const std::string& where);
     bool readTimelineGroup(const JValue& group, bool bones, SkeletonAnimationData& anim,
                            const std::string& where);
     bool readDeforms(const JValue& deforms, bool nested, SkeletonAnimationData& anim,
@@ -386,12 +392,55 @@ bool JsonReader::readAttachment(const std::string& key, const JValue& obj, const
                    number(obj, "rotation", out.rotation, where) && scaled(obj, "width", out.width, where) &&
                    scaled(obj, "height", out.height, where) && color(obj, "color", out.color, where);
         case AttachmentType::Mesh:
+            if (!scaled(obj, "width", out.width, where) || !scaled(obj, "height", out.height, where) ||
+                !color(obj, "color", out.color, where))
+                return false;
+            return readMesh(obj, where, out);
         case AttachmentType::LinkedMesh:
             return scaled(obj, "width", out.width, where) && scaled(obj, "height", out.height, where) &&
                    color(obj, "color", out.color, where);
         default:
             return true;
     }
+}
+
+// uvs, triangles and vertices, each checked against the others: every index names a vertex,
+// and weighted vertices name bones of the skeleton.
+bool JsonReader::readMesh(const JValue& obj, const std::string& where, SkeletonAttachment& out) {
+    std::vector<float> raw, triangles;
+    if (!floats(obj, "uvs", out.uvs, false, where) || !floats(obj, "triangles", triangles, false, where) ||
+        !floats(obj, "vertices", raw, false, where))
+        return false;
+    if (out.uvs.size() % 2 != 0) return fail(where, "\"uvs\" has an odd count");
+    const std::size_t count = out.uvs.size() / 2;
+    if (triangles.size() % 3 != 0) return fail(where, "\"triangles\" is not a list of triples");
+    for (float t : triangles) {
+        if (t < 0 || t != std::floor(t) || static_cast<std::size_t>(t) >= count)
+            return fail(where, "a triangle names no vertex");
+        out.triangles.push_back(static_cast<int>(t));
+    }
+    if (raw.size() == count * 2) {
+        for (float v : raw) out.vertices.push_back(v * _scale);
+        return true;
+    }
+    // Weighted: for each vertex, its bone count and then (bone, x, y, weight) per bone.
+    out.weighted = true;
+    std::size_t at = 0;
+    for (std::size_t v = 0; v < count; ++v) {
+        if (at >= raw.size() || raw[at] < 0 || raw[at] != std::floor(raw[at]))
+            return fail(where, "\"vertices\" do not match \"uvs\"");
+        std::size_t bones = static_cast<std::size_t>(raw[at]);
+        if (at + 1 + bones * 4 > raw.size()) return fail(where, "\"vertices\" do not match \"uvs\"");
+        out.vertices.push_back(raw[at++]);
+        for (std::size_t b = 0; b < bones; ++b, at += 4) {
+            float bone = raw[at];
+            if (bone < 0 || bone != std::floor(bone) || static_cast<std::size_t>(bone) >= _out->bones.size())
+                return fail(where, "a weighted vertex names no bone");
+            out.vertices.insert(out.vertices.end(), {bone, raw[at + 1] * _scale, raw[at + 2] * _scale, raw[at + 3]});
+        }
+    }
+    if (at != raw.size()) return fail(where, "\"vertices\" do not match \"uvs\"");
+    return true;
 }
 
 bool JsonReader::readEvents(const JValue& events) {
@@ -434,6 +483,9 @@ bool JsonReader::readKey(const JValue& key, TimelineKind kind, SkeletonAnimation
     if (time > anim.duration) anim.duration = time;
     timeline.times.push_back(time);
 
+    if (kind == TimelineKind::Rotate || kind == TimelineKind::Translate || kind == TimelineKind::Scale ||
+        kind == TimelineKind::Shear || kind == TimelineKind::Attachment || kind == TimelineKind::Color)
+        return readPoseKey(key, kind, time, timeline, where);
     if (kind == TimelineKind::Event) {
         std::string name;
         if (!text(key, "name", name, where)) return false;
@@ -450,6 +502,89 @@ bool JsonReader::readKey(const JValue& key, TimelineKind kind, SkeletonAnimation
             if (!text(entry, "slot", slot, where) || !integer(entry, "offset", offset, where)) return false;
             if (_out->findSlot(slot) < 0) return fail(where, "unknown slot " + quoted(slot));
         }
+    }
+    return true;
+}
+
+bool JsonReader::readPoseKey(const JValue& key, TimelineKind kind, float time, SkeletonTimeline& timeline,
+                             const std::string& where) {
+    TimelineKey k;
+    k.time = time;
+    switch (kind) {
+        case TimelineKind::Rotate:
+            // 3.x exports "angle", later ones "value".
+            if (!number(key, "angle", k.values[0], where) || !number(key, "value", k.values[0], where)) return false;
+            break;
+        case TimelineKind::Scale:
+            k.values[0] = k.values[1] = 1.f;
+            if (!number(key, "x", k.values[0], where) || !number(key, "y", k.values[1], where)) return false;
+            break;
+        case TimelineKind::Translate:
+        case TimelineKind::Shear:
+            if (kind == TimelineKind::Translate ? !scaled(key, "x", k.values[0], where) || !scaled(key, "y", k.values[1], where)
+                                                : !number(key, "x", k.values[0], where) || !number(key, "y", k.values[1], where))
+                return false;
+            break;
+        case TimelineKind::Attachment:
+            if (!text(key, "name", k.name, where)) return false;
+            break;
+        default: {
+            Color4B c{255, 255, 255, 255};
+            if (!color(key, "color", c, where)) return false;
+            k.values = {c.r / 255.f, c.g / 255.f, c.b / 255.f, c.a / 255.f};
+            break;
+        }
+    }
+    if (!readCurve(key, k, where)) return false;
+    if (!timeline.keys.empty() && time < timeline.keys.back().time) return fail(where, "keys out of time order");
+    timeline.keys.push_back(std::move(k));
+    return true;
+}
+
+// "curve": "stepped" or "linear", four numbers [cx1, cy1, cx2, cy2], or cx1 as a number with
+// "c2", "c3" and "c4" beside it.
+bool JsonReader::readCurve(const JValue& key, TimelineKey& out, const std::string& where) {
+    const JValue* curve = member(key, "curve");
+    if (!curve || curve->IsNull()) return true;
+    if (curve->IsString()) {
+        std::string name = curve->GetString();
+        if (name == "stepped") out.curve = CurveKind::Stepped;
+        else if (name != "linear") return fail(where, "unknown curve " + quoted(name));
+        return true;
+    }
+    std::array<float, 4> c{0.f, 0.f, 1.f, 1.f};
+    if (curve->IsArray()) {
+        if (curve->Size() < 4) return fail(where, "a curve needs four numbers");
+        for (rapidjson::SizeType i = 0; i < 4; ++i) {
+            if (!(*curve)[i].IsNumber()) return fail(where, "a curve needs four numbers");
+            c[i] = static_cast<float>((*curve)[i].GetDouble());
+        }
+    } else if (curve->IsNumber()) {
+        c[0] = static_cast<float>(curve->GetDouble());
+        if (!number(key, "c2", c[1], where) || !number(key, "c3", c[2], where) || !number(key, "c4", c[3], where))
+            return false;
+    } else {
+        return fail(where, "\"curve\" is neither a name nor numbers");
+    }
+    for (float& v : c)
+        if (!std::isfinite(v)) return fail(where, "a curve number is out of range");
+    out.curve = CurveKind::Bezier;
+    out.bezier = c;
+    return true;
+}
+
+bool JsonReader::floats(const JValue& obj, const char* key, std::vector<float>& out, bool scale,
+                        const std::string& where) {
+    const JValue* list = nullptr;
+    if (!optional(obj, key, list, true, where)) return false;
+    if (!list) return true;
+    out.reserve(list->Size());
+    for (rapidjson::SizeType i = 0; i < list->Size(); ++i) {
+        const JValue& v = (*list)[i];
+        if (!v.IsNumber()) return fail(where, quoted(key) + " holds something that is not a number");
+        double d = v.GetDouble() * (scale ? _scale : 1.f);
+        if (!std::isfinite(d) || std::fabs(d) > FLT_MAX) return fail(where, quoted(key) + " is out of range");
+        out.push_back(static_cast<float>(d));
     }
     return true;
 }
@@ -482,6 +617,7 @@ bool JsonReader::readTimelineGroup(const JValue& group, bool bones, SkeletonAnim
             std::string name = tl->name.GetString();
             TimelineKind kind = bones ? boneTimelineKind(name) : slotTimelineKind(name);
             if (!readKeys(tl->value, kind, target, anim, targetWhere + ", " + name)) return false;
+            anim.timelines.back().index = bones ? _out->findBone(target) : _out->findSlot(target);
         }
     }
     return true;

@@ -6,6 +6,7 @@
 
 #ifdef KIDS_HAVE_DEVSERVER
 
+#include "UILayer/ParentalGate.h"
 #include "Utilities/Loading.h"
 #include "engine/LabelAtlas.h"
 #include "engine/NotificationCenter.h"
@@ -152,6 +153,23 @@ TEST_F(HomeScreenTest, TheGateCodeHasThreeDistinctDigits) {
         EXPECT_NE(code[0], code[2]);
         ASSERT_TRUE(tapWidget("xBtn"));
     }
+}
+
+// A pinned code (scripted desktop runs) is the home gate's code too, and stays after a wrong entry.
+TEST_F(HomeScreenTest, APinnedCodeIsTheCodeOfTheHomeGate) {
+    ASSERT_TRUE(parentalgate::pinCode("470"));
+    struct Unpin {
+        ~Unpin() { parentalgate::pinCode(""); }
+    } unpin;
+    openHome();
+    openGate();
+    EXPECT_EQ(shownCode(), (std::vector<int>{4, 7, 0}));
+    EXPECT_EQ(home()->getGateNode()->getTag(), 470);
+    for (int d : {1, 2, 3}) tapDigit(d);
+    EXPECT_EQ(parentScenes, 0);
+    EXPECT_EQ(shownCode(), (std::vector<int>{4, 7, 0}));
+    for (int d : {4, 7, 0}) tapDigit(d);
+    EXPECT_EQ(parentScenes, 1);
 }
 
 TEST_F(HomeScreenTest, SwitchingTheButtonsOffLeavesTheVideoButtonWorking) {

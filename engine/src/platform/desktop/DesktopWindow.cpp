@@ -424,6 +424,9 @@ std::unique_ptr<DesktopWindow> DesktopWindow::open(const DesktopWindowOptions& o
     if (options.resizable) flags |= SDL_WINDOW_RESIZABLE;
     d.window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
                                 options.height, flags);
+    if (d.window && options.resizable)
+        SDL_SetWindowMinimumSize(d.window, std::max(1, std::min(options.minWidth, options.width)),
+                                 std::max(1, std::min(options.minHeight, options.height)));
     if (d.window) d.renderer = SDL_CreateRenderer(d.window, -1, SDL_RENDERER_SOFTWARE);
     if (!d.window || !d.renderer) {
         log("DesktopWindow: cannot open a %dx%d window (%s)", options.width, options.height, SDL_GetError());
