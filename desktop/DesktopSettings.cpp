@@ -1,7 +1,6 @@
 #include "DesktopSettings.h"
 
 #include <rapidjson/document.h>
-#include <rapidjson/error/en.h>
 
 #include <cctype>
 #include <cstdlib>
@@ -12,6 +11,7 @@
 
 #include "LogLevels.h"
 #include "Utilities/Global.h"
+#include "Utilities/UserInfoDoc.h"
 
 #ifndef KIDS_DEFAULT_RESOURCE_DIR
 #define KIDS_DEFAULT_RESOURCE_DIR "res"
@@ -373,10 +373,9 @@ bool applyKeyValueLines(const std::string& text, const std::string& name, const 
 bool applyJson(const std::string& text, const std::string& name, const std::string& baseDir,
                DesktopSettings& s, std::string& error) {
     rapidjson::Document doc;
-    doc.Parse(text.c_str(), text.size());
-    if (doc.HasParseError()) {
-        error = name + ": not valid JSON at offset " + std::to_string(doc.GetErrorOffset()) + ": " +
-                rapidjson::GetParseError_En(doc.GetParseError());
+    userdoc::ParseFailure failure;
+    if (!userdoc::parseJson(text, doc, failure)) {
+        error = name + ": not valid JSON: " + failure.reason;
         return false;
     }
     if (!doc.IsObject()) {
@@ -541,7 +540,8 @@ std::string usageText() {
         "Script steps, one per frame (points in design units, origin lower left):\n"
         "  wait SECONDS | tap X Y | drag X1 Y1 X2 Y2 [SECONDS] | tilt X Y | key TEXT (\\n Return, \\b "
         "Backspace) |\n"
-        "  tapnode NAME | waitnode NAME [SECONDS] | dragnode FROM TO [SECONDS] | screenshot NAME |\n"
+        "  tapnode NAME | waitnode NAME [SECONDS] | dragnode FROM TO [SECONDS] |\n"
+        "  dragnodes FROM TO [SECONDS] (while a FROM is shown) | screenshot NAME |\n"
         "  background | foreground | pace real|fast | quit   ('#' starts a comment line)\n"
         "The run ends with its script, after --frames N, when the window closes, or on SIGINT/SIGTERM.\n";
     return text;

@@ -25,12 +25,19 @@ constexpr double kTimeSlack = 1e-6;
 constexpr double kDefaultDragSeconds = 0.5;
 constexpr double kDefaultNodeWaitSeconds = 10;
 constexpr int kScriptTouchId = 0;
+constexpr int kMostRepeatedDrags = 32;
+
+// Every whitespace character separates words and counts as blank, as the C locale's isspace has it.
+constexpr const char* kBlanks = " \t\n\v\f\r";
 
 std::vector<std::string> words(const std::string& line) {
     std::vector<std::string> out;
-    std::istringstream in(line);
-    std::string w;
-    while (in >> w) out.push_back(w);
+    for (std::size_t at = line.find_first_not_of(kBlanks); at != std::string::npos;
+         at = line.find_first_not_of(kBlanks, at)) {
+        std::size_t end = line.find_first_of(kBlanks, at);
+        out.push_back(line.substr(at, end == std::string::npos ? std::string::npos : end - at));
+        at = end;
+    }
     return out;
 }
 
@@ -63,15 +70,19 @@ bool validShotName(const std::string& name) {
 
 // Everything after the first word and one run of blanks, kept as written.
 std::string restOfLine(const std::string& line) {
-    std::size_t start = line.find_first_not_of(" \t");
-    std::size_t gap = line.find_first_of(" \t", start);
+    std::size_t start = line.find_first_not_of(kBlanks);
+    std::size_t gap = line.find_first_of(kBlanks, start);
     if (gap == std::string::npos) return "";
-    std::size_t text = line.find_first_not_of(" \t", gap);
+    std::size_t text = line.find_first_not_of(kBlanks, gap);
     return text == std::string::npos ? "" : line.substr(text);
 }
 
 bool parseStep(const std::string& line, ScriptStep& step, std::string& why) {
     std::vector<std::string> w = words(line);
+    if (w.empty()) {
+        why = "an empty step";
+        return false;
+    }
     const std::string& op = w[0];
     auto numbers = [&](std::size_t from, std::size_t count, double* out) {
         for (std::size_t i = 0; i < count; ++i)
@@ -131,14 +142,15 @@ bool parseStep(const std::string& line, ScriptStep& step, std::string& why) {
         }
         return true;
     }
-    if (op == "dragnode") {
-        step.kind = K::DragNode;
-        if (!arity(2, 3, "dragnode FROM TO [SECONDS]")) return false;
+    if (op == "dragnode" || op == "dragnodes") {
+        step.kind = op == "dragnode" ? K::DragNode : K::DragNodes;
+        if (!arity(2, 3, op == "dragnode" ? "dragnode FROM TO [SECONDS]" : "dragnodes FROM TO [SECONDS]"))
+            return false;
         step.text = w[1] + " " + w[2];
         step.seconds = kDefaultDragSeconds;
         if (w.size() == 4 && !numbers(3, 1, &step.seconds)) return false;
         if (step.seconds <= 0) {
-            why = "dragnode: the time must be more than 0";
+            why = op + ": the time must be more than 0";
             return false;
         }
         return true;
@@ -209,7 +221,7 @@ bool parseScript(const std::string& text, const std::string& name, bool inlineLi
 
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const std::string& line = lines[i];
-        std::size_t first = line.find_first_not_of(" \t");
+        std::size_t first = line.find_first_not_of(kBlanks);
         if (first == std::string::npos || line[first] == '#') continue;
         ScriptStep step;
         step.line = static_cast<int>(i + 1);
@@ -326,6 +338,15 @@ void ScriptPlayer::run(const ScriptStep& step, double now) {
             _dragStart = now;
             _dragging = true;
             break;
+        case K::DragNodes:
+            // Once no node of the name is left (or too many drags were made), the next step.
+            if (!shownNodeInScene(step.text.substr(0, step.text.find(' '))) || _repeats >= kMostRepeatedDrags) {
+                _repeats = 0;
+                break;
+            }
+            ++_repeats;
+            --_next;
+            [[fallthrough]];
         case K::DragNode: {
             std::string names[2] = {step.text.substr(0, step.text.find(' ')), step.text.substr(step.text.find(' ') + 1)};
             for (int i = 0; i < 2; ++i) {

@@ -9,7 +9,8 @@ namespace desktop {
 /// One step of a run script. Points are world points (design units, origin lower left).
 struct ScriptStep {
     enum class Kind {
-        Wait, Tap, TapNode, WaitNode, Drag, Tilt, Key, Screenshot, Background, Foreground, Quit, DragNode, Pace
+        Wait, Tap, TapNode, WaitNode, Drag, Tilt, Key, Screenshot, Background, Foreground, Quit, DragNode, Pace,
+        DragNodes
     };
     Kind kind = Kind::Wait;
     /// tap: x y; drag: x1 y1 x2 y2; tilt: x y (in g).
@@ -32,6 +33,8 @@ struct ScriptStep {
 ///   when it does not come) |
 ///   dragnode FROM TO [SECONDS] (a drag from the centre of one shown node to another's, 0.5 s
 ///   unless told) |
+///   dragnodes FROM TO [SECONDS] (dragnode again and again while a node FROM is shown, for
+///   things that take another name once placed; none shown is no failure; at most 32 drags) |
 ///   key TEXT (the rest of the line; \n presses Return, \b Backspace, \\ is a backslash) |
 ///   screenshot NAME (letters, digits, '.', '_', '-') | background | foreground | quit |
 ///   pace real|fast (headless on the manual clock: frames held to the wall clock from here, for
@@ -88,6 +91,8 @@ private:
     double _dragPoints[4] = {0, 0, 0, 0};
     double _dragSeconds = 0;
     double _dragStart = 0;
+    /// Drags made by the dragnodes step under way.
+    int _repeats = 0;
     bool _tilting = false;
     double _tiltX = 0, _tiltY = 0;
     bool _quit = false;

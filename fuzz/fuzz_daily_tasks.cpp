@@ -60,19 +60,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const int week = (mode >> 4) % 6;  // 0 and 5 are outside the month
     auto random = [mode](int n) { return (mode * 7 + n) % n; };
 
+    // Built once: a copy for every input would be most of the run.
+    static const engine::ValueMap kFullTable = fullTable();
     rapidjson::Document record;
-    engine::ValueMap table;
+    engine::ValueMap fromBytes;
+    const engine::ValueMap* table = &kFullTable;
     if (mode & 0x80) {
-        table = engine::FileUtils::valueMapFromPlistText(bytes);
+        fromBytes = engine::FileUtils::valueMapFromPlistText(bytes);
+        table = &fromBytes;
         record.SetObject();
     } else {
-        table = fullTable();
-        record.Parse(bytes.c_str(), bytes.size());
-        if (record.HasParseError() || !record.IsObject()) return 0;
+        userdoc::ParseFailure failure;
+        if (!userdoc::parseDocument(bytes, rapidjson::kObjectType, record, failure)) return 0;
     }
     dailytasks::read(record).giftDue();
     dailytasks::recordPlayed(record, 1002);
-    dailytasks::draw(record, table, month, week, random);
+    dailytasks::draw(record, *table, month, week, random);
     checkStrings(record);
     dailytasks::recordPlayed(record, 1003);
     dailytasks::read(record).doneCount();

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <cctype>
 #include <cstdio>
 #include <random>
 #include <system_error>
@@ -453,9 +454,8 @@ void BPDownloadLayer::requestCallback(engine::Ref* object) {
         return;
     }
     rapidjson::Document reply;
-    std::string body = result->text();
-    reply.Parse(body.c_str(), body.size());
-    if (reply.HasParseError() || !reply.IsObject() || monthName().empty()) {
+    userdoc::ParseFailure failure;
+    if (!userdoc::parseDocument(result->text(), rapidjson::kObjectType, reply, failure) || monthName().empty()) {
         engine::log("非JSON格式");
         finish();
         return;
@@ -671,6 +671,19 @@ void BPDownloadLayer::downloadTipCallback(engine::Ref* sender) {
 
 // --- Unpacking ---------------------------------------------------------------------------------
 
+bool BPDownloadLayer::digestsMatch(const std::string& computed, const std::string& announced) {
+    auto hex = [](const std::string& text) {
+        const std::size_t begin = text.find_first_not_of(" \t\r\n");
+        if (begin == std::string::npos) return std::string();
+        const std::size_t end = text.find_last_not_of(" \t\r\n");
+        std::string digits = text.substr(begin, end - begin + 1);
+        for (char& c : digits) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        return digits;
+    };
+    const std::string expected = hex(announced);
+    return !expected.empty() && hex(computed) == expected;
+}
+
 void BPDownloadLayer::sendStep3Record(const std::string& localMd5) {
     if (!Global::planetDownloadLog) return;
     std::string devs = Global::getSystemName() + " , downloadFileName : " + monthName() +
@@ -687,7 +700,7 @@ void BPDownloadLayer::fileUnCompressZip() {
     std::string target = month + ".zip";
     monthpackage::removeMonthFolder(folderPath());
     std::string digest = getFileMd5(zipPath());
-    bool digestOk = !expectedMd5.empty() && digest == expectedMd5;
+    bool digestOk = digestsMatch(digest, expectedMd5);
     global->saveUserDataForJson("check-package", target, digestOk ? 1 : 0, digest);
     sendStep3Record(digest);
 

@@ -88,6 +88,10 @@ public:
     static int centredItem(int k, int count);
     /// The month's folder in the writable directory exists (September is always present).
     static bool monthPresent(int monthIndex);
+    /// The zip's computed MD5 digest against the one the package info announced: hex digits
+    /// compared without regard to case or to blanks around them; an empty announcement never
+    /// matches.
+    static bool digestsMatch(const std::string& computed, const std::string& announced);
 
     // --- Parental gate ----------------------------------------------------------------------
     void initParentEnterNode();

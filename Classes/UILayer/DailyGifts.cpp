@@ -1,5 +1,6 @@
 #include "UILayer/DailyGifts.h"
 
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <vector>
@@ -112,7 +113,9 @@ GiftReply parseGiftReply(const std::string& body) {
         const rapidjson::Value& element = (*gifts)[static_cast<rapidjson::SizeType>(j)];
         const rapidjson::Value* id = userdoc::member(&element, "giftId");
         if (!id || !id->IsString()) continue;
-        reply.slots[j] = userdoc::leadingInt(id->GetString()) - 1;
+        // One taken off, held at the lowest int rather than wrapping past it.
+        const int number = userdoc::leadingInt(id->GetString());
+        reply.slots[j] = number > INT_MIN ? number - 1 : INT_MIN;
     }
     if (reply.dropped > 0)
         engine::log("gift reply holds %d gifts; the %d past the %d boxes are not shown", total, reply.dropped,

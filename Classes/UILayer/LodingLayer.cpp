@@ -12,6 +12,7 @@
 
 #include "UILayer/HomeLinks.h"
 #include "UILayer/ParentalGate.h"
+#include "UILayer/ScorePageLayer.h"
 #include "Utilities/AppEventRecord.h"
 #include "Utilities/Global.h"
 #include "Utilities/Loading.h"
@@ -259,8 +260,8 @@ void LodingLayer::btnsCallback(engine::Ref* sender) {
     } else if (name == "numBtn") {
         onGateDigit(dynamic_cast<engine::ui::Button*>(node));
     } else if (name == "ScorePage") {
-        // No button bears this name; the layout test page is not part of this app's build.
-        engine::log("LodingLayer: no layout test page in this build");
+        // No button of the app bears this name: the layout test page is reached by name only.
+        if (engine::Scene* page = ScorePageLayer::createScene()) engine::Director::getInstance()->replaceScene(page);
     }
 }
 

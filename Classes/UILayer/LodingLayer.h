@@ -84,6 +84,9 @@ public:
     void coverCallback(engine::Ref* sender);
     /// Opens the gift of one slot (4 s after the tap).
     void drawGiftItem(int slot);
+    /// Grants the gift of `giftType` (the time or a drawn item) and saves the record; the reward
+    /// picture, or "" when nothing is granted.
+    std::string grantGift(int giftType);
 
     // --- Texture preloading chain -------------------------------------------------------------
     void loadTextureForMonthList(const char* folder);

@@ -82,16 +82,22 @@ void LodingLayer::requestCallback(engine::Ref* object) {
 
 void LodingLayer::moveGiftAction(int count, int slot, int giftType) {
     if (slot < 0 || slot >= dailygifts::kSlots) return;
+    char json[64], atlas[64];
+    const long long number = static_cast<long long>(giftType) + 2;
+    std::snprintf(json, sizeof json, "UILayer/spine/sys_ani_gift0%lld.json", number);
+    std::snprintf(atlas, sizeof atlas, "UILayer/spine/sys_ani_gift0%lld.atlas.txt", number);
+    engine::SkeletonAnimation* box = engine::SkeletonAnimation::createWithJsonFile(json, atlas, 1.0f);
+    giftAnims[static_cast<std::size_t>(slot)] = box;
+    if (!box) {
+        // Nothing to show or tap: the gift is granted at once, and no cover waits for a tap.
+        engine::log("gift of slot %d: no gift-box animation %s; granted without one", slot, json);
+        grantGift(giftType);
+        return;
+    }
     if (giftCover) {
         giftCover->setVisible(true);
         giftCover->setName(kCoverArmed);
     }
-    char json[64], atlas[64];
-    std::snprintf(json, sizeof json, "UILayer/spine/sys_ani_gift0%d.json", giftType + 2);
-    std::snprintf(atlas, sizeof atlas, "UILayer/spine/sys_ani_gift0%d.atlas.txt", giftType + 2);
-    engine::SkeletonAnimation* box = engine::SkeletonAnimation::createWithJsonFile(json, atlas, 1.0f);
-    giftAnims[static_cast<std::size_t>(slot)] = box;
-    if (!box) return;
     box->setPosition(dailygifts::boxX(visibleSize.width / 2, count, slot), visibleSize.height / 2 - 200);
     box->setTag(giftType);
     addChild(box, kGiftZ);
@@ -118,11 +124,7 @@ void LodingLayer::coverCallback(engine::Ref* /*sender*/) {
     Global::getInstance()->getUserDataManager()->saveDataForJson();
 }
 
-void LodingLayer::drawGiftItem(int slot) {
-    engine::SkeletonAnimation* box = giftAnims[static_cast<std::size_t>(slot)];
-    if (!box) return;
-    box->setVisible(false);
-    int giftType = box->getTag();
+std::string LodingLayer::grantGift(int giftType) {
     rapidjson::Document* record = Global::getInstance()->getUserDataManager()->getUserInfoDoc();
     std::string picture;
     if (giftType == 0) {
@@ -135,6 +137,14 @@ void LodingLayer::drawGiftItem(int slot) {
     }
     // Saved at once, so that a grant survives the app's end before the next save.
     Global::getInstance()->getUserDataManager()->saveDataForJson();
+    return picture;
+}
+
+void LodingLayer::drawGiftItem(int slot) {
+    engine::SkeletonAnimation* box = giftAnims[static_cast<std::size_t>(slot)];
+    if (!box) return;
+    box->setVisible(false);
+    std::string picture = grantGift(box->getTag());
     engine::log("gift of box %d opened: %s", slot, picture.empty() ? "nothing granted" : picture.c_str());
     if (picture.empty()) return;
     engine::Sprite* reward = engine::Sprite::create(picture);

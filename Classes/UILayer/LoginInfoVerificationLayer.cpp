@@ -4,6 +4,7 @@
 #include "Utilities/HttpClientLayer.h"
 #include "Utilities/ScreenPictures.h"
 #include "Utilities/SLInfoForJsonManager.h"
+#include "Utilities/TipsShow.h"
 #include "Utilities/UserInfoDoc.h"
 #include "engine/ActionInstant.h"
 #include "engine/ActionInterval.h"
@@ -101,12 +102,18 @@ bool LoginInfoVerificationLayer::isUserRecord(const std::string& text) {
     return false;
 }
 
+bool LoginInfoVerificationLayer::saysNoRecordYet(const std::string& text) {
+    if (text.find("用户信息不存在") != std::string::npos) return true;
+    return text.find_first_not_of(" \t\r\n") == std::string::npos;
+}
+
 void LoginInfoVerificationLayer::requestRecord(int tag) {
     if (!requestLayer) {
         requestLayer = HttpClientLayer::create();
         if (!requestLayer) return;
         addChild(requestLayer, 9999);
     }
+    if (tag == kModeTwoTag) ++recordAttempts;
     requestLayer->startRow(restapi::Row::R7, tag, this, &LoginInfoVerificationLayer::requestCallback);
 }
 
@@ -117,7 +124,31 @@ void LoginInfoVerificationLayer::loadDataSkipVerification() {
 }
 
 void LoginInfoVerificationLayer::loginSkipVerification() {
+    if (Global::recordUnsent()) {
+        uploadUnsentRecord();
+        return;
+    }
     requestRecord(kModeTwoTag);
+}
+
+void LoginInfoVerificationLayer::uploadUnsentRecord() {
+    engine::log("after-login: the device holds a record a sign-out could not upload; uploading it first");
+    Global* global = Global::getInstance();
+    std::string none;
+    global->initUserData(none);
+    retain();
+    global->uploadRecordNow("after-login", [this](bool uploaded) {
+        if (uploaded) {
+            requestRecord(kModeTwoTag);
+        } else {
+            // The device's record is the newest there is; the regular uploads try again.
+            engine::log("after-login: the unsent record is kept on the device");
+            Global::getInstance()->setCurMonthStr(s_MonthStr[0].c_str());
+            Global::getInstance()->saveDeviceId();
+            loginInOver();
+        }
+        release();
+    });
 }
 
 void LoginInfoVerificationLayer::requestCallback(engine::Ref* object) {
@@ -125,19 +156,19 @@ void LoginInfoVerificationLayer::requestCallback(engine::Ref* object) {
     if (!result) return;
     Global* global = Global::getInstance();
     if (result->tag == kModeTwoTag) {
+        std::string text = result->succeeded ? result->text() : std::string();
         if (!result->succeeded) {
-            loadLocalRecordAfterFailure("the record request failed");
+            recordRequestFailed("the record request failed");
+        } else if (isUserRecord(text)) {
+            global->initUserData(text);
+            global->setCurMonthStr(s_MonthStr[0].c_str());
+            global->saveDeviceId();
+            loginInOver();
+        } else if (saysNoRecordYet(text)) {
+            startWithoutServerRecord();
         } else {
-            std::string text = result->text();
-            if (!isUserRecord(text)) {
-                loadLocalRecordAfterFailure("the record reply is not a user record");
-            } else {
-                global->initUserData(text);
-                global->setCurMonthStr(s_MonthStr[0].c_str());
-                global->saveDeviceId();
-            }
+            recordRequestFailed("the record reply is not a user record");
         }
-        loginInOver();
     } else if (result->tag == kModeOneTag) {
         if (!result->succeeded) {
             loginInOver();
@@ -152,15 +183,40 @@ void LoginInfoVerificationLayer::requestCallback(engine::Ref* object) {
     if (requestLayer) requestLayer->setVisible(false);
 }
 
-void LoginInfoVerificationLayer::loadLocalRecordAfterFailure(const char* why) {
+void LoginInfoVerificationLayer::startWithoutServerRecord() {
     // The home screen, the uploads and the budget want this user's documents loaded.
-    engine::log("after-login: %s; loading the record on the device", why);
+    engine::log("after-login: the server holds no record of this user yet; loading the device's or a fresh one");
     Global* global = Global::getInstance();
     std::string none;
     global->initUserData(none);
     global->setCurMonthStr(s_MonthStr[0].c_str());
     global->saveDeviceId();
+    loginInOver();
+}
+
+void LoginInfoVerificationLayer::recordRequestFailed(const char* why) {
+    if (recordAttempts < kRecordAttempts) {
+        engine::log("after-login: %s (attempt %d of %d); asking again", why, recordAttempts, kRecordAttempts);
+        runAction(engine::Sequence::create(engine::DelayTime::create(kRecordRetrySeconds),
+                                           engine::CallFunc::create([this] { requestRecord(kModeTwoTag); })));
+        return;
+    }
+    engine::log("after-login: %s after %d attempts; back to the login screen", why, recordAttempts);
+    Global* global = Global::getInstance();
     global->errorCollectCount("登录异常", std::string("用户记录同步失败: ") + why);
+    // The sign-in is not finished: no record was loaded, so none can be uploaded.
+    global->setAccessToken("");
+    Global::saveString("", "refresh_token");
+    engine::Scene* login = Global::loginSceneMaker ? Global::loginSceneMaker() : nullptr;
+    if (!login) {
+        engine::log("after-login: there is no login screen to return to");
+        return;
+    }
+    if (TipsShow* tips = TipsShow::create()) {
+        login->addChild(tips, 9999);
+        tips->showTips(kRecordFailedText);
+    }
+    engine::Director::getInstance()->replaceScene(login);
 }
 
 void LoginInfoVerificationLayer::inspectData() {

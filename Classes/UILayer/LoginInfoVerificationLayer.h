@@ -16,8 +16,14 @@ class HttpClientLayer;
 /// to the home screen (`Global::homeSceneMaker`).
 ///   mode 1 (automatic sign-in): the device's record is loaded first; a server record with more
 ///           stars is offered in the star dialog.
-///   mode 2 (fresh sign-in): the server's record becomes the user's record; when it cannot be had,
-///           the device's record of that user (or a fresh one) is loaded and the error recorded.
+///   mode 2 (fresh sign-in): the server's record becomes the user's record. A reply that says the
+///           user has no record yet (an empty body, or one saying "用户信息不存在") loads the
+///           device's record of that user, or a fresh one. Any other failure (no reply, an error
+///           status, a body that is no record) is asked again, kRecordAttempts times in all; then
+///           the screen records the error and returns to the login screen with kRecordFailedText,
+///           so no blank record is ever uploaded over the server's. A record the device marks
+///           unsent (a sign-out could not upload it) is loaded and uploaded before the server's
+///           copy is taken; when that upload fails the device's record is kept.
 class LoginInfoVerificationLayer : public engine::Layer {
 public:
     /// A scene with a new screen that has started the given mode (1 or 2).
@@ -42,6 +48,15 @@ public:
     /// A JSON object that looks like a user record (an object "user", "dataAcquisition",
     /// "gameInfoDic" or "gameLockDic"), and no "user not found" reply.
     static bool isUserRecord(const std::string& text);
+    /// A delivered record reply that says the user has no record yet: an empty body (blanks
+    /// only), or a body holding "用户信息不存在".
+    static bool saysNoRecordYet(const std::string& text);
+
+    /// Record requests of a fresh sign-in before the screen gives up, and the wait between two.
+    static constexpr int kRecordAttempts = 3;
+    static constexpr float kRecordRetrySeconds = 1.0f;
+    /// The message the login screen shows when the record could not be had.
+    static constexpr const char* kRecordFailedText = "用户记录获取失败，请稍后重新登录";
 
     static constexpr const char* kCancelName = "verificationCancel";
     static constexpr const char* kSureName = "verificationSure";
@@ -54,12 +69,17 @@ protected:
 
 private:
     void requestRecord(int tag);
-    /// Mode 2 without a usable server record.
-    void loadLocalRecordAfterFailure(const char* why);
+    /// Mode 2: the user has no record on the server yet.
+    void startWithoutServerRecord();
+    /// Mode 2: asks again after a failed record request, or gives up and returns to the login screen.
+    void recordRequestFailed(const char* why);
+    /// Mode 2: the device's unsent record is loaded and uploaded before the server's is asked for.
+    void uploadUnsentRecord();
 
     engine::Size visibleSize;
     std::string serverRecord;
     engine::Sprite* verificationFrame = nullptr;
     HttpClientLayer* requestLayer = nullptr;
     bool handedOver = false;
+    int recordAttempts = 0;
 };

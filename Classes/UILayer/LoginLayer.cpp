@@ -15,6 +15,7 @@
 #include "Utilities/StatisticsRecord.h"
 #include "Utilities/TipsShow.h"
 #include "Utilities/TokenReply.h"
+#include "Utilities/UserInfoDoc.h"
 #include "engine/ActionInstant.h"
 #include "engine/ActionInterval.h"
 #include "engine/Director.h"
@@ -58,9 +59,10 @@ bool LoginLayer::autoLoginReady() {
                        Global::loadString("userid", "") + ".json";
     std::string text = engine::FileUtils::getInstance()->getStringFromFile(file);
     rapidjson::Document doc;
-    doc.Parse(text.c_str(), text.size());
-    if (doc.HasParseError()) engine::log("GetParseError%u\n", static_cast<unsigned>(doc.GetParseError()));
-    return !doc.HasParseError() && doc.IsObject();
+    userdoc::ParseFailure failure;
+    const bool parsed = userdoc::parseJson(text, doc, failure);
+    if (!parsed) engine::log("GetParseError%u\n", failure.code);
+    return parsed && doc.IsObject();
 }
 
 bool LoginLayer::init() {
@@ -333,7 +335,7 @@ void LoginLayer::requestCallback(engine::Ref* object) {
     engine::log("requestCallback Tag=%d", result ? result->tag : 0);
     HttpClientLayer* layer = requestLayer;
     layer->retain();
-    if (result && result->tag == kPasswordLoginTag && result->succeeded) handleTokenReply(result->text());
+    if (result && result->tag == kPasswordLoginTag && result->succeeded) handleTokenReply(result->text(), result->status);
     layer->setVisible(false);
     layer->release();
 }
@@ -365,16 +367,17 @@ std::string LoginLayer::userCountRecord() {
         .finish();
 }
 
-bool LoginLayer::handleTokenReply(const std::string& body) {
+bool LoginLayer::handleTokenReply(const std::string& body, long status) {
     TokenReply reply;
     std::string reason;
     rapidjson::Document doc;
-    doc.Parse(body.c_str(), body.size());
-    if (doc.HasParseError()) engine::log("Parsing to document faileure, 返回为非json格式");
+    userdoc::ParseFailure failure;
+    if (!userdoc::parseJson(body, doc, failure)) engine::log("Parsing to document faileure, 返回为非json格式");
     if (!TokenReply::parse(body, reply, reason)) {
-        // The reply is recorded without echoing a token it may hold.
-        engine::log("login: the token reply is unusable (%s)", reason.c_str());
-        Global::getInstance()->errorCollectAnyCount("登录异常", doc.HasParseError() ? body : reason);
+        // Told by its length, status and key names: a cut reply may still hold both tokens.
+        const std::string told = reason + "; " + TokenReply::describe(body, status);
+        engine::log("login: the token reply is unusable (%s)", told.c_str());
+        Global::getInstance()->errorCollectAnyCount("登录异常", told);
         return false;
     }
     reply.store();

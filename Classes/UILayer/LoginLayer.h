@@ -111,7 +111,7 @@ private:
     void smsLogin();
     void wrongInput();
     /// Stores a token reply and moves on; false (and the error record) when the body is no reply.
-    bool handleTokenReply(const std::string& body);
+    bool handleTokenReply(const std::string& body, long status);
     void sendDirect(int row, const std::string& body,
                     void (LoginLayer::*callback)(engine::HttpClient*, engine::HttpResponse*));
     void setControlsTouch(bool on);

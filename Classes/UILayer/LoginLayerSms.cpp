@@ -8,6 +8,7 @@
 #include "UILayer/LoginLayer.h"
 #include "Utilities/Global.h"
 #include "Utilities/RestApi.h"
+#include "Utilities/UserInfoDoc.h"
 #include "engine/HttpClient.h"
 #include "engine/HttpResponse.h"
 #include "engine/Label.h"
@@ -34,8 +35,8 @@ bool takeReply(engine::HttpResponse* response, Reply& reply) {
 }
 
 bool parseJson(const std::string& text, rapidjson::Document& doc) {
-    doc.Parse(text.c_str(), text.size());
-    return !doc.HasParseError();
+    userdoc::ParseFailure failure;
+    return userdoc::parseJson(text, doc, failure);
 }
 
 }  // namespace
@@ -180,5 +181,5 @@ void LoginLayer::loginMessageCallback(engine::HttpClient* /*client*/, engine::Ht
         wrongInput();
         return;
     }
-    handleTokenReply(reply.body);
+    handleTokenReply(reply.body, reply.status);
 }

@@ -9,6 +9,7 @@
 #include "Utilities/Global.h"
 #include "Utilities/HttpClientLayer.h"
 #include "Utilities/ScreenPictures.h"
+#include "Utilities/UserInfoDoc.h"
 #include "Utilities/Utilities.h"
 #include "engine/ActionInstant.h"
 #include "engine/ActionInterval.h"
@@ -127,9 +128,9 @@ void LogoLayer::requestCallback(engine::Ref* object) {
         return;
     }
     rapidjson::Document reply;
-    std::string body = result->text();
-    reply.Parse(body.c_str(), body.size());
-    const char* online = !reply.HasParseError() && reply.IsObject() ? stringMember(reply, "version") : nullptr;
+    userdoc::ParseFailure failure;
+    const bool parsed = userdoc::parseDocument(result->text(), rapidjson::kObjectType, reply, failure);
+    const char* online = parsed ? stringMember(reply, "version") : nullptr;
     const char* forced = online ? stringMember(reply, "isForced") : nullptr;
     const char* url = online ? stringMember(reply, "appUrl") : nullptr;
     if (!online || !forced || !url) {

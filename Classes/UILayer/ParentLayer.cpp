@@ -78,6 +78,8 @@ using namespace parentarea;
 namespace {
 
 constexpr int kLoadingTag = 99999;
+constexpr const char* kUnsentText = "记录未能上传，下次登录时再上传";
+constexpr float kUnsentTextSeconds = 1.5f;
 
 rapidjson::Document* userInfo() {
     SLInfoForJsonManager* manager = Global::getInstance()->getUserDataManager();
@@ -283,8 +285,15 @@ void ParentLayer::signOut(bool afterPasswordChange) {
     if (!getChildByTag(kLoadingTag)) addChild(Loading::create(), kLoadingTag, kLoadingTag);
     engine::log("ParentLayer: sign-out%s; uploading the record first", afterPasswordChange ? " after a password change" : "");
     retain();
-    Global::getInstance()->uploadRecordBeforeSignOut([this](bool) {
-        finishSignOut();
+    Global::getInstance()->uploadRecordNow("sign-out", [this](bool uploaded) {
+        if (uploaded) {
+            finishSignOut();
+        } else {
+            // Said on the overlay for a moment; the record goes out at the next sign-in.
+            if (auto* loading = dynamic_cast<Loading*>(getChildByTag(kLoadingTag))) loading->setText(kUnsentText);
+            runAction(engine::Sequence::create(engine::DelayTime::create(kUnsentTextSeconds),
+                                               engine::CallFunc::create([this] { finishSignOut(); }), nullptr));
+        }
         release();
     });
 }

@@ -134,7 +134,7 @@ void PasswordLayer::requestCallback(engine::Ref* object) {
     engine::log("requestCallback Tag=%d", result->tag);
     switch (result->tag) {
         case kCaptchaTag:
-            takeCaptcha(result, kCaptchaAt);
+            if (!takeCaptcha(result, kCaptchaAt)) toast("验证码获取不成功！");
             break;
         case kSmsCode:
             if (result->succeeded) {

@@ -7,6 +7,7 @@
 #include "Utilities/HttpClientLayer.h"
 #include "Utilities/RestApi.h"
 #include "Utilities/ScreenPictures.h"
+#include "Utilities/UserInfoDoc.h"
 #include "engine/ActionInstant.h"
 #include "engine/ActionInterval.h"
 #include "engine/Log.h"
@@ -200,8 +201,8 @@ void RegisterLayer::numberCheckReply(HttpClientLayerRet* result) {
     std::string body = result->responseData ? result->text() : "";
     if (body.empty() || (!texts.messageLogin && body.size() > 10)) return;
     rapidjson::Document doc;
-    doc.Parse(body.c_str(), body.size());
-    if (doc.HasParseError()) {
+    userdoc::ParseFailure failure;
+    if (!userdoc::parseJson(body, doc, failure)) {
         engine::log("注册信息，返回数据格式非法, 为非json格式");
         Global::getInstance()->errorCollectAnyCount("注册异常", "注册信息，返回数据格式非法, 为非json格式");
         return;

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "Utilities/Global.h"
 #include "Utilities/Loading.h"
 #include "engine/Director.h"
 #include "engine/EventDispatcher.h"
@@ -32,7 +33,6 @@ std::string formatted(const char* format, const char* folder) {
 
 }  // namespace
 
-std::function<engine::Scene*()> ScorePageLayer::homeSceneMaker;
 
 ScorePageLayer::ScorePageLayer() {
     engine::NotificationCenter* centre = engine::NotificationCenter::getInstance();
@@ -167,7 +167,8 @@ void ScorePageLayer::centerBtnsCallBcak(engine::Ref* sender, engine::ui::Widget:
     if (_leaving) return;
     _leaving = true;
     if (Loading* shield = Loading::create()) addChild(shield, kShieldZ, kShieldTag);
-    engine::Scene* home = homeSceneMaker ? homeSceneMaker() : nullptr;
+    // The app's own maker, set at start (Global::homeSceneMaker); without one the page stays.
+    engine::Scene* home = Global::homeSceneMaker ? Global::homeSceneMaker() : nullptr;
     if (!home) {
         engine::log("ScorePageLayer: no home screen to go back to");
         return;

@@ -30,10 +30,6 @@ public:
     static constexpr float kContentHeight = 1024.f;
     static constexpr const char* kCoverName = "applicationCover";
 
-    /// Makes the home screen's scene that "back" goes to; the home screen installs it. Without
-    /// one "back" only shields the page and logs.
-    static std::function<engine::Scene*()> homeSceneMaker;
-
     /// A new scene holding one page; null when either cannot be made.
     static engine::Scene* createScene();
     ENGINE_CREATE_FUNC(ScorePageLayer)

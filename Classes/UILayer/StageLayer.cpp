@@ -382,8 +382,9 @@ void StageLayer::buildMarker() {
 
 bool StageLayer::monthEndReached() const {
     if (m_weekList.size() < 4) return false;
+    // A week-end entry without a star does not end the search: a later one may have one.
     for (StageUINode* node : m_weekList[3].nodes)
-        if (node->getWeekEnd() == 1) return node->getStarCount() >= 1;
+        if (node->getWeekEnd() == 1 && node->getStarCount() >= 1) return true;
     return false;
 }
 

@@ -199,10 +199,16 @@ public:
     /// Uploads the saved record, at most once per 120 s (dt unused). Only a record file that
     /// parses goes out; without one nothing is sent and the upload stays ready.
     void saveDataForServer(float dt);
-    /// Sign-out's upload: sends the saved record now, past the 120 s gate, and reports the
-    /// outcome to `done` on the main thread (true also when there is no record to send). The
-    /// record file is kept either way, so a failed upload goes out after the next sign-in.
-    void uploadRecordBeforeSignOut(std::function<void(bool uploaded)> done);
+    /// Sends the saved record now, past the 120 s gate (sign-out, and the next sign-in of a user
+    /// whose record is marked unsent), and reports the outcome to `done` on the main thread
+    /// (true also when there is no record to send). A failed upload marks the record file as
+    /// unsent; an answered one clears the mark. The file is kept either way. `purpose` (a string
+    /// literal) starts the log lines.
+    void uploadRecordNow(const char* purpose, std::function<void(bool uploaded)> done);
+    /// The current user's record file carries the unsent mark: a sign-out could not upload it.
+    static bool recordUnsent();
+    /// Sets or clears the unsent mark of the current user's record file.
+    static void markRecordUnsent(bool unsent);
     /// Renews the tokens with the stored refresh token. While a renewal is under way a further
     /// call sends nothing: its caller is served by the outcome of the one in flight.
     void refreshTokenRequest();

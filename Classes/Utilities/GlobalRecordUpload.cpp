@@ -101,6 +101,7 @@ void Global::onHttpRequestCompleted(engine::HttpClient* /*client*/, engine::Http
     if (tag == kRecordTag) {
         serverSaveReady = true;
         if (status == 401) refreshTokenRequest();
+        if (response->isSucceed() && status >= 200 && status < 300 && recordUnsent()) markRecordUnsent(false);
     } else if (tag == kGameInitTag) {
         if (status == 401) refreshTokenRequest();
     }
@@ -122,31 +123,48 @@ void Global::signOut() {
     signOutToLoginScreen(true);
 }
 
-void Global::uploadRecordBeforeSignOut(std::function<void(bool uploaded)> done) {
+std::string unsentMarkPath() { return SLInfoForJsonManager::userInfoPath() + ".unsent"; }
+
+bool Global::recordUnsent() { return engine::FileUtils::getInstance()->isFileExist(unsentMarkPath()); }
+
+void Global::markRecordUnsent(bool unsent) {
+    engine::FileUtils* files = engine::FileUtils::getInstance();
+    const std::string mark = unsentMarkPath();
+    if (!unsent) {
+        if (files->isFileExist(mark)) files->removeFile(mark);
+        return;
+    }
+    if (!files->writeStringToFile("unsent", mark))
+        engine::log("record upload: cannot write the unsent mark %s", mark.c_str());
+}
+
+void Global::uploadRecordNow(const char* purpose, std::function<void(bool uploaded)> done) {
     std::string path = SLInfoForJsonManager::userInfoPath();
     std::string text;
     if (!readRecord(path, text)) {
-        engine::log("sign-out: %s holds no record to upload", path.c_str());
+        engine::log("%s: %s holds no record to upload", purpose, path.c_str());
         done(true);
         return;
     }
     std::string body;
     if (!GZipCodec::Compress(text, body, -1)) {
-        engine::log("sign-out: the record could not be compressed; it stays in %s", path.c_str());
+        engine::log("%s: the record could not be compressed; it stays in %s, marked unsent", purpose, path.c_str());
+        markRecordUnsent(true);
         done(false);
         return;
     }
     engine::HttpRequest* request = restapi::makeRequest(restapi::Row::R21, body);
-    request->setResponseCallback([this, path, done](engine::HttpClient*, engine::HttpResponse* response) {
+    request->setResponseCallback([this, path, done, purpose](engine::HttpClient*, engine::HttpResponse* response) {
         long status = response ? response->getResponseCode() : 0;
         bool uploaded = response && response->isSucceed() && status >= 200 && status < 300;
         if (uploaded) {
             lastRecordUploadTime = getCurrentTime();
-            engine::log("sign-out: the record is uploaded");
+            engine::log("%s: the record is uploaded", purpose);
         } else {
-            engine::log("sign-out: the record upload failed (%ld); it stays in %s for the next sign-in", status,
-                        path.c_str());
+            engine::log("%s: the record upload failed (%ld); %s stays, marked unsent for the next sign-in", purpose,
+                        status, path.c_str());
         }
+        markRecordUnsent(!uploaded);
         done(uploaded);
     });
     globalrequests::send(request);

@@ -5,6 +5,7 @@
 #include "Utilities/Global.h"
 #include "Utilities/ScreenPictures.h"
 #include "Utilities/TokenRefresh.h"
+#include "Utilities/UserInfoDoc.h"
 #include "engine/ActionInstant.h"
 #include "engine/ActionInterval.h"
 #include "engine/ActionTween.h"
@@ -49,8 +50,8 @@ bool hasText(const std::vector<char>& data, const char* text) {
 }
 
 bool parsesAsJson(const std::string& text, rapidjson::Document& doc) {
-    doc.Parse(text.c_str(), text.size());
-    return !doc.HasParseError();
+    userdoc::ParseFailure failure;
+    return userdoc::parseJson(text, doc, failure);
 }
 
 }  // namespace
@@ -220,6 +221,7 @@ void HttpClientLayer::deliver(int callId, bool succeeded, const std::vector<char
     result.succeeded = succeeded;
     result.tag = call.tag;
     result.responseData = succeeded ? data : nullptr;
+    result.status = succeeded ? responseCode : 0;
     target = call.target;
     callback = call.callback;
     // Keeps the layer alive while the receiver may replace the scene.

@@ -53,6 +53,8 @@ public:
     bool succeeded = false;
     /// The caller's tag of the request this answers.
     int tag = 0;
+    /// The reply's HTTP status on a success; 0 whenever `succeeded` is false.
+    long status = 0;
     /// The reply body on a success; null whenever `succeeded` is false.
     const std::vector<char>* responseData = nullptr;
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "engine/Geometry.h"
 #include "engine/Layer.h"
 
@@ -19,6 +21,11 @@ public:
 
     /// Shows (true) or hides (false) the shield; while hidden, touches pass through.
     void enable(bool on);
+    /// A line of text in the middle of the shield (the label "loadingText", made on first use).
+    void setText(const std::string& text);
+    /// The shown text ("" without one).
+    std::string getText() const;
+    static constexpr const char* kTextName = "loadingText";
 
     engine::ui::Button* getShield() const { return m_shield; }
 

@@ -225,7 +225,8 @@ std::string SLInfoForJsonManager::dropFrontUserData(int count) {
     int n = std::min<int>(std::max(count, 0), static_cast<int>(m_userDataDoc.Size()));
     // The files hold exactly the list in memory: a drop line says it all.
     bool filesAgree = m_userDataOnDiskCount == static_cast<long>(m_userDataDoc.Size());
-    m_userDataDoc.Erase(m_userDataDoc.Begin(), m_userDataDoc.Begin() + n);
+    // RapidJSON wants a range of at least one element.
+    if (n > 0) m_userDataDoc.Erase(m_userDataDoc.Begin(), m_userDataDoc.Begin() + n);
     if (m_userDataDoc.Empty()) {
         // A document's memory pool only grows: start a new one once everything is sent.
         rapidjson::Document fresh(rapidjson::kArrayType);
@@ -253,7 +254,7 @@ void SLInfoForJsonManager::dropFrontUserDataOf(const std::string& owner, int cou
     if (read != EventsRead::Parsed) events.SetArray();
     userfiles::journal::merge(path, onDisk, events);
     int n = std::min<int>(std::max(count, 0), static_cast<int>(events.Size()));
-    events.Erase(events.Begin(), events.Begin() + n);
+    if (n > 0) events.Erase(events.Begin(), events.Begin() + n);
     rewriteEvents(events, path, onDisk);
     engine::log("%d sent events of an earlier user removed from %s", n, path.c_str());
 }

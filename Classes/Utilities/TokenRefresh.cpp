@@ -7,6 +7,7 @@
 #include "Utilities/AudioGlobal.h"
 #include "Utilities/Global.h"
 #include "Utilities/TokenReply.h"
+#include "Utilities/UserInfoDoc.h"
 #include "engine/Director.h"
 #include "engine/HttpRequest.h"
 #include "engine/HttpResponse.h"
@@ -38,8 +39,8 @@ State& state() {
 
 bool isJson(const std::string& body) {
     rapidjson::Document doc;
-    doc.Parse(body.c_str(), body.size());
-    return !doc.HasParseError();
+    userdoc::ParseFailure failure;
+    return userdoc::parseJson(body, doc, failure);
 }
 
 RefreshResult judge(engine::HttpResponse* response) {

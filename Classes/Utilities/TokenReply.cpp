@@ -2,6 +2,8 @@
 
 #include <rapidjson/document.h>
 
+#include <vector>
+
 #include "Utilities/Global.h"
 #include "Utilities/UserInfoDoc.h"
 
@@ -13,7 +15,37 @@ bool hasControlCharacter(const std::string& text) {
     return false;
 }
 
+// The names of the members a JSON text holds: each string followed by a colon, read without
+// parsing, so that a cut or broken body still tells what it carried.
+std::vector<std::string> keyNames(const std::string& body) {
+    constexpr std::size_t kMostKeys = 24;
+    constexpr std::size_t kLongestKey = 64;
+    std::vector<std::string> keys;
+    for (std::size_t i = 0; i < body.size() && keys.size() < kMostKeys; ++i) {
+        if (body[i] != '"') continue;
+        std::size_t end = i + 1;
+        while (end < body.size() && body[end] != '"') end += body[end] == '\\' ? 2 : 1;
+        if (end >= body.size()) break;
+        std::size_t after = body.find_first_not_of(" \t\r\n", end + 1);
+        std::string name = body.substr(i + 1, end - i - 1);
+        if (after != std::string::npos && body[after] == ':' && name.size() <= kLongestKey &&
+            !hasControlCharacter(name) && name.find('\\') == std::string::npos)
+            keys.push_back(name);
+        i = end;
+    }
+    return keys;
+}
+
 }  // namespace
+
+std::string TokenReply::describe(const std::string& body, long status) {
+    std::string text = std::to_string(body.size()) + " bytes, status " + std::to_string(status) + ", ";
+    std::vector<std::string> keys = keyNames(body);
+    if (keys.empty()) return text + "no keys";
+    text += "keys";
+    for (const std::string& key : keys) text += " " + key;
+    return text;
+}
 
 bool TokenReply::parse(const std::string& body, TokenReply& out, std::string& reason) {
     rapidjson::Document reply;

@@ -19,6 +19,11 @@ struct TokenReply {
     /// usable in a file name (empty, or holding "/", "\", ".." or a control character).
     static bool parse(const std::string& body, TokenReply& out, std::string& reason);
 
+    /// What may be told of a reply that could not be used, for the log and the statistics: its
+    /// length, its status and the names of the keys it holds (read even from a cut body), never
+    /// a value: "412 bytes, status 200, keys access_token refresh_token sub".
+    static std::string describe(const std::string& body, long status);
+
     /// Stores the reply in this order: the access token in Global (memory only), then the
     /// key-value strings "refresh_token", "userid", "ucode", "nickname" and "version".
     void store() const;

@@ -84,15 +84,25 @@ auto findMember(V& object, const char* name) -> decltype(&object.MemberBegin()->
     return nullptr;
 }
 
-bool depthWithin(const Value& value, int remaining) {
-    if (!value.IsObject() && !value.IsArray()) return true;
-    if (remaining <= 0) return false;
-    if (value.IsObject()) {
-        for (rapidjson::SizeType i = 0; i < value.MemberCount(); ++i)
-            if (!depthWithin(value.MemberBegin()[i].value, remaining - 1)) return false;
-    } else {
-        for (const Value& element : value.GetArray())
-            if (!depthWithin(element, remaining - 1)) return false;
+// The nesting of brackets and braces outside strings stays within `most` (a scan of the text,
+// before anything is parsed or built).
+bool textDepthWithin(const std::string& text, int most) {
+    int depth = 0;
+    bool inString = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (inString) {
+            if (c == '\\')
+                ++i;
+            else if (c == '"')
+                inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > most) return false;
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
     }
     return true;
 }
@@ -178,8 +188,11 @@ void compactInto(const Value& value, std::string& out) {
     out.assign(buffer.GetString(), buffer.GetSize());
 }
 
-bool parseDocument(const std::string& text, rapidjson::Type wanted, rapidjson::Document& out,
-                   ParseFailure& failure) {
+bool parseJson(const std::string& text, rapidjson::Document& out, ParseFailure& failure) {
+    if (!textDepthWithin(text, kMaxDepth)) {
+        failure.reason = "it nests deeper than " + std::to_string(kMaxDepth) + " levels";
+        return false;
+    }
     rapidjson::Document parsed;
     parsed.Parse<rapidjson::kParseIterativeFlag>(text.data(), text.size());
     if (parsed.HasParseError()) {
@@ -189,12 +202,16 @@ bool parseDocument(const std::string& text, rapidjson::Type wanted, rapidjson::D
                          std::to_string(parsed.GetErrorOffset());
         return false;
     }
+    out.Swap(parsed);
+    return true;
+}
+
+bool parseDocument(const std::string& text, rapidjson::Type wanted, rapidjson::Document& out,
+                   ParseFailure& failure) {
+    rapidjson::Document parsed;
+    if (!parseJson(text, parsed, failure)) return false;
     if (parsed.GetType() != wanted) {
         failure.reason = std::string("the root is ") + kindName(parsed.GetType()) + ", not " + kindName(wanted);
-        return false;
-    }
-    if (!depthWithin(parsed, kMaxDepth)) {
-        failure.reason = "it nests deeper than " + std::to_string(kMaxDepth) + " levels";
         return false;
     }
     out.Swap(parsed);

@@ -49,9 +49,13 @@ struct ParseFailure {
     unsigned code = 0;
     std::string reason;  // a short description for the log
 };
-/// Parses the text into `out` only when it is JSON of the wanted root kind nesting at most
-/// kMaxDepth; otherwise `out` is untouched and `failure` says why. The parse is iterative, so
-/// hostile nesting cannot exhaust the stack.
+/// The one reader of outside JSON (server replies, the stored record, the settings file):
+/// parses the text into `out` only when it is JSON of any root kind nesting at most kMaxDepth;
+/// otherwise `out` is untouched and `failure` says why. The depth is checked on the text before
+/// anything is built, and the parse is iterative, so hostile nesting can exhaust neither the
+/// stack nor the memory.
+bool parseJson(const std::string& text, rapidjson::Document& out, ParseFailure& failure);
+/// parseJson, and the root must be of the wanted kind.
 bool parseDocument(const std::string& text, rapidjson::Type wanted, rapidjson::Document& out,
                    ParseFailure& failure);
 

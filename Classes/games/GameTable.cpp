@@ -5,14 +5,20 @@
 
 #include "BaseLayer.h"
 #include "engine/Log.h"
+#include "games/Alignment/AlignmentLayer.h"
 #include "games/BigChoice/BigChoiceLayer.h"
 #include "games/Carrot/CarrotLayer.h"
 #include "games/DirectionLine/DirectionLineLayer.h"
 #include "games/English/EnglishLayer.h"
+#include "games/FlopWay/FlopWay1Layer.h"
+#include "games/G11FindImage/G11Layer.h"
 #include "games/G21Arithmetic/G21Layer3.h"
+#include "games/G22Magic/G22Layer2.h"
 #include "games/G28Resolve/G28Layer1.h"
+#include "games/G29GraphDivide/G29Layer.h"
 #include "games/G31Addition/G31Layer.h"
 #include "games/G32Subtraction/G32Layer.h"
+#include "games/G34Barbecue/G34Layer.h"
 #include "games/G41Compare/G41Layer.h"
 #include "games/InsideAndOutside/InsideAndOutsideLayer.h"
 #include "games/MakeEggs/MakeEggsLayer.h"
@@ -32,10 +38,10 @@ constexpr GameTableRow kRows[] = {
     {3, "G03Layer", nullptr, false},
     {5, "MagicLayer", nullptr, true},
     {6, "TriceLayer2", nullptr, false},
-    {8, "FlopWay1Layer", nullptr, true},
+    {8, "FlopWay1Layer", &make<FlopWay1Layer>, true},
     {9, "G09Layer", nullptr, false},
     {10, "G10Layer3", nullptr, false},
-    {11, "G11Layer", nullptr, false},
+    {11, "G11Layer", &make<G11Layer>, false},
     {12, "StarsEliminateLayer", nullptr, false},
     {13, "G13Layer", nullptr, false},
     {15, "G15Layer", nullptr, false},
@@ -45,25 +51,25 @@ constexpr GameTableRow kRows[] = {
     {19, "NewPuzzleLayer", nullptr, false},
     {20, "G20Layer", nullptr, false},
     {21, "G21Layer3", &make<G21Layer3>, false},
-    {22, "G22Layer2", nullptr, false},
+    {22, "G22Layer2", &make<G22Layer2>, false},
     {23, "EventOderLayer", nullptr, false},
     {24, "MakeEggsLayer", &make<MakeEggsLayer>, false},
     {25, "UpAndDownLayer", &make<UpAndDownLayer>, false},
     {26, "InsideAndOutsideLayer", &make<InsideAndOutsideLayer>, false},
     {27, "G27Layer", nullptr, false},
     {28, "G28Layer1", &make<G28Layer1>, false},
-    {29, "G29Layer", nullptr, false},
+    {29, "G29Layer", &make<G29Layer>, false},
     {30, "DigDiamondLayer", nullptr, false},
     {31, "G31Layer", &make<G31Layer>, false},
     {32, "G32Layer", &make<G32Layer>, false},
     {33, "BubblesLayer", nullptr, false},
-    {34, "G34Layer", nullptr, false},
+    {34, "G34Layer", &make<G34Layer>, false},
     {35, "AirplaneFly", nullptr, false},
     {36, "GoFishingLayer", nullptr, false},
     {37, "G37Layer", nullptr, false},
     {38, "EnglishLayer", &make<EnglishLayer>, false},
     {39, "PuzzleLayer", nullptr, false},
-    {40, "AlignmentLayer", nullptr, false},
+    {40, "AlignmentLayer", &make<AlignmentLayer>, false},
     {41, "G41Layer", &make<G41Layer>, false},
     {42, "CakeManiaLayer", nullptr, false},
     {43, "CakeManiaLayer2", nullptr, false},

@@ -124,6 +124,8 @@ TEST_F(AppLifecycleTest, LaunchSetsSearchPathsReLoginTheLogoScreenAndTheMusic) {
     engine::Scene* scene = runningScene();
     ASSERT_NE(scene, nullptr);
     EXPECT_NE(testsupport::findByType<LogoLayer>(scene), nullptr);
+    EXPECT_TRUE(Global::homeSceneMaker) << "the screens that lead home (the layout page too) use the app's maker";
+    EXPECT_TRUE(Global::loginSceneMaker);
 
     auto music = recorder->recordsOf(AudioCall::PlayMusic);
     ASSERT_EQ(music.size(), 1u);

@@ -399,6 +399,34 @@ TEST_F(HttpClientLayerTest, AnHtmlErrorShowsTheNetworkFrameAndTryAgainSendsTheSa
     EXPECT_FALSE(visible(HttpClientLayer::kBadFrameName));
 }
 
+// About 130,000 nested "[" in an error body or in the token refresh's reply are no JSON: the
+// layer offers its network frame as for any body that is not JSON.
+TEST_F(HttpClientLayerTest, DeeplyNestedRepliesAreTakenForBodiesThatAreNotJson) {
+    const std::string deep = std::string(130000, '[') + std::string(130000, ']');
+    for (bool refresh : {false, true}) {
+        SCOPED_TRACE(refresh ? "token refresh reply" : "error body");
+        signInWithRecord();
+        scene = runEmptyScene();
+        screen = Receiver::create();
+        scene->addChild(screen);
+        devserver::ReplyScript reply;
+        reply.body = deep;
+        if (refresh) {
+            dev().expireAccessTokens();
+            dev().script("POST", kToken, reply);
+        } else {
+            reply.status = 500;
+            dev().script("GET", kRecord, reply);
+        }
+        advance(0.6);
+        screen->get(kRecord, 7);
+        answer();
+        answer();
+        EXPECT_EQ(layer()->getState(), 2);
+        EXPECT_TRUE(visible(HttpClientLayer::kBadFrameName));
+    }
+}
+
 TEST_F(HttpClientLayerTest, ATransferFailureOffersCancelWhichDeliversAFailureAndGuardsTheNextStart) {
     signInWithRecord();
     dev().dropNext(kRecord);

@@ -6,6 +6,8 @@
 #include <string>
 
 #include "UILayer/LoginInfoVerificationLayer.h"
+#include "Utilities/HttpClientLayer.h"
+#include "accounts/AccountScreenSupport.h"
 #include "UserDocTestSupport.h"
 #include "engine/Director.h"
 #include "engine/Label.h"
@@ -55,6 +57,17 @@ protected:
     void finish() {
         advance(0.3);
         step();
+    }
+    // The next record replies: dropped (status below 0) or with this status and body.
+    void scriptRecord(int status, const std::string& body, int count = 1) {
+        if (status < 0) {
+            dev().dropNext(kRecord, count);
+            return;
+        }
+        devserver::ReplyScript reply;
+        reply.status = status;
+        reply.body = body;
+        dev().script("GET", kRecord, reply, count);
     }
     engine::Node* dialog() { return testsupport::findByName(runningScene(), "verificationFrame"); }
     bool dialogShown() { return dialog() && dialog()->isVisible(); }
@@ -125,13 +138,8 @@ TEST_F(LoginInfoVerificationTest, ModeOneKeepsTheDevicesRecordWithoutADialogOthe
         std::remove(dataFile("10001").c_str());
         if (c.status == 0) {
             dev().setRecord("10001", c.serverBody);
-        } else if (c.status < 0) {
-            dev().dropNext(kRecord);
         } else {
-            devserver::ReplyScript reply;
-            reply.status = c.status;
-            reply.body = c.serverBody;
-            dev().script("GET", kRecord, reply);
+            scriptRecord(c.status, c.serverBody);
         }
         advance(0.6);
         open(1);
@@ -164,17 +172,18 @@ TEST_F(LoginInfoVerificationTest, ModeTwoMakesTheServersRecordTheUsersWithSeptem
     EXPECT_TRUE(logContains("after-login: opening the home screen"));
 }
 
-TEST_F(LoginInfoVerificationTest, ModeTwoWithoutAUsableRecordLoadsTheDevicesAndRecordsTheError) {
+// Only a reply saying there is no record yet starts one: the device's of that user, or a fresh one.
+TEST_F(LoginInfoVerificationTest, ModeTwoStartsARecordOnlyWhenTheServerHasNone) {
     struct Case {
         const char* name;
-        int status;  // -1: dropped
+        int status;
         std::string body;
         bool localFile;
     };
     const std::vector<Case> cases = {
-        {"no network, a record on the device", -1, "", true},
-        {"not a user record", 404, R"({"msg":"相关的用户信息不存在"})", true},
-        {"not JSON", 200, "<html>x</html>", true},
+        {"unknown user, a record on the device", 404, R"({"msg":"相关的用户信息不存在"})", true},
+        {"unknown user", 404, R"({"msg":"相关的用户信息不存在"})", false},
+        {"empty, a record on the device", 200, "", true},
         {"empty", 200, "", false},
     };
     for (const Case& c : cases) {
@@ -184,31 +193,82 @@ TEST_F(LoginInfoVerificationTest, ModeTwoWithoutAUsableRecordLoadsTheDevicesAndR
         std::remove(infoFile("10001").c_str());
         std::remove(dataFile("10001").c_str());
         if (c.localFile) testsupport::writeFile(infoFile("10001"), recordWithStars(9, "device"));
-        if (c.status < 0) {
-            dev().dropNext(kRecord);
-        } else {
-            devserver::ReplyScript reply;
-            reply.status = c.status;
-            reply.body = c.body;
-            dev().script("GET", kRecord, reply);
-        }
-        dev().clearRequests();
+        scriptRecord(c.status, c.body);
         advance(0.6);
         open(2);
         finish();
         EXPECT_EQ(homes, 1);
         EXPECT_TRUE(info().IsObject() && info().HasMember("gameInfoDic")) << "a record is loaded for the user";
-        if (c.localFile) {
-            EXPECT_EQ(localStars(), 9);
-        }
+        if (c.localFile) EXPECT_EQ(localStars(), 9);
         EXPECT_EQ(global()->getCurMonthStr(), "September");
-        settle();
-        auto errors = dev().requestsTo("/api/v1.0/data");
-        bool reported = false;
-        for (const auto& e : errors) reported |= e.body.find("errorCollect") != std::string::npos;
-        EXPECT_TRUE(reported) << "the error is recorded";
         EXPECT_EQ(signIns(), 1u);
     }
+}
+
+// A record request that fails is asked again; when it keeps failing the screen returns to the
+// login screen with a message, and the server's record is never written over.
+TEST_F(LoginInfoVerificationTest, ModeTwoAsksAgainThenReturnsToTheLoginScreen) {
+    struct Case {
+        const char* name;
+        int status;  // -1: dropped
+        std::string body;
+        int failures;
+    };
+    const std::vector<Case> cases = {
+        {"no reply", -1, "", 3},
+        {"server error", 500, R"({"code":500,"msg":"内部错误"})", 3},
+        {"server error, not JSON", 503, "<html>busy</html>", 3},
+        {"not a record", 200, "<html>x</html>", 3},
+        {"a list", 200, "[1,2]", 3},
+        {"fails once", -1, "", 1},
+    };
+    const std::string serverRecord = recordWithStars(7, "server");
+    int logins = 0;
+    Global::loginSceneMaker = [&logins] {
+        ++logins;
+        return engine::Scene::create();
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        homes = 0;
+        logins = 0;
+        storedSignIn();
+        std::remove(infoFile("10001").c_str());
+        std::remove(dataFile("10001").c_str());
+        dev().setRecord("10001", serverRecord);
+        scriptRecord(c.status, c.body, c.failures);
+        dev().clearRequests();
+        advance(0.6);
+        open(2);
+        // Up to the hand-over, closing the request layer's frames as a user would.
+        for (int i = 0; i < 200 && homes == 0 && logins == 0; ++i) {
+            settle();
+            step();
+            for (const char* name : {HttpClientLayer::kSureName, HttpClientLayer::kCancelName})
+                if (engine::Node* button = accounttest::shownNamed(runningScene(), name))
+                    tap(testsupport::worldPointOf(button));
+            advance(0.1);
+        }
+        step();
+        const bool gaveUp = c.failures >= LoginInfoVerificationLayer::kRecordAttempts;
+        if (gaveUp) EXPECT_EQ(accounttest::lastToast(runningScene()), LoginInfoVerificationLayer::kRecordFailedText);
+        finish();
+        EXPECT_EQ(dev().requestsTo(kRecord).size(), static_cast<std::size_t>(gaveUp ? c.failures : c.failures + 1));
+        EXPECT_EQ(logins, gaveUp ? 1 : 0);
+        EXPECT_EQ(homes, gaveUp ? 0 : 1);
+        if (gaveUp) {
+            EXPECT_EQ(Global::loadString("refresh_token", "x"), "");
+            EXPECT_EQ(signIns(), 0u);
+            // Long after, nothing was uploaded over the server's copy.
+            advance(130.0);
+            settle();
+            step();
+        } else {
+            EXPECT_EQ(localStars(), 7);
+        }
+        EXPECT_EQ(dev().record("10001").value_or(""), serverRecord);
+    }
+    Global::loginSceneMaker = nullptr;
 }
 
 TEST_F(LoginInfoVerificationTest, WithoutAHomeScreenTheScreenStaysAndSaysSo) {

@@ -11,6 +11,7 @@
 #include "UILayer/ParentLayer.h"
 #include "UserDocTestSupport.h"
 #include "Utilities/AudioGlobal.h"
+#include "Utilities/Loading.h"
 #include "engine/Director.h"
 #include "engine/Label.h"
 #include "engine/LabelAtlas.h"
@@ -34,6 +35,7 @@ protected:
         testsupport::writePng(tempDir() + "UILayer/Parent/sys_adult_parentCenter_timeNum.png", 300, 32,
                               {0, 0, 0, 255});
         testsupport::writePng(tempDir() + "UILayer/blank.png", 24, 24, {0, 0, 0, 0});
+        testsupport::writePng(tempDir() + "UtilitiesImage/blank.png", 24, 24, {0, 0, 0, 0});
         signIn();
         setInfo({"user", "parentLimitTime"}, "20");
     }
@@ -213,6 +215,7 @@ TEST_F(ParentLayerTest, OnlyTheElevenMonthNamesAreRemovable) {
 }
 
 // Sign-out uploads the record even inside the 120 s gate, and only its outcome drops the tokens.
+// A failed upload is said on the overlay and leaves the record marked unsent.
 TEST_F(ParentLayerTest, SignOutUploadsTheRecordFirstThenDropsTheTokens) {
     for (bool failing : {false, true}) {
         SCOPED_TRACE(failing ? "failing upload" : "upload");
@@ -228,7 +231,16 @@ TEST_F(ParentLayerTest, SignOutUploadsTheRecordFirstThenDropsTheTokens) {
         EXPECT_TRUE(layer->signingOut());
         EXPECT_FALSE(global()->getAccessToken().empty()) << "the tokens wait for the upload";
         EXPECT_EQ(Global::loadString("refresh_token", ""), tokens.refreshToken);
+        auto* loading = dynamic_cast<Loading*>(layer->getChildByTag(99999));
+        ASSERT_NE(loading, nullptr);
+        if (failing) {
+            ASSERT_TRUE(pumpUntil([&] { return !loading->getText().empty(); }));
+            EXPECT_EQ(loading->getText(), "记录未能上传，下次登录时再上传");
+            EXPECT_FALSE(global()->getAccessToken().empty()) << "the text is shown before the sign-out goes on";
+            advance(1.6);
+        }
         ASSERT_TRUE(pumpUntil([&] { return global()->getAccessToken().empty(); }));
+        EXPECT_EQ(fs::exists(infoFile("10001") + ".unsent"), failing);
         EXPECT_EQ(Global::loadString("refresh_token", "x"), "");
         size_t after = 0;
         for (const auto& op : eventOps()) after += op == "sign-out";

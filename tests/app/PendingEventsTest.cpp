@@ -31,6 +31,18 @@ protected:
     }
 };
 
+// Dropping sent events from a list that holds none (or fewer than sent) erases no empty range.
+TEST_F(PendingEventsTest, DroppingSentEventsFromAnEmptyListLeavesItEmpty) {
+    for (int count : {0, 1, 5, -2}) {
+        manager()->initDataForJson("");
+        events().SetArray();
+        manager()->dropFrontUserData(count);
+        EXPECT_TRUE(events().IsArray() && events().Empty()) << count;
+        manager()->dropFrontUserDataOf("20002", count);
+    }
+    EXPECT_TRUE(events().Empty());
+}
+
 TEST_F(PendingEventsTest, EachOpGetsItsKeysInTheirOrder) {
     struct Case {
         const char* op;

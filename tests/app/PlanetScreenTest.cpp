@@ -370,6 +370,38 @@ TEST_F(PlanetScreenTest, APackageIsDownloadedCheckedUnpackedAndTheMonthBecomesPr
     EXPECT_EQ(entered, std::vector<int>{1});
 }
 
+TEST(PackageDigest, HexDigitsMatchWhateverTheirCaseAndTheBlanksAroundThem) {
+    const std::string computed = "9e107d9d372bb6826bd81d3542a419d6";
+    const struct {
+        const char* announced;
+        bool matches;
+    } rows[] = {
+        {"9e107d9d372bb6826bd81d3542a419d6", true},
+        {"9E107D9D372BB6826BD81D3542A419D6", true},
+        {"  9e107d9d372bb6826bd81d3542a419d6\n", true},
+        {"\t9E107d9d372bb6826bd81d3542a419D6 ", true},
+        {"9e107d9d372bb6826bd81d3542a419d7", false},
+        {"9e107d9d372bb6826bd81d3542a419d", false},
+        {"9e107d9d 372bb6826bd81d3542a419d6", false},
+        {"", false},
+        {"   ", false},
+    };
+    for (const auto& row : rows)
+        EXPECT_EQ(BPDownloadLayer::digestsMatch(computed, row.announced), row.matches) << "\"" << row.announced << "\"";
+}
+
+TEST_F(PlanetScreenTest, ADeeplyNestedPackageInfoReplyIsNoJsonAndNothingIsDownloaded) {
+    serveOctober(goodOctober());
+    devserver::ReplyScript reply;
+    reply.body = std::string(130000, '[') + std::string(130000, ']');
+    (*server)->script("GET", "/api/v1.0/package/201710", reply, 1);
+    buildShown();
+    startOctober();
+    ASSERT_TRUE(framesUntil([&] { return logContains("非JSON格式"); }));
+    EXPECT_FALSE(fs::exists(tempDir() + "October"));
+    EXPECT_FALSE(fs::exists(tempDir() + "October.zip"));
+}
+
 TEST_F(PlanetScreenTest, RefusedPackagesLeaveTheMonthAbsentAndTheUserFilesUntouched) {
     struct Row {
         const char* name;

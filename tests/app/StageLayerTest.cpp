@@ -362,6 +362,32 @@ TEST_F(StageLayerTest, MonthEndButtonShowsOnlyWithAStarOnTheWeekEnd) {
     EXPECT_TRUE(map()->getEndActionBtn()->isVisible());
 }
 
+TEST_F(StageLayerTest, MonthEndButtonLooksAtEveryWeekEndOfTheLastWeek) {
+    const struct {
+        const char* name;
+        std::string week4;
+        bool shown;
+    } rows[] = {
+        {"week end without a star", stage(21, 931, "0", "0", "1"), false},
+        {"week end with a star", stage(21, 931, "60", "1", "1"), true},
+        {"a starless week end, then one with a star",
+         stage(21, 931, "0", "0", "1") + "," + stage(21, 932, "80", "2", "1"), true},
+        {"a star, then a starless week end", stage(21, 931, "60", "1", "0") + "," + stage(21, 932, "0", "0", "1"),
+         false},
+        {"no week end", stage(21, 931, "100", "3", "0"), false},
+    };
+    const std::string plain = stage(21, 931, "0", "0", "1");
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        std::string record = defaultRecord();
+        record.replace(record.find(plain), plain.size(), row.week4);
+        loadRecord(record);
+        month = runMonthScene();
+        ASSERT_NE(map(), nullptr);
+        EXPECT_EQ(map()->getEndActionBtn()->isVisible(), row.shown);
+    }
+}
+
 TEST_F(StageLayerTest, PetButtonShowsTheHighestPetOwnedOrNothing) {
     setInfo({"dataPet", "pet1State"}, "0");
     month = runMonthScene();

@@ -19,6 +19,35 @@ namespace {
 using namespace userdoctest;
 using Names = std::vector<std::string>;
 
+// The reader of outside JSON refuses nesting past kMaxDepth before it builds anything, and
+// counts only the brackets outside strings.
+TEST(OutsideJson, NestingIsBoundedAndCountedOutsideStrings) {
+    auto nested = [](int depth, const std::string& inner = "1") {
+        return std::string(static_cast<std::size_t>(depth), '[') + inner + std::string(static_cast<std::size_t>(depth), ']');
+    };
+    const struct {
+        const char* name;
+        std::string text;
+        bool read;
+    } rows[] = {
+        {"at the bound", nested(userdoc::kMaxDepth), true},
+        {"one past it", nested(userdoc::kMaxDepth + 1), false},
+        {"a hostile reply", nested(130000), false},
+        {"unclosed and hostile", std::string(130000, '['), false},
+        {"objects count too", std::string(40, '{') + "}", false},
+        {"brackets in a string", "[\"" + std::string(1000, '[') + "\"]", true},
+        {"an escaped quote keeps the string open", "[\"\\\"" + std::string(100, '{') + "\"]", true},
+        {"a plain object", R"({"version":"1.0.0"})", true},
+        {"not JSON", "<html>", false},
+    };
+    for (const auto& row : rows) {
+        rapidjson::Document doc;
+        userdoc::ParseFailure failure;
+        EXPECT_EQ(userdoc::parseJson(row.text, doc, failure), row.read) << row.name << ": " << failure.reason;
+        if (!row.read && row.text.size() > 1000) EXPECT_NE(failure.reason.find("nests deeper"), std::string::npos);
+    }
+}
+
 TEST_F(UserDocTest, FreshRecordHoldsEveryKeyInItsOrderWithItsDefaults) {
     setLocalTime(2018, 3, 5, 14, 7, 9);
     manager()->initDataForJson("");

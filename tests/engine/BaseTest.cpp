@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <cmath>
+#include <limits>
+
 #include "engine/Geometry.h"
 #include "engine/Random.h"
 #include "engine/Ref.h"
@@ -66,6 +70,31 @@ TEST(Base, ValueConversionsFollowTextRules) {
     }
     EXPECT_TRUE(Value().isNull());
     EXPECT_TRUE(Value(5).asValueMap().empty());
+}
+
+// Numbers past the range asked for are held at its ends, never cast.
+TEST(Base, ValueIntegersAreClampedToTheirRange) {
+    const long long big = std::numeric_limits<long long>::max();
+    const long long small = std::numeric_limits<long long>::min();
+    const struct {
+        Value value;
+        int asInt;
+        long long asInt64;
+    } rows[] = {
+        {Value(1e300), INT_MAX, big},
+        {Value(-1e300), INT_MIN, small},
+        {Value(std::nan("")), 0, 0},
+        {Value(9.3e18), INT_MAX, big},
+        {Value(-3.9), -3, -3},
+        {Value(8589934592LL), INT_MAX, 8589934592LL},
+        {Value(-8589934592LL), INT_MIN, -8589934592LL},
+        {Value("99999999999"), INT_MAX, 99999999999LL},
+        {Value("-99999999999999999999999"), INT_MIN, small},
+    };
+    for (const auto& row : rows) {
+        EXPECT_EQ(row.value.asInt(), row.asInt) << row.value.getDescription();
+        EXPECT_EQ(row.value.asInt64(), row.asInt64) << row.value.getDescription();
+    }
 }
 
 TEST(Base, RectContainsIsInclusiveOnEveryEdge) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "engine/FileUtils.h"
 #include "support/TestFiles.h"
 
@@ -95,6 +97,18 @@ TEST_F(PlistTest, ThreeLevelPlistReadsEveryValueKind) {
     EXPECT_EQ(first.at("x").asInt(), 10);
     EXPECT_EQ(first.at("names"), Value(ValueVector{Value("a"), Value("b")}));
     EXPECT_EQ(levels[1], Value(7));
+}
+
+TEST_F(PlistTest, AnIntegerPastSixtyFourBitsIsClampedToItsEnd) {
+    write("wide.plist", plist("<dict><key>up</key><integer>99999999999999999999999</integer>"
+                              "<key>down</key><integer>-99999999999999999999999</integer></dict>"));
+    ValueMap map = FileUtils::getInstance()->getValueMapFromFile("wide.plist");
+    ASSERT_EQ(map.size(), 2u);
+    EXPECT_EQ(map["up"].getType(), Value::Type::INTEGER);
+    EXPECT_EQ(map["up"].asInt64(), std::numeric_limits<long long>::max());
+    EXPECT_EQ(map["down"].asInt64(), std::numeric_limits<long long>::min());
+    EXPECT_EQ(map["up"].asInt(), std::numeric_limits<int>::max());
+    EXPECT_EQ(map["down"].asInt(), std::numeric_limits<int>::min());
 }
 
 TEST_F(PlistTest, ArrayRootReadsAsAList) {

@@ -66,6 +66,17 @@ TEST_F(KidsDesktopProgramTest, PacedFramesLetTheBackEndAnswerInTheTimeAScreenWai
     EXPECT_TRUE(fs::exists(fs::path(writable) / "devserver/files/file/step/package/October.zip"));
 }
 
+// A version reply of about 130,000 nested "[" is no version: the start goes on to the login.
+TEST_F(KidsDesktopProgramTest, ADeeplyNestedVersionReplyIsRefusedAndTheStartGoesOn) {
+    fs::path scripts = dir / "scripts.json";
+    std::ofstream(scripts) << R"([{"method":"GET","path":"/api/v1.0/apps/1/latest","body":")" << std::string(130000, '[')
+                           << R"("}])";
+    ProgramRun started = run({"--headless", "--writable-dir", writable, "--dev-server-scripts", scripts.string(),
+                              "--script", "pace real; wait 8"});
+    ASSERT_EQ(started.status, 0) << started.output.substr(started.output.size() > 3000 ? started.output.size() - 3000 : 0);
+    EXPECT_TRUE(started.has("version check: the reply lacks")) << started.output;
+}
+
 // A scripted run that must not cross midnight starts the manual clock at a time of today.
 TEST_F(KidsDesktopProgramTest, ClockStartSetsTheTimeOfDayTheHeadlessRunBeginsAt) {
     ProgramRun started = run({"--headless", "--open-month", "September", "--clock-start", "09:30", "--writable-dir",

@@ -32,6 +32,32 @@ namespace {
 
 // --- Parsing ---------------------------------------------------------------------------------
 
+// Every whitespace character is blank: a line of form feeds or vertical tabs is skipped, and
+// they separate the words of a step as a space does.
+TEST(ScriptParseTest, EveryWhitespaceCountsAsBlank) {
+    const struct {
+        const char* name;
+        std::string text;
+        std::size_t steps;
+    } rows[] = {
+        {"form feed line", "wait 1\n\f\nquit\n", 2},
+        {"vertical tab line", "wait 1\n\v\nquit\n", 2},
+        {"mixed blanks", "\t\f \v\r\n", 0},
+        {"form feed between words", "wait\f1\n", 1},
+        {"vertical tab in an inline list", "wait 1;\v;quit", 2},
+    };
+    for (const auto& row : rows) {
+        std::vector<ScriptStep> steps;
+        std::string error;
+        EXPECT_TRUE(desktop::parseScript(row.text, "script", true, steps, error)) << row.name << ": " << error;
+        EXPECT_EQ(steps.size(), row.steps) << row.name;
+    }
+    std::vector<ScriptStep> steps;
+    std::string error;
+    ASSERT_TRUE(desktop::parseScript("wait\f2.5", "script", true, steps, error)) << error;
+    EXPECT_DOUBLE_EQ(steps[0].seconds, 2.5);
+}
+
 TEST(ScriptParseTest, EveryStepKindReadsItsValues) {
     std::vector<ScriptStep> steps;
     std::string error;
@@ -382,6 +408,40 @@ TEST_F(ScriptPlayTest, DragNodeDragsFromOneShownNodeToAnother) {
     ScriptPlayer missing = play("dragnode from nowhere");
     EXPECT_TRUE(missing.failed());
     EXPECT_TRUE(missing.finished());
+}
+
+// Things that take another name once dropped are dragged until none of the name is left.
+TEST_F(ScriptPlayTest, DragNodesDragsWhileANodeOfTheNameIsShown) {
+    for (float x : {430.f, 480.f, 530.f}) {
+        auto* piece = engine::Node::create();
+        piece->setContentSize(engine::Size(20.f, 20.f));
+        piece->setPosition(x, 140.f);
+        piece->setName("piece");
+        scene->addChild(piece);
+    }
+    auto* to = engine::Node::create();
+    to->setContentSize(engine::Size(20.f, 20.f));
+    to->setPosition(630.f, 240.f);
+    to->setName("to");
+    scene->addChild(to);
+    std::vector<engine::Vec2> starts;
+    auto* placer = engine::EventListenerTouchOneByOne::create();
+    placer->onTouchBegan = [&starts](engine::Touch* touch, engine::Event*) {
+        starts.push_back(touch->getLocation());
+        return true;
+    };
+    placer->onTouchEnded = [this](engine::Touch*, engine::Event*) {
+        for (engine::Node* child : scene->getChildren())
+            if (child->getName() == "piece") return child->setName("placed");
+    };
+    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithFixedPriority(placer, -1);
+    ScriptPlayer player = play("dragnodes piece to 0.1; dragnodes piece to; tap 150 150");
+    EXPECT_FALSE(player.failed()) << "none left is no failure";
+    EXPECT_EQ(starts.size(), 4u) << "three drags and the tap";
+    EXPECT_EQ(starts[1], engine::Vec2(490.f, 150.f));
+    EXPECT_EQ(released, engine::Vec2(640.f, 250.f));
+    EXPECT_EQ(clicks, 1);
+    engine::Director::getInstance()->getEventDispatcher()->removeEventListener(placer);
 }
 
 }  // namespace

@@ -230,6 +230,12 @@ INSTANTIATE_TEST_SUITE_P(
                       BadCase{"ConfigWithoutFile", {"--config"}, "needs a file"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// About 130,000 nested "[" under a key: 130 KB that a recursive parse would not survive.
+const std::string& deepJson() {
+    static const std::string text = "{\"frames\": " + std::string(130000, '[') + std::string(130000, ']') + "}";
+    return text;
+}
+
 struct BadFileCase {
     const char* name;
     const char* text;
@@ -251,7 +257,8 @@ INSTANTIATE_TEST_SUITE_P(
                                   "bad.conf:3: unknown setting"},
                       BadFileCase{"NoEquals", "headless\n", "bad.conf:1: expected \"key = value\""},
                       BadFileCase{"BadValue", "\n\nframe-size = big\n", "bad.conf:3: frame-size"},
-                      BadFileCase{"BrokenJson", "{\"headless\": tru}", "not valid JSON at offset"},
+                      BadFileCase{"BrokenJson", "{\"headless\": tru}", "not valid JSON: Invalid value. at byte"},
+                      BadFileCase{"DeepJson", deepJson().c_str(), "nests deeper than 32 levels"},
                       BadFileCase{"JsonArray", "{\"frames\": [1]}", "wants a string"},
                       BadFileCase{"JsonUnknownKey", "{\"nope\": 1}", "unknown setting \"nope\""},
                       BadFileCase{"JsonFraction", "{\"frames\": 1.5}", "wants a string"}),

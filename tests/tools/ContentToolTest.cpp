@@ -352,6 +352,26 @@ TEST(ContentTool, StripsDrawOneCharacterACell) {
     EXPECT_NE(bad.run.output.find("strip wants"), std::string::npos) << bad.run.output;
 }
 
+TEST(ContentTool, APictureLabelledAsACharacterRowMustBeAStrip) {
+    struct Case {
+        const char* line;
+        bool refused;
+    } cases[] = {
+        {"num.png 1000x139 #5d4037 \"0 1 2 3 4 5 6 7 8 9\"\n", true},
+        {"num.png 300x50 A B C\n", true},
+        {"num.png 1000x139 strip\n", false},
+        {"num.png 100x20 #5d4037 \"1 2\"\n", false},
+        {"num.png 70x40 0/1\n", false},
+        {"num.png 300x50 \"Two words\"\n", false},
+        {"num.png strip 100x139 0123456789 #5d4037\n", false},
+    };
+    for (const Case& c : cases) {
+        Built b(c.line);
+        EXPECT_EQ(b.run.status, c.refused ? 1 : 0) << c.line << b.run.output;
+        EXPECT_EQ(b.run.output.find("must be a strip of its cells") != std::string::npos, c.refused) << c.line;
+    }
+}
+
 TEST(ContentTool, PictureColourComesFromThePathWhenNotGiven) {
     Built built("one.png 8x8\none_again.png 8x8\ncopy_of_one/one.png 8x8\n");
     ASSERT_EQ(built.run.status, 0) << built.run.output;

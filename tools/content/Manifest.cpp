@@ -128,6 +128,15 @@ bool parsePlace(const std::string& text, PlacedText& place) {
     return fraction(text.substr(second + 1), place.height) && place.height > 0;
 }
 
+// A label such as "0 1 2 3": three or more single characters a blank apart, the look of a
+// character map drawn as one picture, whose cells would cut through its glyphs.
+bool looksLikeCharacterRow(const std::string& label) {
+    if (label.size() < 5) return false;
+    for (size_t i = 0; i < label.size(); ++i)
+        if ((i % 2 == 0) == (label[i] == ' ')) return false;
+    return label.size() % 2 == 1;
+}
+
 bool parseInt(const std::string& text, long long& out) {
     if (text.empty()) return false;
     errno = 0;
@@ -468,6 +477,11 @@ private:
             words.clear();
         }
         picture.label = join(words, 0);
+        if (looksLikeCharacterRow(picture.label)) {
+            error(line, "picture '" + path + "' is labelled as a row of characters; a character map must be a " +
+                            "strip of its cells: path.png strip CELLWxH CHARACTERS [colour]");
+            return;
+        }
         add(line, path, picture);
     }
 

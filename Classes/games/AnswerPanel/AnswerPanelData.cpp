@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <utility>
 
 #include "Utilities/Utilities.h"
 #include "engine/Log.h"
@@ -81,7 +82,8 @@ std::vector<int> wrongValuesNear(int count, const std::function<int(int, int)>& 
 }
 
 std::vector<int> panelValues(std::vector<int> wrong, int right, int rightIndex,
-                             const std::function<int(int)>& below) {
+                             const std::function<int(int)>& below, int questionId) {
+    wrong = wrongValuesApart(std::move(wrong), right, questionId);
     for (int k = 1; k <= 2 && k < static_cast<int>(wrong.size()); ++k)
         std::swap(wrong[static_cast<std::size_t>(k)], wrong[static_cast<std::size_t>(below(k + 1))]);
     rightIndex = std::clamp(rightIndex, 0, static_cast<int>(wrong.size()));

@@ -49,10 +49,12 @@ QuestionFault readVariant(const engine::ValueMap& bank, int id, std::size_t fiel
 /// skipping `count`, values below 1 and repeats.
 std::vector<int> wrongValuesNear(int count, const std::function<int(int, int)>& uniform);
 
-/// Shuffles the three wrong values with `below(n)` (a value in 0..n-1) and puts `right` at
-/// `rightIndex` (0..3): the four values of an answer panel.
+/// The four values of an answer panel: the three wrong values kept apart from `right` (as
+/// wrongValuesApart does, logged with `questionId`), shuffled with `below(n)` (a value in
+/// 0..n-1), and `right` put at `rightIndex` (0..3). Every answer-panel game builds its panel here,
+/// so a bank that lists the right answer among the wrong ones never makes a right tap wrong.
 std::vector<int> panelValues(std::vector<int> wrong, int right, int rightIndex,
-                             const std::function<int(int)>& below);
+                             const std::function<int(int)>& below, int questionId);
 
 /// The wrong values of a question line with none equal to `right`: a value equal to it is
 /// replaced by the next number above it that is neither `right` nor another wrong value, and

@@ -159,7 +159,7 @@ void BoatPanelLayer::sumPanel(bool rescaleLabels) {
     int rightIndex = 0;
     if (values.size() < 4) {
         rightIndex = uniform(0, 3);
-        values = answerpanel::panelValues(values, question.sumCount, rightIndex, randomBelow);
+        values = answerpanel::panelValues(values, question.sumCount, rightIndex, randomBelow, lastQuestionId);
         question.sumChoices = values;
     }
     if (rescaleLabels) {

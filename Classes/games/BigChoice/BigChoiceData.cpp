@@ -39,6 +39,7 @@ int rightTag(const QueueRound& round) {
 }
 
 bool checkWay(const QueueRound& round, int playType, int questionType, std::string& why) {
+    if (!choice::checkPlayType(playType, why)) return false;
     if (playType == 1) {
         if (rightTag(round) < 0) {
             why = choice::format("the asked animal (group %d, place %d) is not in the queue %d/%d/%d", round.group,
@@ -51,7 +52,6 @@ bool checkWay(const QueueRound& round, int playType, int questionType, std::stri
         }
         return true;
     }
-    if (playType != 2) return true;
     if (questionType != 1 && questionType != 2) {
         why = choice::format("question type %d is neither 1 nor 2", questionType);
         return false;

@@ -29,7 +29,7 @@ int rightTag(const QueueRound& round);
 
 /// Checks what a way needs of the (possibly redrawn) rows: way 1 an asked place within its row
 /// and the strip; way 2 a row B of at least two animals whose right value fits the seven
-/// buttons for the question type (1 or 2). False with `why`.
+/// buttons for the question type (1 or 2). Any other way is a data fault. False with `why`.
 bool checkWay(const QueueRound& round, int playType, int questionType, std::string& why);
 
 /// The row B redraw of the spring months: the highest count for "March", "April", "May"

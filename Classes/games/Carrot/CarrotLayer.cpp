@@ -169,11 +169,13 @@ void CarrotLayer::creatFloor() {
                 continue;
             }
             tile->resetForBoard();
-            tileHalfSize = engine::Size(tile->getContentSize().width / 2, tile->getContentSize().height / 2);
             floorTiles[row][col] = tile;
         }
     }
-    routetiles::layTiles(floorTiles, boardSprite, [this](int row, int col) { return tileCentre(row, col); });
+    routetiles::layTiles(floorTiles, boardSprite, [this](int row, int col, const SpriteShape& tile) {
+        tileHalfSize = engine::Size(tile.getContentSize().width / 2, tile.getContentSize().height / 2);
+        return tileCentre(row, col);
+    });
 }
 
 Vec2 CarrotLayer::tileCentre(int row, int col) const {

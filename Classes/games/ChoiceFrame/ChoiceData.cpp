@@ -30,6 +30,12 @@ bool readList(const engine::ValueMap& file, const char* key, std::vector<int>& o
 
 int leadingNumber(const std::string& text) { return userdoc::leadingInt(text); }
 
+bool checkPlayType(int playType, std::string& why) {
+    if (playType == 1 || playType == 2) return true;
+    why = "play type " + std::to_string(playType) + " is neither 1 nor 2";
+    return false;
+}
+
 bool readStageKeys(const std::map<std::string, std::string>& stage, StageKeys& out, std::string& why) {
     int values[5] = {0, 0, 0, 0, 0};
     for (int i = 0; i < 5; ++i) {
@@ -45,11 +51,7 @@ bool readStageKeys(const std::map<std::string, std::string>& stage, StageKeys& o
     out.stageCount = values[2];
     out.pictureSet = values[3];
     out.teach = values[4] != 0;
-    if (out.playType != 1 && out.playType != 2) {
-        why = "play type " + std::to_string(out.playType) + " is neither 1 nor 2";
-        return false;
-    }
-    return true;
+    return checkPlayType(out.playType, why);
 }
 
 bool readRoundData(const engine::ValueMap& file, RoundData& out, std::string& why) {

@@ -23,6 +23,9 @@ struct StageKeys {
 /// The leading decimal integer of a text, as atoi reads it (0 without digits).
 int leadingNumber(const std::string& text);
 
+/// True for play types 1 and 2, the two ways every choice game has; false with `why` otherwise.
+bool checkPlayType(int playType, std::string& why);
+
 /// Reads the five keys (atoi-like: text that is no number gives 0). False with `why` when a key
 /// is missing or the play type is neither 1 nor 2.
 bool readStageKeys(const std::map<std::string, std::string>& stage, StageKeys& out, std::string& why);

@@ -152,9 +152,11 @@ void DirectionLineLayer::creatFloor() {
                 tile->isCanBack = false;
                 tile->reservedFlagB = false;
             }
-            tileHalfSize = engine::Size(tile->getContentSize().width / 2, tile->getContentSize().height / 2);
         }
-    routetiles::layTiles(floorTiles, boardSprite, [this](int row, int col) { return tileCentre(row, col); });
+    routetiles::layTiles(floorTiles, boardSprite, [this](int row, int col, const DirectionShape& tile) {
+        tileHalfSize = engine::Size(tile.getContentSize().width / 2, tile.getContentSize().height / 2);
+        return tileCentre(row, col);
+    });
 }
 
 Vec2 DirectionLineLayer::tileCentre(int row, int col) const {

@@ -161,7 +161,7 @@ void G21Layer3::hop(const Figures& figures, int count) {
 void G21Layer3::countPanel(int count) {
     std::vector<int> wrong = answerpanel::wrongValuesNear(count, uniform);
     int rightIndex = uniform(0, 3);
-    std::vector<int> values = answerpanel::panelValues(wrong, count, rightIndex, randomBelow);
+    std::vector<int> values = answerpanel::panelValues(wrong, count, rightIndex, randomBelow, lastQuestionId);
     fillPanel({answerButtons.begin(), answerButtons.end()}, values, rightIndex);
 }
 

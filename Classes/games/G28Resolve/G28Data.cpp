@@ -1,7 +1,5 @@
 #include "games/G28Resolve/G28Data.h"
 
-#include <algorithm>
-
 namespace g28 {
 
 bool readQuestion(const std::vector<int>& fields, Question& out, std::string& why, std::vector<std::string>& notes) {
@@ -26,17 +24,6 @@ bool readQuestion(const std::vector<int>& fields, Question& out, std::string& wh
         out.whole = out.left + out.right;
     }
     out.rightChoices.assign(fields.begin() + 3, fields.begin() + 6);
-    for (std::size_t i = 0; i < out.rightChoices.size(); ++i) {
-        if (out.rightChoices[i] != out.right) continue;
-        int next = out.right + 1;
-        auto taken = [&](int v) {
-            return v == out.right || std::find(out.rightChoices.begin(), out.rightChoices.end(), v) != out.rightChoices.end();
-        };
-        while (taken(next)) ++next;
-        notes.push_back("the wrong choice " + std::to_string(out.rightChoices[i]) + " is the right part; " +
-                        std::to_string(next) + " takes its place");
-        out.rightChoices[i] = next;
-    }
     return true;
 }
 

@@ -18,10 +18,9 @@ struct Question {
     std::vector<int> rightChoices;  // the three wrong choices of the right part
 };
 
-/// Reads a variant's six fields. A whole that is not the sum of its parts becomes the sum, and
-/// a wrong choice equal to the right part becomes the next value that differs from it and the
-/// other choices; each repair adds a line to `notes`. False with `why` when a part is negative
-/// or a floe would hold more figures than its slots.
+/// Reads a variant's six fields. A whole that is not the sum of its parts becomes the sum and
+/// adds a line to `notes` (the answer panel keeps the wrong choices apart from the right part).
+/// False with `why` when a part is negative or a floe would hold more figures than its slots.
 bool readQuestion(const std::vector<int>& fields, Question& out, std::string& why, std::vector<std::string>& notes);
 
 /// The distance each floe moves apart: 55 x (3 - (left - 1) / 3), truncating toward zero.

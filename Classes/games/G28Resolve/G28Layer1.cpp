@@ -327,14 +327,15 @@ void G28Layer1::panel(int phase) {
     std::vector<int> values;
     int rightIndex = uniform(0, 3);
     if (phase == 3) {
-        values = answerpanel::panelValues(question.rightChoices, question.right, rightIndex, randomBelow);
+        values = answerpanel::panelValues(question.rightChoices, question.right, rightIndex, randomBelow, lastQuestionId);
     } else {
         if (phase == 2) {
             setIdle(leftFigures, question.left, "std");
             setIdle(rightFigures, question.right, "std");
         }
         const int c = phase == 1 ? question.whole : question.left;
-        values = answerpanel::panelValues(answerpanel::wrongValuesNear(c, uniform), c, rightIndex, randomBelow);
+        values = answerpanel::panelValues(answerpanel::wrongValuesNear(c, uniform), c, rightIndex, randomBelow,
+                                         lastQuestionId);
     }
     if (phase == 1) askOnLabel(wholeLabel);
     fillPanel(std::vector<engine::ui::Button*>(answerButtons.begin(), answerButtons.end()), values, rightIndex);

@@ -1,7 +1,6 @@
 #include "games/G31Addition/G31Data.h"
 
 #include "engine/Log.h"
-#include "games/AnswerPanel/AnswerPanelData.h"
 
 namespace g31 {
 
@@ -13,7 +12,6 @@ bool questionFromFields(const std::vector<int>& fields, int questionId, boatgame
                     out.leftCount, out.rightCount, sum);
         out.sumCount = sum;
     }
-    out.sumChoices = answerpanel::wrongValuesApart(out.sumChoices, out.sumCount, questionId);
     return true;
 }
 

@@ -11,8 +11,7 @@ namespace g31 {
 
 /// Takes the question of `questionId` from a variant's fields; false and the reason when there
 /// are fewer than six or a count lies outside 0..12 (the boat holds twelve figures a side). A
-/// sum field that differs from left + right is played as left + right, and a wrong value equal
-/// to the sum is replaced; both are logged.
+/// sum field that differs from left + right is played as left + right, and logged.
 bool questionFromFields(const std::vector<int>& fields, int questionId, boatgame::Question& out, std::string& fault);
 
 }  // namespace g31

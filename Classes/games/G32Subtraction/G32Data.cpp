@@ -1,7 +1,6 @@
 #include "games/G32Subtraction/G32Data.h"
 
 #include "engine/Log.h"
-#include "games/AnswerPanel/AnswerPanelData.h"
 
 namespace g32 {
 
@@ -24,7 +23,7 @@ bool questionFromFields(const std::vector<int>& fields, int questionId, Question
     if (fields[2] != out.difference)
         engine::log("subtraction game: question %d gives the difference %d for %d - %d; %d is played", questionId,
                     fields[2], out.totalCount, out.leaveCount, out.difference);
-    out.answers = answerpanel::wrongValuesApart({fields[3], fields[4], fields[5]}, out.difference, questionId);
+    out.answers = {fields[3], fields[4], fields[5]};
     return true;
 }
 

@@ -23,8 +23,7 @@ struct Question {
 
 /// Takes the question of `questionId` from a variant's fields; false and the reason when there
 /// are fewer than six, the floe count lies outside 0..12 or more animals leave than stand on
-/// it. A difference field other than total - leave is played as total - leave, and a wrong
-/// value equal to the difference is replaced; both are logged.
+/// it. A difference field other than total - leave is played as total - leave, and logged.
 bool questionFromFields(const std::vector<int>& fields, int questionId, Question& out, std::string& fault);
 
 }  // namespace g32

@@ -295,7 +295,8 @@ void G32Layer::showAnswerPanel(bool show) {
 void G32Layer::placeAnswers() {
     if (question.answers.size() > 3) return;
     int rightIndex = uniform(0, 3);
-    question.answers = answerpanel::panelValues(question.answers, question.difference, rightIndex, randomBelow);
+    question.answers = answerpanel::panelValues(question.answers, question.difference, rightIndex, randomBelow,
+                                                lastQuestionId);
     for (int i = 0; i < 4; ++i) answerButtons[static_cast<std::size_t>(i)]->setName(i == rightIndex ? "right" : "wrong");
 }
 

@@ -70,15 +70,15 @@ Tile* tileAtPoint(const std::array<std::array<Tile*, Cols>, Rows>& tiles, const 
     return nullptr;
 }
 
-/// Lays every tile of the grid on the board (z 0) at `centre(row, col)`, tagged with its index
-/// and named "tile<index>".
+/// Lays every tile of the grid on the board (z 0) at `centre(row, col, tile)`, tagged with its
+/// index and named "tile<index>", in row order: each tile is placed by its own picture's size.
 template <class Tile, std::size_t Cols, std::size_t Rows, class Board, class Centre>
 void layTiles(const std::array<std::array<Tile*, Cols>, Rows>& tiles, Board* board, Centre&& centre) {
     for (std::size_t row = 0; row < Rows; ++row)
         for (std::size_t col = 0; col < Cols; ++col)
             if (Tile* tile = tiles[row][col]) {
                 int index = static_cast<int>(row * Cols + col);
-                tile->setPosition(centre(static_cast<int>(row), static_cast<int>(col)));
+                tile->setPosition(centre(static_cast<int>(row), static_cast<int>(col), *tile));
                 tile->setTag(index);
                 tile->setName("tile" + std::to_string(index));
                 board->addChild(tile, 0);

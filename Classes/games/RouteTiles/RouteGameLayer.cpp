@@ -29,16 +29,10 @@ void RouteGameLayer::onExit() {
     engine::Layer::onExit();
 }
 
-void RouteGameLayer::pauseCallBack() {
-    // The base stops the play-time tick; the month scene pauses the whole loop itself.
-    BaseLayer::pauseCallBack();
-    engine::log("暂停");
-}
+// The play-time tick is left as it is: the month scene pauses the whole loop around these.
+void RouteGameLayer::pauseCallBack() { engine::log("暂停"); }
 
-void RouteGameLayer::resumeCallBack() {
-    BaseLayer::resumeCallBack();
-    engine::log("恢复暂停");
-}
+void RouteGameLayer::resumeCallBack() { engine::log("恢复暂停"); }
 
 void RouteGameLayer::addCheckPointWinScreen() {
     if (finished) return;

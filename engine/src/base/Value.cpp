@@ -1,8 +1,10 @@
 #include "engine/Value.h"
 
 #include <charconv>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <sstream>
 
 namespace engine {
@@ -27,6 +29,15 @@ long long textToInt(const std::string& s) {
 }
 
 double textToDouble(const std::string& s) { return std::strtod(s.c_str(), nullptr); }
+
+// A real truncated toward zero and held to the range of long long (NaN reads as 0): casting a
+// real outside that range is undefined.
+long long realToInt64(double d) {
+    if (std::isnan(d)) return 0;
+    if (d >= 9223372036854775807.0) return std::numeric_limits<long long>::max();
+    if (d <= -9223372036854775808.0) return std::numeric_limits<long long>::min();
+    return static_cast<long long>(d);
+}
 }  // namespace
 
 Value::Value() = default;
@@ -89,13 +100,19 @@ long long Value::asInt64() const {
     switch (_type) {
         case Type::STRING: return textToInt(_str);
         case Type::INTEGER: return _num.i;
-        case Type::DOUBLE: return static_cast<long long>(_num.d);
+        case Type::DOUBLE: return realToInt64(_num.d);
         case Type::BOOLEAN: return _num.b ? 1 : 0;
         default: return 0;
     }
 }
 
-int Value::asInt() const { return static_cast<int>(asInt64()); }
+int Value::asInt() const {
+    // Held to the range of int: a wider number reads as the nearest end, never as its low bits.
+    long long v = asInt64();
+    if (v > std::numeric_limits<int>::max()) return std::numeric_limits<int>::max();
+    if (v < std::numeric_limits<int>::min()) return std::numeric_limits<int>::min();
+    return static_cast<int>(v);
+}
 unsigned int Value::asUnsignedInt() const { return static_cast<unsigned int>(asInt64()); }
 
 double Value::asDouble() const {

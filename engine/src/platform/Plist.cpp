@@ -1,7 +1,6 @@
 // XML property lists: reading into Value trees and writing them back, on pugixml.
 #include <pugixml.hpp>
 
-#include <cerrno>
 #include <cstdlib>
 #include <sstream>
 
@@ -40,15 +39,10 @@ struct Reader {
     }
 
     bool integer(const std::string& text, Value& out) {
-        errno = 0;
         char* end = nullptr;
         long long v = std::strtoll(text.c_str(), &end, 10);
         if (end == text.c_str() && !isBlank(text.c_str())) return fail("<integer> holds \"" + text.substr(0, 40) + "\"");
-        if (errno == ERANGE) {
-            // Outside 64 bits: keep the magnitude as a real rather than reject the file.
-            out = Value(std::strtod(text.c_str(), nullptr));
-            return true;
-        }
+        // Outside 64 bits strtoll gives the nearest end (ERANGE): the integer is clamped there.
         out = Value(v);
         return true;
     }

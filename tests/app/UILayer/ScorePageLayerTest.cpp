@@ -4,6 +4,7 @@
 
 #include "TutorialFixture.h"
 #include "UILayer/ScorePageLayer.h"
+#include "Utilities/Global.h"
 #include "Utilities/Loading.h"
 #include "engine/Director.h"
 #include "engine/Label.h"
@@ -23,11 +24,11 @@ protected:
         // The parents' area back button, 120 x 100, and the logo for the background cover.
         ASSERT_TRUE(testsupport::writePng(tempDir() + "UILayer/Parent/sys_btn_back.png", 120, 100, {200, 80, 40, 255}));
         ASSERT_TRUE(testsupport::writePng(tempDir() + "UtilitiesImage/logo.png", 640, 400, {255, 160, 0, 255}));
-        ScorePageLayer::homeSceneMaker = nullptr;
+        Global::homeSceneMaker = nullptr;
     }
 
     void TearDown() override {
-        ScorePageLayer::homeSceneMaker = nullptr;
+        Global::homeSceneMaker = nullptr;
         TutorialTest::TearDown();
     }
 
@@ -132,7 +133,7 @@ TEST_F(ScorePageLayerTest, ATouchIsLoggedInContentBackgroundCoordinatesOnTheNext
 
 TEST_F(ScorePageLayerTest, BackShieldsThePageAndGoesHomeOnce) {
     int homes = 0;
-    ScorePageLayer::homeSceneMaker = [&homes] {
+    Global::homeSceneMaker = [&homes] {
         ++homes;
         engine::Scene* home = engine::Scene::create();
         home->setName("home");

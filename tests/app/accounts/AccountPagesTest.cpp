@@ -97,6 +97,19 @@ protected:
 using RegisterTest = AccountPagesTest<RegisterLayer>;
 using ResetTest = AccountPagesTest<PasswordLayer>;
 
+// Both screens say so when the captcha request fails, once its error frame is confirmed.
+using AccountScreens = ::testing::Types<RegisterLayer, PasswordLayer>;
+TYPED_TEST_SUITE(AccountPagesTest, AccountScreens);
+TYPED_TEST(AccountPagesTest, AFailedCaptchaRequestSaysSo) {
+    this->dev().failNext("/api/v1.0/captcha", 500);
+    this->open();
+    ASSERT_NE(this->shown(HttpClientLayer::kSureName), nullptr);
+    this->tapWidget(HttpClientLayer::kSureName);
+    this->answer();
+    EXPECT_EQ(this->lastToast(), "验证码获取不成功！");
+    EXPECT_EQ(this->screen()->getCaptchaSprite(), nullptr);
+}
+
 TEST_F(RegisterTest, TheLaterPagesAndTheCaptchaComeOneSecondAfterOpening) {
     engine::Director::getInstance()->replaceScene(RegisterLayer::createScene());
     step(2);

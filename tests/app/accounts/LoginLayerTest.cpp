@@ -263,6 +263,82 @@ TEST_F(LoginLayerTest, ANonJsonTokenReplyIsRecordedAndTheScreenStays) {
     EXPECT_TRUE(logContains("Parsing to document faileure, 返回为非json格式"));
 }
 
+// A cut token reply that holds both tokens is told by its length, status and key names only,
+// in the log and in the posted statistic, for the password and the SMS-code login.
+TEST_F(LoginLayerTest, ACutTokenReplyIsNeverLoggedOrPostedWhole) {
+    const std::string accessToken = "AT9f3c2e7a1b";
+    const std::string refreshToken = "RT4d8b6a0c5e";
+    const std::string cut = R"({"access_token":")" + accessToken + R"(","refresh_token":")" + refreshToken +
+                            R"(","sub":"100)";
+    Global::uploadLog = true;
+    for (bool byPassword : {true, false}) {
+        SCOPED_TRACE(byPassword ? "by password" : "by SMS code");
+        clearLog();
+        open();
+        if (!byPassword) {
+            type("mobileNumberMessage", "13800000000");
+            press("getMesButMessage");
+            answer();
+            type("messageCodeMessage", dev().smsCode("13800000000"));
+        } else {
+            press("messageLoginButton");
+            step();
+            type("username", "demo");
+            type("password", "demo1234");
+        }
+        devserver::ReplyScript reply;
+        reply.body = cut;
+        dev().script("POST", "/oauth/token", reply);
+        dev().clearRequests();
+        press(byPassword ? "loginBut" : "loginButMessage");
+        ASSERT_TRUE(pumpUntil([this] { return logContains("login: the token reply is unusable"); }));
+        settle();
+        EXPECT_FALSE(afterLoginShown());
+        const std::string told = std::to_string(cut.size()) + " bytes, status 200, keys access_token refresh_token sub";
+        EXPECT_TRUE(logContains(told));
+        for (const std::string& line : logLines()) {
+            EXPECT_EQ(line.find(accessToken), std::string::npos) << line;
+            EXPECT_EQ(line.find(refreshToken), std::string::npos) << line;
+        }
+        bool posted = false;
+        for (const auto& request : dev().requests()) {
+            EXPECT_EQ(request.body.find(accessToken), std::string::npos);
+            EXPECT_EQ(request.body.find(refreshToken), std::string::npos);
+            posted |= request.body.find(told) != std::string::npos;
+        }
+        EXPECT_TRUE(posted) << "the statistic tells the reply";
+    }
+}
+
+// Token and SMS-code replies of about 130,000 nested "[" are refused as bodies that are not JSON.
+TEST_F(LoginLayerTest, DeeplyNestedRepliesAreRefusedAndTheScreenStays) {
+    const std::string deep = std::string(130000, '[') + std::string(130000, ']');
+    for (bool byPassword : {true, false}) {
+        SCOPED_TRACE(byPassword ? "token reply of a password login" : "SMS code reply");
+        clearLog();
+        open();
+        devserver::ReplyScript reply;
+        reply.body = deep;
+        if (byPassword) {
+            press("messageLoginButton");
+            step();
+            type("username", "demo");
+            type("password", "demo1234");
+            dev().script("POST", "/oauth/token", reply);
+            press("loginBut");
+            ASSERT_TRUE(pumpUntil([this] { return logContains("login: the token reply is unusable"); }));
+            EXPECT_TRUE(logContains("nests deeper than 32 levels"));
+        } else {
+            type("mobileNumberMessage", "13800000000");
+            dev().script("POST", "/api/v1.0/register/sendSMSCode", reply);
+            press("getMesButMessage");
+            answer();
+            EXPECT_TRUE(logContains("Parsing to document faileure"));
+        }
+        EXPECT_FALSE(afterLoginShown());
+    }
+}
+
 TEST_F(LoginLayerTest, TheSendButtonChecksTheNumberAndTheCountdownRunsSixtyOneSeconds) {
     open();
     for (const char* wrong : {"1380000000", "138000000000"}) {
@@ -348,6 +424,73 @@ TEST_F(LoginLayerTest, AnSmsLoginWithTheCaptchaChecksItFirstAndKeepsSecretsOutOf
     EXPECT_EQ(dev().requestsTo("/api/v1.0/captcha/validate").size(), 2u);
     expectNoSecretLogged({code, right, wrong});
 }
+
+// A sign-out whose upload was answered 500 leaves the record marked unsent; the next sign-ins,
+// by password and by SMS code in either order, bring the change made before it to the server.
+class UnsentRecordSignIns : public LoginLayerTest, public ::testing::WithParamInterface<std::vector<bool>> {
+protected:
+    void signInThroughTheForm(bool byPassword) {
+        open();
+        if (byPassword) {
+            press("messageLoginButton");
+            step();
+            type("username", "demo");
+            type("password", "demo1234");
+            press("loginBut");
+        } else {
+            type("mobileNumberMessage", "13800000000");
+            press("getMesButMessage");
+            answer();
+            type("messageCodeMessage", dev().smsCode("13800000000"));
+            press("loginButMessage");
+        }
+        ASSERT_TRUE(pumpUntil([this] {
+            step();
+            return afterLoginShown();
+        }));
+        const int before = homes;
+        for (int i = 0; i < 100 && homes == before; ++i) {
+            settle();
+            step();
+            advance(0.1);
+        }
+        ASSERT_EQ(homes, before + 1) << "the home screen follows";
+    }
+    void dropTokens() {
+        global()->setAccessToken("");
+        Global::saveString("", "refresh_token");
+    }
+    int homes = 0;
+};
+
+TEST_P(UnsentRecordSignIns, BringTheChangeMadeBeforeAFailedSignOutToTheServer) {
+    Global::homeSceneMaker = [this] {
+        ++homes;
+        return engine::Scene::create();
+    };
+    signIn();
+    dev().setRecord("10001", R"({"user":{"nickname":"server copy"},"gameInfoDic":{}})");
+    setInfo({"user", "nickname"}, "changed before sign-out");
+    manager()->saveDataForJson();
+    dev().failNext("/api/v1.0/record", 500);
+    bool answered = false;
+    global()->uploadRecordNow("sign-out", [&answered](bool) { answered = true; });
+    ASSERT_TRUE(pumpUntil([&answered] { return answered; }));
+    EXPECT_TRUE(Global::recordUnsent());
+    dropTokens();
+    for (bool byPassword : GetParam()) {
+        SCOPED_TRACE(byPassword ? "by password" : "by SMS code");
+        signInThroughTheForm(byPassword);
+        settle();
+        EXPECT_FALSE(Global::recordUnsent());
+        EXPECT_EQ(userdoc::text(userdoc::member(&info(), "user"), "nickname"), "changed before sign-out");
+        dropTokens();
+    }
+    EXPECT_NE(dev().record("10001").value_or("").find("changed before sign-out"), std::string::npos);
+}
+INSTANTIATE_TEST_SUITE_P(Orders, UnsentRecordSignIns,
+                         ::testing::Values(std::vector<bool>{true, false}, std::vector<bool>{false, true}),
+                         [](const auto& info) { return std::string(info.param[0] ? "passwordFirst" : "smsFirst"); });
 
 TEST_F(LoginLayerTest, ARefusedSmsLoginCountsAWrongInput) {
     open();

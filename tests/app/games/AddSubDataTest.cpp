@@ -53,7 +53,7 @@ INSTANTIATE_TEST_SUITE_P(
     Lines, AdditionLine,
     ::testing::Values(AdditionCase{"plain", {3, 4, 7, 6, 8, 9}, true, 7, {6, 8, 9}},
                       AdditionCase{"sumOffItsParts", {3, 4, 9, 6, 8, 5}, true, 7, {6, 8, 5}},
-                      AdditionCase{"sumOffAndAWrongEqualToTheParts", {2, 2, 5, 4, 3, 6}, true, 4, {5, 3, 6}},
+                      AdditionCase{"sumOffAndAWrongEqualToTheParts", {2, 2, 5, 4, 3, 6}, true, 4, {4, 3, 6}},
                       AdditionCase{"emptyGroups", {0, 0, 0, 1, 2, 3}, true, 0, {1, 2, 3}},
                       AdditionCase{"fullBoat", {12, 12, 24, 23, 25, 22}, true, 24, {23, 25, 22}},
                       AdditionCase{"thirteenFigures", {13, 1, 14, 12, 13, 15}, false, 0, {}},

@@ -109,9 +109,25 @@ TEST(AnswerPanelData, WrongValuesAreNearDistinctAndPositive) {
 TEST(AnswerPanelData, PanelPutsTheRightValueAtItsPlace) {
     auto none = [](int n) { return n - 1; };
     for (int at = 0; at < 4; ++at) {
-        std::vector<int> values = answerpanel::panelValues({6, 8, 9}, 7, at, none);
+        std::vector<int> values = answerpanel::panelValues({6, 8, 9}, 7, at, none, 1);
         ASSERT_EQ(values.size(), 4u);
         EXPECT_EQ(values[static_cast<std::size_t>(at)], 7);
+    }
+}
+
+TEST(AnswerPanelData, PanelShowsTheRightValueOnlyAtItsPlace) {
+    auto none = [](int n) { return n - 1; };
+    struct Case {
+        std::vector<int> wrong;
+        int right;
+    } cases[] = {{{7, 8, 9}, 7}, {{6, 6, 6}, 6}, {{0, 1, 2}, 2}};
+    for (const Case& c : cases) {
+        for (int at = 0; at < 4; ++at) {
+            std::vector<int> values = answerpanel::panelValues(c.wrong, c.right, at, none, 1);
+            ASSERT_EQ(values.size(), 4u);
+            for (int i = 0; i < 4; ++i)
+                EXPECT_EQ(values[static_cast<std::size_t>(i)] == c.right, i == at) << "right " << c.right << " at " << at;
+        }
     }
 }
 

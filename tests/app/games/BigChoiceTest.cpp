@@ -173,6 +173,8 @@ TEST_F(BigChoiceTest, RoundFileFaultsEndTheGameWithTheScoreSoFar) {
         {"right value past the buttons", 2, 1, {3, 9, 4}, {2, 1}, "past the 7 buttons"},
         {"question type 3", 2, 3, {3, 4, 4}, {2, 1}, "question type 3"},
         {"short pos", 1, 1, {3, 4, 4}, {2}, "\"pos\""},
+        {"play type 3", 3, 1, {3, 4, 4}, {2, 1}, "play type 3 is neither 1 nor 2"},
+        {"play type 0", 0, 1, {3, 4, 4}, {2, 1}, "play type 0 is neither 1 nor 2"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

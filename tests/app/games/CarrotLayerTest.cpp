@@ -15,6 +15,7 @@
 #include "games/Carrot/CarrotLayer.h"
 #include "games/Carrot/CarrotTeach.h"
 #include "games/RouteTiles/SpriteShape.h"
+#include "support/TestFiles.h"
 
 namespace {
 
@@ -61,6 +62,24 @@ protected:
 
     CarrotLayer* game = nullptr;
 };
+
+TEST_F(CarrotTest, EachTileIsPlacedByItsOwnPictureSize) {
+    // Edge tiles half as wide as the 120 x 100 bricks.
+    ASSERT_TRUE(testsupport::writePng(tempDir() + "September/Carrot/picture/edgeBlank.png", 60, 100,
+                                      engine::Color4B(200, 200, 200, 255)));
+    startPlaying();
+    for (int row = 0; row < 5; ++row)
+        for (int col = 0; col < 9; ++col) {
+            SpriteShape* tile = game->tileAt(row, col);
+            ASSERT_NE(tile, nullptr);
+            engine::Size board = tile->getParent()->getContentSize();
+            engine::Size own = tile->getContentSize();
+            EXPECT_EQ(own.width, col == 0 || col == 8 ? 60.f : 120.f);
+            EXPECT_FLOAT_EQ(tile->getPositionX(), board.width / 2 - 200.f + static_cast<float>(col - 3) * own.width)
+                << row << "," << col;
+            EXPECT_FLOAT_EQ(tile->getPositionY(), board.height / 2 + static_cast<float>(2 - row) * own.height + 20.f);
+        }
+}
 
 TEST_F(CarrotTest, PlacesTheFirstLevelWithNumbersAndBombs) {
     startPlaying();

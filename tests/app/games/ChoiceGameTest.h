@@ -7,6 +7,9 @@
 #include "../SharedPiecesFixture.h"
 #include "Utilities/Global.h"
 #include "engine/FileUtils.h"
+#include "engine/LabelAtlas.h"
+#include "engine/Texture2D.h"
+#include "engine/ui/Button.h"
 #include "support/Harness.h"
 
 /// A running empty scene with the month content of September on the search paths, for the
@@ -53,5 +56,48 @@ protected:
     }
     bool screenshotSaved(int n) const {
         return std::ifstream(tempDir() + "ScreenShot" + std::to_string(n) + ".png").good();
+    }
+
+    /// Reads back the glyphs the number label of each shown board draws: the strip is a whole
+    /// row of cells, and the cell of every character holds one glyph (ink in a single run of
+    /// columns) on a transparent ground, different from the cell of any other character.
+    static void expectBoardGlyphs(const std::vector<engine::ui::Button*>& boards) {
+        ASSERT_FALSE(boards.empty());
+        for (engine::ui::Button* board : boards) {
+            engine::LabelAtlas* label = nullptr;
+            for (engine::Node* child : board->getChildren())
+                if (auto* atlas = dynamic_cast<engine::LabelAtlas*>(child)) label = atlas;
+            ASSERT_NE(label, nullptr) << board->getName();
+            const engine::Texture2D* strip = label->getTexture();
+            SCOPED_TRACE(strip->getPath() + " showing \"" + label->getString() + "\"");
+            EXPECT_EQ(strip->getPixelsWide() % label->getItemWidth(), 0);
+            EXPECT_EQ(strip->getPixelsHigh(), label->getItemHeight());
+            std::map<char, std::vector<uint8_t>> cells;
+            for (char c : label->getString()) {
+                engine::Rect rect;
+                ASSERT_TRUE(label->cellRectFor(static_cast<char32_t>(c), rect)) << c;
+                const int x0 = static_cast<int>(rect.origin.x), y0 = static_cast<int>(rect.origin.y);
+                const int w = static_cast<int>(rect.size.width), h = static_cast<int>(rect.size.height);
+                std::vector<uint8_t> alpha;
+                int runs = 0;
+                bool inRun = false;
+                for (int x = x0; x < x0 + w; ++x) {
+                    bool inked = false;
+                    for (int y = y0; y < y0 + h; ++y) {
+                        const uint8_t a = strip->getPixel(x, y).a;
+                        alpha.push_back(a);
+                        inked = inked || a > 128;
+                    }
+                    if (inked && !inRun) ++runs;
+                    inRun = inked;
+                }
+                EXPECT_EQ(runs, 1) << "one glyph in the cell of '" << c << "'";
+                for (int corner : {0, h - 1, (w - 1) * h, w * h - 1})
+                    EXPECT_EQ(alpha[static_cast<std::size_t>(corner)], 0) << "a clear ground around '" << c << "'";
+                for (const auto& [other, pixels] : cells)
+                    if (other != c) EXPECT_NE(pixels, alpha) << "'" << c << "' and '" << other << "' look alike";
+                cells[c] = alpha;
+            }
+        }
     }
 };

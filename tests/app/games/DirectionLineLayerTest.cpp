@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "games/DirectionLine/DirectionLineData.h"
 #include "games/DirectionLine/DirectionLineLayer.h"
 #include "games/RouteTiles/DirectionShape.h"
+#include "support/TestFiles.h"
 
 namespace {
 
@@ -75,6 +77,28 @@ TEST_F(DirectionTest, LaysOutTheStageWithHiddenGemsAnswerTilesAndCards) {
     ASSERT_NE(label, nullptr);
     EXPECT_EQ(label->getString(), "2");
     EXPECT_FALSE(game->getCharacter()->isFlippedX());
+}
+
+TEST_F(DirectionTest, EachTileIsPlacedByItsOwnPictureSize) {
+    // The second floor picture smaller than the 110 x 90 others; the draws give every variant.
+    ASSERT_TRUE(testsupport::writePng(tempDir() + "September/DirectionLine/picture/g02_p1_floor_2.png", 80, 60,
+                                      engine::Color4B(160, 200, 160, 255)));
+    pinned.queued = {0, 0, 0};
+    for (int i = 0; i < 48; ++i) pinned.queued.push_back(i % 3);
+    start(stageData("1", "1"));
+    std::set<float> widths;
+    for (int row = 0; row < 6; ++row)
+        for (int col = 0; col < 8; ++col) {
+            DirectionShape* tile = game->tileAt(row, col);
+            ASSERT_NE(tile, nullptr);
+            engine::Size board = tile->getParent()->getContentSize();
+            engine::Size own = tile->getContentSize();
+            widths.insert(own.width);
+            EXPECT_FLOAT_EQ(tile->getPositionX(), board.width / 2 + 60.f + static_cast<float>(col - 4) * (own.width + 6.f))
+                << row << "," << col;
+            EXPECT_FLOAT_EQ(tile->getPositionY(), board.height / 2 + static_cast<float>(2 - row) * (own.height + 6.f) - 30.f);
+        }
+    EXPECT_EQ(widths, (std::set<float>{80.f, 110.f}));
 }
 
 TEST_F(DirectionTest, TouchesDuringTheFirstSixSecondsChangeNothing) {

@@ -117,6 +117,24 @@ TEST_F(G21Test, ThePanelsAskForEachCountThenTheTotal) {
     EXPECT_EQ(panelNumbers(), (std::set<int>{6, 7, 8, 9}));
 }
 
+TEST_F(G21Test, ATotalListedAmongItsWrongTotalsIsStillRight) {
+    start(stageData("11", "1", "1"));
+    answer(true);
+    answer(true);
+    ASSERT_TRUE(waitForPanel());
+    ASSERT_EQ(game->getAnswerPhase(), 3);
+    EXPECT_EQ(panelNumbers(), (std::set<int>{7, 8, 9, 10}));
+    engine::ui::Button* seven = nullptr;
+    for (engine::ui::Button* b : game->getAnswerButtons())
+        if (auto* label = dynamic_cast<engine::LabelAtlas*>(b->getChildByName("answerLabel")))
+            if (label->getString() == "7") seven = b;
+    ASSERT_NE(seven, nullptr);
+    tap(testsupport::worldPointOf(seven));
+    ASSERT_TRUE(runUntil([this] { return game->isFinished(); }, 20.0));
+    EXPECT_EQ(game->getScore(), 60);
+    EXPECT_TRUE(logContains("question 11 offers the right answer 7 as a wrong one"));
+}
+
 TEST_F(G21Test, CountPanelOfOneOffersTwoThreeAndFour) {
     start(stageData("4"));
     ASSERT_TRUE(waitForPanel());

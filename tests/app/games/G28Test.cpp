@@ -26,8 +26,8 @@ TEST(G28Data, VariantsAreRepairedOrRefused) {
     } cases[] = {
         {{5, 2, 3, 1, 4, 6}, true, 5, {1, 4, 6}, 0},
         {{9, 2, 3, 1, 4, 6}, true, 5, {1, 4, 6}, 1},     // the parts hold
-        {{5, 2, 3, 3, 4, 6}, true, 5, {5, 4, 6}, 1},     // the right part among the wrong ones
-        {{7, 3, 4, 4, 4, 5}, true, 7, {6, 7, 5}, 2},     // twice
+        {{5, 2, 3, 3, 4, 6}, true, 5, {3, 4, 6}, 0},     // the panel keeps the right part apart
+        {{7, 3, 4, 4, 4, 5}, true, 7, {4, 4, 5}, 0},
         {{5, 2, 3, 1, 4}, false, 0, {}, 0},              // short
         {{13, 13, 0, 1, 2, 3}, false, 0, {}, 0},         // more figures than the floe holds
         {{1, -1, 2, 1, 3, 4}, false, 0, {}, 0},
@@ -231,7 +231,7 @@ TEST_F(G28Test, AWrongChoiceEqualToTheRightPartIsReplaced) {
     int named = 0;
     for (engine::ui::Button* b : game->getAnswerButtons()) named += b->getName() == "right";
     EXPECT_EQ(named, 1);
-    EXPECT_TRUE(logContains("is the right part"));
+    EXPECT_TRUE(logContains("offers the right answer 3 as a wrong one"));
 }
 
 TEST_F(G28Test, FigureTapsWorkWhileLocked) {

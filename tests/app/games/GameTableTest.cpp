@@ -12,6 +12,9 @@ namespace {
 
 // The game ids of the year and whether their layer gets its stage data before it is added.
 const std::set<int> kLoadFirst = {1, 2, 5, 8, 16};
+// The built games whose own pause stops the play-time tick (they keep the base's); the others
+// only log and leave the tick to the month scene's paused loop.
+const std::set<int> kPauseStopsTick = {11, 21, 22, 28, 29, 31, 32, 34, 41};
 
 TEST(GameTable, HoldsEveryGameIdOnceInOrder) {
     std::set<int> ids;
@@ -73,9 +76,10 @@ TEST_F(GameTableGames, EveryBuiltGameStartsPausesResumesAndLeavesNoTimer) {
         game->startGameSurplusTime();
         advance(1.0);
         EXPECT_TRUE(scheduler->isScheduled(BaseLayer::kSurplusTimeKey, game));
-        // Some games keep the tick through a pause (the month scene pauses the whole loop
-        // around it); every game has it again after the resume.
+        // Every game has the tick again after the resume.
         game->pauseCallBack();
+        EXPECT_EQ(scheduler->isScheduled(BaseLayer::kSurplusTimeKey, game), kPauseStopsTick.count(row->id) == 0)
+            << "the pause of game " << row->id;
         game->resumeCallBack();
         EXPECT_TRUE(scheduler->isScheduled(BaseLayer::kSurplusTimeKey, game));
         advance(1.0);

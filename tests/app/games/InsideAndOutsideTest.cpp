@@ -106,6 +106,7 @@ TEST_F(InsideAndOutsideTest, PlayTypeTwoCountersBounceAndTheRightCountersJump) {
                     ints("pos", {3}) + ints("answer", {2, 3, 4}) + ints("word", {5}));
     start(2, false);
     ASSERT_TRUE(waitForTouch());
+    expectBoardGlyphs(game->getAnswerBoards());
     EXPECT_EQ(game->getExpectedAnswer(), 3);
     tap(testsupport::worldPointOf(game->getBlankButtons()[0]));
     tap(testsupport::worldPointOf(game->getBlankButtons()[1]));

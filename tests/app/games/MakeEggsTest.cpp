@@ -172,6 +172,7 @@ TEST_F(MakeEggsTest, PlayTypeTwoAnswersOnABoardWhenTheTouchEnds) {
     ASSERT_NE(right, nullptr);
     ASSERT_NE(wrong, nullptr);
     advance(2.0);  // the boards are up
+    expectBoardGlyphs(game->getAnswerBoards());
 
     // A touch that leaves the board is cancelled and answers nothing.
     touchBegin(0, testsupport::worldPointOf(right));

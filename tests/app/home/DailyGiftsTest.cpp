@@ -1,6 +1,7 @@
 // The gift reply, the box row, the time gift and the draw from the gift table, without a screen.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <string>
 #include <vector>
 
@@ -49,6 +50,8 @@ INSTANTIATE_TEST_SUITE_P(
                       ReplyCase{"FourGifts", gifts({"1", "2", "3", "4"}), true, 4, {0, 1, 2, 3}, 0},
                       ReplyCase{"FiveGiftsFillFourSlots", gifts({"1", "2", "3", "4", "2"}), true, 4, {0, 1, 2, 3}, 1},
                       ReplyCase{"NotJson", "<html>busy</html>", false, 0, {}, 0},
+                      ReplyCase{"IdsAtTheEndsOfInt", gifts({"-2147483648", "2147483647", "-99999999999", "0"}), true, 4,
+                                {INT_MIN, INT_MAX - 1, INT_MIN, -1}, 0},
                       ReplyCase{"NoGiftMember", R"({"other":1})", true, 0, {}, 0},
                       ReplyCase{"GiftNotAnArray", R"({"Gift":{"giftId":"1"}})", true, 0, {}, 0},
                       ReplyCase{"RootAnArray", R"([{"giftId":"1"}])", true, 0, {}, 0},

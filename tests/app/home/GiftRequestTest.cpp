@@ -107,6 +107,30 @@ TEST_F(GiftRequestTest, OneTimeGiftOpensIntoFifteenMinutes) {
     EXPECT_EQ(screen->getGiftCover()->getName(), "noclick");
 }
 
+// A gift whose box animation cannot be loaded shows nothing and is granted at once; no cover
+// waits for a tap that has no box to open.
+TEST_F(GiftRequestTest, AGiftWithoutItsBoxAnimationIsGrantedAndLeavesNoCover) {
+    for (bool alongAnother : {false, true}) {
+        SCOPED_TRACE(alongAnother ? "beside a box that loads" : "alone");
+        setInfo({"user", "gameSurplusTime"}, "12.50");
+        testsupport::writeFile(tempDir() + "UILayer/spine/sys_ani_gift02.json", "{\"bones\":");
+        gifts(alongAnother ? std::vector<std::string>{"1", "2"} : std::vector<std::string>{"1"});
+        LodingLayer* screen = openAndReceive();
+        EXPECT_EQ(screen->getGiftAnim(0), nullptr);
+        EXPECT_EQ(userdoctest::str(info(), {"user", "gameSurplusTime"}), "27");
+        EXPECT_EQ(userdoctest::str(parsedFile(infoFile("10001")), {"user", "gameSurplusTime"}), "27");
+        if (!alongAnother) {
+            EXPECT_FALSE(screen->getGiftCover()->isVisible()) << "the home screen takes taps";
+            continue;
+        }
+        ASSERT_NE(screen->getGiftAnim(1), nullptr);
+        ASSERT_TRUE(tapWidget("noclick"));
+        advance(5.6);
+        EXPECT_FALSE(screen->getGiftCover()->isVisible());
+        EXPECT_EQ(userdoctest::str(info(), {"user", "gameSurplusTime"}), "27") << "granted once";
+    }
+}
+
 TEST_F(GiftRequestTest, FourGiftsStandInARowAndTheirItemsComeFromTheGiftTable) {
     gifts({"1", "2", "3", "2"});
     LodingLayer* screen = openAndReceive();

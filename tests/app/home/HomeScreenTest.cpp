@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "HomeTestFixture.h"
+#include "UILayer/ScorePageLayer.h"
 
 #ifdef KIDS_HAVE_DEVSERVER
 
@@ -13,6 +14,7 @@
 #include "engine/SpriteFrameCache.h"
 #include "engine/TextureCache.h"
 #include "engine/ui/Button.h"
+#include "support/TestFiles.h"
 
 namespace {
 
@@ -70,6 +72,28 @@ TEST_F(HomeScreenTest, BuildsTheSkyThePlanetScreenAndTheButtons) {
     ASSERT_NE(screen->getGiftCover(), nullptr);
     EXPECT_FALSE(screen->getGiftCover()->isVisible());
     EXPECT_EQ(screen->getGiftCover()->getLocalZOrder(), 5);
+}
+
+// The name "ScorePage" opens the layout test page; its back button leads home through the
+// home screen maker the app installs at start.
+TEST_F(HomeScreenTest, TheScorePageNameOpensTheLayoutPageAndItsBackLeadsHome) {
+    Global::homeSceneMaker = [] { return LodingLayer::createScene(); };
+    ASSERT_TRUE(testsupport::writePng(tempDir() + "UILayer/Parent/sys_btn_back.png", 120, 100, {200, 80, 40, 255}));
+    LodingLayer* screen = openHome();
+    ASSERT_NE(screen, nullptr);
+    engine::Node* named = engine::Node::create();
+    named->setName("ScorePage");
+    screen->btnsCallback(named);
+    step();
+    ScorePageLayer* page = testsupport::findByType<ScorePageLayer>(runningScene());
+    ASSERT_NE(page, nullptr);
+    engine::Node* back = testsupport::findByName(page, "back");
+    ASSERT_NE(back, nullptr);
+    page->centerBtnsCallBcak(back, engine::ui::Widget::TouchEventType::ENDED);
+    step();
+    EXPECT_NE(home(), nullptr);
+    EXPECT_EQ(testsupport::findByType<ScorePageLayer>(runningScene()), nullptr);
+    Global::homeSceneMaker = nullptr;
 }
 
 TEST_F(HomeScreenTest, TheVideoButtonShowsTheVideoAppBeforeTheVideoDate) {

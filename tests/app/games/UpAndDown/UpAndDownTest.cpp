@@ -139,6 +139,7 @@ TEST_F(UpAndDownTest, QuestionPicturesMatchTheColumn) {
 TEST_F(UpAndDownTest, PlayTypeTwoJudgesBoardsAndSwaysTheColumnOnAWrongOne) {
     start(2, false);
     ASSERT_TRUE(waitForTouch());
+    expectBoardGlyphs(game->getAnswerBoards());
     // Item taps bounce one at a time and never answer.
     tapItem(0);
     tapItem(1);
