@@ -503,6 +503,15 @@ int runApp(DesktopSettings s) {
     hooks.pace = [&loop, &s](bool real) {
         if (s.headless) static_cast<HeadlessLoop&>(*loop).setPacedByWall(real);
     };
+    // A script that tilts the device is its accelerometer: the keys' samples would undo it.
+    if (window) {
+        for (const ScriptStep& step : steps)
+            if (step.kind == ScriptStep::Kind::Tilt) {
+                window->setKeyTilt(false);
+                engine::log("kids-desktop: the script tilts the device, the arrow keys do not");
+                break;
+            }
+    }
     ScriptPlayer player(std::move(steps), hooks);
     bool scripted = !s.script.empty();
 
