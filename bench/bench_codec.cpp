@@ -1,8 +1,11 @@
 // Side by side with the standard tools, whole processes in interleaved pairs: getFileMd5
 // against md5sum, kids-unpack against unzip -o -q at 200, 2,000 and 20,000 small files into a
-// new folder and over one holding the month (also with every other core busy); and in this
+// new folder and over one holding the month (also with every other core busy, and with the
+// month's files out of the page cache); and in this
 // process GZipCodec against gzip -6. Inputs are generated in a temporary directory and removed
-// after. Not run by ctest; run build/bench/bench_codec by hand (`--pairs N`, 9 unless told).
+// after. Not run by ctest; run build/bench/bench_codec by hand (`--pairs N`, 9 unless told;
+// `--unpack N` times only the unpacking of N files).
+#include <fcntl.h>
 #include <stdlib.h>
 #include <unistd.h>
 #include <zlib.h>
@@ -170,6 +173,18 @@ private:
     std::vector<std::thread> _threads;
 };
 
+// Lets the page cache drop the bytes of every file under `folder` (written back already).
+void dropCachedBytes(const fs::path& folder) {
+    std::error_code ec;
+    for (const auto& entry : fs::recursive_directory_iterator(folder, ec)) {
+        if (!entry.is_regular_file(ec)) continue;
+        int fd = ::open(entry.path().c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) continue;
+        ::posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
+        ::close(fd);
+    }
+}
+
 // kids-unpack against unzip -o -q, both whole processes, into a new folder and over a folder
 // already holding the month; interleaved pairs, medians of wall and CPU time.
 void benchUnzip(const fs::path& dir, int count, int pairs) {
@@ -180,8 +195,9 @@ void benchUnzip(const fs::path& dir, int count, int pairs) {
     struct Pass {
         bool existing;
         bool loaded;
+        bool cold = false;  // the old files' bytes out of the page cache, as days after a download
     };
-    for (Pass pass : {Pass{false, false}, Pass{true, false}, Pass{true, true}}) {
+    for (Pass pass : {Pass{false, false}, Pass{true, false}, Pass{true, true}, Pass{true, false, true}}) {
         fs::remove_all(oursDir);
         fs::remove_all(theirsDir);
         auto prepare = [&](const fs::path& folder, bool link) {
@@ -192,6 +208,7 @@ void benchUnzip(const fs::path& dir, int count, int pairs) {
                 fs::create_hard_link(zip, folder / "September.zip");  // kids-unpack deletes its zip
             }
             ::sync();
+            if (pass.cold) dropCachedBytes(folder);
         };
         std::unique_ptr<Load> load(pass.loaded ? new Load : nullptr);
         Pairs p = interleave(
@@ -200,7 +217,8 @@ void benchUnzip(const fs::path& dir, int count, int pairs) {
         shell("diff -r " + quote(oursDir / "September") + " " + quote(theirsDir / "September"));
         std::string what = "unpacking " + std::to_string(count) + " files " +
                            (pass.existing ? "over a folder holding the month" : "into a new folder") +
-                           (pass.loaded ? ", every other core busy" : "");
+                           (pass.loaded ? ", every other core busy" : "") +
+                           (pass.cold ? ", its files out of the page cache" : "");
         printPairs(what.c_str(), "kids-unpack", "unzip -o -q", p, pass.existing ? 1.00 : 0, pairs);
     }
     fs::remove_all(oursDir);
@@ -267,7 +285,12 @@ int main(int argc, char** argv) {
         return std::fwrite(packed.data(), 1, packed.size(), stdout) == packed.size() ? 0 : 1;
     }
     int pairs = 9;
-    if (argc == 3 && std::strcmp(argv[1], "--pairs") == 0) pairs = std::max(1, std::atoi(argv[2]));
+    // "--unpack N": only the unpacking of N files.
+    int onlyUnpack = 0;
+    for (int i = 1; i + 1 < argc; i += 2) {
+        if (std::strcmp(argv[i], "--pairs") == 0) pairs = std::max(1, std::atoi(argv[i + 1]));
+        if (std::strcmp(argv[i], "--unpack") == 0) onlyUnpack = std::max(1, std::atoi(argv[i + 1]));
+    }
     std::string pattern = (fs::temp_directory_path() / "bench-codec-XXXXXX").string();
     if (!::mkdtemp(pattern.data())) return 1;
     fs::path dir = pattern;
@@ -275,6 +298,11 @@ int main(int argc, char** argv) {
     engine::FileUtils::getInstance()->setWritablePath(dir.string() + "/");
 
     std::printf("cores: %u\n", std::thread::hardware_concurrency());
+    if (onlyUnpack > 0) {
+        benchUnzip(dir, onlyUnpack, pairs);
+        fs::remove_all(dir);
+        return 0;
+    }
     benchMd5(dir, fs::canonical("/proc/self/exe").string(), pairs);
     for (int count : {200, 2000, 20000}) benchUnzip(dir, count, pairs);
     benchGzip(dir, fs::canonical("/proc/self/exe").string(), pairs);

@@ -174,14 +174,24 @@ void removeLeftReplacedFiles(const std::string& root) {
     }
 }
 
-// Creates the entry's file. A regular file already there is unlinked and a new one made rather
-// than truncated in place: no flush on close, and no write into another name of the same file
-// (a hard link). A link or a folder at the place is left alone and the open fails.
-int openDestination(const std::string& path) {
+// Opens the entry's file for writing from its start; `oldSize` is the size it had (0 when new).
+// A regular file already there with no other name is written over in place: its inode and
+// blocks are kept, and no truncation to zero brings on a flush at close. One with other names
+// (a hard link) is unlinked and made anew, so the other name keeps its bytes. A link or a folder
+// at the place is left alone and the open fails.
+int openDestination(const std::string& path, off_t& oldSize) {
+    oldSize = 0;
     const int flags = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
     int fd = ::open(path.c_str(), flags, 0666);
     if (fd >= 0 || errno != EEXIST) return fd;
+    fd = ::open(path.c_str(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) return -1;
     struct stat st;
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_nlink == 1) {
+        oldSize = st.st_size;
+        return fd;
+    }
+    ::close(fd);
     if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || ::unlink(path.c_str()) != 0) return -1;
     return ::open(path.c_str(), flags, 0666);
 }
@@ -448,7 +458,8 @@ bool fitsOnDisk(unzFile zip, const std::string& zipName, const std::string& outD
 bool writeEntry(unzFile zip, EncryptedEntry* crypt, const char* name, const std::string& target, char* buffer,
                 uint64_t declaredSize, MappedFile* mapped) {
     uint64_t produced = 0;
-    int fd = openDestination(target);
+    off_t oldSize = 0;
+    int fd = openDestination(target, oldSize);
     if (fd < 0) {
         engine::log("can not open destination file %s", target.c_str());
         unzCloseCurrentFile(zip);
@@ -473,7 +484,9 @@ bool writeEntry(unzFile zip, EncryptedEntry* crypt, const char* name, const std:
             return false;
         }
     }
-    bool written = ::close(fd) == 0;
+    // What is left of a longer old file goes.
+    bool written = static_cast<uint64_t>(oldSize) <= produced || ::ftruncate(fd, static_cast<off_t>(produced)) == 0;
+    written = ::close(fd) == 0 && written;
     // Closing after the last byte checks the entry's CRC (a damaged or wrongly decrypted entry
     // fails here).
     int closed = crypt ? crypt->close() : unzCloseCurrentFile(zip);

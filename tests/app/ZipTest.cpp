@@ -475,6 +475,9 @@ TEST_F(ZipTest, UnpackingAgainReplacesTheFilesWithoutWritingThroughTheirOtherNam
     fs::remove(out / "September/readme.txt");
     fs::create_hard_link(root / "kept.txt", out / "September/readme.txt");
     writeFile(out / "September/SceneUI/bg.png", "an older, shorter picture");
+    // Older, longer files: nothing of their tails may stay.
+    writeFile(out / "September/SceneUI/empty.txt", "an older file where the package has an empty one");
+    writeFile(out / "September/SceneUI/sub/data.plist", std::string(50000, 'o'));
     std::set<std::string> tree = listTree(out);
     // What a run killed while it replaced files leaves behind.
     writeFile(out / ".unpack-replaced-Ab12Cd/0", "an old file");
