@@ -11,7 +11,8 @@
 // Not run by ctest; run build/bench/bench_road_scenes by hand (with --benchmark_repetitions=N the
 // summary takes the median of the repetitions). With ROAD_SHOTS=<folder> set,
 // each scene is also saved there as a half-size PNG, as the quick pass sees it; with
-// ROAD_SCENE=<name of the table> that scene is timed properly instead of the heaviest.
+// ROAD_SCENE=<name of the table> that scene is timed properly instead of the heaviest; with
+// ROAD_TEXTURES set, the large pictures each scene holds are listed.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 
@@ -221,6 +222,8 @@ struct RoadScene {
     // resident, the texture cache's pictures, the heap in use, and the heap free but kept by
     // the allocator.
     double residentMiB = 0, texturesMiB = 0, heapMiB = 0, heapFreeMiB = 0;
+    // The largest resident size from the scene's opening to the end of its timing.
+    double peakMiB = 0;
     bool built = false;
 };
 
@@ -287,12 +290,17 @@ std::pair<double, double> renderMs(Road& r, SoftwareRenderer& renderer, int fram
     return {total * 1000.0 / frames, worst * 1000.0};
 }
 
-double residentMiB() {
+// A size line of /proc/self/status ("VmRSS:", "VmHWM:") in MiB.
+double statusMiB(const std::string& field) {
     std::ifstream status("/proc/self/status");
     std::string line;
     while (std::getline(status, line))
-        if (line.rfind("VmRSS:", 0) == 0) return std::strtod(line.c_str() + 6, nullptr) / 1024.0;
+        if (line.rfind(field, 0) == 0) return std::strtod(line.c_str() + field.size(), nullptr) / 1024.0;
     return 0;
+}
+
+double residentMiB() {
+    return statusMiB("VmRSS:");
 }
 
 // After the cached pictures no scene holds are dropped: what this scene holds.
@@ -301,9 +309,15 @@ void measureMemory(RoadScene& scene) {
     TextureCache* textures = TextureCache::getInstance();
     textures->removeUnusedTextures();
     double bytes = 0;
+    // With ROAD_TEXTURES set, the pictures of 1 MiB and more each scene holds are listed.
+    const bool list = std::getenv("ROAD_TEXTURES") != nullptr;
+    if (list) std::printf("%s holds:\n", scene.name.c_str());
     for (const std::string& key : textures->getKeys())
-        if (Texture2D* texture = textures->getTextureForKey(key))
-            bytes += 4.0 * texture->getPixelsWide() * texture->getPixelsHigh();
+        if (Texture2D* texture = textures->getTextureForKey(key)) {
+            double size = 4.0 * texture->getPixelsWide() * texture->getPixelsHigh();
+            bytes += size;
+            if (list && size >= 1048576.0) std::printf("  %6.1f MiB %s\n", size / 1048576.0, key.c_str());
+        }
     struct mallinfo2 heap = mallinfo2();
     scene.residentMiB = residentMiB();
     scene.texturesMiB = bytes / 1048576.0;
@@ -332,11 +346,17 @@ std::string fileName(const std::string& name) {
     return out + ".png";
 }
 
+constexpr double kPeakGoalMiB = 150.0;
+// The largest resident size over the quick pass (every scene in turn).
+double gPeakMiB = 0;
+
 void quickPass() {
     Road& r = road();
     const char* shots = std::getenv("ROAD_SHOTS");
     gScenes = roadScenes();
     for (RoadScene& scene : gScenes) {
+        gPeakMiB = std::max(gPeakMiB, statusMiB("VmHWM:"));
+        std::ofstream("/proc/self/clear_refs") << "5";  // the peak starts again from here
         scene.built = scene.open(r);
         if (!scene.built) continue;
         if (shots) utils::saveNodeToPNG(r.running(), 0.5f, std::string(shots) + "/" + fileName(scene.name));
@@ -346,9 +366,11 @@ void quickPass() {
         windowRenderer().renderScene(r.running());
         std::tie(scene.windowMs, scene.windowWorstMs) = renderMs(r, windowRenderer(), kQuickWindowRenders);
         measureMemory(scene);
+        scene.peakMiB = statusMiB("VmHWM:");
         if (!gHeaviest || scene.updateMs + scene.renderMs > gHeaviest->updateMs + gHeaviest->renderMs)
             gHeaviest = &scene;
     }
+    gPeakMiB = std::max(gPeakMiB, statusMiB("VmHWM:"));
 }
 
 // Both run on the timed scene (the heaviest unless chosen), opened once afresh before them.
@@ -406,13 +428,15 @@ void printTable() {
     std::printf("every built scene's heaviest frame with the window's renderer under %.0f ms: %s\n",
                 kRenderGoalMs, missed ? "MISSED" : "met");
     std::printf(
-        "\nmemory after each scene in turn, the pictures no scene holds dropped (MiB):\n%-36s %9s %9s %9s "
-        "%9s\n",
-        "scene", "resident", "textures", "heap", "heap free");
+        "\nmemory after each scene in turn, the pictures no scene holds dropped, and the peak from its "
+        "opening on (MiB):\n%-36s %9s %9s %9s %9s %9s\n",
+        "scene", "resident", "textures", "heap", "heap free", "peak");
     for (const RoadScene& scene : gScenes)
         if (scene.built)
-            std::printf("%-36s %9.1f %9.1f %9.1f %9.1f\n", scene.name.c_str(), scene.residentMiB,
-                        scene.texturesMiB, scene.heapMiB, scene.heapFreeMiB);
+            std::printf("%-36s %9.1f %9.1f %9.1f %9.1f %9.1f\n", scene.name.c_str(), scene.residentMiB,
+                        scene.texturesMiB, scene.heapMiB, scene.heapFreeMiB, scene.peakMiB);
+    std::printf("peak resident over the whole road: %.1f MiB (goal < %.0f)%s\n", gPeakMiB, kPeakGoalMiB,
+                gPeakMiB < kPeakGoalMiB ? "" : "  MISSED");
 }
 
 }  // namespace
