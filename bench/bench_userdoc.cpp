@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "Utilities/Global.h"
@@ -287,6 +288,22 @@ void printGoals() {
         std::printf(
             "  load at sign-in with %d queued: %.0f ms folding the journal in, %.0f ms without a journal\n",
             queued - 510, folding, plain);
+        // Loaded ahead on a worker (started at launch or by the token reply, while the logo or the
+        // after-login screen runs): the worker's time, and what the sign-in frame is then held by.
+        for (int i = 0; i < 10; ++i) year().manager->dropFrontUserData(10);
+        SLInfoForJsonManager ahead;
+        double worker = medianMs(1, [&] {
+            ahead.preloadUserData();
+            ahead.loadUserDataOfCurrentUser();
+        });
+        SLInfoForJsonManager later;
+        later.preloadUserData();
+        std::this_thread::sleep_for(std::chrono::milliseconds(static_cast<int>(2 * worker) + 200));
+        double held = medianMs(1, [&] { later.loadUserDataOfCurrentUser(); });
+        std::printf(
+            "  loaded ahead on a worker, %d queued: the worker %.0f ms (journal folded in); the sign-in frame "
+            "then held %.3f ms by taking the events over (goal < 16 ms: %s)\n",
+            queued - 610, worker, held, held < 16.0 ? "met" : "MISSED");
     }
     loadQueue(0);
     DoubleYear big;

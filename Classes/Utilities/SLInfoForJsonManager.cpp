@@ -3,6 +3,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
+#include <future>
+#include <memory>
 
 #include "Utilities/Global.h"
 #include "Utilities/UserInfoDoc.h"
@@ -79,7 +82,113 @@ std::string headText(const rapidjson::Value& events, std::size_t limit = 1024) {
     return text + "]";
 }
 
+// Writes `events` as the whole event file at `path` and drops its journal; updates the
+// fingerprint of the file on disk and tells whether the files now hold exactly `events`.
+std::string writeEventsWhole(const rapidjson::Value& events, const std::string& path,
+                             userfiles::Fingerprint& onDisk, bool& written) {
+    std::string text = userdoc::compact(events);
+    written = false;
+    userfiles::Fingerprint print = userfiles::fingerprintOf(text);
+    // The file already holds exactly this: only the journal has to go.
+    if (print == onDisk && exists(path)) {
+        written = userfiles::journal::remove(path);
+        return text;
+    }
+    // The file first, then the journal: a crash between leaves a journal naming the old file,
+    // which the next load ignores.
+    if (engine::FileUtils::getInstance()->writeStringToFile(text, path, kUserFileMode)) {
+        onDisk = print;
+        written = userfiles::journal::remove(path);
+    }
+    return text;
+}
+
 }  // namespace
+
+/// One user's pending events as read from their files, ready to be taken over.
+struct SLInfoForJsonManager::LoadedEvents {
+    std::string owner;
+    std::string path;
+    rapidjson::Document events{rapidjson::kArrayType};
+    userfiles::Fingerprint onDisk;
+    long onDiskCount = -1;
+    bool unreadable = false;
+};
+
+std::unique_ptr<SLInfoForJsonManager::LoadedEvents> SLInfoForJsonManager::readEvents(const std::string& owner,
+                                                                                     const std::string& path,
+                                                                                     bool keptAsItIs) {
+    auto loaded = std::make_unique<LoadedEvents>();
+    loaded->owner = owner;
+    loaded->path = path;
+    rapidjson::Document& events = loaded->events;
+    std::string text;
+    EventsRead read = readEventFile(path, events, text, loaded->onDisk);
+    if (read == EventsRead::Unreadable) {
+        engine::log("%s is there but cannot be read; it is left as it is", path.c_str());
+        loaded->unreadable = true;
+        events.SetArray();
+        return loaded;
+    }
+    if (read != EventsRead::Parsed) events.SetArray();
+    // Events recorded and dropped since the file was last written whole.
+    int journaled = userfiles::journal::merge(path, loaded->onDisk, events);
+    if (read == EventsRead::Parsed && !exists(userfiles::journal::pathFor(path))) {
+        loaded->onDiskCount = events.Size();
+        engine::log("m_userDataDoc MemberCount = %d", static_cast<int>(events.Size()));
+        engine::log("用户日志数据保存本地1 = %s", userfiles::excerpt(text).c_str());
+        return loaded;
+    }
+    bool written = false;
+    std::string out;
+    if (keptAsItIs) {
+        engine::log("%s could not be read; it is not saved over", path.c_str());
+        out = userdoc::compact(events);
+    } else {
+        out = writeEventsWhole(events, path, loaded->onDisk, written);
+    }
+    loaded->onDiskCount = written ? static_cast<long>(events.Size()) : -1;
+    if (read == EventsRead::Parsed || journaled > 0) {
+        engine::log("m_userDataDoc MemberCount = %d", static_cast<int>(events.Size()));
+        engine::log("用户日志数据保存本地1 = %s", userfiles::excerpt(out).c_str());
+    } else {
+        engine::log("用户日志数据保存本地2 = %s", out.c_str());
+    }
+    return loaded;
+}
+
+void SLInfoForJsonManager::takeOver(LoadedEvents& loaded) {
+    m_userDataOwner = loaded.owner;
+    m_userDataLoaded = true;
+    m_userDataDoc.Swap(loaded.events);
+    m_userDataOnDisk = loaded.onDisk;
+    m_userDataOnDiskCount = loaded.onDiskCount;
+    if (loaded.unreadable) m_unreadable.insert(loaded.path);
+}
+
+void SLInfoForJsonManager::preloadUserData() {
+    if (m_preload.valid()) return;
+    std::string owner = currentFileUserId();
+    if (m_userDataLoaded && owner == m_userDataOwner) return;
+    std::string path = userDataPathFor(owner);
+    bool kept = m_unreadable.count(path) > 0;
+    engine::log("loading the pending events of %s on a worker thread", path.c_str());
+    m_preload = std::async(std::launch::async, [owner, path, kept] { return readEvents(owner, path, kept); });
+}
+
+bool SLInfoForJsonManager::settlePreload() {
+    if (!m_preload.valid()) return false;
+    auto start = std::chrono::steady_clock::now();
+    std::unique_ptr<LoadedEvents> loaded = m_preload.get();
+    double waited = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    if (waited >= 1.0) engine::log("waited %.0f ms for the pending events being loaded", waited);
+    if (loaded->owner != currentFileUserId()) {
+        engine::log("the pending events loaded for another user are set aside");
+        return false;
+    }
+    takeOver(*loaded);
+    return true;
+}
 
 SLInfoForJsonManager::SLInfoForJsonManager() {
     m_userDataDoc.SetArray();
@@ -146,58 +255,23 @@ bool SLInfoForJsonManager::loadUserInfoFile() {
 }
 
 void SLInfoForJsonManager::loadUserDataFile() {
-    m_userDataOwner = currentFileUserId();
-    m_userDataLoaded = true;
-    std::string path = userDataPathFor(m_userDataOwner);
-    std::string text;
-    EventsRead read = readEventFile(path, m_userDataDoc, text, m_userDataOnDisk);
-    m_userDataOnDiskCount = -1;
-    if (read == EventsRead::Unreadable) {
-        engine::log("%s is there but cannot be read; it is left as it is", path.c_str());
-        m_unreadable.insert(path);
-        m_userDataDoc.SetArray();
-        return;
-    }
-    if (read != EventsRead::Parsed) m_userDataDoc.SetArray();
-    // Events recorded and dropped since the file was last written whole.
-    int journaled = userfiles::journal::merge(path, m_userDataOnDisk, m_userDataDoc);
-    if (read == EventsRead::Parsed && !exists(userfiles::journal::pathFor(path))) {
-        m_userDataOnDiskCount = m_userDataDoc.Size();
-        engine::log("m_userDataDoc MemberCount = %d", static_cast<int>(m_userDataDoc.Size()));
-        engine::log("用户日志数据保存本地1 = %s", userfiles::excerpt(text).c_str());
-        return;
-    }
-    std::string written = rewriteOwnEvents();
-    if (read == EventsRead::Parsed || journaled > 0) {
-        engine::log("m_userDataDoc MemberCount = %d", static_cast<int>(m_userDataDoc.Size()));
-        engine::log("用户日志数据保存本地1 = %s", userfiles::excerpt(written).c_str());
-    } else {
-        engine::log("用户日志数据保存本地2 = %s", written.c_str());
-    }
+    settlePreload();
+    std::string owner = currentFileUserId();
+    std::string path = userDataPathFor(owner);
+    std::unique_ptr<LoadedEvents> loaded = readEvents(owner, path, m_unreadable.count(path) > 0);
+    takeOver(*loaded);
 }
 
 void SLInfoForJsonManager::loadUserDataOfCurrentUser() {
+    if (settlePreload()) return;
     if (!m_userDataLoaded || currentFileUserId() != m_userDataOwner) loadUserDataFile();
 }
 
 std::string SLInfoForJsonManager::rewriteEvents(const rapidjson::Value& events, const std::string& path,
                                                 userfiles::Fingerprint& onDisk, bool* written) {
-    std::string text = userdoc::compact(events);
-    if (written) *written = false;
-    if (isKeptAsItIs(path)) return text;
-    userfiles::Fingerprint print = userfiles::fingerprintOf(text);
-    // The file already holds exactly this: only the journal has to go.
-    if (print == onDisk && exists(path)) {
-        if (written) *written = userfiles::journal::remove(path);
-        return text;
-    }
-    // The file first, then the journal: a crash between leaves a journal naming the old file,
-    // which the next load ignores.
-    if (engine::FileUtils::getInstance()->writeStringToFile(text, path, kUserFileMode)) {
-        onDisk = print;
-        bool removed = userfiles::journal::remove(path);
-        if (written) *written = removed;
-    }
+    bool whole = false;
+    std::string text = isKeptAsItIs(path) ? userdoc::compact(events) : writeEventsWhole(events, path, onDisk, whole);
+    if (written) *written = whole;
     return text;
 }
 
@@ -221,6 +295,7 @@ std::string SLInfoForJsonManager::appendUserDataRecord(rapidjson::Value& record)
 }
 
 std::string SLInfoForJsonManager::dropFrontUserData(int count) {
+    settlePreload();
     if (!m_userDataDoc.IsArray()) m_userDataDoc.SetArray();
     int n = std::min<int>(std::max(count, 0), static_cast<int>(m_userDataDoc.Size()));
     // The files hold exactly the list in memory: a drop line says it all.
@@ -243,6 +318,7 @@ std::string SLInfoForJsonManager::dropFrontUserData(int count) {
 }
 
 void SLInfoForJsonManager::dropFrontUserDataOf(const std::string& owner, int count) {
+    settlePreload();
     std::string path = userDataPathFor(owner);
     if (m_unreadable.count(path)) return;
     rapidjson::Document events;
@@ -289,7 +365,8 @@ void SLInfoForJsonManager::initDataForJson(const std::string& text) {
         engine::log("initDataForJson: no readable user record; starting a fresh one");
         buildFreshUserInfo();
     }
-    loadUserDataFile();
+    // The events loaded ahead for this user are theirs as on disk: nothing else touched the files.
+    if (!settlePreload()) loadUserDataFile();
     saveDataForJson();
     updateStarCount();
     saveDataForJson();
@@ -313,6 +390,7 @@ void SLInfoForJsonManager::saveDataForJson() {
 }
 
 std::string SLInfoForJsonManager::saveUserDataDoc() {
+    settlePreload();
     if (!m_userDataDoc.IsArray()) m_userDataDoc.SetArray();
     if (!m_userDataLoaded) {
         // Nothing was loaded yet: the list in memory is the current user's from now on.

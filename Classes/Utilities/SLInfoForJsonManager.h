@@ -2,6 +2,8 @@
 
 #include <rapidjson/document.h>
 
+#include <future>
+#include <memory>
 #include <set>
 #include <string>
 
@@ -23,7 +25,8 @@
 /// queue is never written into another user's file. A recorded event goes into the journal
 /// beside the event file (see userfiles::journal), and so does a drop of sent events; the event
 /// file is rewritten whole at load (when a journal is there) and once the list is empty. Main
-/// thread only.
+/// thread only; a load started with `preloadUserData` reads the files on a worker thread, and
+/// every call that uses the events first takes its result (waiting for it when it is not done).
 class SLInfoForJsonManager {
 public:
     SLInfoForJsonManager();
@@ -63,6 +66,11 @@ public:
     /// Makes the pending events in memory those of the user stored now, loading that user's
     /// file (and journal) when they belong to someone else or were never loaded.
     void loadUserDataOfCurrentUser();
+    /// Starts loading the events of the user stored now on a worker thread (unless they are
+    /// loaded or a load is under way), so that the first use after sign-in finds them ready;
+    /// a queue of thousands of events takes seconds to read. The load is taken over by the next
+    /// call that uses the events, and set aside when another user is stored by then.
+    void preloadUserData();
     /// Records one event of the user stored now: appends it to the list and to the journal.
     /// Returns its compact text.
     std::string appendUserDataRecord(rapidjson::Value& record);
@@ -89,6 +97,16 @@ private:
     /// Loads the record file into the record; false when missing, empty or damaged (a damaged
     /// file is kept aside).
     bool loadUserInfoFile();
+    struct LoadedEvents;
+    /// Reads the events of `owner` from `path` (file and journal), folding a journal into the
+    /// file unless the file is `keptAsItIs`. Touches no member: runs on a worker too.
+    static std::unique_ptr<LoadedEvents> readEvents(const std::string& owner, const std::string& path,
+                                                    bool keptAsItIs);
+    /// Makes the loaded events the list in memory and their user the owner.
+    void takeOver(LoadedEvents& loaded);
+    /// Waits for a load started by `preloadUserData` and takes it over when it is of the user
+    /// stored now; true when it was.
+    bool settlePreload();
     /// Loads the current user's events (file and journal) and makes that user the owner.
     void loadUserDataFile();
     /// Writes `events` as the whole event file at `path` and drops its journal; updates the
@@ -116,4 +134,6 @@ private:
     std::set<std::string> m_unreadable;
     // The record's text of the last save.
     std::string m_saveText;
+    // A load of events under way on a worker thread.
+    std::future<std::unique_ptr<LoadedEvents>> m_preload;
 };

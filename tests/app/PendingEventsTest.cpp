@@ -245,3 +245,49 @@ TEST_F(PendingEventsTest, EventsRecordedUntilAKillAreAllThereAfterTheRestart) {
 }
 
 }  // namespace
+
+namespace {
+
+// A queue loaded ahead (on a worker) is what the first use finds, for the user stored by then.
+TEST_F(PendingEventsTest, AQueueLoadedAheadIsTakenOverByTheFirstUseOfTheUserStoredThen) {
+    struct Case {
+        const char* name;
+        const char* storedAtUse;  // the user stored when the events are first used
+        bool recordFirst;         // the first use records an event (else the sign-in load)
+        std::vector<std::string> targets;
+    };
+    const std::vector<Case> cases = {
+        {"recorded for the same user", "77", true, {"a", "b", "new"}},
+        {"loaded at sign-in of the same user", "77", false, {"a", "b"}},
+        {"recorded after a change of user", "88", true, {"other", "new"}},
+        {"loaded at sign-in of another user", "88", false, {"other"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        restart();
+        // User 77's file and a journal beside it that adds one record and drops none.
+        Global::saveString("77", "userid");
+        testsupport::writeFile(dataFile("77"), "[]");
+        manager()->initDataForJson("");
+        global()->saveUserDataForJson("enter-game", "a", 0, "");
+        global()->saveUserDataForJson("enter-game", "b", 0, "");
+        testsupport::writeFile(dataFile("88"), R"([{"target":"other","op":"enter-game"}])");
+        std::filesystem::remove(dataFile("88") + ".journal");
+
+        restart();
+        Global::saveString("77", "userid");
+        manager()->preloadUserData();
+        Global::saveString(c.storedAtUse, "userid");
+        if (c.recordFirst)
+            global()->saveUserDataForJson("enter-game", "new", 0, "");
+        else
+            manager()->initDataForJson("");
+        std::vector<std::string> targets;
+        for (const auto& event : events().GetArray()) targets.push_back(event["target"].GetString());
+        EXPECT_EQ(targets, c.targets);
+        EXPECT_EQ(manager()->userDataOwner(), c.storedAtUse);
+        EXPECT_EQ(parsedFile(dataFile("77")).Size(), 2u) << "the load ahead folds user 77's journal in";
+    }
+}
+
+}  // namespace
