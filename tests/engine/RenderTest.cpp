@@ -742,3 +742,34 @@ TEST_F(RenderTest, PicturesInsideADirectCairoClipStayInsideIt) {
 }
 
 }  // namespace
+
+namespace {
+
+// Pictures made for twice the design size are drawn at half size: each screen pixel is the mean
+// of the four picture pixels under it, flipped or not.
+TEST_F(RenderTest, APictureAtHalfItsSizeShowsTheMeanOfEachFourPixels) {
+    // Red grows to the right and green downwards two steps a pixel; blue alternates.
+    Texture2D* picture = paintedTexture(
+        64, 64, [](int x, int y) { return Color4B(uint8_t(x * 4), uint8_t(y * 4), (x + y) % 2 ? 255 : 0, 255); },
+        "gradient");
+    const struct {
+        bool flipX, flipY;
+    } cases[] = {{false, false}, {true, false}, {false, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.flipX) + std::to_string(c.flipY));
+        Scene* scene = sceneOnWhite();
+        Sprite* sprite = spriteAt(picture, 200, 200, scene);
+        sprite->setScale(0.5f);
+        sprite->setFlippedX(c.flipX);
+        sprite->setFlippedY(c.flipY);
+        drawFrame();
+        for (int column : {0, 7, 31})
+            for (int row : {0, 20, 31}) {
+                const int bx = c.flipX ? 31 - column : column, by = c.flipY ? 31 - row : row;
+                const Color4B mean(uint8_t(8 * bx + 2), uint8_t(8 * by + 2), 128, 255);
+                EXPECT_PIXEL(worldPixel(184.5f + column, 215.5f - row), mean) << column << "," << row;
+            }
+    }
+}
+
+}  // namespace

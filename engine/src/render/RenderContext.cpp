@@ -42,6 +42,13 @@ bool drawable(const AffineTransform& t) {
     return std::fabs(det) > 1e-12 && std::isfinite(det) && std::isfinite(t.tx) && std::isfinite(t.ty);
 }
 
+// Half size along both axes, neither turned nor sheared (flips allowed).
+bool isHalf(const cairo_matrix_t& m) {
+    constexpr double kExact = 1e-6;
+    return std::fabs(std::fabs(m.xx) - 0.5) < kExact && std::fabs(std::fabs(m.yy) - 0.5) < kExact &&
+           std::fabs(m.xy) < kExact && std::fabs(m.yx) < kExact;
+}
+
 cairo_surface_t* wrapPixels(const render::Quad& q) {
     return cairo_image_surface_create_for_data(const_cast<unsigned char*>(q.data), CAIRO_FORMAT_ARGB32, q.width,
                                                q.height, q.stride);
@@ -320,6 +327,21 @@ void RenderContext::drawTexture(const TextureQuad& tq) {
     const double mx = std::hypot(q.matrix.xx, q.matrix.yx), my = std::hypot(q.matrix.xy, q.matrix.yy);
     q.soft = whole && !tq.clampEdges && mx <= 2.0 && my <= 2.0;
     q.pad = whole;
+    // A whole picture drawn at exactly half its size (made for a screen twice the design size)
+    // is drawn 1:1 from its half-size copy: the same pixels, without sampling four per pixel.
+    if (!copy && !q.sub && !tq.rotated && ox == 0 && oy == 0 && sw == fullW && sh == fullH &&
+        isHalf(q.matrix)) {
+        if (cairo_surface_t* half = render::halfSurfaceFor(texture)) {
+            surface = half;
+            q.data = cairo_image_surface_get_data(half);
+            q.width = cairo_image_surface_get_width(half);
+            q.height = cairo_image_surface_get_height(half);
+            q.stride = cairo_image_surface_get_stride(half);
+            cairo_matrix_t halve;
+            cairo_matrix_init_scale(&halve, 0.5, 0.5);
+            cairo_matrix_multiply(&q.pattern, &q.pattern, &halve);
+        }
+    }
 
     paintPicture(q, texture, surface, copy);
 }

@@ -20,6 +20,11 @@ cairo_surface_t* surfaceFor(Texture2D* texture);
 /// later frames while the texture's revision stays the same (least recently used go first).
 cairo_surface_t* tintedSurfaceFor(Texture2D* texture, int x, int y, int w, int h, const Color3B& color);
 
+/// A copy of the whole texture at half its size, each pixel the mean of the four it stands for
+/// (what bilinear sampling at exactly half size gives), kept while the texture lives and its
+/// revision stays the same. Null for a texture of odd width or height. Main thread only.
+cairo_surface_t* halfSurfaceFor(Texture2D* texture);
+
 /// Drops surfaces of textures that have died. Cheap; the renderer calls it once per frame.
 void sweepSurfaces();
 
