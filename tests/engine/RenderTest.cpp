@@ -773,3 +773,35 @@ TEST_F(RenderTest, APictureAtHalfItsSizeShowsTheMeanOfEachFourPixels) {
 }
 
 }  // namespace
+
+namespace {
+
+// A picture of one colour (a shade, a frame) covers just its rectangle in that colour, at any
+// magnification and opacity, as the picture itself would.
+TEST_F(RenderTest, APictureOfOneColourCoversItsRectangleInThatColour) {
+    Texture2D* shade = solidTexture(4, 4, Color4B(0, 0, 255, 255), "shade");
+    const struct {
+        float scale;
+        uint8_t opacity;
+        Color4B inside;
+    } cases[] = {
+        {1.f, 255, kBlue},
+        {50.f, 255, kBlue},
+        {50.f, 128, Color4B(127, 127, 255, 255)},  // half over white
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.scale) + "/" + std::to_string(c.opacity));
+        Scene* scene = sceneOnWhite();
+        Sprite* sprite = spriteAt(shade, 300, 300, scene);
+        sprite->setScale(c.scale);
+        sprite->setOpacity(c.opacity);
+        drawFrame();
+        const float half = 2.f * c.scale;
+        EXPECT_PIXEL(worldPixel(300, 300), c.inside);
+        EXPECT_PIXEL(worldPixel(300 - half + 0.5f, 300 + half - 0.5f), c.inside);
+        EXPECT_PIXEL(worldPixel(300 - half - 1.5f, 300), kWhite);
+        EXPECT_PIXEL(worldPixel(300, 300 + half + 1.5f), kWhite);
+    }
+}
+
+}  // namespace

@@ -63,6 +63,18 @@ std::unordered_map<const Texture2D*, Tinted>& halves() {
     return *map;
 }
 
+struct Solid {
+    WeakRef<Texture2D> texture;
+    unsigned int revision = 0;
+    bool solid = false;
+    uint32_t pixel = 0;
+};
+
+std::unordered_map<const Texture2D*, Solid>& solids() {
+    static auto* map = new std::unordered_map<const Texture2D*, Solid>();
+    return *map;
+}
+
 std::size_t gTintBytes = 0;
 uint64_t gUseCounter = 0;
 
@@ -224,6 +236,23 @@ cairo_surface_t* halfSurfaceFor(Texture2D* texture) {
     return surface;
 }
 
+bool isSolid(Texture2D* texture, uint32_t& pixel) {
+    if (!texture || texture->getPixelsWide() <= 0 || texture->getPixelsHigh() <= 0 || !texture->getPixels())
+        return false;
+    Solid& entry = solids()[texture];
+    if (entry.texture.get() != texture || entry.revision != texture->getRevision()) {
+        const uint32_t* p = texture->getPixels();
+        const std::size_t count = std::size_t(texture->getPixelsWide()) * texture->getPixelsHigh();
+        // Most pictures differ within their first row: the scan stops there.
+        entry.solid = std::all_of(p, p + count, [first = p[0]](uint32_t v) { return v == first; });
+        entry.pixel = p[0];
+        entry.texture = WeakRef<Texture2D>(texture);
+        entry.revision = texture->getRevision();
+    }
+    pixel = entry.pixel;
+    return entry.solid;
+}
+
 void sweepSurfaces() {
     auto& plain = plains();
     for (auto it = plain.begin(); it != plain.end();) {
@@ -239,6 +268,13 @@ void sweepSurfaces() {
         auto next = std::next(it);
         if (it->second.texture.expired()) dropTint(it);
         it = next;
+    }
+    auto& solid = solids();
+    for (auto it = solid.begin(); it != solid.end();) {
+        if (it->second.texture.expired())
+            it = solid.erase(it);
+        else
+            ++it;
     }
     auto& half = halves();
     for (auto it = half.begin(); it != half.end();) {
@@ -256,6 +292,7 @@ void clearSurfaces() {
     plains().clear();
     for (auto& [key, entry] : halves()) cairo_surface_destroy(entry.surface);
     halves().clear();
+    solids().clear();
     auto& tinted = tints();
     while (!tinted.empty()) dropTint(tinted.begin());
 }

@@ -4,6 +4,8 @@
 
 #include <cairo.h>
 
+#include <cstdint>
+
 #include "engine/Color.h"
 
 namespace engine {
@@ -24,6 +26,10 @@ cairo_surface_t* tintedSurfaceFor(Texture2D* texture, int x, int y, int w, int h
 /// (what bilinear sampling at exactly half size gives), kept while the texture lives and its
 /// revision stays the same. Null for a texture of odd width or height. Main thread only.
 cairo_surface_t* halfSurfaceFor(Texture2D* texture);
+
+/// True when every pixel of the texture is the same; `pixel` is then that pixel (premultiplied
+/// ARGB32). Found once per texture and revision. Main thread only.
+bool isSolid(Texture2D* texture, uint32_t& pixel);
 
 /// Drops surfaces of textures that have died. Cheap; the renderer calls it once per frame.
 void sweepSurfaces();
