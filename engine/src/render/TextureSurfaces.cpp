@@ -77,6 +77,9 @@ std::unordered_map<const Texture2D*, Solid>& solids() {
 
 std::size_t gTintBytes = 0;
 uint64_t gUseCounter = 0;
+// Sweeps so far (one a frame); a half-size copy not drawn for this many is let go.
+uint64_t gSweeps = 0;
+constexpr uint64_t kHalfIdleSweeps = 120;
 
 cairo_surface_t* wrap(Texture2D* texture) {
     auto* data = reinterpret_cast<unsigned char*>(texture->getMutablePixels());
@@ -202,8 +205,10 @@ cairo_surface_t* halfSurfaceFor(Texture2D* texture) {
     auto& map = halves();
     auto it = map.find(texture);
     if (it != map.end()) {
-        if (it->second.texture.get() == texture && it->second.revision == texture->getRevision())
+        if (it->second.texture.get() == texture && it->second.revision == texture->getRevision()) {
+            it->second.lastUse = gSweeps;
             return it->second.surface;
+        }
         cairo_surface_destroy(it->second.surface);
         map.erase(it);
     }
@@ -232,6 +237,7 @@ cairo_surface_t* halfSurfaceFor(Texture2D* texture) {
     entry.texture = WeakRef<Texture2D>(texture);
     entry.surface = surface;
     entry.revision = texture->getRevision();
+    entry.lastUse = gSweeps;
     map.emplace(texture, entry);
     return surface;
 }
@@ -276,9 +282,12 @@ void sweepSurfaces() {
         else
             ++it;
     }
+    ++gSweeps;
     auto& half = halves();
     for (auto it = half.begin(); it != half.end();) {
-        if (it->second.texture.expired()) {
+        // A copy stays while its picture is drawn; one not drawn for a while (a screen under
+        // another) goes, and is made again if the picture comes back.
+        if (it->second.texture.expired() || gSweeps - it->second.lastUse > kHalfIdleSweeps) {
             cairo_surface_destroy(it->second.surface);
             it = half.erase(it);
         } else {
