@@ -72,6 +72,10 @@ void BaseLayer::setRoundDecided() {
     if (MainLayer* month = Global::getInstance()->getMainLayer()) month->setSucStage(true);
 }
 
+void BaseLayer::offerPauseButton() {
+    if (MainLayer* month = Global::getInstance()->getMainLayer()) month->setMenuBtnsVisible(true);
+}
+
 void BaseLayer::showRoundResults(int score, std::map<std::string, std::string>& extra) {
     if (MainLayer* month = Global::getInstance()->getMainLayer()) month->showSettleAccountsLayer(score, extra);
 }

@@ -53,6 +53,9 @@ public:
     void setRoundDecided();
     /// Ends the round on the month scene's results with a score of 0..100 and the extra data.
     void showRoundResults(int score, std::map<std::string, std::string>& extra);
+    /// Shows the month scene's pause button, for a game whose own end can no longer come (its
+    /// panel's quit then leaves the game).
+    void offerPauseButton();
     /// After `delay` seconds saves the running scene as round n's screenshot.
     void captureRoundScreenShot(int n, float delay);
     /// The end of a round set with its score (0..100): the round decided, the round time logged,

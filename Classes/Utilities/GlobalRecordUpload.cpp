@@ -71,7 +71,7 @@ void Global::saveDataForServer(float /*dt*/) {
         serverSaveReady = true;
         return;
     }
-    engine::HttpRequest* request = restapi::makeRequest(restapi::Row::R21, body);
+    engine::HttpRequest* request = restapi::makeRequest(restapi::Route::recordUpload, body);
     request->setResponseCallback(this, &Global::onHttpRequestCompleted);
     globalrequests::send(request);
     request->release();
@@ -79,7 +79,7 @@ void Global::saveDataForServer(float /*dt*/) {
 
 void Global::refreshTokenRequest() {
     // One refresh for the whole app: a refresh already under way serves this caller too.
-    TokenRefresh::request(restapi::Row::R20, this, [this](const RefreshResult& result) {
+    TokenRefresh::request(restapi::Route::tokenRefresh, this, [this](const RefreshResult& result) {
         if (result.outcome == RefreshOutcome::Stored)
             uploadingRecordCount = 0;
         else if (result.outcome != RefreshOutcome::SignedOut)
@@ -153,7 +153,7 @@ void Global::uploadRecordNow(const char* purpose, std::function<void(bool upload
         done(false);
         return;
     }
-    engine::HttpRequest* request = restapi::makeRequest(restapi::Row::R21, body);
+    engine::HttpRequest* request = restapi::makeRequest(restapi::Route::recordUpload, body);
     request->setResponseCallback([this, path, done, purpose](engine::HttpClient*, engine::HttpResponse* response) {
         long status = response ? response->getResponseCode() : 0;
         bool uploaded = response && response->isSucceed() && status >= 200 && status < 300;

@@ -8,14 +8,21 @@
 #include "games/AirplaneFly/AirplaneFly.h"
 #include "games/Alignment/AlignmentLayer.h"
 #include "games/BigChoice/BigChoiceLayer.h"
+#include "games/CakeMania/CakeManiaLayer.h"
+#include "games/CakeMania2/CakeManiaLayer2.h"
 #include "games/Carrot/CarrotLayer.h"
 #include "games/DirectionLine/DirectionLineLayer.h"
 #include "games/English/EnglishLayer.h"
+#include "games/EventOder/EventOderLayer.h"
+#include "games/FerrisWheel/FerrisWheelLayer2.h"
 #include "games/FlopWay/FlopWay1Layer.h"
 #include "games/G03Maze/G03Layer.h"
 #include "games/G10Snake/G10Layer3.h"
 #include "games/G11FindImage/G11Layer.h"
 #include "games/G13GravityMaze/G13Layer.h"
+#include "games/G15MemoryAnim/G15Layer.h"
+#include "games/G17Distribute/G17Layer.h"
+#include "games/G20Video/G20Layer.h"
 #include "games/G21Arithmetic/G21Layer3.h"
 #include "games/G22Magic/G22Layer2.h"
 #include "games/G28Resolve/G28Layer1.h"
@@ -48,15 +55,15 @@ constexpr GameTableRow kRows[] = {
     {11, "G11Layer", &make<G11Layer>, false},
     {12, "StarsEliminateLayer", nullptr, false},
     {13, "G13Layer", &make<G13Layer>, false},
-    {15, "G15Layer", nullptr, false},
-    {16, "FerrisWheelLayer2", nullptr, true},
-    {17, "G17Layer", nullptr, false},
+    {15, "G15Layer", &make<G15Layer>, false},
+    {16, "FerrisWheelLayer2", &make<FerrisWheelLayer2>, true},
+    {17, "G17Layer", &make<G17Layer>, false},
     {18, "BigChoiceLayer", &make<BigChoiceLayer>, false},
     {19, "NewPuzzleLayer", nullptr, false},
-    {20, "G20Layer", nullptr, false},
+    {20, "G20Layer", &make<G20Layer>, false},
     {21, "G21Layer3", &make<G21Layer3>, false},
     {22, "G22Layer2", &make<G22Layer2>, false},
-    {23, "EventOderLayer", nullptr, false},
+    {23, "EventOderLayer", &make<EventOderLayer>, false},
     {24, "MakeEggsLayer", &make<MakeEggsLayer>, false},
     {25, "UpAndDownLayer", &make<UpAndDownLayer>, false},
     {26, "InsideAndOutsideLayer", &make<InsideAndOutsideLayer>, false},
@@ -75,8 +82,8 @@ constexpr GameTableRow kRows[] = {
     {39, "PuzzleLayer", nullptr, false},
     {40, "AlignmentLayer", &make<AlignmentLayer>, false},
     {41, "G41Layer", &make<G41Layer>, false},
-    {42, "CakeManiaLayer", nullptr, false},
-    {43, "CakeManiaLayer2", nullptr, false},
+    {42, "CakeManiaLayer", &make<CakeManiaLayer>, false},
+    {43, "CakeManiaLayer2", &make<CakeManiaLayer2>, false},
     {44, "G36Layer", nullptr, false},
 };
 
