@@ -31,6 +31,8 @@ std::vector<RenderContext*> gCurrent;
 // the workers for; a few full-screen backgrounds are.
 constexpr std::size_t kSmallBatch = 8;
 constexpr double kSmallBatchPixels = 64.0 * 1024.0;
+// Bands a batch is cut into per thread: large pictures are seldom spread evenly down the frame.
+constexpr int kBandsPerThread = 3;
 
 // About how many surface pixels the quad covers (its rectangle through its matrix).
 double coveredPixels(const render::Quad& q) {
@@ -415,7 +417,7 @@ void RenderContext::flush() {
     double covered = 0;
     for (const render::Quad& q : quads) covered += coveredPixels(q);
     const bool small = quads.size() < kSmallBatch && covered < kSmallBatchPixels;
-    const int bands = small ? 1 : _bands->bandCount();
+    const int bands = small ? 1 : _bands->bandCount() * kBandsPerThread;
     const int rows = (height + bands - 1) / bands;
 
     // Each band is a surface of its own over its rows, drawn with cairo objects of its own.
@@ -444,7 +446,7 @@ void RenderContext::flush() {
     if (bands == 1)
         paintBand(0);
     else
-        _bands->run(paintBand);
+        _bands->run(paintBand, bands);
     cairo_surface_mark_dirty(_surface);
 
     for (Texture2D* texture : _batch->textures) texture->release();
