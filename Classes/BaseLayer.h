@@ -62,6 +62,10 @@ public:
     /// below `passScore` the fail sound and the results with 0, else the win sound and the
     /// results with the score; the score kept as `gameScore` and the end statistic recorded.
     void endRoundSet(int score, int passScore = 60);
+    /// The end of a round set that leaves the stage unsettled (the game plays its own end sound):
+    /// the round time logged, the results with `shownScore`, `gameScore` = `keptScore` and the
+    /// end statistic recorded.
+    void reportRoundEnd(int shownScore, int keptScore);
 
     // --- Shared helpers of the games ------------------------------------------------------------
     /// The skip button of a teaching round: the blank skip picture at scale 0.5 with its

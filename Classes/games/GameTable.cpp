@@ -17,6 +17,7 @@
 #include "games/FerrisWheel/FerrisWheelLayer2.h"
 #include "games/FlopWay/FlopWay1Layer.h"
 #include "games/G03Maze/G03Layer.h"
+#include "games/G09Painting/G09Layer.h"
 #include "games/G10Snake/G10Layer3.h"
 #include "games/G11FindImage/G11Layer.h"
 #include "games/G13GravityMaze/G13Layer.h"
@@ -30,8 +31,11 @@
 #include "games/G31Addition/G31Layer.h"
 #include "games/G32Subtraction/G32Layer.h"
 #include "games/G34Barbecue/G34Layer.h"
+#include "games/G36GoFishing/G36Layer.h"
 #include "games/G41Compare/G41Layer.h"
+#include "games/GoFishing/GoFishingLayer.h"
 #include "games/InsideAndOutside/InsideAndOutsideLayer.h"
+#include "games/Magic/MagicLayer.h"
 #include "games/MakeEggs/MakeEggsLayer.h"
 #include "games/UpAndDown/UpAndDownLayer.h"
 
@@ -47,10 +51,10 @@ constexpr GameTableRow kRows[] = {
     {1, "CarrotLayer", &make<CarrotLayer>, true},
     {2, "DirectionLineLayer", &make<DirectionLineLayer>, true},
     {3, "G03Layer", &make<G03Layer>, false},
-    {5, "MagicLayer", nullptr, true},
+    {5, "MagicLayer", &make<MagicLayer>, true},
     {6, "TriceLayer2", nullptr, false},
     {8, "FlopWay1Layer", &make<FlopWay1Layer>, true},
-    {9, "G09Layer", nullptr, false},
+    {9, "G09Layer", &make<G09Layer>, false},
     {10, "G10Layer3", &make<G10Layer3>, false},
     {11, "G11Layer", &make<G11Layer>, false},
     {12, "StarsEliminateLayer", nullptr, false},
@@ -76,7 +80,7 @@ constexpr GameTableRow kRows[] = {
     {33, "BubblesLayer", nullptr, false},
     {34, "G34Layer", &make<G34Layer>, false},
     {35, "AirplaneFly", &make<AirplaneFly>, false},
-    {36, "GoFishingLayer", nullptr, false},
+    {36, "GoFishingLayer", &make<GoFishingLayer>, false},
     {37, "G37Layer", nullptr, false},
     {38, "EnglishLayer", &make<EnglishLayer>, false},
     {39, "PuzzleLayer", nullptr, false},
@@ -84,7 +88,7 @@ constexpr GameTableRow kRows[] = {
     {41, "G41Layer", &make<G41Layer>, false},
     {42, "CakeManiaLayer", &make<CakeManiaLayer>, false},
     {43, "CakeManiaLayer2", &make<CakeManiaLayer2>, false},
-    {44, "G36Layer", nullptr, false},
+    {44, "G36Layer", &make<G36Layer>, false},
 };
 
 constexpr bool sortedById() {
