@@ -8,6 +8,7 @@
 #include "games/AirplaneFly/AirplaneFly.h"
 #include "games/Alignment/AlignmentLayer.h"
 #include "games/BigChoice/BigChoiceLayer.h"
+#include "games/Bubbles/BubblesLayer.h"
 #include "games/CakeMania/CakeManiaLayer.h"
 #include "games/CakeMania2/CakeManiaLayer2.h"
 #include "games/Carrot/CarrotLayer.h"
@@ -37,6 +38,10 @@
 #include "games/InsideAndOutside/InsideAndOutsideLayer.h"
 #include "games/Magic/MagicLayer.h"
 #include "games/MakeEggs/MakeEggsLayer.h"
+#include "games/NewPuzzle/NewPuzzleLayer.h"
+#include "games/Puzzle/PuzzleLayer.h"
+#include "games/StarsEliminate/StarsEliminateLayer.h"
+#include "games/Trice/TriceLayer2.h"
 #include "games/UpAndDown/UpAndDownLayer.h"
 
 namespace {
@@ -52,18 +57,18 @@ constexpr GameTableRow kRows[] = {
     {2, "DirectionLineLayer", &make<DirectionLineLayer>, true},
     {3, "G03Layer", &make<G03Layer>, false},
     {5, "MagicLayer", &make<MagicLayer>, true},
-    {6, "TriceLayer2", nullptr, false},
+    {6, "TriceLayer2", &make<TriceLayer2>, false},
     {8, "FlopWay1Layer", &make<FlopWay1Layer>, true},
     {9, "G09Layer", &make<G09Layer>, false},
     {10, "G10Layer3", &make<G10Layer3>, false},
     {11, "G11Layer", &make<G11Layer>, false},
-    {12, "StarsEliminateLayer", nullptr, false},
+    {12, "StarsEliminateLayer", &make<StarsEliminateLayer>, false},
     {13, "G13Layer", &make<G13Layer>, false},
     {15, "G15Layer", &make<G15Layer>, false},
     {16, "FerrisWheelLayer2", &make<FerrisWheelLayer2>, true},
     {17, "G17Layer", &make<G17Layer>, false},
     {18, "BigChoiceLayer", &make<BigChoiceLayer>, false},
-    {19, "NewPuzzleLayer", nullptr, false},
+    {19, "NewPuzzleLayer", &make<NewPuzzleLayer>, false},
     {20, "G20Layer", &make<G20Layer>, false},
     {21, "G21Layer3", &make<G21Layer3>, false},
     {22, "G22Layer2", &make<G22Layer2>, false},
@@ -77,13 +82,13 @@ constexpr GameTableRow kRows[] = {
     {30, "DigDiamondLayer", nullptr, false},
     {31, "G31Layer", &make<G31Layer>, false},
     {32, "G32Layer", &make<G32Layer>, false},
-    {33, "BubblesLayer", nullptr, false},
+    {33, "BubblesLayer", &make<BubblesLayer>, false},
     {34, "G34Layer", &make<G34Layer>, false},
     {35, "AirplaneFly", &make<AirplaneFly>, false},
     {36, "GoFishingLayer", &make<GoFishingLayer>, false},
     {37, "G37Layer", nullptr, false},
     {38, "EnglishLayer", &make<EnglishLayer>, false},
-    {39, "PuzzleLayer", nullptr, false},
+    {39, "PuzzleLayer", &make<PuzzleLayer>, false},
     {40, "AlignmentLayer", &make<AlignmentLayer>, false},
     {41, "G41Layer", &make<G41Layer>, false},
     {42, "CakeManiaLayer", &make<CakeManiaLayer>, false},
