@@ -26,6 +26,7 @@ namespace {
 constexpr int64_t kRecordUploadGapMs = 119999;
 constexpr float kRecordRetryInterval = 10.0f;
 constexpr const char* kRecordRetryTimer = "saveDataForServer";
+constexpr const char* kRecordPendingTimer = "saveDataForServerPending";
 constexpr const char* kRecordTag = "1";
 constexpr const char* kGameInitTag = "99";
 
@@ -45,7 +46,15 @@ bool readRecord(const std::string& path, std::string& text) {
 
 void Global::saveDataForServer(float /*dt*/) {
     int64_t now = getCurrentTime();
-    if (now - lastRecordUploadTime <= kRecordUploadGapMs) return;
+    if (now - lastRecordUploadTime <= kRecordUploadGapMs) {
+        // A save inside the gap is kept for its end, never dropped: the change goes out then.
+        if (!scheduler()->isScheduled(kRecordPendingTimer, this)) {
+            float wait = static_cast<float>(lastRecordUploadTime + kRecordUploadGapMs + 1 - now) / 1000.f + 0.001f;
+            scheduler()->schedule([this](float dt) { saveDataForServer(dt); }, this, wait, 0, 0.f, false,
+                                  kRecordPendingTimer);
+        }
+        return;
+    }
     if (!serverSaveReady) {
         // The retry keeps running (or starts) until it finds the upload answered.
         if (!scheduler()->isScheduled(kRecordRetryTimer, this))
@@ -54,6 +63,7 @@ void Global::saveDataForServer(float /*dt*/) {
         return;
     }
     scheduler()->unschedule(kRecordRetryTimer, this);
+    scheduler()->unschedule(kRecordPendingTimer, this);
 
     // Only a record that parses goes out: a missing or empty file (a new user's, before the
     // first save) would replace the server's copy with nothing.
