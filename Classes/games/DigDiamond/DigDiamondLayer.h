@@ -6,6 +6,7 @@
 
 #include "BaseLayer.h"
 #include "engine/Geometry.h"
+#include "engine/Sprite.h"
 #include "engine/Vector.h"
 #include "engine/ui/Widget.h"
 #include "games/DigDiamond/DigShape.h"
@@ -16,7 +17,6 @@ class Layer;
 class ProgressTimer;
 class Scene;
 class SkeletonAnimation;
-class Sprite;
 namespace ui {
 class Button;
 }
