@@ -1,6 +1,6 @@
 #include "games/DigDiamond/DigDiamondData.h"
 
-#include "Utilities/StatisticsRecord.h"
+#include "pet/PetUsageRecord.h"
 
 namespace dig {
 
@@ -34,19 +34,7 @@ float gemTargetX(float frameX, float drawnBarWidth, int percent) {
 }
 
 std::string oreUsageRecord(const pet::UsageContext& c) {
-    StatisticsRecord record;
-    record.first("devm", c.devm)
-        .text(StatisticsRecord::kCommaSpace, "op", "petOreIn")
-        .text(StatisticsRecord::kComma, "devs", c.devs)
-        .text(StatisticsRecord::kComma, "appVersion", c.appVersion)
-        .text(StatisticsRecord::kCommaSpace, "systemVersion", c.systemVersion)
-        .text(StatisticsRecord::kComma, "starName", c.starName)
-        .text(StatisticsRecord::kComma, "member", "1")
-        .text(StatisticsRecord::kComma, "year", c.year == 0 ? "" : std::to_string(c.year))
-        .text(StatisticsRecord::kComma, "modularName", "2")
-        .text(StatisticsRecord::kComma, "module", StatisticsRecord::kModule)
-        .number(StatisticsRecord::kComma, "time", c.today);
-    return record.finish();
+    return pet::openingUsageRecord(c, "petOreIn", "2");
 }
 
 }  // namespace dig

@@ -19,6 +19,7 @@
 #include "games/DigDiamond/DigShape.h"
 #include "pet/CashInLayerForPet.h"
 #include "pet/PetRecord.h"
+#include "pet/PetUsageRecord.h"
 
 using engine::CallFunc;
 using engine::DelayTime;
@@ -50,14 +51,7 @@ bool DigDiamondLayer::init() {
     logicSize = engine::Size(kLogicW, kLogicH);
     AudioGlobal::getInstance()->playBackgroundMusic(path("music/g40_bgm.mp3"), true);
     Global* global = Global::getInstance();
-    if (Global::uploadLog) {
-        // The app keeps no year of the user: the record reports it empty.
-        pet::UsageContext context{Global::getDeviceName(),       Global::getSystemName(),
-                                  Global::getAppVersion(),       Global::getSystemVersion(),
-                                  global->getCurMonthStrCount(), 0,
-                                  Global::getCurrentTimeDay()};
-        global->uploadDataLog(dig::oreUsageRecord(context), true);
-    }
+    if (Global::uploadLog) global->uploadDataLog(dig::oreUsageRecord(pet::currentUsageContext()), true);
     global->petGameStartSeconds = Global::nowSeconds();
     return true;
 }
