@@ -4,6 +4,8 @@
 #include <ctime>
 
 #include "BaseLayer.h"
+#include "UILayer/LodingLayer.h"
+#include "UILayer/NewbieLayer.h"
 #include "UILayer/RewardVeil.h"
 #include "UILayer/SettleAccountsLayer.h"
 #include "UILayer/StageLayer.h"
@@ -24,15 +26,6 @@
 #include "engine/TextureCache.h"
 #include "engine/ui/Button.h"
 #include "games/GameTable.h"
-
-#if __has_include("UILayer/LodingLayer.h")
-#include "UILayer/LodingLayer.h"
-#define KIDS_HAVE_HOME_SCREEN 1
-#endif
-#if __has_include("UILayer/NewbieLayer.h")
-#include "UILayer/NewbieLayer.h"
-#define KIDS_HAVE_NEWBIE_LAYER 1
-#endif
 
 using engine::CallFunc;
 using engine::DelayTime;
@@ -344,9 +337,7 @@ void MainLayer::skipWorldCallBack() {
     if (Loading* loading = Loading::create()) addChild(loading, kLoadingZ, kLoadingTag);
     // A maker set from outside (tests, another start screen) wins over the home screen.
     engine::Scene* next = homeSceneMaker ? homeSceneMaker() : nullptr;
-#ifdef KIDS_HAVE_HOME_SCREEN
     if (!next) next = LodingLayer::createScene();
-#endif
     if (!next) next = MainLayer::createScene();
     if (next) engine::Director::getInstance()->replaceScene(next);
 }
@@ -465,7 +456,6 @@ void MainLayer::recordPetWon(int pet) {
     }
     if (SLInfoForJsonManager* manager = global->getUserDataManager()) manager->saveDataForJson();
     global->saveDataForServer(0);
-#ifdef KIDS_HAVE_NEWBIE_LAYER
     if (!petTutorialLayer) {
         if (NewbieLayer* overlay = NewbieLayer::create()) {
             overlay->setPosition(visibleSize.width / 2, visibleSize.height / 2);
@@ -478,9 +468,6 @@ void MainLayer::recordPetWon(int pet) {
                           130.f, 130.f);
         overlay->showNewbie("MainLayer", pet, area, false, pet == 1 ? "voice_tutorial_6" : "", pet == 1 ? 6.0f : 0.f);
     }
-#else
-    (void)kPetTutorialZ;
-#endif
 }
 
 void MainLayer::createEndAction(int event) {

@@ -33,6 +33,8 @@ struct GameFrame {
     testsupport::TempDir dir{"kids-bench-game"};
     engine::ManualClock clock{1'630'893'600'000'000};
     BaseLayer* game = nullptr;
+    /// A screen the caller put on the scene instead of a game (gameId 0).
+    engine::Node* screen = nullptr;
 
     /// The game of `gameId` on month `month` (a package folder of the demo content).
     GameFrame(int gameId, const std::string& month, std::map<std::string, std::string> stage) {
@@ -43,6 +45,7 @@ struct GameFrame {
         engine::Scene* scene = engine::Scene::create();
         engine::Director::getInstance()->runWithScene(scene);
         frame();
+        if (gameId == 0) return;
         game = gametable::createGame(gameId);
         if (!game) return;
         scene->addChild(game);
@@ -70,9 +73,21 @@ struct GameFrame {
     engine::Scene* running() const { return engine::Director::getInstance()->getRunningScene(); }
 };
 
+/// The first node of the tree under `root` (itself included, depth first) that matches.
+inline engine::Node* findNode(engine::Node* root, const std::function<bool(engine::Node*)>& match) {
+    if (!root) return nullptr;
+    if (match(root)) return root;
+    for (engine::Node* child : root->getChildren())
+        if (engine::Node* hit = findNode(child, match)) return hit;
+    return nullptr;
+}
+inline engine::Node* findNamed(engine::Node* root, const std::string& name) {
+    return findNode(root, [&name](engine::Node* n) { return n->getName() == name; });
+}
+
 /// Registers the three timings of the frame the caller built, runs them and prints the summary.
 inline int timeFrames(const char* name, GameFrame& g) {
-    if (!g.game) {
+    if (!g.game && !g.screen) {
         std::printf("%s could not be started\n", name);
         return 1;
     }

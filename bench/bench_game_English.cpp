@@ -3,28 +3,18 @@
 #include "GameFrame.h"
 #include "engine/Node.h"
 
-namespace {
-engine::Node* named(engine::Node* root, const std::string& name) {
-    if (!root) return nullptr;
-    if (root->getName() == name) return root;
-    for (engine::Node* child : root->getChildren())
-        if (engine::Node* hit = named(child, name)) return hit;
-    return nullptr;
-}
-}  // namespace
-
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     benchgame::GameFrame g(38, "March",
                            {{"GTpIdx", "1"}, {"GQuestIdx", "2"}, {"StageNum", "3"}, {"RId", "1"}, {"Teach", "0"}});
     g.run(10.2);
     for (int i = 0; i < 7; ++i) {
-        benchgame::GameFrame::tap(named(g.game, "skipButton"));
+        benchgame::GameFrame::tap(benchgame::findNamed(g.game, "skipButton"));
         g.run(0.1);
     }
     g.run(6.2);
-    benchgame::GameFrame::tap(named(g.game, "card50"));
-    benchgame::GameFrame::tap(named(g.game, "card100"));
+    benchgame::GameFrame::tap(benchgame::findNamed(g.game, "card50"));
+    benchgame::GameFrame::tap(benchgame::findNamed(g.game, "card100"));
     g.run(0.05);
     return benchgame::timeFrames("word cards", g);
 }

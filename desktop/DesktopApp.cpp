@@ -32,6 +32,7 @@
 #include "WindowModule.h"
 #include "Utilities/Global.h"
 #include "Utilities/SLInfoForJsonManager.h"
+#include "Utilities/ServiceHosts.h"
 #include "devserver/DevServer.h"
 #include "engine/Audio.h"
 #include "engine/Clock.h"
@@ -45,14 +46,6 @@
 #include "engine/Scene.h"
 #include "engine/SilentAudioBackend.h"
 #include "engine/SoftwareRenderer.h"
-
-// The app reads its back-end hosts from here once its services have them.
-#if __has_include("Utilities/ServiceHosts.h")
-#include "Utilities/ServiceHosts.h"
-#define KIDS_APP_HAS_SERVICE_HOSTS 1
-#else
-#define KIDS_APP_HAS_SERVICE_HOSTS 0
-#endif
 
 namespace fs = std::filesystem;
 
@@ -356,7 +349,6 @@ void passServiceHostsToApp(const ServiceHosts& hosts) {
     engine::log("service hosts: account %s, content %s, log %s, game init %s, packages %s, fallback %s",
                 hosts.account.c_str(), hosts.content.c_str(), hosts.log.c_str(), hosts.gameInit.c_str(),
                 hosts.packageFiles.c_str(), hosts.fallbackPackageFiles.c_str());
-#if KIDS_APP_HAS_SERVICE_HOSTS
     // Hosts not given keep the app's own defaults.
     ::ServiceHosts& app = serviceHosts();
     auto give = [](std::string& to, const std::string& from) {
@@ -368,7 +360,6 @@ void passServiceHostsToApp(const ServiceHosts& hosts) {
     give(app.gameInit, hosts.gameInit);
     give(app.packageFiles, hosts.packageFiles);
     give(app.fallbackFiles, hosts.fallbackPackageFiles);
-#endif
 }
 
 const ServiceHosts& serviceHostsOfApp() {
@@ -503,6 +494,15 @@ int runApp(DesktopSettings s) {
     hooks.pace = [&loop, &s](bool real) {
         if (s.headless) static_cast<HeadlessLoop&>(*loop).setPacedByWall(real);
     };
+    // A script that tilts the device is its accelerometer: the keys' samples would undo it.
+    if (window) {
+        for (const ScriptStep& step : steps)
+            if (step.kind == ScriptStep::Kind::Tilt) {
+                window->setKeyTilt(false);
+                engine::log("kids-desktop: the script tilts the device, the arrow keys do not");
+                break;
+            }
+    }
     ScriptPlayer player(std::move(steps), hooks);
     bool scripted = !s.script.empty();
 

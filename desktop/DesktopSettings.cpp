@@ -540,7 +540,7 @@ std::string usageText() {
         "Script steps, one per frame (points in design units, origin lower left):\n"
         "  wait SECONDS | tap X Y | drag X1 Y1 X2 Y2 [SECONDS] | tilt X Y | key TEXT (\\n Return, \\b "
         "Backspace) |\n"
-        "  tapnode NAME | waitnode NAME [SECONDS] | dragnode FROM TO [SECONDS] |\n"
+        "  tapnode NAME | tapshown NAME | waitnode NAME [SECONDS] | dragnode FROM TO [SECONDS] |\n"
         "  dragnodes FROM TO [SECONDS] (while a FROM is shown) | screenshot NAME |\n"
         "  background | foreground | pace real|fast | quit   ('#' starts a comment line)\n"
         "The run ends with its script, after --frames N, when the window closes, or on SIGINT/SIGTERM.\n";

@@ -4,14 +4,10 @@
 
 #include "TutorialsDone.h"
 
-#include "UILayer/BPDownloadLayer.h"
-#if __has_include("UILayer/LodingLayer.h")
 #include "UILayer/LodingLayer.h"
-#endif
 #include "Utilities/Global.h"
 #include "devserver/DevServer.h"
 #include "engine/Director.h"
-#include "engine/Layer.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
 
@@ -54,18 +50,9 @@ bool startOnPlanets(devserver::DevServer* server, bool tutorialsDone) {
     global->lastRequestSucceeded = true;
     if (tutorialsDone) markTutorialsDone();
 
-#if __has_include("UILayer/LodingLayer.h")
     // The home screen holds the planet screen itself.
     engine::Scene* scene = LodingLayer::createScene();
     if (!scene) return false;
-#else
-    engine::Scene* scene = engine::Scene::create();
-    engine::Layer* holder = engine::Layer::create();
-    BPDownloadLayer* planets = BPDownloadLayer::create();
-    if (!scene || !holder || !planets) return false;
-    scene->addChild(holder);
-    holder->addChild(planets, 2, "BPDownloadLayer");
-#endif
     engine::Director::getInstance()->replaceScene(scene);
     engine::log("kids-desktop: starting on the planet screen as user %s", demo.userId.c_str());
     return true;

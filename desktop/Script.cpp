@@ -119,6 +119,12 @@ bool parseStep(const std::string& line, ScriptStep& step, std::string& why) {
         step.text = w[1];
         return true;
     }
+    if (op == "tapshown") {
+        step.kind = K::TapShown;
+        if (!arity(1, 1, "tapshown NAME")) return false;
+        step.text = w[1];
+        return true;
+    }
     if (op == "waitnode") {
         step.kind = K::WaitNode;
         if (!arity(1, 2, "waitnode NAME [SECONDS]")) return false;
@@ -310,8 +316,10 @@ void ScriptPlayer::run(const ScriptStep& step, double now) {
             input->touchesEnded({kScriptTouchId}, {at});
             break;
         }
-        case K::TapNode: {
+        case K::TapNode:
+        case K::TapShown: {
             engine::Node* node = shownNodeInScene(step.text);
+            if (!node && step.kind == K::TapShown) break;
             if (!node) {
                 engine::logAt(engine::LogLevel::Quiet, "script:%d: tapnode: no node \"%s\" is shown", step.line, step.text.c_str());
                 _failed = true;

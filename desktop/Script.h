@@ -9,8 +9,8 @@ namespace desktop {
 /// One step of a run script. Points are world points (design units, origin lower left).
 struct ScriptStep {
     enum class Kind {
-        Wait, Tap, TapNode, WaitNode, Drag, Tilt, Key, Screenshot, Background, Foreground, Quit, DragNode, Pace,
-        DragNodes
+        Wait, Tap, TapNode, TapShown, WaitNode, Drag, Tilt, Key, Screenshot, Background, Foreground, Quit, DragNode,
+        Pace, DragNodes
     };
     Kind kind = Kind::Wait;
     /// tap: x y; drag: x1 y1 x2 y2; tilt: x y (in g).
@@ -29,6 +29,7 @@ struct ScriptStep {
 /// lines and lines starting with '#' are skipped.
 ///   wait SECONDS | tap X Y | drag X1 Y1 X2 Y2 [SECONDS] (0.5 s unless told) | tilt X Y |
 ///   tapnode NAME (taps the centre of the first shown node of that name in the running scene) |
+///   tapshown NAME (the same when such a node is shown, else nothing: for nodes that come and go) |
 ///   waitnode NAME [SECONDS] (holds until such a node is shown, 10 s unless told; the run fails
 ///   when it does not come) |
 ///   dragnode FROM TO [SECONDS] (a drag from the centre of one shown node to another's, 0.5 s

@@ -15,6 +15,8 @@ public:
     /// One frame: window events and input, the director's frame, the frame shown. False once
     /// the window was closed.
     virtual bool stepFrame() = 0;
+    /// Whether the arrow keys tilt the device (on by default); off while a script does.
+    virtual void setKeyTilt(bool on) = 0;
 };
 
 /// Loads the module beside the program, opens a window of that size and gives the audio

@@ -19,6 +19,8 @@
 #include "games/G31Addition/G31Data.h"
 #include "games/G32Subtraction/G32Data.h"
 #include "games/InsideAndOutside/InsideAndOutsideData.h"
+#include "games/MakeEggs/MakeEggsData.h"
+#include "games/UpAndDown/UpAndDownData.h"
 
 namespace {
 
@@ -26,7 +28,7 @@ void expect(bool holds) {
     if (!holds) std::abort();
 }
 
-void choiceRound(const engine::ValueMap& file, int playType) {
+void choiceRound(const engine::ValueMap& file, int playType, int round, bool teaching) {
     std::map<std::string, std::string> stage;
     for (const auto& [key, value] : file)
         if (value.getType() == engine::Value::Type::STRING) stage[key] = value.asString();
@@ -34,7 +36,13 @@ void choiceRound(const engine::ValueMap& file, int playType) {
     std::string why;
     if (choice::readStageKeys(stage, keys, why)) expect(keys.playType == 1 || keys.playType == 2);
     choice::RoundData data;
-    if (choice::readRoundData(file, data, why)) choice::checkRoundBasics(data, playType, why);
+    if (!choice::readRoundData(file, data, why) || !choice::checkRoundBasics(data, playType, why)) return;
+    // The egg and up-or-down rules on what the frame accepted: an accepted row fits its places.
+    const int places = teaching ? makeeggs::kTeachingPlaces : makeeggs::kScoredPlaces;
+    if (makeeggs::checkRound(data, {playType, round, round % 2, teaching, {0, 2, 1}}, why))
+        expect(data.animal[0] >= 1 && data.animal[0] <= places);
+    if (upanddown::checkRound(data, {playType, round, round % 2, 3, teaching}, why))
+        expect(data.animal[0] == upanddown::kRows);
 }
 
 void queueRound(const engine::ValueMap& file, int playType, int questionType) {
@@ -107,7 +115,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const int playType = (mode >> 2) % 4;
     const int questionType = (mode >> 4) % 4;
     switch (mode % 4) {
-        case 0: choiceRound(file, playType); break;
+        case 0: choiceRound(file, playType, questionType, (mode & 0x80) != 0); break;
         case 1: queueRound(file, playType, questionType); break;
         case 2: insideOutsideRound(file, playType, (mode & 0x80) != 0); break;
         default: questions(file, mode); break;

@@ -13,7 +13,7 @@
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
 #include "games/AnswerPanel/AnswerPanelData.h"
-#include "games/G21Arithmetic/G21Data.h"
+#include "games/AnswerPanel/BoatQuestion.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     engine::setLogToStderr(false);
@@ -47,12 +47,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (const auto& entry : bank) {
         std::vector<int> fields;
         int id = std::atoi(entry.first.c_str());
-        if (answerpanel::readVariant(bank, id, g21::kVariantFields, uniform, fields) == answerpanel::QuestionFault::None &&
-            fields.size() < g21::kVariantFields)
+        if (answerpanel::readVariant(bank, id, boatgame::kVariantFields, uniform, fields) == answerpanel::QuestionFault::None &&
+            fields.size() < boatgame::kVariantFields)
             std::abort();
-        g21::Question question;
+        boatgame::Question question;
         std::string fault;
-        if (g21::questionFromFields(fields, question, fault) && (question.leftCount < 0 || question.leftCount > 12))
+        if (boatgame::questionFromFields(fields, question, fault) && (question.leftCount < 0 || question.leftCount > 12))
             std::abort();
     }
     return 0;

@@ -97,15 +97,16 @@ engine::ui::EditBox* AccountPagesLayer::addBox(engine::Layer* page, const engine
     return box;
 }
 
-void AccountPagesLayer::send(restapi::Row row, int tag, const std::string& body,
+void AccountPagesLayer::send(restapi::Route row, int tag, const std::string& body,
                              std::initializer_list<std::string> args) {
     if (HttpClientLayer* requests = layer())
-        requests->startRow(row, tag, static_cast<AccountPagesLayer*>(this), &AccountPagesLayer::onReply, body, args);
+        requests->startRoute(row, tag, static_cast<AccountPagesLayer*>(this), &AccountPagesLayer::onReply,
+                             body, args);
 }
 
 void AccountPagesLayer::updateCaptchaAgain() {
     captchaAnswered = false;
-    send(restapi::Row::R8, kCaptchaTag);
+    send(restapi::Route::captchaPicture, kCaptchaTag);
 }
 
 void AccountPagesLayer::updateCaptchaAfterGuard() {

@@ -16,7 +16,7 @@ class HttpClientLayer;
 class HttpClientLayerRet;
 
 /// What the registration and password reset screens share: centred pages, the captcha picture
-/// of page 1 (R8, tag 1), the request layer made on first use, the background cover, the edit-box
+/// of page 1 (captchaPicture, tag 1), the request layer made on first use, the background cover, the edit-box
 /// log lines and the back button of page 1.
 class AccountPagesLayer : public engine::Layer, public engine::ui::EditBoxDelegate {
 public:
@@ -29,7 +29,7 @@ public:
 
     void appEnterBackground(engine::Ref* object);
     void appEnterForeground(engine::Ref* object);
-    /// Asks for a new captcha picture (R8, tag 1).
+    /// Asks for a new captcha picture (captchaPicture, tag 1).
     void updateCaptchaAgain();
     /// The same once the request layer's 500 ms guard has passed: after a refused request
     /// (whose frame was just confirmed) a captcha asked for at once would be dropped.
@@ -70,7 +70,8 @@ protected:
     /// Every reply of the screen's requests (an HttpClientLayerRet), by tag.
     virtual void requestCallback(engine::Ref* object) = 0;
     /// Sends a row through the request layer, its reply to `requestCallback`.
-    void send(restapi::Row row, int tag, const std::string& body = "", std::initializer_list<std::string> args = {});
+    void send(restapi::Route row, int tag, const std::string& body = "",
+              std::initializer_list<std::string> args = {});
 
     engine::Size visibleSize;
     engine::Size logicSize;

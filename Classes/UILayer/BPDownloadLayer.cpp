@@ -8,6 +8,7 @@
 #include <system_error>
 #include <thread>
 
+#include "UILayer/LodingLayer.h"
 #include "UILayer/ParentalGate.h"
 #include "Utilities/Global.h"
 #include "Utilities/HttpClientLayer.h"
@@ -28,16 +29,10 @@
 #include "engine/ui/Layout.h"
 #include "engine/ui/ListView.h"
 
-#if __has_include("UILayer/LodingLayer.h")
-#include "UILayer/LodingLayer.h"
-#define KIDS_PLANETS_HAVE_HOME 1
-#endif
-
 // --- Links -------------------------------------------------------------------------------------
 
 PlanetLinks PlanetLinks::defaults() {
     PlanetLinks links;
-#ifdef KIDS_PLANETS_HAVE_HOME
     links.setHolderButtonsTouch = [](engine::Node* holder, bool on) {
         if (auto* home = dynamic_cast<LodingLayer*>(holder)) home->setBtnsTouchEnable(on);
     };
@@ -47,13 +42,6 @@ PlanetLinks PlanetLinks::defaults() {
         else
             engine::log("BPDownloadLayer: month %d cannot be entered: no home screen holds the planets", monthIndex);
     };
-#else
-    links.setHolderButtonsTouch = [](engine::Node*, bool) {};
-    links.enterMonth = [](engine::Node*, int monthIndex) {
-        engine::log("BPDownloadLayer: month %d cannot be entered: the home screen is not part of this build",
-                    monthIndex);
-    };
-#endif
     return links;
 }
 
@@ -417,8 +405,9 @@ void BPDownloadLayer::btnsCallback(engine::Ref* sender) {
         addChild(requestLayer, 9999);
     }
     std::string code = gateNode->getName();
-    engine::log("api = %s", restapi::url(restapi::Row::R18, {code}).c_str());
-    requestLayer->startRow(restapi::Row::R18, 2, this, &BPDownloadLayer::requestCallback, "", {code});
+    engine::log("api = %s", restapi::url(restapi::Route::packageInfo, {code}).c_str());
+    requestLayer->startRoute(restapi::Route::packageInfo, 2, this, &BPDownloadLayer::requestCallback, "",
+                             {code});
     removeChildByName(kDownloadFrameName);
     touchCover->setVisible(false);
     setHolderButtonsTouch(true);

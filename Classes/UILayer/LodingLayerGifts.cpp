@@ -48,7 +48,7 @@ void LodingLayer::requestGiftRecord() {
         releaseGiftFlag();
         return;
     }
-    requestLayer->startRow(restapi::Row::R17, kGiftTag, this, &LodingLayer::requestCallback);
+    requestLayer->startRoute(restapi::Route::giftRecord, kGiftTag, this, &LodingLayer::requestCallback);
 }
 
 void LodingLayer::releaseGiftFlag() {

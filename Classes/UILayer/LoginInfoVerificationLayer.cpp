@@ -114,7 +114,8 @@ void LoginInfoVerificationLayer::requestRecord(int tag) {
         addChild(requestLayer, 9999);
     }
     if (tag == kModeTwoTag) ++recordAttempts;
-    requestLayer->startRow(restapi::Row::R7, tag, this, &LoginInfoVerificationLayer::requestCallback);
+    requestLayer->startRoute(restapi::Route::userRecord, tag, this,
+                             &LoginInfoVerificationLayer::requestCallback);
 }
 
 void LoginInfoVerificationLayer::loadDataSkipVerification() {

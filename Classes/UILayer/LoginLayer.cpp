@@ -326,8 +326,9 @@ void LoginLayer::passwordLogin() {
         if (!requestLayer) return;
         addChild(requestLayer, 9999);
     }
-    requestLayer->startRow(restapi::Row::R2, kPasswordLoginTag, this, &LoginLayer::requestCallback,
-                           restapi::passwordGrantBody(accountStr, passwordStr));
+    requestLayer->startRoute(restapi::Route::passwordSignIn, kPasswordLoginTag, this,
+                             &LoginLayer::requestCallback,
+                             restapi::passwordGrantBody(accountStr, passwordStr));
 }
 
 void LoginLayer::requestCallback(engine::Ref* object) {

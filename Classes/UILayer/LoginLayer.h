@@ -6,6 +6,10 @@
 #include "engine/ui/EditBox.h"
 #include "engine/ui/Widget.h"
 
+namespace restapi {
+enum class Route;
+}  // namespace restapi
+
 namespace engine {
 class HttpClient;
 class HttpResponse;
@@ -112,7 +116,7 @@ private:
     void wrongInput();
     /// Stores a token reply and moves on; false (and the error record) when the body is no reply.
     bool handleTokenReply(const std::string& body, long status);
-    void sendDirect(int row, const std::string& body,
+    void sendDirect(restapi::Route route, const std::string& body,
                     void (LoginLayer::*callback)(engine::HttpClient*, engine::HttpResponse*));
     void setControlsTouch(bool on);
     void laySmsRow(float y);

@@ -41,9 +41,9 @@ bool parseJson(const std::string& text, rapidjson::Document& doc) {
 
 }  // namespace
 
-void LoginLayer::sendDirect(int row, const std::string& body,
+void LoginLayer::sendDirect(restapi::Route route, const std::string& body,
                             void (LoginLayer::*callback)(engine::HttpClient*, engine::HttpResponse*)) {
-    engine::HttpRequest* request = restapi::makeRequest(static_cast<restapi::Row>(row), body);
+    engine::HttpRequest* request = restapi::makeRequest(route, body);
     if (!request) return;
     request->setResponseCallback(this, callback);
     restapi::send(request);
@@ -51,19 +51,19 @@ void LoginLayer::sendDirect(int row, const std::string& body,
 }
 
 void LoginLayer::getMessageCode(const std::string& body) {
-    sendDirect(static_cast<int>(restapi::Row::R3), body, &LoginLayer::getMessageCodeCallback);
+    sendDirect(restapi::Route::smsCode, body, &LoginLayer::getMessageCodeCallback);
 }
 
 void LoginLayer::getImageCode(const std::string& body) {
-    sendDirect(static_cast<int>(restapi::Row::R4), body, &LoginLayer::getImageCodeCallback);
+    sendDirect(restapi::Route::imageCaptcha, body, &LoginLayer::getImageCodeCallback);
 }
 
 void LoginLayer::checkImageCode(const std::string& body) {
-    sendDirect(static_cast<int>(restapi::Row::R5), body, &LoginLayer::checkImageCodeCallback);
+    sendDirect(restapi::Route::captchaCheck, body, &LoginLayer::checkImageCodeCallback);
 }
 
 void LoginLayer::loginMessage(const std::string& body) {
-    sendDirect(static_cast<int>(restapi::Row::R6), body, &LoginLayer::loginMessageCallback);
+    sendDirect(restapi::Route::smsSignIn, body, &LoginLayer::loginMessageCallback);
 }
 
 void LoginLayer::updateCaptchaAgain() {

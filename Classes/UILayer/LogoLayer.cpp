@@ -90,7 +90,7 @@ void LogoLayer::checkVersion() {
         }
         addChild(requestLayer, 9999);
     }
-    requestLayer->startRow(restapi::Row::R1, kVersionTag, this, &LogoLayer::requestCallback);
+    requestLayer->startRoute(restapi::Route::appVersion, kVersionTag, this, &LogoLayer::requestCallback);
 }
 
 bool LogoLayer::versionNumber(const std::string& dotted, int32_t& number) {

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "UILayer/LodingLayer.h"
 #include "UILayer/ParentLayerParts.h"
 #include "Utilities/AudioGlobal.h"
 #include "Utilities/Global.h"
@@ -23,11 +24,6 @@
 #include "engine/Scene.h"
 #include "engine/Sprite.h"
 #include "engine/UserDefault.h"
-
-#if __has_include("UILayer/LodingLayer.h")
-#include "UILayer/LodingLayer.h"
-#define KIDS_PARENTS_HAVE_HOME 1
-#endif
 
 namespace parentarea {
 
@@ -226,11 +222,7 @@ void ParentLayer::centerBtnsCallBcak(engine::Ref* sender, engine::ui::Widget::To
     std::string name = senderName(sender);
     if (name == "back") {
         addChild(Loading::create(), kLoadingTag, kLoadingTag);
-#ifdef KIDS_PARENTS_HAVE_HOME
         if (engine::Scene* home = LodingLayer::createScene()) engine::Director::getInstance()->replaceScene(home);
-#else
-        engine::log("ParentLayer: the home screen is not part of this build");
-#endif
     } else if (name == "cleanup") {
         if (cleanupPage) showPage(mainPage, cleanupPage);
     } else if (name == "private") {

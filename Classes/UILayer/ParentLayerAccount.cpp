@@ -1,5 +1,5 @@
 // The parents' area's privacy, agreement, account, nickname and password pages, and the
-// nickname (R15) and password (R16) requests.
+// nickname (nicknameChange) and password (passwordChange) requests.
 #include "UILayer/ParentLayer.h"
 #include "UILayer/ParentLayerParts.h"
 #include "Utilities/Global.h"
@@ -221,8 +221,9 @@ void ParentLayer::sendRequest(int tag, const std::string& body) {
         requestLayer = HttpClientLayer::create();
         addChild(requestLayer, 9999);
     }
-    requestLayer->startRow(tag == kNicknameTag ? restapi::Row::R15 : restapi::Row::R16, tag, this,
-                           &ParentLayer::requestCallback, body);
+    requestLayer->startRoute(
+        tag == kNicknameTag ? restapi::Route::nicknameChange : restapi::Route::passwordChange, tag, this,
+        &ParentLayer::requestCallback, body);
 }
 
 void ParentLayer::editBoxEditingDidBegin(engine::ui::EditBox*) { engine::log("start edit"); }

@@ -111,8 +111,7 @@ void PasswordLayer::btnCallBcak(engine::Ref* sender, engine::ui::Widget::TouchEv
                               : captchaStr.size() != 4 ? "图片验证码不正确哦！"
                                                        : nullptr;
         if (message) return toast(message);
-        send(restapi::Row::R13, kSmsCode, "",
-                               {phoneStr, captchaStr});
+        send(restapi::Route::passwordResetCode, kSmsCode, "", {phoneStr, captchaStr});
     } else if (name == "submitBut") {
         auto badLength = [](const std::string& s) { return s.size() < 6 || s.size() > 24; };
         const char* message = passwordStr.empty()           ? "密码不能为空哦！"
@@ -122,7 +121,8 @@ void PasswordLayer::btnCallBcak(engine::Ref* sender, engine::ui::Widget::TouchEv
                               : passwordStr != repasswordStr ? "两次密码不一致哦！"
                                                              : nullptr;
         if (message) return toast(message);
-        send(restapi::Row::R14, kNewPassword, restapi::resetPasswordBody(passwordStr, smsCodeStr));
+        send(restapi::Route::passwordReset, kNewPassword,
+             restapi::resetPasswordBody(passwordStr, smsCodeStr));
     } else if (name == "homeBut") {
         accountscreen::leaveForLogin(this);
     }

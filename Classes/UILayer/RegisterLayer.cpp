@@ -114,7 +114,7 @@ void RegisterLayer::initRegisterPages() {
 }
 
 void RegisterLayer::checkPhone() {
-    send(restapi::Row::R9, kNumberCheck, "", {phoneStr});
+    send(restapi::Route::mobileCheck, kNumberCheck, "", {phoneStr});
 }
 
 void RegisterLayer::editBoxEditingDidEnd(EditBox* box) {
@@ -153,7 +153,7 @@ void RegisterLayer::register_() {
                           : texts.messageLogin && Global::forgetPassWord ? "数据异常"
                                                                          : "手机号码已注册";
     if (message) return toast(message);
-    send(restapi::Row::R10, kRegister, restapi::registerBody(phoneStr, captchaStr));
+    send(restapi::Route::registration, kRegister, restapi::registerBody(phoneStr, captchaStr));
 }
 
 void RegisterLayer::btnCallBcak(engine::Ref* sender, engine::ui::Widget::TouchEventType type) {
@@ -176,11 +176,11 @@ void RegisterLayer::btnCallBcak(engine::Ref* sender, engine::ui::Widget::TouchEv
     } else if (name == "nextBut") {
         register_();
     } else if (name == "againBut") {
-        send(restapi::Row::R11, kSendAgain);
+        send(restapi::Route::passwordSmsAgain, kSendAgain);
     } else if (name == "submitBut") {
         if (passwordStr.empty()) return toast("密码不能为空哦！");
         if (passwordStr.size() != 6) return toast("密码不正确，请重新输入！");
-        send(restapi::Row::R12, kActivate, restapi::passwordBody(passwordStr));
+        send(restapi::Route::accountActivation, kActivate, restapi::passwordBody(passwordStr));
     } else if (name == "startBut") {
         accountscreen::leaveForLogin(this);
     }

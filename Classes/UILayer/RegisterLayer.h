@@ -22,7 +22,7 @@ public:
     void btnCallBcak(engine::Ref* sender, engine::ui::Widget::TouchEventType type) override;
     void privateDetailBtnsCallBcak(engine::Ref* sender, engine::ui::Widget::TouchEventType type);
     void requestCallback(engine::Ref* object) override;
-    /// Asks whether `phoneStr` is already registered (R9, tag 2).
+    /// Asks whether `phoneStr` is already registered (mobileCheck, tag 2).
     void checkPhone();
     /// The delayed step: the agreement page, pages 2 and 3, the first captcha.
     void initRegisterPages();

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "MainLayer.h"
+#include "UILayer/NewbieLayer.h"
 #include "UILayer/StageUINode.h"
 #include "Utilities/AudioGlobal.h"
 #include "Utilities/Global.h"
@@ -23,11 +24,6 @@
 #include "engine/Sprite.h"
 #include "engine/UserDefault.h"
 #include "engine/ui/Button.h"
-
-#if __has_include("UILayer/NewbieLayer.h")
-#include "UILayer/NewbieLayer.h"
-#define KIDS_HAVE_NEWBIE_LAYER 1
-#endif
 
 using engine::CallFunc;
 using engine::DelayTime;
@@ -428,7 +424,6 @@ void SettleAccountsLayer::showSettleTutorial() {
         finishRound();
         return;
     }
-#ifdef KIDS_HAVE_NEWBIE_LAYER
     if (!m_tutorialOverlay) {
         if (NewbieLayer* overlay = NewbieLayer::create()) {
             overlay->setPosition(m_visibleSize.width / 2, m_visibleSize.height / 2);
@@ -445,7 +440,6 @@ void SettleAccountsLayer::showSettleTutorial() {
                                             engine::RemoveSelf::create()));
         return;
     }
-#endif
     // Without the tutorial overlay the step is taken as seen, as its request would record it.
     engine::log("SettleAccountsLayer: no tutorial overlay; the results step is marked seen");
     if (rapidjson::Document* doc = record(); doc && doc->IsObject())

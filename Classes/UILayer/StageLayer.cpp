@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "MainLayer.h"
+#include "UILayer/NewbieLayer.h"
 #include "UILayer/StageLayerData.h"
 #include "Utilities/AudioGlobal.h"
 #include "Utilities/Global.h"
@@ -27,10 +28,7 @@
 #include "engine/UserDefault.h"
 #include "engine/ui/Button.h"
 
-#if __has_include("UILayer/NewbieLayer.h")
-#include "UILayer/NewbieLayer.h"
-#define KIDS_HAVE_NEWBIE_LAYER 1
-#endif
+// The pet home, once the pet is built.
 #if __has_include("pet/PetScene.h")
 #include "pet/PetScene.h"
 #define KIDS_HAVE_PET_SCENE 1
@@ -428,8 +426,6 @@ void StageLayer::buildButtons() {
 }
 
 void StageLayer::startStageTutorial() {
-    // Without the tutorial overlay there is no step to show, and the map stays free to use.
-#ifdef KIDS_HAVE_NEWBIE_LAYER
     m_pageContainer->setPositionX(0.f);
     if (MainLayer* month = Global::getInstance()->getMainLayer()) month->enableSystemBut(false);
     m_dragEnabled = false;
@@ -449,7 +445,6 @@ void StageLayer::startStageTutorial() {
                                                                 "voice_tutorial_4", 4.0f);
                                         }),
                                         DelayTime::create(4.f)));
-#endif
 }
 
 void StageLayer::petCatchUp() {
@@ -578,7 +573,6 @@ void StageLayer::skyTouchEnded(engine::Touch* touch, engine::Event*) {
         return;
     }
     engine::log("新手引导");
-#ifdef KIDS_HAVE_NEWBIE_LAYER
     if (!m_newbieLayer) {
         NewbieLayer* overlay = NewbieLayer::create();
         if (overlay) {
@@ -597,7 +591,6 @@ void StageLayer::skyTouchEnded(engine::Touch* touch, engine::Event*) {
                                             })));
         return;
     }
-#endif
     // Without the tutorial overlay the stage starts after the same half second.
     runAction(Sequence::create(DelayTime::create(0.5f), CallFunc::create([this, node] {
                                    m_dragEnabled = true;

@@ -196,8 +196,9 @@ public:
     /// carry a handler of their own that also knows for whom and before which sign-in they were
     /// sent, so a late reply never removes another user's (or a newer batch's) records.
     void onUploadRequestCompleted(engine::HttpClient* client, engine::HttpResponse* response);
-    /// Uploads the saved record, at most once per 120 s (dt unused). Only a record file that
-    /// parses goes out; without one nothing is sent and the upload stays ready.
+    /// Uploads the saved record, at most once per 120 s (dt unused). A call inside the gap is
+    /// kept: the record (the file as it is then) goes out when the gap ends. Only a record file
+    /// that parses goes out; without one nothing is sent and the upload stays ready.
     void saveDataForServer(float dt);
     /// Sends the saved record now, past the 120 s gate (sign-out, and the next sign-in of a user
     /// whose record is marked unsent), and reports the outcome to `done` on the main thread

@@ -26,6 +26,7 @@ namespace {
 constexpr int64_t kRecordUploadGapMs = 119999;
 constexpr float kRecordRetryInterval = 10.0f;
 constexpr const char* kRecordRetryTimer = "saveDataForServer";
+constexpr const char* kRecordPendingTimer = "saveDataForServerPending";
 constexpr const char* kRecordTag = "1";
 constexpr const char* kGameInitTag = "99";
 
@@ -45,7 +46,15 @@ bool readRecord(const std::string& path, std::string& text) {
 
 void Global::saveDataForServer(float /*dt*/) {
     int64_t now = getCurrentTime();
-    if (now - lastRecordUploadTime <= kRecordUploadGapMs) return;
+    if (now - lastRecordUploadTime <= kRecordUploadGapMs) {
+        // A save inside the gap is kept for its end, never dropped: the change goes out then.
+        if (!scheduler()->isScheduled(kRecordPendingTimer, this)) {
+            float wait = static_cast<float>(lastRecordUploadTime + kRecordUploadGapMs + 1 - now) / 1000.f + 0.001f;
+            scheduler()->schedule([this](float dt) { saveDataForServer(dt); }, this, wait, 0, 0.f, false,
+                                  kRecordPendingTimer);
+        }
+        return;
+    }
     if (!serverSaveReady) {
         // The retry keeps running (or starts) until it finds the upload answered.
         if (!scheduler()->isScheduled(kRecordRetryTimer, this))
@@ -54,6 +63,7 @@ void Global::saveDataForServer(float /*dt*/) {
         return;
     }
     scheduler()->unschedule(kRecordRetryTimer, this);
+    scheduler()->unschedule(kRecordPendingTimer, this);
 
     // Only a record that parses goes out: a missing or empty file (a new user's, before the
     // first save) would replace the server's copy with nothing.
@@ -71,7 +81,7 @@ void Global::saveDataForServer(float /*dt*/) {
         serverSaveReady = true;
         return;
     }
-    engine::HttpRequest* request = restapi::makeRequest(restapi::Row::R21, body);
+    engine::HttpRequest* request = restapi::makeRequest(restapi::Route::recordUpload, body);
     request->setResponseCallback(this, &Global::onHttpRequestCompleted);
     globalrequests::send(request);
     request->release();
@@ -79,7 +89,7 @@ void Global::saveDataForServer(float /*dt*/) {
 
 void Global::refreshTokenRequest() {
     // One refresh for the whole app: a refresh already under way serves this caller too.
-    TokenRefresh::request(restapi::Row::R20, this, [this](const RefreshResult& result) {
+    TokenRefresh::request(restapi::Route::tokenRefresh, this, [this](const RefreshResult& result) {
         if (result.outcome == RefreshOutcome::Stored)
             uploadingRecordCount = 0;
         else if (result.outcome != RefreshOutcome::SignedOut)
@@ -153,7 +163,7 @@ void Global::uploadRecordNow(const char* purpose, std::function<void(bool upload
         done(false);
         return;
     }
-    engine::HttpRequest* request = restapi::makeRequest(restapi::Row::R21, body);
+    engine::HttpRequest* request = restapi::makeRequest(restapi::Route::recordUpload, body);
     request->setResponseCallback([this, path, done, purpose](engine::HttpClient*, engine::HttpResponse* response) {
         long status = response ? response->getResponseCode() : 0;
         bool uploaded = response && response->isSucceed() && status >= 200 && status < 300;

@@ -140,7 +140,7 @@ void Global::uploadUserData(float /*dt*/) {
     }
 
     std::string body = userdoc::compact(batch);
-    engine::HttpRequest* request = restapi::makeRequest(restapi::Row::R22, body);
+    engine::HttpRequest* request = restapi::makeRequest(restapi::Route::dataUpload, body);
     // The reply must remove the records from the files of the user they were sent for, even
     // when another user has signed in meanwhile.
     EventBatch sent{++_eventBatchSerial, userDataManager->userDataOwner(), uploadingRecordCount};

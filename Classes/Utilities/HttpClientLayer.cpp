@@ -137,7 +137,8 @@ void HttpClientLayer::threadingDealRequest(Call& call) {
 }
 
 void HttpClientLayer::threadingDealRequest_refreshToken(int callId) {
-    TokenRefresh::request(restapi::Row::R19, this, [this, callId](const RefreshResult& r) { onRefreshed(callId, r); });
+    TokenRefresh::request(restapi::Route::layerTokenRefresh, this,
+                          [this, callId](const RefreshResult& r) { onRefreshed(callId, r); });
 }
 
 // --- Replies ---------------------------------------------------------------------------------

@@ -2,11 +2,11 @@
 
 // The modal request layer: the one way the screens talk to the back end.
 //
-// How a screen uses it (see also Utilities/RestApi.h for the rows):
+// How a screen uses it (see also Utilities/RestApi.h for the routes):
 //   - create it on first use and add it at z-order 9999: `requestLayer = HttpClientLayer::create();
 //     addChild(requestLayer, 9999);`
 //   - start a request with a tag of the screen's own and one member callback:
-//     `requestLayer->startRow(restapi::Row::R17, 1, this, &LodingLayer::requestCallback);`
+//     `requestLayer->startRoute(restapi::Route::giftRecord, 1, this, &LodingLayer::requestCallback);`
 //     (or `startRequestWithData` with the URL, body, method and flags spelled out);
 //   - in the callback (`void requestCallback(engine::Ref* object)`), cast the object to
 //     HttpClientLayerRet, dispatch on `tag`, read `responseData` only when `succeeded`, and hide
@@ -85,12 +85,12 @@ public:
         start(tag, target, [target, callback](engine::Ref* result) { (target->*callback)(result); }, url, data, length,
               method, skipErrorFrame, jsonContent, multipart);
     }
-    /// A row of the request table with its method, flags and URL (arguments as for restapi::url).
+    /// A route of the request table with its method, flags and URL (arguments as for restapi::url).
     template <class T>
-    void startRow(restapi::Row row, int tag, T* target, void (T::*callback)(engine::Ref*),
-                  const std::string& body = "", std::initializer_list<std::string> urlArgs = {}) {
-        const restapi::RowSpec& spec = restapi::spec(row);
-        startRequestWithData(tag, target, callback, restapi::url(row, urlArgs), body.c_str(),
+    void startRoute(restapi::Route route, int tag, T* target, void (T::*callback)(engine::Ref*),
+                    const std::string& body = "", std::initializer_list<std::string> urlArgs = {}) {
+        const restapi::RouteSpec& spec = restapi::spec(route);
+        startRequestWithData(tag, target, callback, restapi::url(route, urlArgs), body.c_str(),
                              static_cast<uint32_t>(body.size()), spec.method, spec.quiet, spec.json, false);
     }
     void start(int tag, engine::Ref* target, Callback callback, const std::string& url, const char* data,

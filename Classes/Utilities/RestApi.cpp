@@ -19,34 +19,48 @@ namespace {
 using S = Service;
 using H = HeaderSet;
 
-// Index = row number; R24 is a hole filled with R25's neighbour so that lookups stay direct.
-constexpr std::array<RowSpec, 25> kRows = {{
-    {Row::R1, S::Content, kGet, "/api/v1.0/apps/1/latest", H::Layer, false, false, "0"},
-    {Row::R2, S::Account, kPost, "/oauth/token", H::Layer, false, false, "0"},
-    {Row::R3, S::Account, kPost, "/api/v1.0/register/sendSMSCode", H::LoginJson, false, false, ""},
-    {Row::R4, S::Account, kGet, "/api/v1.0/captcha/get", H::LoginPlain, false, false, ""},
-    {Row::R5, S::Account, kPost, "/api/v1.0/captcha/validate", H::LoginForm, false, false, ""},
-    {Row::R6, S::Account, kPost, "/oauth/token", H::LoginForm, false, false, ""},
-    {Row::R7, S::Content, kGet, "/api/v1.0/record", H::Layer, true, true, "0"},
-    {Row::R8, S::Account, kGet, "/api/v1.0/captcha", H::Layer, false, true, "0"},
-    {Row::R9, S::Account, kGet, "/api/v1.0/register/check?mobile=%s", H::Layer, false, true, "0"},
-    {Row::R10, S::Account, kPost, "/api/v1.0/register", H::Layer, false, true, "0"},
-    {Row::R11, S::Account, kGet, "/api/v1.0/register/password", H::Layer, false, true, "0"},
-    {Row::R12, S::Account, kPost, "/api/v1.0/register/active", H::Layer, false, true, "0"},
-    {Row::R13, S::Account, kGet, "/api/v1.0/user/password?mobile=%s&captcha=%s", H::Layer, false, true, "0"},
-    {Row::R14, S::Account, kPost, "/api/v1.0/user/password", H::Layer, false, true, "0"},
-    {Row::R15, S::Account, kPut, "/api/v1.0/user/name", H::Layer, false, true, "0"},
-    {Row::R16, S::Account, kPut, "/api/v1.0/user/password", H::Layer, false, true, "0"},
-    {Row::R17, S::Content, kGet, "/api/v1.0/gift", H::Layer, true, true, "0"},
-    {Row::R18, S::Content, kGet, "/api/v1.0/package/%s", H::Layer, true, true, "0"},
-    {Row::R19, S::Account, kPost, "/oauth/token", H::LayerRefresh, false, false, "1"},
-    {Row::R20, S::Account, kPost, "/oauth/token", H::GlobalRefresh, false, false, "999"},
-    {Row::R21, S::Content, kPut, "/api/v1.0/record", H::Record, false, false, "1"},
-    {Row::R22, S::Log, kPost, "/api/v1.0/data", H::Batch, false, false, "2"},
-    {Row::R23, S::Log, kPost, "/api/v1.0/%sdata", H::Log, false, false, "1"},
-    {Row::R25, S::Files, kGet, "%s", H::File, false, false, ""},
-    {Row::R25, S::Files, kGet, "%s", H::File, false, false, ""},
+// In the order of Route, so that a lookup is direct.
+constexpr std::array<RouteSpec, kRouteCount> kRoutes = {{
+    {Route::appVersion, S::Content, kGet, "/api/v1.0/apps/1/latest", H::Layer, false, false, "0"},
+    {Route::passwordSignIn, S::Account, kPost, "/oauth/token", H::Layer, false, false, "0"},
+    {Route::smsCode, S::Account, kPost, "/api/v1.0/register/sendSMSCode", H::LoginJson, false, false, ""},
+    {Route::imageCaptcha, S::Account, kGet, "/api/v1.0/captcha/get", H::LoginPlain, false, false, ""},
+    {Route::captchaCheck, S::Account, kPost, "/api/v1.0/captcha/validate", H::LoginForm, false, false, ""},
+    {Route::smsSignIn, S::Account, kPost, "/oauth/token", H::LoginForm, false, false, ""},
+    {Route::userRecord, S::Content, kGet, "/api/v1.0/record", H::Layer, true, true, "0"},
+    {Route::captchaPicture, S::Account, kGet, "/api/v1.0/captcha", H::Layer, false, true, "0"},
+    {Route::mobileCheck, S::Account, kGet, "/api/v1.0/register/check?mobile=%s", H::Layer, false, true, "0"},
+    {Route::registration, S::Account, kPost, "/api/v1.0/register", H::Layer, false, true, "0"},
+    {Route::passwordSmsAgain, S::Account, kGet, "/api/v1.0/register/password", H::Layer, false, true, "0"},
+    {Route::accountActivation, S::Account, kPost, "/api/v1.0/register/active", H::Layer, false, true, "0"},
+    {Route::passwordResetCode, S::Account, kGet, "/api/v1.0/user/password?mobile=%s&captcha=%s", H::Layer,
+     false, true, "0"},
+    {Route::passwordReset, S::Account, kPost, "/api/v1.0/user/password", H::Layer, false, true, "0"},
+    {Route::nicknameChange, S::Account, kPut, "/api/v1.0/user/name", H::Layer, false, true, "0"},
+    {Route::passwordChange, S::Account, kPut, "/api/v1.0/user/password", H::Layer, false, true, "0"},
+    {Route::giftRecord, S::Content, kGet, "/api/v1.0/gift", H::Layer, true, true, "0"},
+    {Route::packageInfo, S::Content, kGet, "/api/v1.0/package/%s", H::Layer, true, true, "0"},
+    {Route::layerTokenRefresh, S::Account, kPost, "/oauth/token", H::LayerRefresh, false, false, "1"},
+    {Route::tokenRefresh, S::Account, kPost, "/oauth/token", H::GlobalRefresh, false, false, "999"},
+    {Route::recordUpload, S::Content, kPut, "/api/v1.0/record", H::Record, false, false, "1"},
+    {Route::dataUpload, S::Log, kPost, "/api/v1.0/data", H::Batch, false, false, "2"},
+    {Route::dataLog, S::Log, kPost, "/api/v1.0/%sdata", H::Log, false, false, "1"},
+    {Route::packageFile, S::Files, kGet, "%s", H::File, false, false, ""},
 }};
+
+constexpr bool inRouteOrder() {
+    for (std::size_t i = 0; i < kRoutes.size(); ++i)
+        if (static_cast<std::size_t>(kRoutes[i].route) != i) return false;
+    return true;
+}
+static_assert(inRouteOrder(), "the request table follows Route");
+
+constexpr std::array<const char*, kRouteCount> kNames = {
+    "appVersion",       "passwordSignIn",    "smsCode",           "imageCaptcha",      "captchaCheck",
+    "smsSignIn",        "userRecord",        "captchaPicture",    "mobileCheck",       "registration",
+    "passwordSmsAgain", "accountActivation", "passwordResetCode", "passwordReset",     "nicknameChange",
+    "passwordChange",   "giftRecord",        "packageInfo",       "layerTokenRefresh", "tokenRefresh",
+    "recordUpload",     "dataUpload",        "dataLog",           "packageFile"};
 
 const std::string& host(Service service) {
     ServiceHosts& hosts = serviceHosts();
@@ -96,14 +110,15 @@ std::string appVersionLine() {
 
 }  // namespace
 
-const RowSpec& spec(Row row) {
-    int index = static_cast<int>(row) - 1;
-    if (index < 0 || index >= static_cast<int>(kRows.size())) index = static_cast<int>(kRows.size()) - 1;
-    return kRows[static_cast<std::size_t>(index)];
+const RouteSpec& spec(Route route) {
+    int index = static_cast<int>(route);
+    if (index < 0 || index >= static_cast<int>(kRoutes.size())) index = static_cast<int>(kRoutes.size()) - 1;
+    return kRoutes[static_cast<std::size_t>(index)];
 }
 
-std::string name(Row row) {
-    return "R" + std::to_string(static_cast<int>(row));
+std::string name(Route route) {
+    const auto index = static_cast<std::size_t>(route);
+    return index < kNames.size() ? kNames[index] : "route " + std::to_string(index);
 }
 
 std::string formEncode(const std::string& value) {
@@ -121,15 +136,15 @@ std::string jsonString(const std::string& value) {
     return std::string(buffer.GetString(), buffer.GetSize());
 }
 
-std::string url(Row row, std::initializer_list<std::string> args) {
-    const RowSpec& row_ = spec(row);
+std::string url(Route route, std::initializer_list<std::string> args) {
+    const RouteSpec& routeSpec = spec(route);
     std::string path;
     auto next = args.begin();
-    for (const char* p = row_.path; *p; ++p) {
+    for (const char* p = routeSpec.path; *p; ++p) {
         if (p[0] == '%' && p[1] == 's') {
             if (next != args.end()) {
-                // R23's place takes "" or "any/", R25's the whole URL: both as given.
-                bool verbatim = row == Row::R23 || row == Row::R25;
+                // dataLog's place takes "" or "any/", packageFile's the whole URL: both as given.
+                bool verbatim = route == Route::dataLog || route == Route::packageFile;
                 path += verbatim ? *next : formEncode(*next);
                 ++next;
             }
@@ -138,8 +153,8 @@ std::string url(Row row, std::initializer_list<std::string> args) {
             path += *p;
         }
     }
-    if (row == Row::R25) return path;
-    return serviceHosts().secureUrl(host(row_.service), path);
+    if (route == Route::packageFile) return path;
+    return serviceHosts().secureUrl(host(routeSpec.service), path);
 }
 
 std::vector<std::string> headers(HeaderSet set, bool jsonContent, int method, const std::string& fileHost) {
@@ -297,34 +312,37 @@ std::string refreshBody() {
 
 namespace {
 
-engine::HttpRequest* newRequest(Row row, const std::string& address, std::vector<std::string> lines,
+engine::HttpRequest* newRequest(Route route, const std::string& address, std::vector<std::string> lines,
                                 const std::string& body) {
-    const RowSpec& row_ = spec(row);
+    const RouteSpec& routeSpec = spec(route);
     auto* request = new engine::HttpRequest();
     request->setUrl(address);
-    request->setRequestType(requestType(row_.method));
+    request->setRequestType(requestType(routeSpec.method));
     request->setHeaders(lines);
     if (!body.empty()) request->setRequestData(body);
-    request->setTag(row_.engineTag);
+    request->setTag(routeSpec.engineTag);
     return request;
 }
 
 }  // namespace
 
-engine::HttpRequest* makeRequestTo(Row row, const std::string& address, const std::string& body, bool jsonContent,
-                                   const std::string& fileHost) {
-    const RowSpec& row_ = spec(row);
-    return newRequest(row, address, headers(row_.headers, jsonContent || row_.json, row_.method, fileHost), body);
+engine::HttpRequest* makeRequestTo(Route route, const std::string& address, const std::string& body,
+                                   bool jsonContent, const std::string& fileHost) {
+    const RouteSpec& routeSpec = spec(route);
+    return newRequest(route, address,
+                      headers(routeSpec.headers, jsonContent || routeSpec.json, routeSpec.method, fileHost),
+                      body);
 }
 
-engine::HttpRequest* makeRequest(Row row, const std::string& body, std::initializer_list<std::string> args,
-                                 bool jsonContent) {
-    return makeRequestTo(row, url(row, args), body, jsonContent);
+engine::HttpRequest* makeRequest(Route route, const std::string& body,
+                                 std::initializer_list<std::string> args, bool jsonContent) {
+    return makeRequestTo(route, url(route, args), body, jsonContent);
 }
 
 engine::HttpRequest* makeLogRequest(const std::string& text, bool signedIn, const std::string& accessToken) {
-    return newRequest(Row::R23, url(Row::R23, {signedIn ? "" : "any/"}),
-                      headersWithToken(signedIn ? HeaderSet::Log : HeaderSet::AnonymousLog, accessToken), text);
+    return newRequest(Route::dataLog, url(Route::dataLog, {signedIn ? "" : "any/"}),
+                      headersWithToken(signedIn ? HeaderSet::Log : HeaderSet::AnonymousLog, accessToken),
+                      text);
 }
 
 void send(engine::HttpRequest* request) {

@@ -1,16 +1,16 @@
 #pragma once
 
-// The back end's requests, R1 to R25 (there is no R24): the one place that knows their URLs,
-// methods, header sets and body encodings. Screens send through their HttpClientLayer, Global's
+// The back end's routes: the one place that knows their URLs, methods, header sets and body
+// encodings. Screens send through their HttpClientLayer, Global's
 // background requests and the login screen's direct requests through `makeRequest`.
 //
-// How a screen uses it (R7 as the example):
+// How a screen uses it (userRecord as the example):
 //
 //     if (!requestLayer) {
 //         requestLayer = HttpClientLayer::create();
 //         addChild(requestLayer, 9999);
 //     }
-//     requestLayer->startRow(restapi::Row::R7, 2, this, &MyScreen::requestCallback);
+//     requestLayer->startRoute(restapi::Route::userRecord, 2, this, &MyScreen::requestCallback);
 //
 //     void MyScreen::requestCallback(engine::Ref* object) {
 //         auto* result = static_cast<HttpClientLayerRet*>(object);
@@ -18,9 +18,9 @@
 //         requestLayer->setVisible(false);   // the receiver hides the layer
 //     }
 //
-// A row with a body or a URL argument: `startRow(restapi::Row::R2, 1, this, cb,
-// restapi::passwordGrantBody(account, password))`, `startRow(Row::R18, 2, this, cb, "",
-// {monthCode})`. A direct request: `engine::HttpRequest* r = restapi::makeRequest(Row::R3,
+// A route with a body or a URL argument: `startRoute(restapi::Route::passwordSignIn, 1, this, cb,
+// restapi::passwordGrantBody(account, password))`, `startRoute(Route::packageInfo, 2, this, cb, "",
+// {monthCode})`. A direct request: `engine::HttpRequest* r = restapi::makeRequest(Route::smsCode,
 // restapi::smsCodeBody(mobile)); r->setResponseCallback(this, &LoginLayer::onSms);
 // restapi::send(r); r->release();`.
 
@@ -32,7 +32,34 @@
 
 namespace restapi {
 
-enum class Row { R1 = 1, R2, R3, R4, R5, R6, R7, R8, R9, R10, R11, R12, R13, R14, R15, R16, R17, R18, R19, R20, R21, R22, R23, R25 = 25 };
+/// The back end's routes, by what each asks for.
+enum class Route {
+    appVersion,         // the latest app version (logo screen)
+    passwordSignIn,     // a token for account and password
+    smsCode,            // an SMS code for the mobile number
+    imageCaptcha,       // the login screen's captcha picture and its session code
+    captchaCheck,       // is the captcha text right?
+    smsSignIn,          // a token for mobile number and SMS code
+    userRecord,         // the user's saved record
+    captchaPicture,     // the registration and reset screens' captcha picture
+    mobileCheck,        // is the mobile number still free?
+    registration,       // a new account: its password goes by SMS
+    passwordSmsAgain,   // that SMS again
+    accountActivation,  // the password from the SMS activates the account
+    passwordResetCode,  // a reset code by SMS
+    passwordReset,      // the new password with the reset code
+    nicknameChange,
+    passwordChange,
+    giftRecord,         // the daily gifts' record
+    packageInfo,        // a month package's URL and digest
+    layerTokenRefresh,  // the request layer's refresh on a 401
+    tokenRefresh,       // Global's refresh
+    recordUpload,       // the record put back
+    dataUpload,         // the pending events in one batch
+    dataLog,            // one log line
+    packageFile,        // a package file, from its own host
+};
+inline constexpr std::size_t kRouteCount = static_cast<std::size_t>(Route::packageFile) + 1;
 
 /// The method codes of HttpClientLayer::startRequestWithData.
 enum Method { kGet = 0, kPost = 1, kPut = 2, kDelete = 3 };
@@ -56,25 +83,26 @@ enum class HeaderSet {
     File,           // Host, only when a host name is given
 };
 
-/// One row of the request table.
-struct RowSpec {
-    Row row;
+/// One route of the request table.
+struct RouteSpec {
+    Route route;
     Service service;
     int method;
-    /// The path; "%s" marks where the URL arguments go (R9, R13, R18, R23).
+    /// The path; "%s" marks where the URL arguments go (mobileCheck, passwordResetCode, packageInfo,
+    /// dataLog).
     const char* path;
     HeaderSet headers;
     /// Sent through the layer with skipErrorFrame ("quiet") and jsonContent.
     bool quiet;
     bool json;
-    /// The engine request's string tag ("" for none); layer rows take the sender's int tag.
+    /// The engine request's string tag ("" for none); layer routes take the sender's int tag.
     const char* engineTag;
 };
 
-/// The row's entry. Every value of Row has one.
-const RowSpec& spec(Row row);
-/// "R7" and so on, for log lines.
-std::string name(Row row);
+/// The route's entry. Every value of Route has one.
+const RouteSpec& spec(Route route);
+/// "userRecord" and so on, for log lines.
+std::string name(Route route);
 
 /// Fixed texts of the table.
 inline constexpr const char* kClientId = "pm-tarvo-child-app";
@@ -86,10 +114,10 @@ inline constexpr const char* kJsonUtf8 = "Content-Type: application/json; charse
 inline constexpr const char* kJson = "Content-Type: application/json";
 inline constexpr const char* kForm = "Content-Type: application/x-www-form-urlencoded; charset=utf-8";
 
-/// The row's URL: "https://" + environment prefix + service host + path, the arguments
-/// percent-encoded into the path's "%s" places in order (R23 takes "" or "any/" unencoded).
-/// R25 takes the whole file URL as its one argument.
-std::string url(Row row, std::initializer_list<std::string> args = {});
+/// The route's URL: "https://" + environment prefix + service host + path, the arguments
+/// percent-encoded into the path's "%s" places in order (dataLog takes "" or "any/" unencoded).
+/// packageFile takes the whole file URL as its one argument.
+std::string url(Route route, std::initializer_list<std::string> args = {});
 
 /// The header lines of a set, in order, read at this moment (token, client code, app version).
 /// `jsonContent` and `method` matter for the layer set only; `fileHost` for the file set only.
@@ -113,7 +141,7 @@ public:
     FormBody& fixed(const char* pair);
     /// name=value with the value percent-encoded.
     FormBody& pair(const char* name, const std::string& value);
-    /// The body begins with "&" (R5's form).
+    /// The body begins with "&" (captchaCheck's form).
     FormBody& leadingAmpersand();
     const std::string& text() const { return _text; }
 
@@ -133,29 +161,31 @@ private:
     std::string _text = "{";
 };
 
-// --- Bodies of the rows ------------------------------------------------------------------------
-std::string passwordGrantBody(const std::string& account, const std::string& password);           // R2
-std::string smsCodeBody(const std::string& mobile);                                                // R3
-std::string captchaValidateBody(const std::string& imageCode);                                     // R5
-std::string smsGrantBody(const std::string& mobile, const std::string& smsCode);                   // R6
-std::string registerBody(const std::string& mobile, const std::string& captcha);                   // R10
-std::string passwordBody(const std::string& password);                                             // R12
-std::string resetPasswordBody(const std::string& password, const std::string& smsCode);            // R14
-std::string nicknameBody(const std::string& newNickname);                                          // R15
-std::string changePasswordBody(const std::string& oldPassword, const std::string& newPassword);    // R16
-/// R19 and R20: whatever the key-value store holds as "refresh_token", also "".
+// --- Bodies of the routes ------------------------------------------------------------------------
+std::string passwordGrantBody(const std::string& account, const std::string& password);  // passwordSignIn
+std::string smsCodeBody(const std::string& mobile);                                      // smsCode
+std::string captchaValidateBody(const std::string& imageCode);                           // captchaCheck
+std::string smsGrantBody(const std::string& mobile, const std::string& smsCode);         // smsSignIn
+std::string registerBody(const std::string& mobile, const std::string& captcha);         // registration
+std::string passwordBody(const std::string& password);                                   // accountActivation
+std::string resetPasswordBody(const std::string& password, const std::string& smsCode);  // passwordReset
+std::string nicknameBody(const std::string& newNickname);                                // nicknameChange
+std::string changePasswordBody(const std::string& oldPassword,
+                               const std::string& newPassword);  // passwordChange
+/// layerTokenRefresh and tokenRefresh: whatever the key-value store holds as "refresh_token", also "".
 std::string refreshBody();
 
-/// A new engine request of a row that does not go through the layer (R3-R6, R20-R23, R25):
-/// URL, method, the row's header set, body and engine tag. The caller sets the reply handler,
-/// sends it (`send`) and releases it. For layer rows it gives the layer's wire form (tests).
-engine::HttpRequest* makeRequest(Row row, const std::string& body = "", std::initializer_list<std::string> args = {},
-                                 bool jsonContent = false);
-/// Same with a URL built by the caller (R25's file URL, a resolved host).
-engine::HttpRequest* makeRequestTo(Row row, const std::string& url, const std::string& body, bool jsonContent = false,
-                                   const std::string& fileHost = "");
+/// A new engine request of a route that does not go through the layer (smsCode to smsSignIn,
+/// tokenRefresh to dataLog, packageFile):
+/// URL, method, the route's header set, body and engine tag. The caller sets the reply handler,
+/// sends it (`send`) and releases it. For layer routes it gives the layer's wire form (tests).
+engine::HttpRequest* makeRequest(Route route, const std::string& body = "",
+                                 std::initializer_list<std::string> args = {}, bool jsonContent = false);
+/// Same with a URL built by the caller (packageFile's file URL, a resolved host).
+engine::HttpRequest* makeRequestTo(Route route, const std::string& url, const std::string& body,
+                                   bool jsonContent = false, const std::string& fileHost = "");
 
-/// R23 in its signed-in form (log set, "/api/v1.0/data") or its anonymous form (anonymous log
+/// dataLog in its signed-in form (log set, "/api/v1.0/data") or its anonymous form (anonymous log
 /// set, "/api/v1.0/any/data").
 /// Any thread: the caller hands over the access token it read safely.
 engine::HttpRequest* makeLogRequest(const std::string& text, bool signedIn, const std::string& accessToken);
@@ -163,7 +193,7 @@ engine::HttpRequest* makeLogRequest(const std::string& text, bool signedIn, cons
 /// Switches the client's cookies on and sends (the caller keeps its own reference).
 void send(engine::HttpRequest* request);
 
-/// The image captcha session code (R4): the text after "subActiveCode:" up to the next line
+/// The image captcha session code (imageCaptcha): the text after "subActiveCode:" up to the next line
 /// feed in the reply header, every blank removed. False (the stored code stays) without one.
 bool parseCaptchaSession(const std::string& headerText, std::string& code);
 

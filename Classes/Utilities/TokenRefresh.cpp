@@ -26,7 +26,7 @@ struct Waiting {
 
 struct State {
     bool inFlight = false;
-    restapi::Row row = restapi::Row::R19;
+    restapi::Route route = restapi::Route::layerTokenRefresh;
     std::vector<Waiting> waiting;
     // Bumped by reset, so that a reply of a forgotten refresh is ignored.
     int generation = 0;
@@ -92,18 +92,20 @@ void TokenRefresh::receive(engine::HttpResponse* response) {
     if (request) engine::log("%s completed", request->getTag().c_str());
     if (response) Global::getInstance()->lastRequestSucceeded = response->isSucceed();
     RefreshResult result = judge(response);
-    restapi::Row row = s.row;
+    restapi::Route route = s.route;
     std::vector<Waiting> waiting;
     waiting.swap(s.waiting);
     s.inFlight = false;
     // Global's form treats every failure as a refusal.
-    if (row == restapi::Row::R20 && result.outcome != RefreshOutcome::Stored) result.outcome = RefreshOutcome::SignedOut;
-    if (result.outcome == RefreshOutcome::SignedOut) signOutToLoginScreen(row == restapi::Row::R20);
+    if (route == restapi::Route::tokenRefresh && result.outcome != RefreshOutcome::Stored)
+        result.outcome = RefreshOutcome::SignedOut;
+    if (result.outcome == RefreshOutcome::SignedOut)
+        signOutToLoginScreen(route == restapi::Route::tokenRefresh);
     for (Waiting& w : waiting)
         if (w.owner.get()) w.waiter(result);
 }
 
-void TokenRefresh::request(restapi::Row row, engine::Ref* owner, Waiter waiter) {
+void TokenRefresh::request(restapi::Route route, engine::Ref* owner, Waiter waiter) {
     State& s = state();
     s.waiting.push_back(Waiting{engine::WeakRef<engine::Ref>(owner), std::move(waiter)});
     if (s.inFlight) {
@@ -111,13 +113,13 @@ void TokenRefresh::request(restapi::Row row, engine::Ref* owner, Waiter waiter) 
         return;
     }
     s.inFlight = true;
-    s.row = row;
-    engine::HttpRequest* request = restapi::makeRequest(row, restapi::refreshBody());
+    s.route = route;
+    engine::HttpRequest* request = restapi::makeRequest(route, restapi::refreshBody());
     int generation = s.generation;
     // No target: the outcome is for every waiter, whichever of them is still alive.
     request->setResponseCallback(
         [generation](engine::HttpClient*, engine::HttpResponse* response) { finish(response, generation); });
-    engine::log("token refresh sent (%s)", restapi::name(row).c_str());
+    engine::log("token refresh sent (%s)", restapi::name(route).c_str());
     restapi::send(request);
     request->release();
 }

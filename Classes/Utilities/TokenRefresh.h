@@ -36,11 +36,11 @@ class TokenRefresh {
 public:
     using Waiter = std::function<void(const RefreshResult&)>;
 
-    /// Sends R19 (the request layer's form) or R20 (Global's form) unless a refresh is under way;
-    /// either way `waiter` is called once with the outcome, if `owner` is still alive by then.
-    /// A refused refresh signs out once, in the form of the row in flight: R19 switches the
-    /// music on and restarts the stage music, R20 also switches the effects on.
-    static void request(restapi::Row row, engine::Ref* owner, Waiter waiter);
+    /// Sends layerTokenRefresh (the request layer's form) or tokenRefresh (Global's form) unless a refresh is
+    /// under way; either way `waiter` is called once with the outcome, if `owner` is still alive by then. A
+    /// refused refresh signs out once, in the form of the route in flight: layerTokenRefresh switches the
+    /// music on and restarts the stage music, tokenRefresh also switches the effects on.
+    static void request(restapi::Route route, engine::Ref* owner, Waiter waiter);
     /// The reply of the refresh (the HTTP client's hand-over calls it; a fuzz target may feed
     /// replies directly): judges and stores the token reply, signs out when it is refused, and
     /// tells every waiter.

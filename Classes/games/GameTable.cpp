@@ -5,6 +5,7 @@
 
 #include "BaseLayer.h"
 #include "engine/Log.h"
+#include "games/AirplaneFly/AirplaneFly.h"
 #include "games/Alignment/AlignmentLayer.h"
 #include "games/BigChoice/BigChoiceLayer.h"
 #include "games/Carrot/CarrotLayer.h"
@@ -12,7 +13,10 @@
 #include "games/DirectionLine/DirectionLineLayer.h"
 #include "games/English/EnglishLayer.h"
 #include "games/FlopWay/FlopWay1Layer.h"
+#include "games/G03Maze/G03Layer.h"
+#include "games/G10Snake/G10Layer3.h"
 #include "games/G11FindImage/G11Layer.h"
+#include "games/G13GravityMaze/G13Layer.h"
 #include "games/G21Arithmetic/G21Layer3.h"
 #include "games/G22Magic/G22Layer2.h"
 #include "games/G27Chase/G27Layer.h"
@@ -38,15 +42,15 @@ BaseLayer* make() {
 constexpr GameTableRow kRows[] = {
     {1, "CarrotLayer", &make<CarrotLayer>, true},
     {2, "DirectionLineLayer", &make<DirectionLineLayer>, true},
-    {3, "G03Layer", nullptr, false},
+    {3, "G03Layer", &make<G03Layer>, false},
     {5, "MagicLayer", nullptr, true},
     {6, "TriceLayer2", nullptr, false},
     {8, "FlopWay1Layer", &make<FlopWay1Layer>, true},
     {9, "G09Layer", nullptr, false},
-    {10, "G10Layer3", nullptr, false},
+    {10, "G10Layer3", &make<G10Layer3>, false},
     {11, "G11Layer", &make<G11Layer>, false},
     {12, "StarsEliminateLayer", nullptr, false},
-    {13, "G13Layer", nullptr, false},
+    {13, "G13Layer", &make<G13Layer>, false},
     {15, "G15Layer", nullptr, false},
     {16, "FerrisWheelLayer2", nullptr, true},
     {17, "G17Layer", nullptr, false},
@@ -67,7 +71,7 @@ constexpr GameTableRow kRows[] = {
     {32, "G32Layer", &make<G32Layer>, false},
     {33, "BubblesLayer", nullptr, false},
     {34, "G34Layer", &make<G34Layer>, false},
-    {35, "AirplaneFly", nullptr, false},
+    {35, "AirplaneFly", &make<AirplaneFly>, false},
     {36, "GoFishingLayer", nullptr, false},
     {37, "G37Layer", &make<G37Layer>, false},
     {38, "EnglishLayer", &make<EnglishLayer>, false},

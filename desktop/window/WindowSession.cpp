@@ -19,6 +19,7 @@ public:
         SDL_Quit();
     }
     bool stepFrame() override { return _window->stepFrame(); }
+    void setKeyTilt(bool on) override { _window->setKeyTilt(on); }
 
 private:
     std::unique_ptr<engine::DesktopWindow> _window;

@@ -1,11 +1,10 @@
 #pragma once
 
 // Whether the month scene's way home reached the home screen: the test's stand-in scene (a maker
-// set from outside wins), or with the home screen built a LodingLayer scene.
+// set from outside wins), or a LodingLayer scene.
+#include "UILayer/LodingLayer.h"
 #include "engine/Scene.h"
 
-#if __has_include("UILayer/LodingLayer.h")
-#include "UILayer/LodingLayer.h"
 inline bool homeScreenShown(engine::Scene* running, engine::Scene* standIn) {
     if (!running) return false;
     if (running == standIn) return true;
@@ -13,8 +12,3 @@ inline bool homeScreenShown(engine::Scene* running, engine::Scene* standIn) {
         if (dynamic_cast<LodingLayer*>(child)) return true;
     return false;
 }
-#else
-inline bool homeScreenShown(engine::Scene* running, engine::Scene* standIn) {
-    return running && running == standIn;
-}
-#endif

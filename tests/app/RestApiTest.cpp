@@ -1,4 +1,4 @@
-// The request table on the wire: what the dev back end read back for every row.
+// The request table on the wire: what the dev back end read back for every route.
 #include <gtest/gtest.h>
 
 #ifdef KIDS_HAVE_DEVSERVER
@@ -19,7 +19,7 @@ namespace {
 
 using namespace userdoctest;
 using Names = std::vector<std::string>;
-using restapi::Row;
+using restapi::Route;
 
 // The header names the app chose, in order (the HTTP client's own lines left out).
 Names appHeaderNames(const devserver::ReceivedRequest& request) {
@@ -48,14 +48,14 @@ protected:
     }
 };
 
-TEST_F(RestApiTest, EveryRowGoesOutWithItsMethodPathAndHeaderSetInOrder) {
+TEST_F(RestApiTest, EveryRouteGoesOutWithItsMethodPathAndHeaderSetInOrder) {
     const Names layer = {"Authorization", "Code", "Accept-Encoding", "appVersion"};
     const Names layerJson = {"Authorization", "Code", "Content-Type", "Accept-Encoding", "appVersion"};
     const Names login = {"Code", "user-agent"};
     const Names loginTyped = {"Code", "user-agent", "Content-Type"};
     const Names signedIn = {"Code", "Content-Type", "Authorization", "appVersion"};
     struct Case {
-        Row row;
+        Route route;
         std::vector<std::string> args;
         const char* method;
         const char* target;
@@ -64,41 +64,111 @@ TEST_F(RestApiTest, EveryRowGoesOutWithItsMethodPathAndHeaderSetInOrder) {
         const char* code;
     };
     const std::vector<Case> cases = {
-        {Row::R1, {}, "GET", "/api/v1.0/apps/1/latest", layer, "", "client-code-1"},
-        {Row::R2, {}, "POST", "/oauth/token", layer, "", "client-code-1"},
-        {Row::R3, {}, "POST", "/api/v1.0/register/sendSMSCode", loginTyped, "application/json; charset=utf-8", "A"},
-        {Row::R4, {}, "GET", "/api/v1.0/captcha/get", login, "", "A"},
-        {Row::R5, {}, "POST", "/api/v1.0/captcha/validate", loginTyped,
-         "application/x-www-form-urlencoded; charset=utf-8", "A"},
-        {Row::R6, {}, "POST", "/oauth/token", loginTyped, "application/x-www-form-urlencoded; charset=utf-8", "A"},
-        {Row::R7, {}, "GET", "/api/v1.0/record", layer, "", "client-code-1"},
-        {Row::R8, {}, "GET", "/api/v1.0/captcha", layer, "", "client-code-1"},
-        {Row::R9, {"138 0000&1"}, "GET", "/api/v1.0/register/check?mobile=138%200000%261", layer, "", "client-code-1"},
-        {Row::R10, {}, "POST", "/api/v1.0/register", layerJson, "application/json; charset=utf-8", "client-code-1"},
-        {Row::R11, {}, "GET", "/api/v1.0/register/password", layer, "", "client-code-1"},
-        {Row::R12, {}, "POST", "/api/v1.0/register/active", layerJson, "application/json; charset=utf-8", "client-code-1"},
-        {Row::R13, {"13800000000", "a=b"}, "GET", "/api/v1.0/user/password?mobile=13800000000&captcha=a%3Db", layer, "",
+        {Route::appVersion, {}, "GET", "/api/v1.0/apps/1/latest", layer, "", "client-code-1"},
+        {Route::passwordSignIn, {}, "POST", "/oauth/token", layer, "", "client-code-1"},
+        {Route::smsCode,
+         {},
+         "POST",
+         "/api/v1.0/register/sendSMSCode",
+         loginTyped,
+         "application/json; charset=utf-8",
+         "A"},
+        {Route::imageCaptcha, {}, "GET", "/api/v1.0/captcha/get", login, "", "A"},
+        {Route::captchaCheck,
+         {},
+         "POST",
+         "/api/v1.0/captcha/validate",
+         loginTyped,
+         "application/x-www-form-urlencoded; charset=utf-8",
+         "A"},
+        {Route::smsSignIn,
+         {},
+         "POST",
+         "/oauth/token",
+         loginTyped,
+         "application/x-www-form-urlencoded; charset=utf-8",
+         "A"},
+        {Route::userRecord, {}, "GET", "/api/v1.0/record", layer, "", "client-code-1"},
+        {Route::captchaPicture, {}, "GET", "/api/v1.0/captcha", layer, "", "client-code-1"},
+        {Route::mobileCheck,
+         {"138 0000&1"},
+         "GET",
+         "/api/v1.0/register/check?mobile=138%200000%261",
+         layer,
+         "",
          "client-code-1"},
-        {Row::R14, {}, "POST", "/api/v1.0/user/password", layerJson, "application/json; charset=utf-8", "client-code-1"},
-        {Row::R15, {}, "PUT", "/api/v1.0/user/name", layerJson, "application/json; charset=utf-8", "client-code-1"},
-        {Row::R16, {}, "PUT", "/api/v1.0/user/password", layerJson, "application/json; charset=utf-8", "client-code-1"},
-        {Row::R17, {}, "GET", "/api/v1.0/gift", layer, "", "client-code-1"},
-        {Row::R18, {"201709"}, "GET", "/api/v1.0/package/201709", layer, "", "client-code-1"},
-        {Row::R19, {}, "POST", "/oauth/token", {"Code", "appVersion"}, "", "client-code-1"},
-        {Row::R20, {}, "POST", "/oauth/token", {"Code", "Authorization", "appVersion"}, "", "client-code-1"},
-        {Row::R21, {}, "PUT", "/api/v1.0/record", signedIn, "application/json", "client-code-1"},
-        {Row::R22, {}, "POST", "/api/v1.0/data", signedIn, "application/json; charset=utf-8", "client-code-1"},
+        {Route::registration,
+         {},
+         "POST",
+         "/api/v1.0/register",
+         layerJson,
+         "application/json; charset=utf-8",
+         "client-code-1"},
+        {Route::passwordSmsAgain, {}, "GET", "/api/v1.0/register/password", layer, "", "client-code-1"},
+        {Route::accountActivation,
+         {},
+         "POST",
+         "/api/v1.0/register/active",
+         layerJson,
+         "application/json; charset=utf-8",
+         "client-code-1"},
+        {Route::passwordResetCode,
+         {"13800000000", "a=b"},
+         "GET",
+         "/api/v1.0/user/password?mobile=13800000000&captcha=a%3Db",
+         layer,
+         "",
+         "client-code-1"},
+        {Route::passwordReset,
+         {},
+         "POST",
+         "/api/v1.0/user/password",
+         layerJson,
+         "application/json; charset=utf-8",
+         "client-code-1"},
+        {Route::nicknameChange,
+         {},
+         "PUT",
+         "/api/v1.0/user/name",
+         layerJson,
+         "application/json; charset=utf-8",
+         "client-code-1"},
+        {Route::passwordChange,
+         {},
+         "PUT",
+         "/api/v1.0/user/password",
+         layerJson,
+         "application/json; charset=utf-8",
+         "client-code-1"},
+        {Route::giftRecord, {}, "GET", "/api/v1.0/gift", layer, "", "client-code-1"},
+        {Route::packageInfo, {"201709"}, "GET", "/api/v1.0/package/201709", layer, "", "client-code-1"},
+        {Route::layerTokenRefresh, {}, "POST", "/oauth/token", {"Code", "appVersion"}, "", "client-code-1"},
+        {Route::tokenRefresh,
+         {},
+         "POST",
+         "/oauth/token",
+         {"Code", "Authorization", "appVersion"},
+         "",
+         "client-code-1"},
+        {Route::recordUpload, {}, "PUT", "/api/v1.0/record", signedIn, "application/json", "client-code-1"},
+        {Route::dataUpload,
+         {},
+         "POST",
+         "/api/v1.0/data",
+         signedIn,
+         "application/json; charset=utf-8",
+         "client-code-1"},
     };
     signIn();
     for (const Case& c : cases) {
-        SCOPED_TRACE(restapi::name(c.row));
+        SCOPED_TRACE(restapi::name(c.route));
         engine::HttpRequest* request = nullptr;
         if (c.args.size() == 2)
-            request = restapi::makeRequest(c.row, "x", {c.args[0], c.args[1]});
+            request = restapi::makeRequest(c.route, "x", {c.args[0], c.args[1]});
         else if (c.args.size() == 1)
-            request = restapi::makeRequest(c.row, "x", {c.args[0]});
+            request = restapi::makeRequest(c.route, "x", {c.args[0]});
         else
-            request = restapi::makeRequest(c.row, "x");
+            request = restapi::makeRequest(c.route, "x");
         devserver::ReceivedRequest got = roundTrip(request);
         EXPECT_EQ(got.method, c.method);
         EXPECT_EQ(got.target, c.target);
@@ -128,7 +198,7 @@ TEST_F(RestApiTest, AGetNeverCarriesAContentTypeWhateverTheSenderAsks) {
         EXPECT_EQ(line.rfind("Content-Type", 0), std::string::npos) << line;
 }
 
-TEST_F(RestApiTest, TheLogRowHasASignedInAndAnAnonymousForm) {
+TEST_F(RestApiTest, TheLogRouteHasASignedInAndAnAnonymousForm) {
     signIn();
     auto signedIn = roundTrip(restapi::makeLogRequest("[]", true, global()->getAccessToken()));
     EXPECT_EQ(signedIn.target, "/api/v1.0/data");
@@ -178,12 +248,13 @@ TEST_F(RestApiTest, APasswordWithFormCharactersArrivesUnchangedAndSignsIn) {
     scene->addChild(screen);
     HttpClientLayer* layer = HttpClientLayer::create();
     screen->addChild(layer, 9999);
-    layer->startRow(Row::R2, 1, screen, &Sender::onResult, restapi::passwordGrantBody(account.username, account.password));
+    layer->startRoute(Route::passwordSignIn, 1, screen, &Sender::onResult,
+                      restapi::passwordGrantBody(account.username, account.password));
     settle();
     EXPECT_TRUE(screen->succeeded) << "the service decoded the same account and password";
     auto sent = dev().requestsTo("/oauth/token");
     ASSERT_EQ(sent.size(), 1u);
-    EXPECT_FALSE(sent[0].hasHeader("Content-Type")) << "R2 is a POST without a content type";
+    EXPECT_FALSE(sent[0].hasHeader("Content-Type")) << "passwordSignIn is a POST without a content type";
 }
 
 TEST_F(RestApiTest, TheCaptchaSessionCodeIsReadFromTheReplyHeader) {
@@ -205,7 +276,7 @@ TEST_F(RestApiTest, TheCaptchaSessionCodeIsReadFromTheReplyHeader) {
     }
 }
 
-// --- The sign-in helpers of the dev back end, driven by the app's own rows ----------------------
+// --- The sign-in helpers of the dev back end, driven by the app's own routes ----------------------
 
 struct Answer {
     long status = 0;
@@ -246,78 +317,88 @@ TEST_F(AccountRoutesTest, AnSmsCodeSignsInWithItsSessionCode) {
     account.mobile = mobile;
     account.smsCode = "000000";
     dev().addAccount(account);
-    Answer sms = exchange(restapi::makeRequest(Row::R3, restapi::smsCodeBody(mobile)));
+    Answer sms = exchange(restapi::makeRequest(Route::smsCode, restapi::smsCodeBody(mobile)));
     ASSERT_EQ(sms.status, 200);
     Global::mySubActiveCodeMessage = member(sms.body, "subactivecode");
     ASSERT_FALSE(Global::mySubActiveCodeMessage.empty());
     std::string code = dev().smsCode(mobile);
-    Answer wrong = exchange(restapi::makeRequest(Row::R6, restapi::smsGrantBody(mobile, "999999")));
+    Answer wrong = exchange(restapi::makeRequest(Route::smsSignIn, restapi::smsGrantBody(mobile, "999999")));
     EXPECT_EQ(wrong.status, 400);
-    Answer token = exchange(restapi::makeRequest(Row::R6, restapi::smsGrantBody(mobile, code)));
+    Answer token = exchange(restapi::makeRequest(Route::smsSignIn, restapi::smsGrantBody(mobile, code)));
     EXPECT_EQ(token.status, 200);
     EXPECT_EQ(member(token.body, "sub"), "30003");
     Global::mySubActiveCodeMessage.clear();
 }
 
 TEST_F(AccountRoutesTest, TheImageCaptchaIsARealPictureWithItsSessionCodeInTheHeader) {
-    Answer captcha = exchange(restapi::makeRequest(Row::R4));
+    Answer captcha = exchange(restapi::makeRequest(Route::imageCaptcha));
     ASSERT_EQ(captcha.status, 200);
     EXPECT_TRUE(decodesAsPicture(captcha.body));
     std::string session;
     ASSERT_TRUE(restapi::parseCaptchaSession(captcha.head, session));
     Global::mySubActiveCodeImage = session;
-    Answer wrong = exchange(restapi::makeRequest(Row::R5, restapi::captchaValidateBody("nope")));
+    Answer wrong = exchange(restapi::makeRequest(Route::captchaCheck, restapi::captchaValidateBody("nope")));
     EXPECT_NE(wrong.body.find("\"flag\":false"), std::string::npos) << wrong.body;
-    Answer right = exchange(restapi::makeRequest(Row::R5, restapi::captchaValidateBody(dev().lastCaptchaText())));
+    Answer right = exchange(
+        restapi::makeRequest(Route::captchaCheck, restapi::captchaValidateBody(dev().lastCaptchaText())));
     EXPECT_NE(right.body.find("\"flag\":true"), std::string::npos) << right.body;
     Global::mySubActiveCodeImage.clear();
 }
 
 TEST_F(AccountRoutesTest, RegistrationRunsInOneSessionFromCaptchaToActivation) {
     const std::string mobile = "13700002222";
-    Answer free = exchange(restapi::makeRequest(Row::R9, "", {mobile}));
+    Answer free = exchange(restapi::makeRequest(Route::mobileCheck, "", {mobile}));
     EXPECT_EQ(free.body, "true");
-    ASSERT_TRUE(decodesAsPicture(exchange(restapi::makeRequest(Row::R8)).body));
-    Answer wrongCaptcha = exchange(restapi::makeRequest(Row::R10, restapi::registerBody(mobile, "x")));
+    ASSERT_TRUE(decodesAsPicture(exchange(restapi::makeRequest(Route::captchaPicture)).body));
+    Answer wrongCaptcha =
+        exchange(restapi::makeRequest(Route::registration, restapi::registerBody(mobile, "x")));
     EXPECT_EQ(wrongCaptcha.status, 400);
-    exchange(restapi::makeRequest(Row::R8));
-    Answer registered = exchange(restapi::makeRequest(Row::R10, restapi::registerBody(mobile, dev().lastCaptchaText())));
+    exchange(restapi::makeRequest(Route::captchaPicture));
+    Answer registered = exchange(
+        restapi::makeRequest(Route::registration, restapi::registerBody(mobile, dev().lastCaptchaText())));
     ASSERT_EQ(registered.status, 200) << registered.body;
-    EXPECT_EQ(exchange(restapi::makeRequest(Row::R11)).status, 200);
+    EXPECT_EQ(exchange(restapi::makeRequest(Route::passwordSmsAgain)).status, 200);
     std::string password = dev().smsCode(mobile);
     ASSERT_EQ(password.size(), 6u);
-    Answer active = exchange(restapi::makeRequest(Row::R12, restapi::passwordBody(password)));
+    Answer active = exchange(restapi::makeRequest(Route::accountActivation, restapi::passwordBody(password)));
     ASSERT_EQ(active.status, 200) << active.body;
-    EXPECT_EQ(exchange(restapi::makeRequest(Row::R9, "", {mobile})).body, "false");
-    Answer token = exchange(restapi::makeRequest(Row::R2, restapi::passwordGrantBody(mobile, password)));
+    EXPECT_EQ(exchange(restapi::makeRequest(Route::mobileCheck, "", {mobile})).body, "false");
+    Answer token =
+        exchange(restapi::makeRequest(Route::passwordSignIn, restapi::passwordGrantBody(mobile, password)));
     EXPECT_EQ(token.status, 200);
 }
 
 TEST_F(AccountRoutesTest, APasswordIsResetWithTheCaptchaAndTheSmsCodeOfTheSession) {
     const std::string mobile = devserver::demoAccount().mobile;
-    exchange(restapi::makeRequest(Row::R8));
-    Answer asked = exchange(restapi::makeRequest(Row::R13, "", {mobile, dev().lastCaptchaText()}));
+    exchange(restapi::makeRequest(Route::captchaPicture));
+    Answer asked =
+        exchange(restapi::makeRequest(Route::passwordResetCode, "", {mobile, dev().lastCaptchaText()}));
     ASSERT_EQ(asked.status, 200) << asked.body;
-    Answer wrong = exchange(restapi::makeRequest(Row::R14, restapi::resetPasswordBody("new-pass", "000")));
+    Answer wrong =
+        exchange(restapi::makeRequest(Route::passwordReset, restapi::resetPasswordBody("new-pass", "000")));
     EXPECT_EQ(wrong.status, 400);
-    Answer reset = exchange(restapi::makeRequest(Row::R14, restapi::resetPasswordBody("new-pass", dev().smsCode(mobile))));
+    Answer reset = exchange(restapi::makeRequest(
+        Route::passwordReset, restapi::resetPasswordBody("new-pass", dev().smsCode(mobile))));
     ASSERT_EQ(reset.status, 200) << reset.body;
     EXPECT_EQ(dev().account("10001")->password, "new-pass");
-    exchange(restapi::makeRequest(Row::R8));
-    Answer unknown = exchange(restapi::makeRequest(Row::R13, "", {"13000000000", dev().lastCaptchaText()}));
+    exchange(restapi::makeRequest(Route::captchaPicture));
+    Answer unknown = exchange(
+        restapi::makeRequest(Route::passwordResetCode, "", {"13000000000", dev().lastCaptchaText()}));
     EXPECT_NE(unknown.body.find("用户信息不存在"), std::string::npos);
 }
 
 TEST_F(AccountRoutesTest, TheSignedInUserChangesNicknameAndPassword) {
     signIn();
     Global::saveString("小明", "nickname");
-    Answer name = exchange(restapi::makeRequest(Row::R15, restapi::nicknameBody("小\"红&")));
+    Answer name = exchange(restapi::makeRequest(Route::nicknameChange, restapi::nicknameBody("小\"红&")));
     EXPECT_EQ(name.status, 200);
     EXPECT_EQ(name.body, "小\"红&") << "the whole body is the new nickname";
     EXPECT_EQ(dev().account("10001")->nickname, "小\"红&");
-    Answer refused = exchange(restapi::makeRequest(Row::R16, restapi::changePasswordBody("bad", "x")));
+    Answer refused =
+        exchange(restapi::makeRequest(Route::passwordChange, restapi::changePasswordBody("bad", "x")));
     EXPECT_EQ(refused.status, 400);
-    Answer changed = exchange(restapi::makeRequest(Row::R16, restapi::changePasswordBody("demo1234", "p&=+")));
+    Answer changed = exchange(
+        restapi::makeRequest(Route::passwordChange, restapi::changePasswordBody("demo1234", "p&=+")));
     EXPECT_EQ(changed.status, 200);
     EXPECT_EQ(dev().account("10001")->password, "p&=+");
 }

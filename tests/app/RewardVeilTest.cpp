@@ -182,17 +182,23 @@ TEST_F(RewardTest, PetOneTimeline) {
     EXPECT_NE(testsupport::readFile(tempDir() + "UserInfo.json").find("\"pet1State\":\"1\""), std::string::npos);
 }
 
-// Without a pet home the pet button cannot take the month scene away, so its tap closes the
-// pet tutorial overlay that would otherwise hold the map's touches.
-TEST_F(RewardTest, WithoutAPetHomeThePetButtonClosesThePetTutorial) {
+// The pet button pushes the pet home over the month scene, which takes its pet tutorial
+// overlay with it; the pet home's exit brings the map back without it.
+TEST_F(RewardTest, ThePetButtonPushesThePetHomeAndThePetTutorialGoesWithTheMap) {
     setInfo({"dataPet", "pet1State"}, "0");
     month->showPet(1);
     advance(6.0);
     ASSERT_EQ(veil(), nullptr);
     ASSERT_NE(month->getPetTutorialLayer(), nullptr);
+    engine::Scene* monthScene = engine::Director::getInstance()->getRunningScene();
     map->goToPet(map->getPetBtn(), StageLayer::TouchPhase::ENDED);
+    step(2);
+    EXPECT_NE(engine::Director::getInstance()->getRunningScene(), monthScene);
     EXPECT_EQ(month->getPetTutorialLayer(), nullptr);
-    EXPECT_TRUE(logContains("the pet home is not in this build"));
+    engine::Director::getInstance()->popScene();
+    step(2);
+    EXPECT_EQ(engine::Director::getInstance()->getRunningScene(), monthScene);
+    EXPECT_EQ(map->getChildByTag(99999), nullptr) << "the map's loading overlay is gone";
 }
 
 struct PetCase {

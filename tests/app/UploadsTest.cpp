@@ -254,7 +254,7 @@ TEST_F(UploadsTest, TheFirstSaveAfterSignInUploadsTheSavedFileGzipped) {
     EXPECT_EQ(dev().record("10001").value_or(""), plain);
 }
 
-TEST_F(UploadsTest, SavesInsideTheGapAreDroppedAndTheNextOnePastItTakesTheLatestFile) {
+TEST_F(UploadsTest, ASaveInsideTheGapIsUploadedWhenTheGapEndsWithTheLatestFile) {
     signIn();
     global()->saveDataForServer(0);
     settle();
@@ -262,17 +262,22 @@ TEST_F(UploadsTest, SavesInsideTheGapAreDroppedAndTheNextOnePastItTakesTheLatest
     setInfo({"user", "parentLimitTime"}, "9");
     manager()->saveDataForJson();
     global()->saveDataForServer(0);
-    EXPECT_FALSE(retryScheduled()) << "nothing is queued inside the window";
-    advance(200.0);
+    global()->saveDataForServer(0);  // a second save inside the gap keeps the one pending upload
+    EXPECT_FALSE(retryScheduled()) << "no retry: the first upload was answered";
+    advance(80.0);
     settle();
-    EXPECT_EQ(received(kRecord), 1u);
-    global()->saveDataForServer(0);
+    EXPECT_EQ(received(kRecord), 1u) << "nothing inside the gap";
+    setInfo({"user", "parentLimitTime"}, "8");
+    manager()->saveDataForJson();
+    advance(10.5);
     settle();
-    ASSERT_EQ(received(kRecord), 2u);
-    EXPECT_EQ(str(parsedFile(infoFile("10001")), {"user", "parentLimitTime"}), "9");
+    ASSERT_EQ(received(kRecord), 2u) << "the pending upload goes out when the gap ends";
     rapidjson::Document stored;
     stored.Parse(dev().record("10001").value_or("").c_str());
-    EXPECT_EQ(str(stored, {"user", "parentLimitTime"}), "9");
+    EXPECT_EQ(str(stored, {"user", "parentLimitTime"}), "8");
+    advance(200.0);
+    settle();
+    EXPECT_EQ(received(kRecord), 2u) << "one pending upload, sent once";
 }
 
 TEST_F(UploadsTest, TheGapEndsAfter119999Milliseconds) {

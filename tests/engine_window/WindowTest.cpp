@@ -22,6 +22,7 @@
 #include "engine/SoftwareRenderer.h"
 #include "engine/Sprite.h"
 #include "engine/TextInput.h"
+#include "engine/TouchInput.h"
 #include "engine/Touch.h"
 #include "engine/ui/EditBox.h"
 #include "support/Harness.h"
@@ -465,6 +466,22 @@ TEST_F(DesktopTiltTest, SamplesFollowTheAccelerometerInterval) {
     window->runFrames(13);  // 0.2 s and a frame: samples at 0, 0.1 and 0.2 s
     EXPECT_EQ(samples.size(), 3u);
     Device::setAccelerometerInterval(1.f / 60.f);
+}
+
+TEST_F(DesktopTiltTest, WithKeyTiltOffTheWindowSendsNoSamplesAndOtherTiltsStand) {
+    listen();
+    Device::setAccelerometerEnabled(true);
+    window->setKeyTilt(false);
+    pushKey(SDL_KEYDOWN, SDLK_LEFT);
+    InputRouter::getInstance()->acceleration(0.3, -0.2, 0.0);
+    window->runFrames(3);
+    ASSERT_EQ(samples.size(), 1u) << "only the sample from elsewhere";
+    EXPECT_DOUBLE_EQ(samples[0].x, 0.3);
+    window->setKeyTilt(true);
+    window->runFrames(1);
+    ASSERT_EQ(samples.size(), 2u);
+    EXPECT_DOUBLE_EQ(samples[1].x, -0.5) << "the held key tilts again";
+    pushKey(SDL_KEYUP, SDLK_LEFT);
 }
 
 TEST_F(DesktopTiltTest, KeyMapChoosesTheTiltKeysAndTheAmount) {

@@ -84,8 +84,10 @@ TEST_F(DemoRoadTest, ASchoolYearIsPlayedFromTheFirstStartToASecondSignIn) {
                                            "gameId : 18\n", "gameId : 24\n", "gameId : 25\n",
                                            "gameId : 26\n", "gameId : 28\n", "gameId : 31\n",
                                            "gameId : 2\n", "gameId : 32\n",
-                                           "StageLayer: the pet home is not in this build", "下载已完成!",
-                                           "StageLayer: the pet home is not in this build",
+                                           "\"op\":\"petHomePageIn\"", "\"op\":\"useCleanTool\"",
+                                           "下载已完成!", "\"op\":\"petHomePageIn\"",
+                                           "setAnimation-----------------------------------------------------name: sleep2",
+                                           "\"op\":\"useCleanTool\"",
                                            "gameType: 0 gameId : 32\n", "parental gate passed", "\"op\":\"delete-package\"",
                                            "sign-out: the record is uploaded", "login: signed in",
                                            "after-login: opening the home screen"};
@@ -111,6 +113,9 @@ TEST_F(DemoRoadTest, ASchoolYearIsPlayedFromTheFirstStartToASecondSignIn) {
     EXPECT_EQ(passed, 10);
     EXPECT_STREQ(text(record["monStar"], "SeptemberStarCount"), "21");
     EXPECT_STREQ(text(record["dataPet"], "pet1State"), "1");
+    // The pet home: the egg cleaned through its lesson (29 + 15), then the hatched pet (+15).
+    EXPECT_STREQ(text(record["dataNewbie"], "newbieState_5"), "1");
+    EXPECT_GT(std::atof(text(record["dataPet"], "dirtyValue")), 55.0);
     EXPECT_STRNE(text(record["user"], "parentLimitTime"), "15");
     EXPECT_FALSE(fs::exists(fs::path(writable) / "October"));
 

@@ -13,9 +13,7 @@
 #include "DesktopApp.h"
 #include "HostMethods.h"
 #include "app/AppTestFixture.h"
-#if __has_include("Utilities/ServiceHosts.h")
 #include "Utilities/ServiceHosts.h"
-#endif
 
 using desktop::HostAnswers;
 using desktop::HostMethods;
@@ -195,7 +193,6 @@ TEST(ServiceHostsHandOverTest, TheAppGetsTheGivenHosts) {
     desktop::passServiceHostsToApp(hosts);
     EXPECT_EQ(desktop::serviceHostsOfApp().account, "accounts.invalid");
     EXPECT_EQ(desktop::serviceHostsOfApp().content, "");
-#if __has_include("Utilities/ServiceHosts.h")
     // Hosts not given keep the app's own.
     const ::ServiceHosts defaults;
     EXPECT_EQ(serviceHosts().account, "accounts.invalid");
@@ -204,7 +201,6 @@ TEST(ServiceHostsHandOverTest, TheAppGetsTheGivenHosts) {
     EXPECT_EQ(serviceHosts().content, defaults.content);
     EXPECT_EQ(serviceHosts().fallbackFiles, defaults.fallbackFiles);
     serviceHosts() = defaults;
-#endif
 }
 
 }  // namespace

@@ -154,6 +154,7 @@ INSTANTIATE_TEST_SUITE_P(
                       BadStep{"ShotHidden", "screenshot .x", "screenshot: a name is"},
                       BadStep{"QuitWithWord", "quit now", "expected \"quit\""},
                       BadStep{"TapNodeWithoutName", "tapnode", "expected \"tapnode NAME\""},
+                      BadStep{"TapShownTwoNames", "tapshown a b", "expected \"tapshown NAME\""},
                       BadStep{"WaitNodeBadTime", "waitnode x soon", "\"soon\" is not a number"},
                       BadStep{"WaitNodeNegative", "waitnode x -1", "cannot be negative"},
                       BadStep{"PaceOtherWord", "pace slow", "pace: \"real\" or \"fast\", not \"slow\""},
@@ -255,6 +256,18 @@ TEST_F(ScriptPlayTest, TapNodeTapsTheShownNodeOfThatName) {
     EXPECT_TRUE(hidden.failed());
     EXPECT_TRUE(hidden.finished());
     EXPECT_EQ(clicks, 2);
+}
+
+TEST_F(ScriptPlayTest, TapShownTapsANodeOnlyWhileItIsShownAndNeverFails) {
+    button->setName("comes-and-goes");
+    ScriptPlayer shown = play("tapshown comes-and-goes");
+    EXPECT_FALSE(shown.failed());
+    EXPECT_EQ(clicks, 1);
+    button->setVisible(false);
+    ScriptPlayer hidden = play("tapshown comes-and-goes; tapshown nothing-here");
+    EXPECT_FALSE(hidden.failed());
+    EXPECT_TRUE(hidden.finished());
+    EXPECT_EQ(clicks, 1);
 }
 
 TEST_F(ScriptPlayTest, WaitNodeHoldsUntilTheNodeIsShown) {

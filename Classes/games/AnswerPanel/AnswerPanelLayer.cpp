@@ -28,8 +28,8 @@ constexpr int kStarBarZ = 100;
 constexpr float kHandCycleSeconds = 5.f;
 }  // namespace
 
-AnswerPanelLayer::AnswerPanelLayer(std::string gameFolder, std::string bankFile)
-    : _gameFolder(std::move(gameFolder)), _bankFile(std::move(bankFile)) {}
+AnswerPanelLayer::AnswerPanelLayer(std::string gameFolder, std::string bankFile, int firstPreviousId)
+    : _gameFolder(std::move(gameFolder)), _bankFile(std::move(bankFile)), _firstPreviousId(firstPreviousId) {}
 
 bool AnswerPanelLayer::init() {
     if (!engine::Layer::init()) return false;
@@ -58,7 +58,7 @@ void AnswerPanelLayer::loadInfoStartGame(std::map<std::string, std::string>& sta
     inputLocked = true;
     pictureSet = keys.pictureSet;
     teaching = keys.teaching;
-    lastQuestionId = -1;
+    lastQuestionId = _firstPreviousId;
 
     if (engine::Sprite* background = engine::Sprite::create(gamePath(backgroundFile()))) {
         background->setPosition(visibleSize.width / 2, visibleSize.height / 2);
@@ -71,23 +71,12 @@ void AnswerPanelLayer::loadInfoStartGame(std::map<std::string, std::string>& sta
     addChild(logicLayer);
 
     engine::Size visible = engine::Director::getInstance()->getVisibleSize();
-    skipButton = skipButtonOnlyWhenTeaching() && !teaching ? nullptr
-                                                            : engine::ui::Button::create("UtilitiesImage/blank_skip.png");
+    skipButton = skipButtonOnlyWhenTeaching() && !teaching ? nullptr : createSkipButton();
     if (skipButton) {
-        skipButton->setScale(0.5f);
-        skipButton->setName("skipButton");
         skipButton->addTouchEventListener(
             [this](engine::Ref* sender, TouchPhase phase) { skipTeachBtnClick(sender, phase); });
         skipButton->setPosition(0.95f * visible.width, visible.height - 130.f);
         addChild(skipButton, kSkipZ);
-        if (auto* glow = engine::SkeletonAnimation::createWithJsonFile(
-                "UtilitiesSpine/sys_ani_utilities_bt_skip.json", "UtilitiesSpine/sys_ani_utilities_bt_skip.atlas.txt",
-                1.f)) {
-            engine::Size size = skipButton->getContentSize();
-            glow->setPosition(size.width / 2, size.height / 2);
-            glow->setAnimation(0, "std1", true);
-            skipButton->addChild(glow);
-        }
     }
 
     buildScene();
@@ -113,6 +102,7 @@ void AnswerPanelLayer::startNewRound() {
     ++roundCounter;
     inputLocked = true;
     if (skipButton && !teaching) skipButton->setVisible(false);
+    if (!contentLoaded()) return;
     beginRound();
 }
 
@@ -133,7 +123,8 @@ void AnswerPanelLayer::answerBtnCallback(engine::Ref* sender, TouchPhase phase) 
     inputLocked = true;
     if (teaching) stopHand();
     auto* button = dynamic_cast<Node*>(sender);
-    answered(button, button && button->getName() == "right");
+    const Decision decision = answered(button, button && button->getName() == "right");
+    if (decision != Decision::NotYet) scoreDecidingAnswer(decision == Decision::Counted);
 }
 
 void AnswerPanelLayer::clickBtnCallback(engine::Ref* sender, TouchPhase phase) {
@@ -199,22 +190,6 @@ engine::LabelAtlas* AnswerPanelLayer::stripLabel(const std::string& text, const 
     }
     label->setAnchorPoint(Vec2(0.5f, 0.5f));
     return label;
-}
-
-bool AnswerPanelLayer::buildEquation(Node* board, float y, const std::string& strip, int cellWidth, int cellHeight,
-                                     const char* op, const char* equals, std::array<engine::LabelAtlas*, 4>& labels) {
-    engine::Size size = board->getContentSize();
-    const char* texts[4] = {"", op, "", equals};
-    for (std::size_t i = 0; i < 4; ++i) {
-        engine::LabelAtlas* label = stripLabel(texts[i], strip, cellWidth, cellHeight);
-        if (!label) return false;
-        label->setPosition(size.width / 2 - 160.f + 80.f * static_cast<float>(i), size.height / 2 + y);
-        label->setScale(0.5f);
-        label->setOpacity(0);
-        board->addChild(label, i % 2 == 0 ? 1 : 0);
-        labels[i] = label;
-    }
-    return true;
 }
 
 engine::ui::Button* AnswerPanelLayer::answerButton(const std::string& picture, int index) {
@@ -376,26 +351,6 @@ void AnswerPanelLayer::answerFeedback(Node* button, bool right, const std::strin
     if (button) button->runAction(engine::TintTo::create(0.1f, 128, 128, 128));
 }
 
-void AnswerPanelLayer::popEquationNumber(engine::LabelAtlas* label, engine::LabelAtlas* sign, const Vec2& from,
-                                         const Vec2& place, int value, float restScale,
-                                         std::function<void()> landed) {
-    label->stopAllActions();
-    label->setPosition(from);
-    label->setOpacity(0);
-    label->setString(std::to_string(value));
-    label->runAction(Sequence::create(
-        engine::Spawn::create(engine::EaseBackOut::create(engine::ScaleTo::create(0.4f, 1.5f)),
-                              engine::FadeIn::create(0.4f)),
-        DelayTime::create(0.1f),
-        engine::Spawn::create(engine::EaseOut::create(engine::MoveTo::create(0.5f, place), 4.f),
-                              engine::ScaleTo::create(0.5f, 0.75f)),
-        DelayTime::create(0.1f), engine::EaseBackIn::create(engine::ScaleTo::create(0.2f, restScale)),
-        CallFunc::create([sign, landed = std::move(landed)] {
-            sign->runAction(engine::FadeIn::create(0.5f));
-            if (landed) landed();
-        })));
-}
-
 void AnswerPanelLayer::addTip(Node* parent, const std::string& picture, const std::string& name, const Vec2& at,
                               float scale, int z) {
     engine::Sprite* tip = contentPicture(picture);
@@ -403,26 +358,6 @@ void AnswerPanelLayer::addTip(Node* parent, const std::string& picture, const st
     tip->setScale(scale);
     tip->setName(name);
     parent->addChild(tip, z);
-}
-
-void AnswerPanelLayer::countWithHand(engine::SkeletonAnimation* hand,
-                                     const std::vector<engine::SkeletonAnimation*>& figures,
-                                     std::function<Vec2(engine::SkeletonAnimation*, int)> tapPoint,
-                                     std::function<void(engine::SkeletonAnimation*)> onTap) {
-    if (!hand) return;
-    for (std::size_t i = 0; i < figures.size(); ++i) {
-        engine::SkeletonAnimation* figure = figures[i];
-        int index = static_cast<int>(i);
-        figure->runAction(Sequence::create(
-            DelayTime::create(static_cast<float>(kCountStagger * index)),
-            CallFunc::create([hand, figure, index, tapPoint, onTap] {
-                hand->setVisible(true);
-                hand->setPosition(tapPoint(figure, index) + Vec2(50.f, -50.f));
-                hand->setAnimation(0, "click", false);
-                if (onTap) onTap(figure);
-            }),
-            DelayTime::create(0.5f), CallFunc::create([hand] { hand->setVisible(false); })));
-    }
 }
 
 std::string AnswerPanelLayer::numbered(const char* pattern, int value) {

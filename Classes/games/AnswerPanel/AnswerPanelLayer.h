@@ -43,7 +43,8 @@ public:
     void loadInfoStartGame(std::map<std::string, std::string>& stage) override;
 
     /// Begins the next round: counts it, locks the answers, hides the skip button outside the
-    /// teaching round, then runs the game's round script.
+    /// teaching round, then, when the scene's content has loaded, runs the game's round script
+    /// (else the play ends).
     void startNewRound();
     /// Skip button (touch ended; honoured while answers are locked): drops the teaching round.
     void skipTeachBtnClick(engine::Ref* sender, TouchPhase phase);
@@ -63,13 +64,14 @@ public:
     bool isTeaching() const { return teaching; }
     bool isInputLocked() const { return inputLocked; }
     bool isFinished() const { return finished; }
-    engine::ui::Button* getSkipButton() const { return skipButton; }
     engine::SkeletonAnimation* getTeachingHand() const { return teachingHand; }
     StarLayer1* getStarBar() const { return starBar; }
 
 protected:
     /// `gameFolder` ends in "/" ("G21Arithmetic/"); `bankFile` is the question bank's name in it.
-    AnswerPanelLayer(std::string gameFolder, std::string bankFile);
+    /// `firstPreviousId` is the question id the first draw compares with: -1, or 0 for a game
+    /// whose list of several ids never opens with id 0.
+    AnswerPanelLayer(std::string gameFolder, std::string bankFile, int firstPreviousId = -1);
 
     // --- Game hooks ---------------------------------------------------------------------------
     /// The background picture (relative to the game folder).
@@ -80,8 +82,12 @@ protected:
     virtual engine::Node* teachingHandParent() = 0;
     /// The game's part of a round start (after the frame's common part).
     virtual void beginRound() = 0;
-    /// The game's judging after the frame's common part of an accepted answer tap.
-    virtual void answered(engine::Node* button, bool right) = 0;
+    /// What an accepted answer decided: nothing yet (a step of a longer question), or the
+    /// round, counted (a star and 20 points) or not (a skipped slot and the round's screenshot).
+    enum class Decision { NotYet, Counted, NotCounted };
+    /// The game's judging after the frame's common part of an accepted answer tap; the frame
+    /// scores what it decided (outside a teaching round).
+    virtual Decision answered(engine::Node* button, bool right) = 0;
     /// A tap on a figure's button.
     virtual void figureTapped(engine::Node* figure) {}
     /// The skip button exists in every stage, or only in a stage with teaching.
@@ -109,21 +115,11 @@ protected:
     /// `cellHeight` from '0'), anchored at its centre; null, and the strip remembered in
     /// `missingContent`, when the strip cannot be loaded.
     engine::LabelAtlas* stripLabel(const std::string& text, const std::string& strip, int cellWidth, int cellHeight);
-    /// The equation of games 31 and 32 on `board`: the first number, the operator `op`, the second
-    /// number and the equals sign `equals`, at x -160, -80, 0 and 80 from the board's centre
-    /// plus (0, `y`), scale 0.5 and transparent. False when the strip is missing.
-    bool buildEquation(engine::Node* board, float y, const std::string& strip, int cellWidth, int cellHeight,
-                       const char* op, const char* equals, std::array<engine::LabelAtlas*, 4>& labels);
     /// Answer button `index` (0..3) of the picture (relative to the game folder, as normal and
     /// pressed picture): scale 0.5, tag index + 1, named "wrong", handled by answerBtnCallback.
     engine::ui::Button* answerButton(const std::string& picture, int index);
-    /// Ends the play when the scene could not load its content; true when it did.
-    bool contentLoaded();
     /// Logs the fault and ends the play through finishMiniGame with the score so far.
     void endPlayForFault(const std::string& reason);
-    /// The deciding answer outside a teaching round: a star and 20 points, or a skipped slot
-    /// and the round's screenshot.
-    void scoreDecidingAnswer(bool right);
     /// The end of a round: the teaching round restarts the count, then the next round or the
     /// end of the play.
     void endOfRound();
@@ -146,10 +142,6 @@ protected:
     /// Feedback of an accepted answer: the right or wrong sound; after a wrong one the wrong voices
     /// of `count` and, when there is a `button`, that button grayed.
     void answerFeedback(engine::Node* button, bool right, const std::string& voicePrefix, int count);
-    /// A number of the equation pops up at `from` (`value` shown), flies to `place` and rests at
-    /// `restScale`; then `sign` fades in and `landed` runs.
-    void popEquationNumber(engine::LabelAtlas* label, engine::LabelAtlas* sign, const engine::Vec2& from,
-                           const engine::Vec2& place, int value, float restScale, std::function<void()> landed);
     /// A tip picture of the game folder named `name` on `parent`.
     void addTip(engine::Node* parent, const std::string& picture, const std::string& name, const engine::Vec2& at,
                 float scale, int z);
@@ -157,13 +149,6 @@ protected:
     static engine::SkeletonAnimation* addHand(engine::Node* parent, const engine::Vec2& at);
     /// Stops a hand and hides it; null is ignored.
     static void hideHand(engine::SkeletonAnimation* hand);
-    /// Seconds between two taps of a counting hand.
-    static constexpr double kCountStagger = 0.6;
-    /// A counting hand taps `figures` in turn, kCountStagger apart: shown for 0.5 s at
-    /// `tapPoint` (read at the tap) + (50, -50) with its "click", then `onTap` (when given) runs.
-    static void countWithHand(engine::SkeletonAnimation* hand, const std::vector<engine::SkeletonAnimation*>& figures,
-                              std::function<engine::Vec2(engine::SkeletonAnimation*, int)> tapPoint,
-                              std::function<void(engine::SkeletonAnimation*)> onTap = nullptr);
     /// `pattern` with one integer put in (printf style).
     static std::string numbered(const char* pattern, int value);
 
@@ -228,6 +213,13 @@ protected:
     std::string missingContent;
 
 private:
+    /// Ends the play when the scene could not load its content; true when it did.
+    bool contentLoaded();
+    /// The deciding answer outside a teaching round: a star and 20 points, or a skipped slot
+    /// and the round's screenshot.
+    void scoreDecidingAnswer(bool right);
+
     std::string _gameFolder;
     std::string _bankFile;
+    int _firstPreviousId;
 };

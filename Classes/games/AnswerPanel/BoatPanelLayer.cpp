@@ -15,8 +15,8 @@ using engine::Node;
 using engine::Sequence;
 using engine::Vec2;
 
-BoatPanelLayer::BoatPanelLayer(std::string gameFolder, std::string prefix)
-    : AnswerPanelLayer(std::move(gameFolder), "type_1.plist"), _prefix(std::move(prefix)) {}
+BoatPanelLayer::BoatPanelLayer(std::string gameFolder, std::string prefix, int firstPreviousId)
+    : AnswerPanelLayer(std::move(gameFolder), "type_1.plist", firstPreviousId), _prefix(std::move(prefix)) {}
 
 void BoatPanelLayer::buildBoat() {
     float lw = logicSize.width;

@@ -25,7 +25,7 @@ protected:
     static constexpr engine::Vec2 kRightShore{720.f, -20.f};
     static constexpr float kWalkSeconds = 4.f;
 
-    BoatPanelLayer(std::string gameFolder, std::string prefix);
+    BoatPanelLayer(std::string gameFolder, std::string prefix, int firstPreviousId = -1);
 
     std::string backgroundFile() const override { return _prefix + "_bg_0.png"; }
     engine::Node* teachingHandParent() override { return boat; }

@@ -22,6 +22,3 @@ struct Question {
 bool questionFromFields(const std::vector<int>& fields, Question& out, std::string& fault);
 
 }  // namespace boatgame
-
-/// The arithmetic game's name for the boat question, which the addition game reads as well.
-namespace g21 = boatgame;

@@ -386,7 +386,7 @@ void CarrotLayer::skyTouchesEnded(const std::vector<engine::Touch*>&, engine::Ev
 void CarrotLayer::skyTouchesCancelled(const std::vector<engine::Touch*>&, engine::Event*) {}
 
 void CarrotLayer::cutBackTo(SpriteShape* touched) {
-    routetiles::cutRouteBack(skipVec, lineVector, skipCarrot, touched, isRabbitTile(touched), kCols, curRow, curCol,
+    routetiles::cutRouteBack(routeState(), {curRow, curCol, kCols}, touched, isRabbitTile(touched),
                              [this] { --stepCount; });
 }
 
@@ -491,6 +491,10 @@ void CarrotLayer::logicalNoCut() {
     routetiles::closeRouteTail(skipVec, skipVec2);
 }
 
+routetiles::RouteState<SpriteShape> CarrotLayer::routeState() {
+    return {skipVec, lineVector, skipCarrot};
+}
+
 // --- Walk, bomb and judgement -----------------------------------------------------------------
 
 void CarrotLayer::runToTheHole() {
@@ -518,45 +522,34 @@ void CarrotLayer::hitAndRun() {
         SpriteShape* next = skipVec.front();
         Vec2 target = next->getPosition();
         engine::log("skipPos.x %f  skipPos.y %f", static_cast<double>(target.x), static_cast<double>(target.y));
-        if (rabbitSpine)
-            rabbitSpine->runAction(
-                Sequence::create(MoveTo::create(0.3f, target), CallFunc::create([this] { runToTheHole(); })));
+        routetiles::walkTo(rabbitSpine, nullptr, target, 0.3f, [this] { runToTheHole(); });
         isPoisonFloorAndRunaction();
-        if (next->hasItem && !skipCarrot.empty()) {
-            routetiles::eatFirstItem(skipCarrot, itemSprites);
-            engine::log("skipCarrot.size  %zd", skipCarrot.size());
-        }
         standingTile = next;
-        skipVec.erase(skipVec.begin());
-        lineRemove();
+        routetiles::leaveFirstTile(routeState(), itemSprites);
     } else {
-        if (holeRoad) holeRoad->setOpacity(0);
-        for (engine::Sprite* item : itemSprites) item->runAction(FadeOut::create(0.3f));
         const Cell hole = level.hole.front();
-        Vec2 p = tileCentre(hole.row, hole.col);
         int goodItems = itemTotal - static_cast<int>(level.poison.size());
-        if (stepCount == goodItems) {
-            if (rabbitSpine) rabbitSpine->runAction(routetiles::exitRun(p, [this] { disappearAnimaltion(); }));
-            playVoice("UtilitiesMusic/sound_win.mp3");
-            if (starBar) starBar->runRightAction();
-            ++rightStages;
-            score = routetiles::scoreFor(rightStages);
-            screenChange();
-        } else {
-            // Short of good items (or, against the level's count, more than it has).
-            engine::log("连少了0000");
-            playVoice("UtilitiesMusic/sound_fail.mp3");
-            boomAction();
-            screenChange();
-        }
+        // Short of good items (or, against the level's count, more than it has) loses.
+        routetiles::judgeAtHole(
+            holeRoad, itemSprites, rabbitSpine, tileCentre(hole.row, hole.col), stepCount == goodItems,
+            [this] { disappearAnimaltion(); },
+            [this] {
+                if (starBar) starBar->runRightAction();
+                ++rightStages;
+                score = routetiles::scoreFor(rightStages);
+                screenChange();
+            },
+            [this] {
+                boomAction();
+                screenChange();
+            });
         routetiles::removeFirstPiece(lineVector);
     }
     engine::log("skipVec.size %zd ", skipVec.size());
 }
 
 void CarrotLayer::isPoisonFloorAndRunaction() {
-    if (skipVec.size() >= 2 && skipVec[1]->isPoison) {
-        engine::log("炸弹");
+    if (routetiles::bombAhead(skipVec)) {
         exploded = true;
         if (rabbitSpine)
             rabbitSpine->runAction(

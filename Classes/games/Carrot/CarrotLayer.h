@@ -9,6 +9,11 @@
 #include "games/RouteTiles/RouteGameLayer.h"
 #include "games/RouteTiles/RouteLevel.h"
 
+namespace routetiles {
+template <class Tile>
+struct RouteState;
+}  // namespace routetiles
+
 namespace engine {
 class Event;
 class EventListenerTouchAllAtOnce;
@@ -64,6 +69,8 @@ public:
     void skyTouchesEnded(const std::vector<engine::Touch*>& touches, engine::Event* event);
     void skyTouchesCancelled(const std::vector<engine::Touch*>& touches, engine::Event* event);
     void logicalNoCut();
+    /// The drawn route, for the shared steps of the route games.
+    routetiles::RouteState<SpriteShape> routeState();
     void runToTheHole();
     void hitAndRun();
     void isPoisonFloorAndRunaction();
@@ -78,7 +85,6 @@ public:
 
     // --- For tests and scripts ----------------------------------------------------------------
     SpriteShape* tileAt(int row, int col) const;
-    engine::Sprite* getBoard() const { return boardSprite; }
     const std::vector<SpriteShape*>& getRoute() const { return skipVec; }
     std::size_t getRoadPieceCount() const { return lineVector.size(); }
     int getStepCount() const { return stepCount; }
@@ -97,7 +103,6 @@ public:
     bool isFinished() const { return finished; }
     bool isTeachRequested() const { return teachRequested; }
     engine::Node* getTutorialOverlay() const { return tutorialOverlay; }
-    engine::SkeletonAnimation* getRabbit() const { return rabbitSpine; }
     engine::Sprite* getHoleRoad() const { return holeRoad; }
     StarLayer1* getStarBar() const { return starBar; }
     /// The centre of a tile in the board's coordinates.

@@ -539,6 +539,10 @@ void CarrotTeachLayer::logicalNoCut() {
     routetiles::closeRouteTail(skipVec, skipVec2);
 }
 
+routetiles::RouteState<SpriteShape> CarrotTeachLayer::routeState() {
+    return {skipVec, lineVector, skipCarrot};
+}
+
 // --- The run and the outcome -------------------------------------------------------------------
 
 void CarrotTeachLayer::runToTheHole() {
@@ -557,37 +561,22 @@ void CarrotTeachLayer::hitAndRun() {
     engine::log("all 进洞逻辑执行");
     if (!skipVec.empty()) {
         engine::log("兔子移、地板变");
-        SpriteShape* next = skipVec.front();
-        Vec2 target = next->getPosition();
+        Vec2 target = skipVec.front()->getPosition();
         // Without a rabbit the steps still take their time, on the board.
-        Node* walker = rabbitSpine ? static_cast<Node*>(rabbitSpine) : static_cast<Node*>(logicLayer);
-        walker->runAction(Sequence::create(rabbitSpine ? static_cast<engine::FiniteTimeAction*>(MoveTo::create(0.3f, target))
-                                                       : DelayTime::create(0.3f),
-                                           call([this] { runToTheHole(); })));
+        routetiles::walkTo(rabbitSpine, logicLayer, target, 0.3f, [this] { runToTheHole(); });
         engine::log("skipPos.x %f  skipPos.y %f", static_cast<double>(target.x), static_cast<double>(target.y));
         isPoisonFloorAndRunaction();
-        if (next->hasItem) {
-            routetiles::eatFirstItem(skipCarrot, carrotVec);
-            engine::log("skipCarrot.size  %zd", skipCarrot.size());
-        }
-        skipVec.erase(skipVec.begin());
-        lineRemove();
+        routetiles::leaveFirstTile(routeState(), carrotVec);
     } else {
-        if (holeRoadSprite) holeRoadSprite->setOpacity(0);
-        for (engine::Sprite* carrot : carrotVec) carrot->runAction(FadeOut::create(0.3f));
         const Cell hole = level.hole.front();
-        Vec2 c = tileCentre(hole.row, hole.col);
         int needed = carrotTotal - static_cast<int>(level.poison.size());
-        if (routeCarrotCount >= needed) {
-            if (rabbitSpine) rabbitSpine->runAction(routetiles::exitRun(c, [this] { disappearAnimaltion(); }));
-            playVoice("UtilitiesMusic/sound_win.mp3");
-            screenChange();
-        } else {
-            engine::log("连少了0000");
-            playVoice("UtilitiesMusic/sound_fail.mp3");
-            boomAction();
-            screenChange();
-        }
+        routetiles::judgeAtHole(
+            holeRoadSprite, carrotVec, rabbitSpine, tileCentre(hole.row, hole.col),
+            routeCarrotCount >= needed, [this] { disappearAnimaltion(); }, [this] { screenChange(); },
+            [this] {
+                boomAction();
+                screenChange();
+            });
         lineRemove();
     }
     engine::log("skipVec.size %zd ", skipVec.size());
@@ -599,8 +588,7 @@ void CarrotTeachLayer::runAfter(float delay) {
 }
 
 void CarrotTeachLayer::isPoisonFloorAndRunaction() {
-    if (skipVec.size() >= 2 && skipVec[1]->isPoison) {
-        engine::log("炸弹");
+    if (routetiles::bombAhead(skipVec)) {
         isBoom = true;
         runAfter(0.5f);
         screenChange();

@@ -11,6 +11,11 @@
 #include "engine/ui/Widget.h"
 #include "games/RouteTiles/RouteLevel.h"
 
+namespace routetiles {
+template <class Tile>
+struct RouteState;
+}  // namespace routetiles
+
 namespace engine {
 class Event;
 class FiniteTimeAction;
@@ -63,6 +68,8 @@ public:
     void skyTouchesBegan(const std::vector<engine::Touch*>& touches, engine::Event* event);
     void skyTouchesMoved(const std::vector<engine::Touch*>& touches, engine::Event* event);
     void logicalNoCut();
+    /// The drawn route, for the shared steps of the route games.
+    routetiles::RouteState<SpriteShape> routeState();
     void lineRemove();
     void makeRoad(int tile);
     // Run and outcome.
@@ -98,9 +105,6 @@ public:
     const std::vector<engine::Scale9Sprite*>& getLines() const { return lineVector; }
     const std::vector<engine::Scale9Sprite*>& getGhosts() const { return teachRoadVec; }
     const std::vector<int>& getPoisonOrder() const { return poisonOrder; }
-    engine::SkeletonAnimation* getHand() const { return teachHand; }
-    engine::SkeletonAnimation* getRabbit() const { return rabbitSpine; }
-    engine::Sprite* getWrongSprite() const { return wrongSprite; }
     int getLevelType() const { return levelType; }
     const std::string& getLevelPath() const { return carrotPosStr; }
 

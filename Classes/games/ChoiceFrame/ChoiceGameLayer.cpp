@@ -19,8 +19,6 @@ using TouchType = engine::ui::Widget::TouchEventType;
 
 namespace {
 constexpr const char* kSkipPicture = "UtilitiesImage/blank_skip.png";
-constexpr const char* kSkipJson = "UtilitiesSpine/sys_ani_utilities_bt_skip.json";
-constexpr const char* kSkipAtlas = "UtilitiesSpine/sys_ani_utilities_bt_skip.atlas.txt";
 constexpr const char* kHandJson = "UtilitiesSpine/teaching_hand.json";
 constexpr const char* kHandAtlas = "UtilitiesSpine/teaching_hand.atlas.txt";
 }  // namespace
@@ -230,9 +228,9 @@ void ChoiceGameLayer::showBoardAnswers(const std::vector<int>& answer) {
     }
 }
 
-engine::SkeletonAnimation* ChoiceGameLayer::addRoundNpc(const Vec2& stand) {
-    return addNpc(res(choice::format("spine/g24_p%d_ani_npc_%d.json", 1, roundNumber)),
-                  res(choice::format("spine/g24_p%d_ani_npc_%d.atlas.txt", 1, roundNumber)), stand);
+engine::SkeletonAnimation* ChoiceGameLayer::addRoundNpc(const std::string& skeleton, const Vec2& stand) {
+    const std::string path = res(skeleton + std::to_string(roundNumber));
+    return addNpc(path + ".json", path + ".atlas.txt", stand);
 }
 
 void ChoiceGameLayer::fadeOutBlankButtons() {
@@ -286,23 +284,15 @@ bool ChoiceGameLayer::addStarBar() {
 }
 
 bool ChoiceGameLayer::addSkipButton() {
-    skipButton = engine::ui::Button::create(kSkipPicture);
+    skipButton = createSkipButton();
     if (!skipButton) {
         engine::log("choice game: no skip button picture %s", kSkipPicture);
         return false;
     }
-    skipButton->setScale(0.5f);
     skipButton->setPosition(Vec2(visibleSize.width * 0.95f, visibleSize.height - 130.f));
-    skipButton->setName("skipButton");
     skipButton->addTouchEventListener(
         [this](engine::Ref* sender, TouchType type) { skipTeachBtnClick(sender, type); });
     addChild(skipButton, 100);
-    if (engine::SkeletonAnimation* spin = skeleton(kSkipJson, kSkipAtlas)) {
-        const engine::Size& size = skipButton->getContentSize();
-        spin->setPosition(Vec2(size.width / 2, size.height / 2));
-        spin->setAnimation(0, "std1", true);
-        skipButton->addChild(spin);
-    }
     return true;
 }
 

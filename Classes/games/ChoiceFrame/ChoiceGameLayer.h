@@ -212,9 +212,9 @@ protected:
     /// The round's character: the skeleton at scale 0.5 looping "std", sliding in from
     /// (1224, 0) to `stand` after 0.5 s, at z 1200 of the play area; null when it is missing.
     engine::SkeletonAnimation* addNpc(const std::string& json, const std::string& atlas, const engine::Vec2& stand);
-    /// The round's character of the egg and up-or-down games: "spine/g24_p1_ani_npc_<round>" of
-    /// the game folder.
-    engine::SkeletonAnimation* addRoundNpc(const engine::Vec2& stand);
+    /// The round's character: the skeleton of the game folder named `skeleton` followed by the
+    /// round number, its ".json" and ".atlas.txt" (addNpc).
+    engine::SkeletonAnimation* addRoundNpc(const std::string& skeleton, const engine::Vec2& stand);
 
     using TouchHandler = engine::ui::Widget::ccWidgetTouchCallback;
     /// A tappable item at `at`, z `z` of the play area: the picture `path` (an empty sprite when

@@ -415,7 +415,7 @@ void DirectionLineLayer::began(const std::vector<engine::Touch*>& touches, engin
         engine::log("isCanBack   %d", tile->isCanBack ? 1 : 0);
         bool isEnd = indexOf(tile) == curRow * kCols + curCol;
         if ((tile->isOnRoute || isStartTile(tile)) && !isEnd) {
-            routetiles::cutRouteBack(skipVec, lineVector, skipCarrot, tile, isStartTile(tile), kCols, curRow, curCol);
+            routetiles::cutRouteBack(routeState(), {curRow, curCol, kCols}, tile, isStartTile(tile));
         } else if (!tile->isOnRoute && !fromMoved) {
             moved({touch}, event, true);
         }
@@ -493,6 +493,10 @@ void DirectionLineLayer::logicalNoCut() {
     routetiles::closeRouteTail(skipVec, skipVec2);
 }
 
+routetiles::RouteState<DirectionShape> DirectionLineLayer::routeState() {
+    return {skipVec, lineVector, skipCarrot};
+}
+
 void DirectionLineLayer::finishLine() {
     engine::log("成功进洞与否");
     walkPath.clear();
@@ -526,17 +530,10 @@ void DirectionLineLayer::hitAndRun() {
     engine::log("跳跃的数量 %zd", skipVec.size());
     if (!skipVec.empty()) {
         engine::log("兔子移、地板变");
-        DirectionShape* next = skipVec.front();
         truckRotate();
-        if (characterSpine)
-            characterSpine->runAction(Sequence::create(MoveTo::create(kStepSeconds, next->getPosition()),
-                                                       CallFunc::create([this] { runToTheHole(); })));
-        if (next->hasItem && !skipCarrot.empty()) {
-            routetiles::eatFirstItem(skipCarrot, itemSprites);
-            engine::log("skipCarrot.size  %zd", skipCarrot.size());
-        }
-        skipVec.erase(skipVec.begin());
-        lineRemove();
+        routetiles::walkTo(characterSpine, nullptr, skipVec.front()->getPosition(), kStepSeconds,
+                           [this] { runToTheHole(); });
+        routetiles::leaveFirstTile(routeState(), itemSprites);
     } else {
         AudioGlobal::getInstance()->stopAllEffects();
         std::size_t n = walkPath.size();

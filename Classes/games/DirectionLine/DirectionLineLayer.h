@@ -10,6 +10,11 @@
 #include "games/RouteTiles/RouteGameLayer.h"
 #include "games/RouteTiles/RouteLevel.h"
 
+namespace routetiles {
+template <class Tile>
+struct RouteState;
+}  // namespace routetiles
+
 namespace engine {
 class Event;
 class EventListenerTouchAllAtOnce;
@@ -85,6 +90,8 @@ public:
     void skyTouchesEnded(const std::vector<engine::Touch*>& touches, engine::Event* event);
     void skyTouchesCancelled(const std::vector<engine::Touch*>& touches, engine::Event* event);
     void logicalNoCut();
+    /// The drawn route, for the shared steps of the route games.
+    routetiles::RouteState<DirectionShape> routeState();
     void runToTheHole();
     void hitAndRun();
     void truckRotate();
@@ -99,7 +106,6 @@ public:
     DirectionShape* tileAt(int row, int col) const;
     /// The centre of a tile in the board's coordinates.
     engine::Vec2 tileCentre(int row, int col) const;
-    engine::Sprite* getBoard() const { return boardSprite; }
     const std::vector<DirectionShape*>& getLine() const { return skipVec; }
     std::size_t getRoadPieceCount() const { return lineVector.size(); }
     std::size_t getHintPieceCount() const { return hintPieces.size(); }
@@ -121,7 +127,6 @@ public:
     bool isFinished() const { return finished; }
     engine::SkeletonAnimation* getCharacter() const { return characterSpine; }
     engine::SkeletonAnimation* getHand() const { return handSpine; }
-    engine::ui::Button* getSkipButton() const { return skipButton; }
     engine::Sprite* getFingerTrail() const { return fingerTrail; }
     engine::Sprite* getCard(int i) const { return i == 0 ? firstCard : secondCard; }
     StarLayer1* getStarBar() const { return starBar; }

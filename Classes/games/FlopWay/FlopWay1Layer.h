@@ -98,7 +98,6 @@ public:
     engine::ui::Button* getTimeUpLayer() const { return timeUpLayer; }
     engine::ProgressTimer* getTimeBar() const { return timeBar; }
     engine::SkeletonAnimation* getHand() const { return hand; }
-    engine::ui::Button* getSkipButton() const { return skipButton; }
     engine::Node* getPlayArea() const { return playArea; }
     /// The face whose tag is `tag`, or null.
     engine::ui::Button* faceWithTag(int tag) const;

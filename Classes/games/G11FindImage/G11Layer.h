@@ -62,7 +62,6 @@ public:
     const G11Question& getQuestion() const { return question; }
     const G11Counts& getCounts() const { return counts; }
     engine::Node* getPlayArea() const { return playArea; }
-    engine::ui::Button* getSkipButton() const { return skipButton; }
     engine::SkeletonAnimation* getTeachHand() const { return teachHand; }
     engine::SkeletonAnimation* getNpc() const { return npc; }
     /// The item button of an id, or null.

@@ -80,15 +80,14 @@ void G21Layer3::beginRound() {
     boat->removeChildByName("leftTip");
     boat->removeChildByName("rightTip");
 
-    if (!contentLoaded()) return;
     if (playType != 1 && playType != 2) {
         endPlayForFault("the arithmetic game has no play type " + std::to_string(playType));
         return;
     }
     std::vector<int> fields;
-    if (!drawQuestion(g21::kVariantFields, fields)) return;
+    if (!drawQuestion(boatgame::kVariantFields, fields)) return;
     std::string fault;
-    if (!g21::questionFromFields(fields, question, fault)) {
+    if (!boatgame::questionFromFields(fields, question, fault)) {
         endPlayForFault("question " + std::to_string(lastQuestionId) + ": " + fault);
         return;
     }
@@ -171,11 +170,12 @@ engine::ui::Button* G21Layer3::rightButton() const {
     return nullptr;
 }
 
-void G21Layer3::answered(Node* button, bool right) {
-    if (answerPhase == 1 || answerPhase == 2)
+AnswerPanelLayer::Decision G21Layer3::answered(Node* button, bool right) {
+    if (answerPhase == 1 || answerPhase == 2) {
         answerCount(answerPhase == 2, right);
-    else
-        answerTotal(button, right);
+        return Decision::NotYet;
+    }
+    return answerTotal(button, right);
 }
 
 void G21Layer3::answerCount(bool rightSide, bool right) {
@@ -213,11 +213,9 @@ void G21Layer3::answerCount(bool rightSide, bool right) {
                                })));
 }
 
-void G21Layer3::answerTotal(Node* button, bool right) {
+AnswerPanelLayer::Decision G21Layer3::answerTotal(Node* button, bool right) {
     leftCloud->runAction(engine::FadeOut::create(0.1f));
     rightCloud->runAction(engine::FadeOut::create(0.1f));
-    bool counted = right && (playType == 1 || (playType == 2 && roundClean));
-    scoreDecidingAnswer(counted);
     answerFeedback(button, right, "g21", question.leftCount + question.rightCount);
     figuresPlay(leftFigures, question.leftCount, right ? "happy2" : "cry1", nullptr);
     figuresPlay(rightFigures, question.rightCount, right ? "happy2" : "cry1", nullptr);
@@ -229,6 +227,8 @@ void G21Layer3::answerTotal(Node* button, bool right) {
         }
     }
     sailAwayThenEnd();
+    const bool counted = right && (playType == 1 || (playType == 2 && roundClean));
+    return counted ? Decision::Counted : Decision::NotCounted;
 }
 
 void G21Layer3::figureTapped(Node* figure) {

@@ -6,7 +6,7 @@
 
 #include "games/AnswerPanel/BoatPanelLayer.h"
 #include "engine/Sprite.h"
-#include "games/G21Arithmetic/G21Data.h"
+#include "games/AnswerPanel/BoatQuestion.h"
 
 namespace engine {
 class LabelAtlas;
@@ -37,14 +37,14 @@ protected:
     void buildScene() override;
     float walkDelay(int index) const override;
     void beginRound() override;
-    void answered(engine::Node* button, bool right) override;
+    Decision answered(engine::Node* button, bool right) override;
     void figureTapped(engine::Node* figure) override;
 
 private:
     void hop(const Figures& figures, int count);
     void countPanel(int count);
     void answerCount(bool rightSide, bool right);
-    void answerTotal(engine::Node* button, bool right);
+    Decision answerTotal(engine::Node* button, bool right);
     engine::ui::Button* rightButton() const;
 
     engine::Sprite* leftBarrel = nullptr;

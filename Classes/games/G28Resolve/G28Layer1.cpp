@@ -32,7 +32,8 @@ constexpr const char* kAsked = "=";
 
 }  // namespace
 
-G28Layer1::G28Layer1() : AnswerPanelLayer("G28Resolve/", "type_3.plist") {}
+// The first draw compares with 0, so a list of several ids never opens with id 0.
+G28Layer1::G28Layer1() : AnswerPanelLayer("G28Resolve/", "type_3.plist", 0) {}
 
 engine::Scene* G28Layer1::createScene() {
     return sceneOf<G28Layer1>();
@@ -45,7 +46,6 @@ engine::LabelAtlas* G28Layer1::narrowLabel() { return stripLabel("", "g28_num_2.
 // --- Scene -----------------------------------------------------------------------------------
 
 void G28Layer1::buildScene() {
-    lastQuestionId = 0;
     leftFloe = contentPicture("block.png");
     rightFloe = contentPicture("block.png");
     for (engine::Sprite* floe : {leftFloe, rightFloe}) {
@@ -153,7 +153,6 @@ void G28Layer1::openPlay() {
 // --- A round ---------------------------------------------------------------------------------
 
 void G28Layer1::beginRound() {
-    if (!contentLoaded()) return;
     roundClean = true;
     for (engine::LabelAtlas* label : {wholeLabel, leftLabel, rightLabel})
         if (label) label->setString("");
@@ -366,7 +365,7 @@ void G28Layer1::popRightLabel(bool small) {
     }
 }
 
-void G28Layer1::answered(Node* button, bool right) {
+AnswerPanelLayer::Decision G28Layer1::answered(Node* button, bool right) {
     const int phase = answerPhase;
     if (phase == 1 || phase == 2) {
         const int c = phase == 1 ? question.whole : question.left;
@@ -389,7 +388,7 @@ void G28Layer1::answered(Node* button, bool right) {
                                                f->runAction(engine::JumpBy::create(0.5f, Vec2(0.f, 0.f), 40.f, 1));
                                            });
                                    })));
-        return;
+        return Decision::NotYet;
     }
     for (engine::Sprite* cloud : {leftCloud, rightCloud}) cloud->runAction(engine::FadeOut::create(0.1f));
     if (right) {
@@ -401,9 +400,9 @@ void G28Layer1::answered(Node* button, bool right) {
     react(rightFigures, question.right, right ? "happy" : "cry", "std");
     showValueOnLabel(rightLabel, question.right);
     popRightLabel(true);
-    const bool counts = right && (playType == 1 || (playType == 2 && roundClean));
-    scoreDecidingAnswer(counts);
     runAction(Sequence::create(DelayTime::create(5.f), CallFunc::create([this] { closeRound(); })));
+    const bool counts = right && (playType == 1 || (playType == 2 && roundClean));
+    return counts ? Decision::Counted : Decision::NotCounted;
 }
 
 void G28Layer1::closeRound() {

@@ -42,7 +42,7 @@ protected:
     void buildScene() override;
     engine::Node* teachingHandParent() override { return logicLayer; }
     void beginRound() override;
-    void answered(engine::Node* button, bool right) override;
+    Decision answered(engine::Node* button, bool right) override;
     void figureTapped(engine::Node* figure) override;
     bool skipButtonOnlyWhenTeaching() const override { return true; }
     void openPlay() override;

@@ -49,7 +49,6 @@ public:
     engine::Node* getPlayArea() const { return playArea; }
     engine::Sprite* getBoard() const { return board; }
     engine::SkeletonAnimation* getHand(int index) const { return index == 0 ? handA : handB; }
-    engine::ui::Button* getSkipButton() const { return skipButton; }
     /// The pieces of the round with that name ("left", "right", "placed", "wrong"), by index.
     std::vector<engine::ui::Button*> piecesNamed(const std::string& name) const;
     engine::Vec2 figureSpot(int index) const;

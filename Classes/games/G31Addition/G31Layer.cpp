@@ -9,6 +9,7 @@
 #include "engine/Scene.h"
 #include "engine/SkeletonAnimation.h"
 #include "engine/ui/Button.h"
+#include "games/AnswerPanel/CountingEquation.h"
 #include "games/AnswerPanel/GroupSlotTable.h"
 #include "games/G31Addition/G31Data.h"
 
@@ -27,7 +28,8 @@ float seconds(double value) {
 }
 }  // namespace
 
-G31Layer::G31Layer() : BoatPanelLayer("G31Addition/", "g31") {}
+// The first draw compares with 0, so a list of several ids never opens with id 0.
+G31Layer::G31Layer() : BoatPanelLayer("G31Addition/", "g31", 0) {}
 
 engine::Scene* G31Layer::createScene() {
     return sceneOf<G31Layer>();
@@ -64,7 +66,11 @@ void G31Layer::buildScene() {
     questionSign->setPosition(boatSize.width / 2, boatSize.height - 82.f);
     boat->addChild(questionSign, 20);
     std::array<engine::LabelAtlas*, 4> equation{};
-    if (!buildEquation(questionSign, kSignLabelOffset.y, "g31_num_0.png", 80, 120, "<", "=", equation)) return;
+    if (!countingequation::buildEquation(
+            questionSign, kSignLabelOffset.y,
+            [this](const std::string& text) { return stripLabel(text, "g31_num_0.png", 80, 120); }, "<", "=",
+            equation))
+        return;
     leftCountLabel = equation[0];
     plusLabel = equation[1];
     rightCountLabel = equation[2];
@@ -78,14 +84,11 @@ void G31Layer::buildScene() {
 }
 
 void G31Layer::openPlay() {
-    // The first draw compares with 0, so a list of several ids never opens with id 0.
-    lastQuestionId = 0;
     playVoice(gamePath("audio/g31_voice_story_1.mp3"));
     startNewRound();
 }
 
 void G31Layer::beginRound() {
-    if (!contentLoaded()) return;
     for (engine::LabelAtlas* label : {leftCountLabel, plusLabel, rightCountLabel, equalsLabel}) label->setOpacity(0);
     resetAnswerButtons({answerButtons.begin(), answerButtons.end()}, 38.f, false);
 
@@ -123,7 +126,7 @@ void G31Layer::runRoundScript() {
         script.voice("g31_voice_question_3.mp3");
         script.wait(1.0);
         script.call([this, side] { countFigures(side); });
-        script.wait(kCountStagger * count + 2.0);
+        script.wait(countingequation::kCountStagger * count + 2.0);
         script.call([this, side] { showNumber(side); });
     };
     script.wait(2.0);
@@ -156,12 +159,13 @@ void G31Layer::showNumber(bool right) {
     engine::Size size = questionSign->getContentSize();
     Vec2 centre(size.width / 2, size.height / 2);
     bool teachingRound = teaching;
-    popEquationNumber(right ? rightCountLabel : leftCountLabel, right ? equalsLabel : plusLabel,
-                      centre + Vec2(right ? 240.f : -240.f, -220.f),
-                      centre + Vec2(right ? 0.f : -160.f, kSignLabelOffset.y),
-                      right ? question.rightCount : question.leftCount, 0.55f, [this, right, teachingRound] {
-                          if (teachingRound) boat->removeChildByName(right ? "rightTip" : "leftTip");
-                      });
+    countingequation::popEquationNumber(
+        right ? rightCountLabel : leftCountLabel, right ? equalsLabel : plusLabel,
+        centre + Vec2(right ? 240.f : -240.f, -220.f),
+        centre + Vec2(right ? 0.f : -160.f, kSignLabelOffset.y),
+        right ? question.rightCount : question.leftCount, 0.55f, [this, right, teachingRound] {
+            if (teachingRound) boat->removeChildByName(right ? "rightTip" : "leftTip");
+        });
 }
 
 void G31Layer::showTip(bool right) {
@@ -172,18 +176,19 @@ void G31Layer::showTip(bool right) {
 void G31Layer::countFigures(bool right) {
     const Figures& figures = right ? rightFigures : leftFigures;
     int count = right ? question.rightCount : question.leftCount;
-    countWithHand(right ? rightCountingHand : leftCountingHand,
-                  {figures.begin(), figures.begin() + std::clamp(count, 0, static_cast<int>(figures.size()))},
-                  [count, right](engine::SkeletonAnimation*, int i) { return groupslots::place(count, i, right); });
+    countingequation::countWithHand(
+        right ? rightCountingHand : leftCountingHand,
+        {figures.begin(), figures.begin() + std::clamp(count, 0, static_cast<int>(figures.size()))},
+        [count, right](engine::SkeletonAnimation*, int i) { return groupslots::place(count, i, right); });
 }
 
-void G31Layer::answered(Node* button, bool right) {
+AnswerPanelLayer::Decision G31Layer::answered(Node* button, bool right) {
     answerFeedback(button, right, "g31", question.leftCount + question.rightCount);
-    scoreDecidingAnswer(right);
     figuresPlay(leftFigures, question.leftCount, right ? "happy2" : "cry1", nullptr);
     figuresPlay(rightFigures, question.rightCount, right ? "happy2" : "cry1", nullptr);
     flyRightAnswer({answerButtons.begin(), answerButtons.end()}, questionSign, Vec2(468.f, 126.f), 1.2f);
     sailAwayThenEnd();
+    return right ? Decision::Counted : Decision::NotCounted;
 }
 
 void G31Layer::figureTapped(Node* figure) {

@@ -38,7 +38,7 @@ protected:
     float walkDelay(int index) const override;
     void openPlay() override;
     void beginRound() override;
-    void answered(engine::Node* button, bool right) override;
+    Decision answered(engine::Node* button, bool right) override;
     void figureTapped(engine::Node* figure) override;
     void teachingSkipped() override;
 

@@ -9,6 +9,7 @@
 #include "engine/Scene.h"
 #include "engine/SkeletonAnimation.h"
 #include "engine/ui/Button.h"
+#include "games/AnswerPanel/CountingEquation.h"
 
 using engine::CallFunc;
 using engine::DelayTime;
@@ -34,7 +35,8 @@ float hundredths(int n) {
 }
 }  // namespace
 
-G32Layer::G32Layer() : AnswerPanelLayer("G32Subtraction/", "type_2.plist") {}
+// The first draw compares with 0, so a list of several ids never opens with id 0.
+G32Layer::G32Layer() : AnswerPanelLayer("G32Subtraction/", "type_2.plist", 0) {}
 
 engine::Scene* G32Layer::createScene() {
     return sceneOf<G32Layer>();
@@ -81,7 +83,11 @@ void G32Layer::buildScene() {
     bubble->setPosition(542.f, 240.f);
     logicLayer->addChild(bubble, 20);
     std::array<engine::LabelAtlas*, 4> equation{};
-    if (!buildEquation(bubble, 0.f, "g32_num_0.png", 116, 221, ";", "<", equation)) return;
+    if (!countingequation::buildEquation(
+            bubble, 0.f,
+            [this](const std::string& text) { return stripLabel(text, "g32_num_0.png", 116, 221); }, ";", "<",
+            equation))
+        return;
     minuendLabel = equation[0];
     minusLabel = equation[1];
     subtrahendLabel = equation[2];
@@ -108,14 +114,7 @@ void G32Layer::buildScene() {
     countingHand = addHand(animalFloe, Vec2(512.f, 320.f));
 }
 
-void G32Layer::openPlay() {
-    // The first draw compares with 0, so a list of several ids never opens with id 0.
-    lastQuestionId = 0;
-    startNewRound();
-}
-
 void G32Layer::beginRound() {
-    if (!contentLoaded()) return;
     playVoice(gamePath("audio/g32_voice_story_1.mp3"));
     for (engine::LabelAtlas* label : {minuendLabel, minusLabel, subtrahendLabel, equalsLabel}) label->setOpacity(0);
     resetAnswerButtons({answerButtons.begin(), answerButtons.end()}, 0.f, false);
@@ -169,7 +168,7 @@ void G32Layer::runRoundScript() {
         script.voice("g32_voice_question_4.mp3");
         script.wait(1.0);
         script.call([this, jumpers] { countAnimals(jumpers); });
-        script.wait(2.0 + kCountStagger * count);
+        script.wait(2.0 + countingequation::kCountStagger * count);
     };
     script.wait(2.0);
     script.call([this] { sailIn(); });
@@ -245,11 +244,12 @@ void G32Layer::jumpOff(int index, float wait, bool fadeAfter) {
 void G32Layer::popNumber(bool second) {
     engine::Size size = bubble->getContentSize();
     Vec2 centre(size.width / 2, size.height / 2);
-    popEquationNumber(second ? subtrahendLabel : minuendLabel, second ? equalsLabel : minusLabel,
-                      centre + (second ? Vec2(200.f, -220.f) : Vec2(-320.f, -220.f)),
-                      centre + (second ? Vec2(0.f, 0.f) : Vec2(-160.f, 0.f)),
-                      second ? question.leaveCount : question.totalCount, 0.5f,
-                      [this, second] { animalFloe->removeChildByName(second ? "rightTip" : "leftTip"); });
+    countingequation::popEquationNumber(
+        second ? subtrahendLabel : minuendLabel, second ? equalsLabel : minusLabel,
+        centre + (second ? Vec2(200.f, -220.f) : Vec2(-320.f, -220.f)),
+        centre + (second ? Vec2(0.f, 0.f) : Vec2(-160.f, 0.f)),
+        second ? question.leaveCount : question.totalCount, 0.5f,
+        [this, second] { animalFloe->removeChildByName(second ? "rightTip" : "leftTip"); });
 }
 
 void G32Layer::showTip(bool right) {
@@ -266,8 +266,9 @@ void G32Layer::countAnimals(bool jumpers) {
             animal->addAnimation(0, "down0", true);
         };
     }
-    countWithHand(countingHand, {animals.begin(), animals.begin() + std::clamp(count, 0, 12)},
-                  [](engine::SkeletonAnimation* animal, int) { return animal->getPosition(); }, sits);
+    countingequation::countWithHand(
+        countingHand, {animals.begin(), animals.begin() + std::clamp(count, 0, 12)},
+        [](engine::SkeletonAnimation* animal, int) { return animal->getPosition(); }, sits);
 }
 
 void G32Layer::showAnswerPanel(bool show) {
@@ -323,13 +324,13 @@ void G32Layer::animalsOnFloePlay(const char* reaction) {
     }
 }
 
-void G32Layer::answered(Node* button, bool right) {
+AnswerPanelLayer::Decision G32Layer::answered(Node* button, bool right) {
     answerFeedback(button, right, "g32", question.difference);
-    scoreDecidingAnswer(right);
     animalsOnFloePlay(right ? "happy0" : "cry0");
     flyRightAnswer({answerButtons.begin(), answerButtons.end()}, bubble, Vec2(468.f, 134.f), 1.f);
     runAction(Sequence::create(DelayTime::create(5.f), CallFunc::create([this] { clearFloe(); }),
                                DelayTime::create(3.f), CallFunc::create([this] { endOfRound(); })));
+    return right ? Decision::Counted : Decision::NotCounted;
 }
 
 void G32Layer::clearFloe() {

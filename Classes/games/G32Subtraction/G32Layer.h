@@ -40,9 +40,8 @@ protected:
     std::string backgroundFile() const override { return "g32_bg_0.png"; }
     void buildScene() override;
     engine::Node* teachingHandParent() override { return logicLayer; }
-    void openPlay() override;
     void beginRound() override;
-    void answered(engine::Node* button, bool right) override;
+    Decision answered(engine::Node* button, bool right) override;
     void figureTapped(engine::Node* figure) override;
     void teachingSkipped() override;
 

@@ -81,7 +81,6 @@ public:
     engine::LabelAtlas* getCountdownLabel() const { return countdownLabel; }
     engine::ProgressTimer* getBarFill() const { return barFill; }
     engine::Sprite* getBarStar(int k) const { return barStars[static_cast<std::size_t>(k)]; }
-    engine::ui::Button* getSkipButton() const { return skipButton; }
     engine::Node* getContentLayer() const { return contentLayer; }
     int getCharacter() const { return character; }
     /// The loader timer key of a board.

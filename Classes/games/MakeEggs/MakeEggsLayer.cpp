@@ -13,6 +13,7 @@
 #include "engine/SkeletonAnimation.h"
 #include "engine/Sprite.h"
 #include "engine/ui/Button.h"
+#include "games/MakeEggs/MakeEggsData.h"
 
 using choice::format;
 using engine::Vec2;
@@ -20,14 +21,16 @@ using TouchType = engine::ui::Widget::TouchEventType;
 
 namespace {
 
-constexpr int kScoredPlaces = 6;
-constexpr int kTeachingPlaces = 3;
+using makeeggs::kScoredPlaces;
+using makeeggs::kTeachingPlaces;
 constexpr int kFrontTag = 100;
 constexpr int kBackTag = 101;
 constexpr int kMiddleTag = 102;
 constexpr float kRowY = 320.f;
 const Vec2 kNpcStart(1024.f + 200.f, 0.f);
 const Vec2 kNpcStand(1024.f - 120.f, 0.f);
+// The round's character, by round number (picture set 1).
+constexpr const char* kRoundNpc = "spine/g24_p1_ani_npc_";
 const Vec2 kHandOffset(10.f, -100.f);
 
 float eggEndX(int i, bool teaching) { return teaching ? 200.f * i + 260.f : 150.f * i + 90.f; }
@@ -74,62 +77,10 @@ bool MakeEggsLayer::addPlist(std::string& why) {
     if (!readTableRound(data, fileNumber, why)) return false;
     eggCount = data.animal[0];
     rightItem = data.pos[1] - 1;
-    if (!checkRound(why)) {
+    if (!makeeggs::checkRound(data, {keys.playType, roundNumber, fileNumber, teaching, teachOrder}, why)) {
         why = roundFile + ": " + why;
         return false;
     }
-    return true;
-}
-
-bool MakeEggsLayer::checkRound(std::string& why) const {
-    const bool teaching = !teachingDone;
-    const int places = teaching ? kTeachingPlaces : kScoredPlaces;
-    if (eggCount < 1 || eggCount > places) {
-        why = format("%d eggs do not fit the %d places of the row", eggCount, places);
-        return false;
-    }
-    for (int u : data.untouch)
-        if (u < 1 || u > eggCount) {
-            why = format("untouch egg %d is not in the row of %d", u, eggCount);
-            return false;
-        }
-    if (keys.playType == 1 && (rightItem < 0 || rightItem >= eggCount)) {
-        why = format("the right egg %d is not in the row of %d", rightItem, eggCount);
-        return false;
-    }
-    // The number strip of the boards starts at '1': a 0 digit (or a sign) has no glyph.
-    if (keys.playType == 2)
-        for (int i = 0; i < 3; ++i) {
-            const std::string digits = std::to_string(data.answer[i]);
-            if (data.answer[i] <= 0 || digits.find('0') != std::string::npos) {
-                why = format("answer %d holds a digit the number strip lacks", data.answer[i]);
-                return false;
-            }
-        }
-    if (teaching) {
-        for (int egg : teachOrder)
-            if (egg >= eggCount) {
-                why = format("the teaching hand points at egg %d of %d", egg, eggCount);
-                return false;
-            }
-        return true;
-    }
-    // The eggs the question shows, by their place in the row of six pictures.
-    const int k = data.pos[1];
-    std::vector<int> shown;
-    if (keys.playType == 1) {
-        if (roundNumber == 1 && fileNumber != 0) shown = {k};
-        if (roundNumber == 2 && fileNumber != 0) shown = {k - 2};
-        if (roundNumber == 3) shown = {k - 2, k};
-    } else {
-        if (roundNumber == 1) shown = {k};
-        if (roundNumber == 2) shown = {5 - k};
-    }
-    for (int egg : shown)
-        if (egg < 0 || egg >= kScoredPlaces) {
-            why = format("the question shows egg %d, outside the six places", egg);
-            return false;
-        }
     return true;
 }
 
@@ -215,7 +166,7 @@ bool MakeEggsLayer::addNextUI(std::string&) {
     script({{2.0f, [this] { creatWordVec(); }}});
     script({{5.0f, [this] { answersRemoveUp(); }}});
 
-    npc = addRoundNpc(kNpcStand);
+    npc = addRoundNpc(kRoundNpc, kNpcStand);
 
     for (int i = 0; i < eggCount; ++i) {
         engine::Sprite* egg =

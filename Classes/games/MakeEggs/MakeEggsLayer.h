@@ -24,7 +24,6 @@ public:
     int getExpectedAnswer() const { return expectedAnswer; }
     int getFileNumber() const { return fileNumber; }
     int getTeachStep() const { return teachStep; }
-    const std::vector<engine::Sprite*>& getEggs() const { return itemSprites; }
     /// The pictures the question board shows on its main picture (egg pictures by number).
     const std::vector<engine::Sprite*>& getQuestionPictures() const { return questionPictures; }
 
@@ -52,8 +51,6 @@ private:
     std::string picture(const std::string& name) const;
     std::string eggPicture(int eggIndex) const;
     std::string voice(const std::string& name) const;
-    /// Checks what the round's question and data need of the row; false with `why`.
-    bool checkRound(std::string& why) const;
 
     void creatWordVec();
     void createTeachingQuestion();

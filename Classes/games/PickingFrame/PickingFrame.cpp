@@ -96,19 +96,14 @@ engine::Node* addBackground(engine::Node* game, const std::string& path, const e
 }
 
 engine::ui::Button* addSkipButton(engine::Node* game, const engine::Size& visible) {
-    engine::ui::Button* button = engine::ui::Button::create("UtilitiesImage/blank_skip.png");
-    if (!button) button = engine::ui::Button::create();
-    button->setScale(0.5f);
-    button->setPosition(engine::Vec2(0.95f * visible.width, visible.height - 130.f));
-    button->setName("skipButton");
-    game->addChild(button, 100);
-    if (auto* look = engine::SkeletonAnimation::createWithJsonFile("UtilitiesSpine/sys_ani_utilities_bt_skip.json",
-                                                                  "UtilitiesSpine/sys_ani_utilities_bt_skip.atlas.txt")) {
-        const engine::Size& size = button->getContentSize();
-        look->setPosition(size.width / 2, size.height / 2);
-        look->setAnimation(0, "std1", true);
-        button->addChild(look);
+    engine::ui::Button* button = BaseLayer::createSkipButton();
+    if (!button) {
+        button = engine::ui::Button::create();
+        button->setScale(0.5f);
+        button->setName("skipButton");
     }
+    button->setPosition(engine::Vec2(0.95f * visible.width, visible.height - 130.f));
+    game->addChild(button, 100);
     return button;
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "BaseLayer.h"
 #include "StarLayer1.h"
 #include "Utilities/AudioGlobal.h"
 #include "Utilities/Global.h"
@@ -57,6 +58,34 @@ void eatFirstItem(std::vector<engine::Sprite*>& routeItems, std::vector<engine::
     items.erase(std::remove(items.begin(), items.end(), eaten), items.end());
     eaten->removeFromParent();
     routeItems.erase(routeItems.begin());
+}
+
+void walkTo(engine::Node* walker, engine::Node* standIn, const engine::Vec2& target, float seconds,
+            std::function<void()> arrived) {
+    if (walker) {
+        walker->runAction(engine::Sequence::create(engine::MoveTo::create(seconds, target),
+                                                   engine::CallFunc::create(std::move(arrived))));
+    } else if (standIn) {
+        standIn->runAction(engine::Sequence::create(engine::DelayTime::create(seconds),
+                                                    engine::CallFunc::create(std::move(arrived))));
+    }
+}
+
+void judgeAtHole(engine::Sprite* holeRoad, const std::vector<engine::Sprite*>& items,
+                 engine::SkeletonAnimation* rabbit, const engine::Vec2& hole, bool won,
+                 std::function<void()> ranOut, const std::function<void()>& onWin,
+                 const std::function<void()>& onLoss) {
+    if (holeRoad) holeRoad->setOpacity(0);
+    for (engine::Sprite* item : items) item->runAction(engine::FadeOut::create(0.3f));
+    if (won) {
+        if (rabbit) rabbit->runAction(exitRun(hole, std::move(ranOut)));
+        playVoice("UtilitiesMusic/sound_win.mp3");
+        onWin();
+    } else {
+        engine::log("连少了0000");
+        playVoice("UtilitiesMusic/sound_fail.mp3");
+        onLoss();
+    }
 }
 
 engine::FiniteTimeAction* exitRun(const engine::Vec2& hole, std::function<void()> then) {
@@ -137,19 +166,11 @@ void setUpBoard(engine::Sprite* board, const char* name, engine::Node* logicLaye
 }
 
 engine::ui::Button* addSkipButton(engine::Node* parent, const engine::Size& visible, SkipCallback onTouch) {
-    auto* button = engine::ui::Button::create("UtilitiesImage/blank_skip.png");
+    auto* button = BaseLayer::createSkipButton();
     if (!button) return nullptr;
-    button->setName("skipButton");
-    button->setScale(0.5f);
     button->addTouchEventListener(std::move(onTouch));
     button->setPosition(0.95f * visible.width, visible.height - 130.f);
     parent->addChild(button, 100);
-    if (auto* glow = engine::SkeletonAnimation::createWithJsonFile(
-            "UtilitiesSpine/sys_ani_utilities_bt_skip.json", "UtilitiesSpine/sys_ani_utilities_bt_skip.atlas.txt", 1.f)) {
-        glow->setPosition(button->getContentSize().width / 2, button->getContentSize().height / 2);
-        glow->setAnimation(0, "std1", true);
-        button->addChild(glow);
-    }
     return button;
 }
 

@@ -87,6 +87,22 @@ void layTiles(const std::array<std::array<Tile*, Cols>, Rows>& tiles, Board* boa
 
 // --- The drawn route ------------------------------------------------------------------------------
 
+/// The drawn route that the shared steps work on: its tiles (the walker's next one first), the
+/// road pieces laid along it and the items on it.
+template <class Tile>
+struct RouteState {
+    std::vector<Tile*>& skipVec;
+    std::vector<engine::Scale9Sprite*>& lineVector;
+    std::vector<engine::Sprite*>& skipCarrot;
+};
+
+/// The cell the route ends on, on a board of `cols` columns.
+struct RouteEnd {
+    int& curRow;
+    int& curCol;
+    int cols;
+};
+
 /// Only the route's last two tiles may be stepped back onto: every earlier one is closed
 /// (`isCanBack` false) and listed in `closed`. Nothing for a route shorter than two tiles.
 template <class Tile>
@@ -104,34 +120,70 @@ void removeFirstPiece(std::vector<engine::Scale9Sprite*>& pieces);
 void removeLastPiece(std::vector<engine::Scale9Sprite*>& pieces);
 
 /// Takes the route back to `touched`: all of it when `toStart`, otherwise until `touched` is its
-/// last tile. The route's end (`endRow`, `endCol`) becomes touched's cell (its tag on a board of
-/// `cols` columns); each tile taken off is opened again with the one three from the end, leaves
-/// the route and frees its road piece; one with an item also drops the route's last item and
-/// calls `onItemDropped` (when given).
+/// last tile. The route's end becomes touched's cell (from its tag); each tile taken off is
+/// opened again with the one three from the end, leaves the route and frees its road piece; one
+/// with an item also drops the route's last item and calls `onItemDropped` (when given).
 template <class Tile>
-void cutRouteBack(std::vector<Tile*>& route, std::vector<engine::Scale9Sprite*>& pieces,
-                  std::vector<engine::Sprite*>& routeItems, Tile* touched, bool toStart, int cols, int& endRow,
-                  int& endCol, const std::function<void()>& onItemDropped = {}) {
-    while (!route.empty() && (toStart || route.back() != touched)) {
+void cutRouteBack(const RouteState<Tile>& route, const RouteEnd& end, Tile* touched, bool toStart,
+                  const std::function<void()>& onItemDropped = {}) {
+    std::vector<Tile*>& tiles = route.skipVec;
+    while (!tiles.empty() && (toStart || tiles.back() != touched)) {
         touched->isCanBack = true;
-        endRow = touched->getTag() / cols;
-        endCol = touched->getTag() % cols;
-        Tile* last = route.back();
+        end.curRow = touched->getTag() / end.cols;
+        end.curCol = touched->getTag() % end.cols;
+        Tile* last = tiles.back();
         last->isCanBack = true;
-        if (route.size() > 3) route[route.size() - 3]->isCanBack = true;
-        if (last->hasItem && !routeItems.empty()) {
-            routeItems.pop_back();
+        if (tiles.size() > 3) tiles[tiles.size() - 3]->isCanBack = true;
+        if (last->hasItem && !route.skipCarrot.empty()) {
+            route.skipCarrot.pop_back();
             if (onItemDropped) onItemDropped();
         }
         last->isOnRoute = false;
-        route.pop_back();
-        removeLastPiece(pieces);
+        tiles.pop_back();
+        removeLastPiece(route.lineVector);
     }
 }
 
 /// The walker eats the first item of its route: it leaves `routeItems`, the stage's `items` and
 /// the board. Nothing when the route holds no item.
 void eatFirstItem(std::vector<engine::Sprite*>& routeItems, std::vector<engine::Sprite*>& items);
+
+// --- The walk -------------------------------------------------------------------------------------
+
+/// A step of the walk: `walker` moves onto `target` over `seconds`, then `arrived` runs.
+/// Without a walker the step takes its time on `standIn` when there is one; with neither
+/// nothing moves and the walk stops there.
+void walkTo(engine::Node* walker, engine::Node* standIn, const engine::Vec2& target, float seconds,
+            std::function<void()> arrived);
+
+/// The walker is on its way to the route's first tile: the item there (when the tile has one) is
+/// eaten and leaves the stage's `items`, the tile leaves the route and its road piece goes.
+template <class Tile>
+void leaveFirstTile(const RouteState<Tile>& route, std::vector<engine::Sprite*>& items) {
+    Tile* next = route.skipVec.front();
+    if (next->hasItem && !route.skipCarrot.empty()) {
+        eatFirstItem(route.skipCarrot, items);
+        engine::log("skipCarrot.size  %zd", route.skipCarrot.size());
+    }
+    route.skipVec.erase(route.skipVec.begin());
+    removeFirstPiece(route.lineVector);
+}
+
+/// The walk's end at the hole: the hole's road piece hidden, the stage's `items` faded out, then
+/// the judgement. `won`: the rabbit runs out (exitRun from `hole`, then `ranOut`), the win sound,
+/// and `onWin`. Otherwise the route was short: logged, the fail sound, and `onLoss`.
+void judgeAtHole(engine::Sprite* holeRoad, const std::vector<engine::Sprite*>& items,
+                 engine::SkeletonAnimation* rabbit, const engine::Vec2& hole, bool won,
+                 std::function<void()> ranOut, const std::function<void()>& onWin,
+                 const std::function<void()>& onLoss);
+
+/// Whether the tile after the walker's next one is a bomb (logged): the walk ends there in a blast.
+template <class Tile>
+bool bombAhead(const std::vector<Tile*>& route) {
+    if (route.size() < 2 || !route[1]->isPoison) return false;
+    engine::log("炸弹");
+    return true;
+}
 
 /// The rabbit's way out after a solved route: onto the hole's centre, 40 back, 800 on, then
 /// `then` 3 s later.

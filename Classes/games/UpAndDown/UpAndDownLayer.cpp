@@ -12,6 +12,7 @@
 #include "engine/SkeletonAnimation.h"
 #include "engine/Sprite.h"
 #include "engine/ui/Button.h"
+#include "games/UpAndDown/UpAndDownData.h"
 
 using choice::format;
 using engine::Vec2;
@@ -19,10 +20,12 @@ using TouchType = engine::ui::Widget::TouchEventType;
 
 namespace {
 
-constexpr int kRows = 6;
+using upanddown::kRows;
 constexpr int kUpTag = 100;
 constexpr int kDownTag = 101;
 const Vec2 kNpcStand(904.f, 0.f);
+// The round's character, by round number: the egg game's skeletons in this game's folder.
+constexpr const char* kRoundNpc = "spine/g24_p1_ani_npc_";
 
 float rowY(int i) { return 520.f - 82.f * i; }
 
@@ -65,45 +68,12 @@ std::vector<engine::Sprite*> UpAndDownLayer::getQuestionPictures() const {
 bool UpAndDownLayer::addPlist(std::string& why) {
     advanceRound();
     if (!readTableRound(data, dataVariant, why)) return false;
-    if (!checkRound(why)) {
+    if (!upanddown::checkRound(data, {keys.playType, roundNumber, dataVariant, boardCount, !teachingDone}, why)) {
         why = roundFile + ": " + why;
         return false;
     }
     itemCount = data.animal[0];
     rightItem = data.pos[1] - 1;
-    return true;
-}
-
-bool UpAndDownLayer::checkRound(std::string& why) const {
-    if (data.animal[0] != kRows) {
-        why = format("%d items where the column holds %d", data.animal[0], kRows);
-        return false;
-    }
-    for (int u : data.untouch)
-        if (u < 1 || u > kRows) {
-            why = format("untouch item %d is not in the column", u);
-            return false;
-        }
-    if (!teachingDone) return true;
-    if (keys.playType == 2 && boardCount > 0 && static_cast<int>(data.answer.size()) < boardCount) {
-        why = format("%zu answers for %d boards", data.answer.size(), boardCount);
-        return false;
-    }
-    // The place the question needs, by round and layout.
-    const int k = data.pos[1];
-    int least = 1, most = kRows;
-    if (keys.playType == 1) {
-        if (roundNumber == 1 && dataVariant != 0) most = 5;
-        if (roundNumber == 2 && dataVariant != 0) least = 2;
-        if (roundNumber == 3) least = 2, most = 5;
-    } else {
-        least = 0, most = 5;
-        if (roundNumber == 3) least = most = dataVariant == 0 ? 4 : 2;
-    }
-    if (k < least || k > most) {
-        why = format("pos %d is outside %d..%d that round %d shows", k, least, most, roundNumber);
-        return false;
-    }
     return true;
 }
 
@@ -158,7 +128,7 @@ bool UpAndDownLayer::addNextUI(std::string&) {
     creatWordVec();
     answersRemoveUp();
 
-    npc = addRoundNpc(kNpcStand);
+    npc = addRoundNpc(kRoundNpc, kNpcStand);
 
     for (int i = 0; i < itemCount; ++i)
         addTappableItem(itemPicture(i), itemPosition(i), 55 - i, 0, format("item%d", i), i,

@@ -51,7 +51,6 @@ private:
     std::string picture(const std::string& name, int set = 1) const;
     std::string itemPicture(int itemIndex) const;
     std::string voice(const std::string& name) const;
-    bool checkRound(std::string& why) const;
     engine::Vec2 itemPosition(int index) const;
 
     void creatWordVec();

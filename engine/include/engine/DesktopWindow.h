@@ -98,6 +98,11 @@ public:
     bool isShowingMessageBox() const;
     std::size_t queuedMessageBoxes() const;
 
+    /// Whether held keys tilt the device (on by default). Off, the window sends no tilt samples
+    /// at all, so that something else (a script) can tilt the device without the keys' level
+    /// samples overriding it every frame.
+    void setKeyTilt(bool on);
+
     /// SDL's id of the window (events pushed by tests carry it).
     uint32_t getWindowId() const;
 

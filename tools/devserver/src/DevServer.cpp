@@ -707,7 +707,7 @@ void DevServer::Impl::installAccountRoutes() {
         return isJson(req.body, body) && body.IsObject();
     };
 
-    // R3: an SMS code for the mobile number; the reply's "subactivecode" binds the code's login.
+    // smsCode: an SMS code for the mobile number; the reply's "subactivecode" binds the code's login.
     api.Post("/api/v1.0/register/sendSMSCode", [this, refuse, jsonBody](const httplib::Request& req, httplib::Response& res) {
         rapidjson::Document body;
         std::string mobile = jsonBody(req, body) ? bodyText(body, "mobile") : "";
@@ -727,7 +727,7 @@ void DevServer::Impl::installAccountRoutes() {
                         kJson);
     });
 
-    // R4: an image captcha; its session code comes in the "subActiveCode" reply header.
+    // imageCaptcha: an image captcha; its session code comes in the "subActiveCode" reply header.
     api.Get("/api/v1.0/captcha/get", [this](const httplib::Request&, httplib::Response& res) {
         std::string text = captchaText();
         std::string sessionCode = randomHex(8);
@@ -740,7 +740,7 @@ void DevServer::Impl::installAccountRoutes() {
         res.set_content(captchaPng(text), "image/png");
     });
 
-    // R5: is the captcha text right for its session code?
+    // captchaCheck: is the captcha text right for its session code?
     api.Post("/api/v1.0/captcha/validate", [this](const httplib::Request& req, httplib::Response& res) {
         httplib::Params form;
         httplib::detail::parse_query_text(req.body, form);
@@ -766,7 +766,7 @@ void DevServer::Impl::installAccountRoutes() {
                         kJson);
     });
 
-    // R8: a captcha picture bound to the session of the registration or reset screens.
+    // captchaPicture: a captcha picture bound to the session of the registration or reset screens.
     api.Get("/api/v1.0/captcha", [this](const httplib::Request& req, httplib::Response& res) {
         std::string text = captchaText();
         std::lock_guard<std::mutex> lock(mutex);
@@ -775,13 +775,13 @@ void DevServer::Impl::installAccountRoutes() {
         res.set_content(captchaPng(text), "image/png");
     });
 
-    // R9: "true" while the number is not registered.
+    // mobileCheck: "true" while the number is not registered.
     api.Get("/api/v1.0/register/check", [this](const httplib::Request& req, httplib::Response& res) {
         std::lock_guard<std::mutex> lock(mutex);
         res.set_content(accountByMobile(req.get_param_value("mobile")) ? "false" : "true", kJson);
     });
 
-    // R10: the captcha of the session is right and the number is free: a password goes by SMS.
+    // registration: the captcha of the session is right and the number is free: a password goes by SMS.
     api.Post("/api/v1.0/register", [this, refuse, jsonBody](const httplib::Request& req, httplib::Response& res) {
         rapidjson::Document body;
         if (!jsonBody(req, body)) return refuse(res, 400, "bad_request", "A JSON object is expected");
@@ -798,7 +798,7 @@ void DevServer::Impl::installAccountRoutes() {
         res.set_content(okJson(), kJson);
     });
 
-    // R11: the SMS with the password again.
+    // passwordSmsAgain: the SMS with the password again.
     api.Get("/api/v1.0/register/password", [this, refuse](const httplib::Request& req, httplib::Response& res) {
         std::lock_guard<std::mutex> lock(mutex);
         Session& s = session(req, res);
@@ -807,7 +807,7 @@ void DevServer::Impl::installAccountRoutes() {
         res.set_content(okJson(), kJson);
     });
 
-    // R12: the password from the SMS activates the new account.
+    // accountActivation: the password from the SMS activates the new account.
     api.Post("/api/v1.0/register/active", [this, refuse, jsonBody](const httplib::Request& req, httplib::Response& res) {
         rapidjson::Document body;
         if (!jsonBody(req, body)) return refuse(res, 400, "bad_request", "A JSON object is expected");
@@ -828,7 +828,7 @@ void DevServer::Impl::installAccountRoutes() {
         res.set_content(okJson(), kJson);
     });
 
-    // R13: a reset code by SMS when the captcha of the session is right.
+    // passwordResetCode: a reset code by SMS when the captcha of the session is right.
     api.Get("/api/v1.0/user/password", [this, refuse](const httplib::Request& req, httplib::Response& res) {
         std::string mobile = req.get_param_value("mobile");
         std::lock_guard<std::mutex> lock(mutex);
@@ -843,7 +843,7 @@ void DevServer::Impl::installAccountRoutes() {
         res.set_content(okJson(), kJson);
     });
 
-    // R14: the new password with the reset code of the session.
+    // passwordReset: the new password with the reset code of the session.
     api.Post("/api/v1.0/user/password", [this, refuse, jsonBody](const httplib::Request& req, httplib::Response& res) {
         rapidjson::Document body;
         if (!jsonBody(req, body)) return refuse(res, 400, "bad_request", "A JSON object is expected");
@@ -858,7 +858,7 @@ void DevServer::Impl::installAccountRoutes() {
         res.set_content(okJson(), kJson);
     });
 
-    // R15 and R16: the signed-in user's nickname and password.
+    // nicknameChange and passwordChange: the signed-in user's nickname and password.
     api.Put("/api/v1.0/user/name", [this, refuse, jsonBody](const httplib::Request& req, httplib::Response& res) {
         auto userId = authorize(req, res);
         if (!userId) return;

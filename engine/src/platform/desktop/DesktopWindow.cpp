@@ -83,6 +83,7 @@ struct DesktopWindow::Impl {
     bool swallowRelease = false;  // the press that dismissed a box
 
     // Tilt keys and samples.
+    bool keyTilt = true;
     SDL_Keycode tiltLeft = SDLK_UNKNOWN, tiltRight = SDLK_UNKNOWN, tiltUp = SDLK_UNKNOWN, tiltDown = SDLK_UNKNOWN;
     bool heldLeft = false, heldRight = false, heldUp = false, heldDown = false;
     double lastSampleTime = -1.0;
@@ -310,6 +311,7 @@ struct DesktopWindow::Impl {
     }
 
     void tiltSample() {
+        if (!keyTilt) return;
         if (!Device::isAccelerometerEnabled()) {
             lastSampleTime = -1.0;
             return;
@@ -505,6 +507,8 @@ void DesktopWindow::run() {
 }
 
 void DesktopWindow::quit() { _impl->closing = true; }
+
+void DesktopWindow::setKeyTilt(bool on) { _impl->keyTilt = on; }
 
 bool DesktopWindow::isClosing() const { return _impl->closing; }
 

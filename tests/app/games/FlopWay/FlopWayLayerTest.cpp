@@ -45,7 +45,7 @@ protected:
 
 TEST_F(FlopWayLayerTest, PairModeRoundsWinSixtyEightyAHundred) {
     start(1, 3, false);
-    EXPECT_EQ(game->getSkipButton(), nullptr) << "no skip without a teaching round";
+    EXPECT_EQ(testsupport::findByName(game, "skipButton"), nullptr) << "no skip without a teaching round";
     advance(10.0);
     EXPECT_EQ(game->getRoundNumber(), 1);
     EXPECT_FALSE(anyTappable());
@@ -213,8 +213,8 @@ TEST_F(FlopWayLayerTest, PlayTypeFourTurnsTheCardsWithoutABar) {
 TEST_F(FlopWayLayerTest, TheTeachingHandLeadsToTheFirstPair) {
     start(1, 3, true);
     advance(10.0);
-    ASSERT_NE(game->getSkipButton(), nullptr);
-    EXPECT_TRUE(game->getSkipButton()->isVisible());
+    ASSERT_NE(testsupport::findByName(game, "skipButton"), nullptr);
+    EXPECT_TRUE(testsupport::findByName(game, "skipButton")->isVisible());
     EXPECT_EQ(game->getRoundNumber(), 0);
     ASSERT_EQ(game->getCardNames().size(), 4u);
     advance(1.1);
@@ -242,7 +242,7 @@ TEST_F(FlopWayLayerTest, TheTeachingHandLeadsToTheFirstPair) {
     advance(3.0);
     EXPECT_EQ(game->getRoundNumber(), 1);
     EXPECT_EQ(game->getCardNames().size(), 6u);
-    EXPECT_FALSE(game->getSkipButton()->isVisible());
+    EXPECT_FALSE(testsupport::findByName(game, "skipButton")->isVisible());
     winRound();
     EXPECT_EQ(game->getScore(), 60);
 }
@@ -258,7 +258,7 @@ TEST_F(FlopWayLayerTest, SkipStartsRoundOneAtOnce) {
         ASSERT_TRUE(tapWidget("skipButton"));
         advance(0.05);
         EXPECT_EQ(game->getRoundNumber(), 1);
-        EXPECT_FALSE(game->getSkipButton()->isVisible());
+        EXPECT_FALSE(testsupport::findByName(game, "skipButton")->isVisible());
         ASSERT_NE(game->getTimeBar(), nullptr) << "round 1 of play type 3 has its bar";
         ASSERT_TRUE(waitTappable(7.0));
         winRound();

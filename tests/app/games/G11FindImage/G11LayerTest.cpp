@@ -61,7 +61,7 @@ TEST_F(G11LayerTest, OnlyTheClockTypesHaveATeachingQuestion) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "type " << c.playType << " teach " << c.teach);
         start(c.playType, 1, 3, c.teach);
-        EXPECT_EQ(game->getSkipButton() != nullptr && game->getSkipButton()->isVisible(), c.skipShown);
+        EXPECT_EQ(testsupport::findByName(game, "skipButton") != nullptr && testsupport::findByName(game, "skipButton")->isVisible(), c.skipShown);
         advance(4.9);
         EXPECT_EQ(game->getQuestionNum(), 0) << "the first question waits 5 s";
         advance(0.2);
@@ -189,7 +189,7 @@ TEST_F(G11LayerTest, TheTeachingQuestionEarnsNothingAndHandsOver) {
     EXPECT_EQ(game->getQuestionNum(), 0);
     advance(3.1);
     EXPECT_EQ(game->getQuestionNum(), 1);
-    EXPECT_FALSE(game->getSkipButton()->isVisible());
+    EXPECT_FALSE(testsupport::findByName(game, "skipButton")->isVisible());
     EXPECT_EQ(game->getCounts().items, 6);
     advance(10.0);
     EXPECT_FALSE(hand->isVisible()) << "the hand's loop does not start again";
@@ -230,7 +230,7 @@ TEST_F(G11LayerTest, SkipStartsQuestionOneWithInputLockedUntilItsItemsShow) {
 TEST_F(G11LayerTest, AStageOfOneTeachingQuestionEndsWithFortyAndNoSkip) {
     start(4, 1, 1, true);
     advance(5.1);
-    EXPECT_FALSE(game->getSkipButton()->isVisible()) << "a skip would cancel the end";
+    EXPECT_FALSE(testsupport::findByName(game, "skipButton")->isVisible()) << "a skip would cancel the end";
     ASSERT_TRUE(waitForInput());
     tapItem(answer(0));
     advance(3.1);

@@ -139,9 +139,9 @@ TEST_F(G29LayerTest, TheDistractorFadesAndTheRoundGoesOn) {
 
 TEST_F(G29LayerTest, TheTeachingRoundShowsTheHandsAndJudgesNothing) {
     start(1, 3, true);
-    EXPECT_FALSE(game->getSkipButton()->isVisible()) << "hidden during the intro";
+    EXPECT_FALSE(testsupport::findByName(game, "skipButton")->isVisible()) << "hidden during the intro";
     ASSERT_TRUE(waitForRound(1));
-    EXPECT_TRUE(game->getSkipButton()->isVisible());
+    EXPECT_TRUE(testsupport::findByName(game, "skipButton")->isVisible());
     EXPECT_EQ(game->getQuestion(), 0);
     EXPECT_TRUE(game->piecesNamed("wrong").empty());
     engine::SkeletonAnimation* handA = game->getHand(0);
@@ -164,7 +164,7 @@ TEST_F(G29LayerTest, TheTeachingRoundShowsTheHandsAndJudgesNothing) {
     EXPECT_FALSE(played("audio/g29_voice_correct_1.mp3"));
     ASSERT_TRUE(waitForRound(1));
     EXPECT_NE(game->getQuestion(), 0);
-    EXPECT_FALSE(game->getSkipButton()->isVisible());
+    EXPECT_FALSE(testsupport::findByName(game, "skipButton")->isVisible());
 }
 
 TEST_F(G29LayerTest, NoHandShowsWhileAPieceIsDragged) {
@@ -200,7 +200,7 @@ TEST_F(G29LayerTest, SkipStartsRoundOneOnceWheneverItComes) {
         EXPECT_FALSE(game->isTeaching());
         EXPECT_EQ(game->getRoundCounter(), 1);
         EXPECT_NE(game->getQuestion(), 0);
-        EXPECT_FALSE(game->getSkipButton()->isVisible());
+        EXPECT_FALSE(testsupport::findByName(game, "skipButton")->isVisible());
         EXPECT_FALSE(game->getHand(0)->isVisible());
         const engine::ui::Button* first = game->piecesNamed("right").front();
         advance(3.5);

@@ -239,7 +239,7 @@ TEST_F(G34LayerTest, TheTeachingRoundEndsOnceBoardZeroIsTakenAndBoardTwoBurns) {
     EXPECT_FALSE(game->isTeaching());
     EXPECT_EQ(state(2), 0);
     EXPECT_EQ(game->getContentLayer()->getChildByName("delete"), nullptr);
-    EXPECT_FALSE(game->getSkipButton()->isVisible());
+    EXPECT_FALSE(testsupport::findByName(game, "skipButton")->isVisible());
     EXPECT_EQ(timesPlayed("UtilitiesMusic/voice_gai_teach.mp3"), 1);
     advance(1.6);
     for (int i = 0; i < 6; ++i) EXPECT_EQ(state(i), g34::kRaw) << "play lays food 1.5 s later";
@@ -266,7 +266,7 @@ TEST_F(G34LayerTest, ASkipBeforeTheTeachingEndCancelsIt) {
 
 TEST_F(G34LayerTest, SkipDuringPlayRestartsThePlayClock) {
     start(false);
-    EXPECT_TRUE(game->getSkipButton()->isVisible()) << "every stage has the skip button";
+    EXPECT_TRUE(testsupport::findByName(game, "skipButton")->isVisible()) << "every stage has the skip button";
     enterPlay();
     advance(2.0);
     ASSERT_EQ(state(0), g34::kRaw);
@@ -276,7 +276,7 @@ TEST_F(G34LayerTest, SkipDuringPlayRestartsThePlayClock) {
     EXPECT_EQ(state(0), 0);
     EXPECT_EQ(state(2), 0);
     EXPECT_EQ(state(1), g34::kRaw);
-    EXPECT_FALSE(game->getSkipButton()->isVisible());
+    EXPECT_FALSE(testsupport::findByName(game, "skipButton")->isVisible());
     EXPECT_LT(g34::since(G34Layer::getCurrentTime(), game->getPlayStartTime()), 20);
     EXPECT_EQ(timesPlayed("UtilitiesMusic/voice_gai_teach.mp3"), 0);
 }

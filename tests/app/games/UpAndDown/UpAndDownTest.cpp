@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "../ChoiceGameTest.h"
+#include "games/ChoiceFrame/ChoiceGameTest.h"
 #include "engine/Sprite.h"
 #include "engine/ui/Button.h"
 #include "games/UpAndDown/UpAndDownLayer.h"

@@ -1,0 +1,30 @@
+// kids-desktop plays the snake's November stage from the map: it chases the dots, then the
+// obstacles, until one ends the round.
+#include <gtest/gtest.h>
+
+#include "../PhysicsFrame/NovemberRoad.h"
+
+namespace {
+
+TEST_F(NovemberRoadTest, TheSnakeEatsDotsUntilItMeetsAnObstacle) {
+    // A tap a frame steers the head at the first dot, 25 s long; then at the first obstacle.
+    kidsdesktoptest::ProgramRun result =
+        play("1024", "wait 7; screenshot dots; " + repeat("tapshown FOOD", 1500) + "; screenshot grown; " +
+                         repeat("tapshown OBSTACLE", 1800) + "; wait 4; screenshot results");
+    ASSERT_EQ(result.status, 0) << result.output;
+    expectContentRead(result);
+    EXPECT_TRUE(result.has("totalEatLength = 2")) << "20 and more: the obstacles came" << result.output;
+    EXPECT_TRUE(result.has("gameTimeCount = ")) << result.output;
+    const StageResult stage = stageResult("1024");
+    struct Row {
+        const char *score, *star;
+    } rows[] = {{"60", "1"}, {"80", "2"}, {"100", "3"}};
+    bool known = false;
+    for (const Row& row : rows) known = known || (stage.score == row.score && stage.star == row.star);
+    EXPECT_TRUE(known) << stage.score << " " << stage.star;
+    expectShot("dots");
+    expectShot("grown", "dots");
+    expectShot("results", "grown");
+}
+
+}  // namespace
