@@ -199,6 +199,14 @@ TEST_F(ClothTest, WithoutAPetTheRoomSaysSoAndOpensWithTheEgg) {
     EXPECT_EQ(room->getPetStage(), 1);
 }
 
+TEST(ClothRecord, TheOpeningRecordIsTheDressingRoomsWithItsKeysInOrder) {
+    pet::UsageContext c{"Pixel", "14", "2.1", "android", "11-七月", 0, 1630857600000};
+    EXPECT_EQ(pet::openingUsageRecord(c, "petDressingIn", "1"),
+              "[{\"devm\":\"Pixel\", \"op\":\"petDressingIn\",\"devs\":\"14\",\"appVersion\":\"2.1\", "
+              "\"systemVersion\":\"android\",\"starName\":\"11-七月\",\"member\":\"1\",\"year\":\"\","
+              "\"modularName\":\"1\",\"module\":\"pm-tarvo-child-app\",\"time\":1630857600000}]");
+}
+
 class ClothTutorialTest : public ClothTest {
 protected:
     void setUpServices() override {
