@@ -542,7 +542,8 @@ std::string usageText() {
         "Backspace) |\n"
         "  tapnode NAME | tapshown NAME | waitnode NAME [SECONDS] | dragnode FROM TO [SECONDS] |\n"
         "  dragnodes FROM TO [SECONDS] (while a FROM is shown) | screenshot NAME |\n"
-        "  background | foreground | pace real|fast | quit   ('#' starts a comment line)\n"
+        "  background | foreground | pace real|fast | quit | repeat N STEP (the step N times)\n"
+        "  ('#' starts a comment line)\n"
         "The run ends with its script, after --frames N, when the window closes, or on SIGINT/SIGTERM.\n";
     return text;
 }

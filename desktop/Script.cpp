@@ -208,6 +208,29 @@ bool parseStep(const std::string& line, ScriptStep& step, std::string& why) {
     return false;
 }
 
+// "repeat N STEP": the step N times, one a frame. Other lines are one step as written.
+constexpr std::size_t kMostRepeats = 100000;
+bool repeatedStep(const std::string& line, std::size_t& copies, std::string& step, std::string& why) {
+    std::vector<std::string> w = words(line);
+    if (w.empty() || w[0] != "repeat") return true;
+    double n = 0;
+    if (w.size() < 3 || !number(w[1], n)) {
+        why = "expected \"repeat N STEP\"";
+        return false;
+    }
+    if (n < 1 || n > static_cast<double>(kMostRepeats) || n != static_cast<double>(static_cast<std::size_t>(n))) {
+        why = "repeat: N is a whole number from 1 to " + std::to_string(kMostRepeats);
+        return false;
+    }
+    step = restOfLine(restOfLine(line));
+    if (words(step)[0] == "repeat") {
+        why = "repeat: a repeated step is not itself repeated";
+        return false;
+    }
+    copies = static_cast<std::size_t>(n);
+    return true;
+}
+
 }  // namespace
 
 bool parseScript(const std::string& text, const std::string& name, bool inlineList,
@@ -232,11 +255,14 @@ bool parseScript(const std::string& text, const std::string& name, bool inlineLi
         ScriptStep step;
         step.line = static_cast<int>(i + 1);
         std::string why;
-        if (!parseStep(line, step, why)) {
+        std::size_t copies = 1;
+        std::string stepText = line;
+        if (!repeatedStep(line, copies, stepText, why) || !parseStep(stepText, step, why)) {
             error = name + ":" + std::to_string(i + 1) + ": " + why;
             steps.clear();
             return false;
         }
+        for (std::size_t n = 1; n < copies; ++n) steps.push_back(step);
         steps.push_back(std::move(step));
     }
     return true;

@@ -1,11 +1,12 @@
 // The whole demo road in one headless run of kids-desktop on the dev back end it starts: a first
 // start, a password sign-in, the home screen, the September map with its tutorial, every built
 // game won once with its results screen, the pet button, October downloaded, entered and played,
-// the parents' area down to sign-out, and a second sign-in that brings the record back from the
+// each later month downloaded and its games played, the parents' area down to sign-out, and a second sign-in that brings the record back from the
 // back end. The script is the one the README offers (desktop/scripts/demo-road.txt).
 #include <gtest/gtest.h>
 #include <rapidjson/document.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -44,6 +45,22 @@ const char* text(const rapidjson::Value& object, const char* key) {
     return object.IsObject() && object.HasMember(key) && object[key].IsString() ? object[key].GetString() : "<none>";
 }
 
+// A month after October as the road plays it: its games in the order they are started, and the
+// stages won on the way (a star each).
+struct MonthPlayed {
+    const char* name;
+    std::vector<int> games;
+    std::vector<const char*> starred;
+};
+const std::vector<MonthPlayed> kLaterMonths = {
+    // The flight's score depends on the waves it meets: it is played, its stars not asked for.
+    {"November", {13, 3, 3, 10, 35}, {"1021", "1022", "1023", "1024"}},
+    {"January", {29, 8, 22}, {"1041", "1042", "1043"}},
+    {"February", {11, 11, 34, 40}, {"1051", "1052", "1053", "1054"}},
+    // The comparing game is answered without hearing its voice: its stars are not asked for.
+    {"March", {38, 41}, {"1063"}},
+};
+
 class DemoRoadTest : public KidsDesktopProgramTest {
 protected:
     engine::Image shot(const std::string& name) {
@@ -60,7 +77,7 @@ protected:
 };
 
 TEST_F(DemoRoadTest, ASchoolYearIsPlayedFromTheFirstStartToASecondSignIn) {
-    timeoutSeconds = 280;
+    timeoutSeconds = 600;
     // Twenty minutes of play go by on the manual clock: a start in the morning keeps them in one day
     // (the promotion window comes once a day).
     ProgramRun road = run({"--headless", "--gate-code", "470", "--clock-start", "09:00", "--writable-dir", writable,
@@ -77,8 +94,8 @@ TEST_F(DemoRoadTest, ASchoolYearIsPlayedFromTheFirstStartToASecondSignIn) {
     EXPECT_FALSE(same("planet-download", "october-map"));
     EXPECT_FALSE(same("parents", "signed-out"));
 
-    // The road in its order: sign-in, the ten games, the pet button, the package and October's
-    // pet and first stage, the parents' area, sign-out and the second sign-in.
+    // The road in its order: sign-in, September's games, the pet button, the package and October's
+    // pet and first stage, the later months, the parents' area, sign-out and the second sign-in.
     std::vector<std::string> milestones = {"login: signed in", "after-login: opening the home screen",
                                            "gift of box 0 opened", "gameId : 1\n", "gameId : 21\n",
                                            "gameId : 18\n", "gameId : 24\n", "gameId : 25\n",
@@ -88,9 +105,15 @@ TEST_F(DemoRoadTest, ASchoolYearIsPlayedFromTheFirstStartToASecondSignIn) {
                                            "下载已完成!", "\"op\":\"petHomePageIn\"",
                                            "setAnimation-----------------------------------------------------name: sleep2",
                                            "\"op\":\"useCleanTool\"",
-                                           "gameType: 0 gameId : 32\n", "parental gate passed", "\"op\":\"delete-package\"",
+                                           "gameType: 0 gameId : 32\n"};
+    // Each later month downloaded in its turn, and its games played in map order.
+    for (const MonthPlayed& month : kLaterMonths) {
+        milestones.push_back("下载已完成!");
+        for (int game : month.games) milestones.push_back("gameId : " + std::to_string(game) + "\n");
+    }
+    milestones.insert(milestones.end(), {"parental gate passed", "\"op\":\"delete-package\"",
                                            "sign-out: the record is uploaded", "login: signed in",
-                                           "after-login: opening the home screen"};
+                                           "after-login: opening the home screen"});
     std::size_t at = 0;
     for (const std::string& milestone : milestones) {
         std::size_t found = road.output.find(milestone, at);
@@ -99,7 +122,8 @@ TEST_F(DemoRoadTest, ASchoolYearIsPlayedFromTheFirstStartToASecondSignIn) {
     }
 
     // The record on the device: every September stage of a built game passed with its gift, the
-    // month's stars, the first pet, the new daily limit; October removed by the cleanup.
+    // month's stars, the first pet, the new daily limit; October removed by the cleanup; each later
+    // month on the device with its stages won.
     rapidjson::Document record = parsed(writable + "UserInfo10001.json");
     ASSERT_TRUE(record.IsObject());
     const rapidjson::Value& september = record["gameInfoDic"]["September"];
@@ -118,12 +142,22 @@ TEST_F(DemoRoadTest, ASchoolYearIsPlayedFromTheFirstStartToASecondSignIn) {
     EXPECT_GT(std::atof(text(record["dataPet"], "dirtyValue")), 55.0);
     EXPECT_STRNE(text(record["user"], "parentLimitTime"), "15");
     EXPECT_FALSE(fs::exists(fs::path(writable) / "October"));
+    for (const MonthPlayed& month : kLaterMonths) {
+        SCOPED_TRACE(month.name);
+        EXPECT_TRUE(fs::is_directory(fs::path(writable) / month.name));
+        std::vector<std::string> starred;
+        for (const char* week : {"W1", "W2", "W3", "W4"})
+            for (const auto& stage : record["gameInfoDic"][month.name][week]["GInf"].GetArray())
+                if (std::atoi(text(stage, "Star")) >= 1) starred.push_back(text(stage, "GUUID"));
+        for (const char* stage : month.starred)
+            EXPECT_NE(std::find(starred.begin(), starred.end(), stage), starred.end()) << stage;
+    }
 
     // The dev back end holds the record the sign-out uploaded, and the second sign-in brought
     // that record back: the two agree on the year's progress.
     rapidjson::Document stored = parsed(writable + "devserver/records/10001.json");
     ASSERT_TRUE(stored.IsObject());
-    EXPECT_TRUE(stored["gameInfoDic"]["September"] == september);
+    EXPECT_TRUE(stored["gameInfoDic"] == record["gameInfoDic"]);
     EXPECT_TRUE(stored["monStar"] == record["monStar"]);
     EXPECT_TRUE(stored["dataPet"] == record["dataPet"]);
     EXPECT_TRUE(stored["dataNewbie"] == record["dataNewbie"]);

@@ -109,6 +109,20 @@ TEST(ScriptParseTest, InlineStepsAreSeparatedBySemicolons) {
     EXPECT_EQ(steps[2].text, "a");
 }
 
+TEST(ScriptParseTest, ARepeatedStepIsThatStepOnceAFrameAsManyTimesAsAsked) {
+    std::vector<ScriptStep> steps;
+    std::string error;
+    ASSERT_TRUE(desktop::loadScript("wait 1; repeat 3 tapshown FOOD; repeat 1 key a b", steps, error)) << error;
+    ASSERT_EQ(steps.size(), 5u);
+    for (int i = 1; i <= 3; ++i) {
+        EXPECT_EQ(steps[i].kind, K::TapShown);
+        EXPECT_EQ(steps[i].text, "FOOD");
+        EXPECT_EQ(steps[i].line, 2);
+    }
+    EXPECT_EQ(steps[4].kind, K::Key);
+    EXPECT_EQ(steps[4].text, "a b");
+}
+
 TEST(ScriptParseTest, AScriptFileKeepsSemicolonsInsideSteps) {
     std::string path =
         (std::filesystem::temp_directory_path() / ("kids-script-" + std::to_string(getpid()))).string();
@@ -158,6 +172,12 @@ INSTANTIATE_TEST_SUITE_P(
                       BadStep{"WaitNodeBadTime", "waitnode x soon", "\"soon\" is not a number"},
                       BadStep{"WaitNodeNegative", "waitnode x -1", "cannot be negative"},
                       BadStep{"PaceOtherWord", "pace slow", "pace: \"real\" or \"fast\", not \"slow\""},
+                      BadStep{"RepeatWithoutStep", "repeat 3", "expected \"repeat N STEP\""},
+                      BadStep{"RepeatNotWhole", "repeat 2.5 wait 1", "a whole number"},
+                      BadStep{"RepeatNone", "repeat 0 wait 1", "a whole number"},
+                      BadStep{"RepeatTooMany", "repeat 1000000 wait 1", "a whole number"},
+                      BadStep{"RepeatOfRepeat", "repeat 2 repeat 2 wait 1", "not itself repeated"},
+                      BadStep{"RepeatOfBadStep", "repeat 2 tap 1", "script:1: expected \"tap X Y\""},
                       BadStep{"PaceWithoutWord", "pace", "expected \"pace real|fast\""}),
     [](const auto& info) { return std::string(info.param.name); });
 

@@ -7,7 +7,7 @@ protected:
     EnglishRoadTest() : MonthRoadTest("March") {}
 };
 
-// March's week 2 from the map (the stages before it starred): the four pairs presented and skipped, a wrong pair, then three
+// March's first stage from the map: the four pairs presented and skipped, a wrong pair, then three
 // rounds of matches to a hundred, three stars and the gift box.
 TEST_F(EnglishRoadTest, AWordCardStageIsPlayedFromTheMapToItsResults) {
     std::string script = enterStage("1063") + "; wait 10.5; screenshot presentation";
@@ -20,14 +20,14 @@ TEST_F(EnglishRoadTest, AWordCardStageIsPlayedFromTheMapToItsResults) {
                       "; wait 0.7";
     }
     script += "; waitnode giftBox 15; wait 1; screenshot results";
-    kidsdesktoptest::ProgramRun result = play(script, {"--stars-before", "1063"});
+    kidsdesktoptest::ProgramRun result = play(script);
     ASSERT_EQ(result.status, 0) << result.output;
     EXPECT_TRUE(result.has("gameNameCh: 认单词 gameType: 1 gameId : 38")) << result.output;
     EXPECT_EQ(count(result.output, "+++ 1\n"), 1) << "the two pictures were a mismatch";
     EXPECT_EQ(count(result.output, "+++ 50\n"), 12) << "every pair of three rounds matched";
     for (const char* shot : {"presentation", "dealt", "results"}) expectShot(shot);
-    EXPECT_EQ(stageText("W2", 0, "GScore"), "100");
-    EXPECT_EQ(stageText("W2", 0, "Star"), "3");
+    EXPECT_EQ(stageText("W1", 0, "GScore"), "100");
+    EXPECT_EQ(stageText("W1", 0, "Star"), "3");
 }
 
 }  // namespace
