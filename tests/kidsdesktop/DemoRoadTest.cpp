@@ -102,7 +102,7 @@ TEST_F(DemoRoadTest, ASchoolYearIsPlayedFromTheFirstStartToASecondSignIn) {
                                            "gameId : 26\n", "gameId : 28\n", "gameId : 31\n",
                                            "gameId : 2\n", "gameId : 32\n",
                                            "\"op\":\"petHomePageIn\"", "\"op\":\"useCleanTool\"",
-                                           "下载已完成!", "\"op\":\"petHomePageIn\"",
+                                           "下载已完成!", "\"op\":\"petHomePageIn\"", "\"op\":\"petDressingIn\"",
                                            "setAnimation-----------------------------------------------------name: sleep2",
                                            "\"op\":\"useCleanTool\"",
                                            "gameType: 0 gameId : 32\n"};
@@ -139,6 +139,9 @@ TEST_F(DemoRoadTest, ASchoolYearIsPlayedFromTheFirstStartToASecondSignIn) {
     EXPECT_STREQ(text(record["dataPet"], "pet1State"), "1");
     // The pet home: the egg cleaned through its lesson (29 + 15), then the hatched pet (+15).
     EXPECT_STREQ(text(record["dataNewbie"], "newbieState_5"), "1");
+    // The dressing room's lesson: the first clothes stored.
+    EXPECT_STREQ(text(record["dataNewbie"], "newbieState_6"), "1");
+    EXPECT_STREQ(text(record["dataPet"], "bodyIdx"), "1");
     EXPECT_GT(std::atof(text(record["dataPet"], "dirtyValue")), 55.0);
     EXPECT_STRNE(text(record["user"], "parentLimitTime"), "15");
     EXPECT_FALSE(fs::exists(fs::path(writable) / "October"));
