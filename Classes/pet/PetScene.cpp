@@ -942,7 +942,6 @@ void PetScene::cleaningDone() {
         useTouchedItem("petPropClean", kCleanBase);
     }
     finishPetHomeLesson();
-    if (cleanShelf) cleanShelf->setTouchEnabled(true);
 }
 
 void PetScene::useTouchedItem(const char* mapKey, int base) {

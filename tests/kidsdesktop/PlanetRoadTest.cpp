@@ -39,7 +39,7 @@ protected:
     // the pet tutorial that follows, then the week-1 stage (subtraction, a teaching round with its
     // skip button) tapped and played a while.
     static constexpr const char* kOctoberStage =
-        "; waitnode stage1011 30; wait 9; screenshot october-map; tapnode petBtn; wait 1; tapnode exitBtn; wait 1; tapnode stage1011; "
+        "; waitnode stage1011 30; wait 9; screenshot october-map; tapnode petBtn; waitnode exitBtn 5; tapnode exitBtn; wait 1; tapnode stage1011; "
         "waitnode skipButton 15; wait 3; screenshot october-game";
 
     ProgramRun road(const std::vector<std::string>& extra = {}, const std::string& then = "") {
@@ -127,7 +127,7 @@ TEST_F(KidsDesktopPlanetRoadTest, TheLaterOctoberStagesPlayFromThePackageContent
         SCOPED_TRACE(row.stage);
         const std::string stage = std::string("stage") + row.stage;
         fs::path shots = dir / row.stage;
-        ProgramRun result = openOctober("waitnode " + stage + " 30; wait 12; tapnode petBtn; wait 1; tapnode exitBtn; wait 1; tapnode " + stage +
+        ProgramRun result = openOctober("waitnode " + stage + " 30; wait 12; tapnode petBtn; waitnode exitBtn 5; tapnode exitBtn; wait 1; tapnode " + stage +
                                             "; wait 8; screenshot game",
                                         shots.string());
         ASSERT_EQ(result.status, 0) << result.output;

@@ -31,7 +31,7 @@ protected:
                  fs::copy_options::recursive);
         shots = dir / uuid;
         const std::string stage = "stage" + uuid;
-        return openNovember("waitnode " + stage + " 30; wait 12; tapnode petBtn; wait 1; tapnode " + stage + "; " + steps,
+        return openNovember("waitnode " + stage + " 30; wait 12; tapnode petBtn; waitnode exitBtn 5; tapnode exitBtn; wait 1; tapnode " + stage + "; " + steps,
                             shots.string(), clockStart);
     }
 

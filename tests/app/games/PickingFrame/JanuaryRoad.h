@@ -37,7 +37,7 @@ protected:
     /// The map, then the stage of that GUUID tapped once the map has settled.
     static std::string openStage(const std::string& guuid) {
         const std::string stage = "stage" + guuid;
-        return "waitnode " + stage + " 30; wait 12; tapnode petBtn; wait 1; tapnode exitBtn; wait 1; tapnode " + stage + "; ";
+        return "waitnode " + stage + " 30; wait 12; tapnode petBtn; waitnode exitBtn 5; tapnode exitBtn; wait 1; tapnode " + stage + "; ";
     }
 
     /// Stars every stage before the one of that GUUID (map order), so that it is open.

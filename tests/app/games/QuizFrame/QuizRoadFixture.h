@@ -66,7 +66,7 @@ protected:
         std::ofstream(recordFile(), std::ios::trunc) << text.GetString();
         const std::string stage = "stage" + guuid;
         shots = dir / name;
-        return openFebruary("waitnode " + stage + " 30; wait 12; tapnode petBtn; wait 1; tapnode exitBtn; wait 1; tapnode " + stage +
+        return openFebruary("waitnode " + stage + " 30; wait 12; tapnode petBtn; waitnode exitBtn 5; tapnode exitBtn; wait 1; tapnode " + stage +
                                 "; " + script + "; waitnode settleAccounts 120; wait 1.5; screenshot results",
                             shots.string());
     }
