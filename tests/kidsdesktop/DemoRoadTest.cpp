@@ -109,6 +109,8 @@ TEST_F(DemoRoadTest, ASchoolYearIsPlayedFromTheFirstStartToASecondSignIn) {
     // Each later month downloaded in its turn, and its games played in map order.
     for (const MonthPlayed& month : kLaterMonths) {
         milestones.push_back("下载已完成!");
+        // March opens the pet games: the lesson leads to the dig game in the pet home.
+        if (std::string(month.name) == "March") milestones.push_back("\"op\":\"petOreIn\"");
         for (int game : month.games) milestones.push_back("gameId : " + std::to_string(game) + "\n");
     }
     milestones.insert(milestones.end(), {"parental gate passed", "\"op\":\"delete-package\"",
@@ -142,6 +144,7 @@ TEST_F(DemoRoadTest, ASchoolYearIsPlayedFromTheFirstStartToASecondSignIn) {
     // The dressing room's lesson: the first clothes stored.
     EXPECT_STREQ(text(record["dataNewbie"], "newbieState_6"), "1");
     EXPECT_STREQ(text(record["dataPet"], "bodyIdx"), "1");
+    EXPECT_STREQ(text(record["dataNewbie"], "newbieState_7"), "1");
     EXPECT_GT(std::atof(text(record["dataPet"], "dirtyValue")), 55.0);
     EXPECT_STRNE(text(record["user"], "parentLimitTime"), "15");
     EXPECT_FALSE(fs::exists(fs::path(writable) / "October"));
