@@ -152,6 +152,8 @@ void G27Layer::loadInfoStartGame(std::map<std::string, std::string>&) {
     if (!tapArea) tapArea = engine::ui::Button::create();
     tapArea->setName("tapArea");
     tapArea->setScale(20.f);
+    // A transparent picture over the whole screen: nothing to draw, taps still land on it.
+    tapArea->setOpacity(0);
     tapArea->setPosition(centre);
     tapArea->addTouchEventListener(
         [this](engine::Ref* sender, engine::ui::Widget::TouchEventType type) { controlBtnCallback(sender, type); });
