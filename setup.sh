@@ -11,6 +11,7 @@ packages=(
   libfreetype-dev libfontconfig-dev fonts-wqy-microhei
   libchipmunk-dev libsdl2-dev libsdl2-mixer-dev libcpp-httplib-dev
   libmp3lame-dev libvorbis-dev libogg-dev
+  libavformat-dev libavcodec-dev libswscale-dev libswresample-dev libavutil-dev
   xvfb xauth zip unzip gzip tzdata
 )
 

@@ -72,6 +72,10 @@ void BaseLayer::setRoundDecided() {
     if (MainLayer* month = Global::getInstance()->getMainLayer()) month->setSucStage(true);
 }
 
+void BaseLayer::offerPauseButton() {
+    if (MainLayer* month = Global::getInstance()->getMainLayer()) month->setMenuBtnsVisible(true);
+}
+
 void BaseLayer::showRoundResults(int score, std::map<std::string, std::string>& extra) {
     if (MainLayer* month = Global::getInstance()->getMainLayer()) month->showSettleAccountsLayer(score, extra);
 }
@@ -84,17 +88,17 @@ void BaseLayer::captureRoundScreenShot(int n, float delay) {
 
 void BaseLayer::endRoundSet(int score, int passScore) {
     setRoundDecided();
+    const bool passed = score >= passScore;
+    playVoice(passed ? "UtilitiesMusic/sound_win.mp3" : "UtilitiesMusic/sound_fail.mp3");
+    reportRoundEnd(passed ? score : 0, score);
+}
+
+void BaseLayer::reportRoundEnd(int shownScore, int keptScore) {
     Global* global = Global::getInstance();
     engine::log("gameTimeCount = %ld", static_cast<long>(global->gameTimeCount));
     std::map<std::string, std::string> extra;
-    if (score < passScore) {
-        playVoice("UtilitiesMusic/sound_fail.mp3");
-        showRoundResults(0, extra);
-    } else {
-        playVoice("UtilitiesMusic/sound_win.mp3");
-        showRoundResults(score, extra);
-    }
-    global->gameScore = score;
+    showRoundResults(shownScore, extra);
+    global->gameScore = keptScore;
     global->endGameCount();
 }
 

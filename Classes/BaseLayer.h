@@ -53,12 +53,19 @@ public:
     void setRoundDecided();
     /// Ends the round on the month scene's results with a score of 0..100 and the extra data.
     void showRoundResults(int score, std::map<std::string, std::string>& extra);
+    /// Shows the month scene's pause button, for a game whose own end can no longer come (its
+    /// panel's quit then leaves the game).
+    void offerPauseButton();
     /// After `delay` seconds saves the running scene as round n's screenshot.
     void captureRoundScreenShot(int n, float delay);
     /// The end of a round set with its score (0..100): the round decided, the round time logged,
     /// below `passScore` the fail sound and the results with 0, else the win sound and the
     /// results with the score; the score kept as `gameScore` and the end statistic recorded.
     void endRoundSet(int score, int passScore = 60);
+    /// The end of a round set that leaves the stage unsettled (the game plays its own end sound):
+    /// the round time logged, the results with `shownScore`, `gameScore` = `keptScore` and the
+    /// end statistic recorded.
+    void reportRoundEnd(int shownScore, int keptScore);
 
     // --- Shared helpers of the games ------------------------------------------------------------
     /// The skip button of a teaching round: the blank skip picture at scale 0.5 with its

@@ -53,9 +53,13 @@ struct GameFrame {
     }
 
     void frame() {
+        if (beforeFrame) beforeFrame();
         clock.advance(kFrame);
         engine::Director::getInstance()->drawFrame(kFrame);
     }
+
+    /// Runs before every frame (input a timed frame carries, such as a finger moving).
+    std::function<void()> beforeFrame;
 
     void run(double seconds) {
         for (double t = 0; t < seconds; t += kFrame) frame();

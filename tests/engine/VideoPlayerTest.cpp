@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "RenderFixture.h"
+#include "engine/Audio.h"
 #include "engine/Director.h"
+#include "engine/RecordingAudioBackend.h"
+#include "engine/Texture2D.h"
 #include "engine/Scene.h"
 #include "engine/ui/VideoPlayer.h"
 
@@ -202,21 +206,175 @@ TEST_F(VideoPlayerTest, CoveredSceneHoldsTheVideoWithoutEvents) {
     EXPECT_EQ(events, (std::vector<VideoEvent>{VideoEvent::PLAYING, VideoEvent::COMPLETED}));
 }
 
-TEST_F(VideoPlayerTest, MissingOrUnreadableFilePlaysForTheFallbackTime) {
-    writeVideo("broken.mp4", Bytes{1, 2, 3, 4, 5, 6, 7, 8, 9});
-    for (const char* file : {"missing.mp4", "broken.mp4"}) {
+TEST_F(VideoPlayerTest, FileThatCannotPlayReportsStoppedAndNeverCompletes) {
+    const std::string movie = testsupport::readFile(fixture("video/movie.mp4"));
+    ASSERT_GT(movie.size(), 1000u);
+    writeVideo("garbage.mp4", Bytes{1, 2, 3, 4, 5, 6, 7, 8, 9});
+    writeVideo("truncated.mp4", Bytes(movie.begin(), movie.begin() + movie.size() / 2));
+    for (const char* file : {"missing.mp4", "garbage.mp4", "truncated.mp4"}) {
         SCOPED_TRACE(file);
         events.clear();
         clearLog();
         VideoPlayer* p = player(file);
         EXPECT_TRUE(logContains(file));
-        EXPECT_FALSE(p->hasHeaderDuration());
-        p->setFallbackDuration(1.5f);
+        EXPECT_TRUE(p->hasFailed());
+        EXPECT_FALSE(p->isDecoding());
         p->play();
-        advance(1.5);
-        EXPECT_EQ(events, (std::vector<VideoEvent>{VideoEvent::PLAYING, VideoEvent::COMPLETED}));
+        EXPECT_FALSE(p->isPlaying());
+        advance(8.0);
+        EXPECT_EQ(events, (std::vector<VideoEvent>{VideoEvent::STOPPED}));
         p->removeFromParent();
     }
+}
+
+TEST_F(VideoPlayerTest, UrlPlaysForTheFallbackTime) {
+    VideoPlayer* p = player("");
+    p->setURL("https://example.invalid/lesson.mp4");
+    p->setFallbackDuration(1.5f);
+    p->play();
+    advance(1.5);
+    EXPECT_EQ(events, (std::vector<VideoEvent>{VideoEvent::PLAYING, VideoEvent::COMPLETED}));
+}
+
+// --- Decoding a real movie ---------------------------------------------------------------------
+
+class DecodedVideoTest : public VideoPlayerTest {
+protected:
+    void setUpPlatform() override {
+        VideoPlayerTest::setUpPlatform();
+        engine::audio().reset();
+        engine::audio().setBackend(std::make_unique<engine::RecordingAudioBackend>());
+    }
+    void tearDownPlatform() override {
+        engine::audio().reset();
+        VideoPlayerTest::tearDownPlatform();
+    }
+    VideoPlayer* movie() {
+        const std::string bytes = testsupport::readFile(fixture("video/movie.mp4"));
+        EXPECT_TRUE(testsupport::writeFile(res("lesson.mp4"), bytes));
+        VideoPlayer* p = player("lesson.mp4");
+        Director::getInstance()->setFrameRenderer(renderer);
+        return p;
+    }
+    // The fixture's pictures are 160 x 120, shown 6.4 times larger: 1024 x 768 about (512, 320).
+    // Its time bar runs along picture row 108; x 94 of the picture is 59 % along the bar.
+    Color4B barPixel() {
+        drawFrame();
+        return worldPixel(604.f, 9.f);
+    }
+    static bool yellow(const Color4B& c) { return c.r > 180 && c.g > 150 && c.b < 110; }
+};
+
+TEST_F(DecodedVideoTest, PicturesFollowThePlayPositionAndTheEndIsTheMoviesOwn) {
+    VideoPlayer* p = movie();
+    ASSERT_TRUE(p->isDecoding()) << "the fixture movie decodes";
+    EXPECT_NEAR(p->getDuration(), 1.2f, 0.06f);
+    ASSERT_NE(p->getFrameTexture(), nullptr);
+    EXPECT_EQ(p->getFrameTexture()->getPixelsWide(), 160);
+
+    p->play();
+    advance(0.2);
+    drawFrame();
+    const Color4B ground = worldPixel(212.f, 420.f);
+    EXPECT_TRUE(ground.r > 170 && ground.g < 90 && ground.b < 90) << "the red picture shows: " << rendertest::str(ground);
+    EXPECT_FALSE(yellow(barPixel())) << "early on the bar has not reached 59 %";
+    advance(0.9);
+    EXPECT_TRUE(yellow(barPixel())) << "later pictures show the bar past 59 %: " << rendertest::str(barPixel());
+
+    const double end = p->getDuration();
+    for (int frame = 0; events.size() < 2 && frame < 600; ++frame) advance(1.0 / 60);
+    EXPECT_EQ(events, (std::vector<VideoEvent>{VideoEvent::PLAYING, VideoEvent::COMPLETED}));
+    EXPECT_NEAR(p->getCurrentTime(), end, 1e-3);
+}
+
+TEST_F(DecodedVideoTest, AKeptAspectPictureHasDarkBarsBesideIt) {
+    // The 4:3 pictures in a wide and a tall box about (512, 320): 400 x 300 and 300 x 225.
+    const struct {
+        const char* name;
+        Size box;
+        Vec2 bar, red;  // red: a fifth across and near two thirds up the picture
+    } cases[] = {
+        {"wide", Size(600.f, 300.f), Vec2(262.f, 320.f), Vec2(395.f, 359.f)},
+        {"tall", Size(300.f, 600.f), Vec2(512.f, 100.f), Vec2(424.f, 349.f)},
+    };
+    VideoPlayer* p = movie();
+    p->play();
+    advance(0.2);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        p->setContentSize(c.box);
+        drawFrame();
+        EXPECT_TRUE(rendertest::near(worldPixel(c.bar.x, c.bar.y), Color4B(16, 16, 16, 255)))
+            << "the bar is the dark ground: " << rendertest::str(worldPixel(c.bar.x, c.bar.y));
+        const Color4B picture = worldPixel(c.red.x, c.red.y);
+        EXPECT_TRUE(picture.r > 170 && picture.g < 90 && picture.b < 90) << rendertest::str(picture);
+    }
+}
+
+TEST_F(DecodedVideoTest, SoundTrackPlaysAndFollowsPauseResumeAndStop) {
+    VideoPlayer* p = movie();
+    ASSERT_FALSE(p->getSoundFile().empty());
+    const std::string wav = testsupport::readFile(p->getSoundFile());
+    ASSERT_GT(wav.size(), 44u);
+    EXPECT_EQ(wav.substr(0, 4), "RIFF");
+    // 16-bit stereo at 44100 Hz: 176400 bytes a second.
+    EXPECT_NEAR((wav.size() - 44) / 176400.0, 1.2, 0.1);
+
+    p->play();
+    auto* recorder = audioRecorder();
+    const auto plays = recorder->recordsOf(AudioCall::PlayEffect);
+    ASSERT_EQ(plays.size(), 1u);
+    EXPECT_EQ(plays[0].fullPath, p->getSoundFile());
+    const unsigned id = plays[0].id;
+    advance(0.3);
+    p->pause();
+    const Color4B held = barPixel();
+    const unsigned revision = p->getFrameTexture()->getRevision();
+    advance(2.0);
+    EXPECT_EQ(p->getFrameTexture()->getRevision(), revision) << "a paused video holds its picture";
+    EXPECT_TRUE(rendertest::near(barPixel(), held));
+    p->resume();
+    p->stop();
+    const struct {
+        AudioCall call;
+        const char* name;
+    } followed[] = {{AudioCall::PauseEffect, "pause"}, {AudioCall::ResumeEffect, "resume"}, {AudioCall::StopEffect, "stop"}};
+    for (const auto& f : followed) {
+        SCOPED_TRACE(f.name);
+        const auto records = recorder->recordsOf(f.call);
+        ASSERT_FALSE(records.empty());
+        EXPECT_EQ(records.back().id, id);
+    }
+}
+
+TEST_F(DecodedVideoTest, ACoveredSceneHoldsTheSoundWithThePicture) {
+    VideoPlayer* p = movie();
+    p->play();
+    advance(0.2);
+    auto* recorder = audioRecorder();
+    const unsigned id = recorder->recordsOf(AudioCall::PlayEffect).at(0).id;
+    Director::getInstance()->pushScene(Scene::create());
+    advance(0.1);
+    ASSERT_EQ(recorder->recordsOf(AudioCall::PauseEffect).size(), 1u);
+    EXPECT_EQ(recorder->recordsOf(AudioCall::PauseEffect)[0].id, id);
+    Director::getInstance()->popScene();
+    advance(0.1);
+    ASSERT_EQ(recorder->recordsOf(AudioCall::ResumeEffect).size(), 1u);
+    EXPECT_EQ(recorder->recordsOf(AudioCall::ResumeEffect)[0].id, id);
+    EXPECT_EQ(events, (std::vector<VideoEvent>{VideoEvent::PLAYING}));
+}
+
+TEST_F(DecodedVideoTest, PlayAfterTheEndStartsAgainFromTheFirstPicture) {
+    VideoPlayer* p = movie();
+    p->play();
+    advance(1.5);
+    ASSERT_EQ(events.back(), VideoEvent::COMPLETED);
+    EXPECT_TRUE(yellow(barPixel()));
+    p->play();
+    advance(0.1);
+    EXPECT_FALSE(yellow(barPixel())) << "the second play shows the start again";
+    advance(1.5);
+    EXPECT_EQ(std::count(events.begin(), events.end(), VideoEvent::COMPLETED), 2);
 }
 
 TEST_F(VideoPlayerTest, ListenerMayRemoveThePlayerOnCompletion) {

@@ -55,10 +55,12 @@ struct MonthPlayed {
 const std::vector<MonthPlayed> kLaterMonths = {
     // The flight's score depends on the waves it meets: it is played, its stars not asked for.
     {"November", {13, 3, 3, 10, 35}, {"1021", "1022", "1023", "1024"}},
+    {"December", {15, 17, 20}, {"1031", "1033", "1037"}},
     {"January", {29, 8, 22}, {"1041", "1042", "1043"}},
     {"February", {11, 11, 34, 40}, {"1051", "1052", "1053", "1054"}},
     // The comparing game is answered without hearing its voice: its stars are not asked for.
     {"March", {38, 41}, {"1063"}},
+    {"April", {23, 42, 43, 16}, {"1071", "1072", "1073", "1074"}},
 };
 
 class DemoRoadTest : public KidsDesktopProgramTest {

@@ -642,6 +642,33 @@ TEST(ContentTool, Mp3IsAChainOfLayerThreeFrames) {
     EXPECT_NEAR((frames - 1) * 1152.0 / 44100, 1.0, 0.1);
 }
 
+TEST(ContentTool, SizedVideoIsARealMovieOfPicturesAndSound) {
+    Built built("v/lesson.mp4 video 1.0 64x48 red \"Lesson one\"\n");
+    ASSERT_EQ(built.run.status, 0) << built.run.output;
+    const std::string mp4 = readFile(built.out / "v/lesson.mp4");
+    ASSERT_GE(mp4.size(), 16u);
+    EXPECT_EQ(mp4.substr(4, 4), "ftyp");
+    // Top-level boxes: the media and the movie box, which names both tracks' sample kinds.
+    std::string top;
+    std::size_t moov = 0, moovSize = 0;
+    for (std::size_t at = 0; at + 8 <= mp4.size();) {
+        const std::size_t size = be32(mp4, at);
+        ASSERT_GE(size, 8u);
+        ASSERT_LE(at + size, mp4.size()) << "a box runs past the end";
+        const std::string type = mp4.substr(at + 4, 4);
+        top += type + " ";
+        if (type == "moov") moov = at, moovSize = size;
+        at += size;
+    }
+    EXPECT_NE(top.find("mdat"), std::string::npos) << top;
+    ASSERT_GT(moovSize, 0u) << top;
+    const std::string movie = mp4.substr(moov, moovSize);
+    EXPECT_NE(movie.find("mp4v"), std::string::npos) << "an MPEG-4 picture track";
+    EXPECT_NE(movie.find("mp4a"), std::string::npos) << "an AAC sound track";
+    // The pictures carry data: 25 of them are far more than a header.
+    EXPECT_GT(mp4.size(), 2000u);
+}
+
 TEST(ContentTool, OggAndMp4HeadersAreWellFormed) {
     Built built("o.ogg sound 0.5\nv/intro.mp4 video 3.5\n");
     ASSERT_EQ(built.run.status, 0) << built.run.output;
@@ -807,6 +834,9 @@ TEST(ContentTool, BadLinesAreReportedWithTheirLineNumber) {
         {"a.aiff sound 1", "must end in .wav, .ogg or .mp3"},
         {"a.wav sound -1", "bad sound length '-1'"},
         {"a.mp4 video", "video wants its length"},
+        {"a.mp4 video 1 65x48", "bad movie size '65x48'"},
+        {"a.mp4 video 1 4000x3000", "bad movie size '4000x3000'"},
+        {"a.mp4 video 1 64x48 #12", "bad colour '#12'"},
         {"copy nothing/here.png x.png", "copy source 'nothing/here.png' not found"},
         {"end", "'end' without a plist block"},
         {"ok.txt text again", "'ok.txt' is already written by line 2"},

@@ -86,6 +86,10 @@ struct Copy {
 
 struct Video {
     double seconds = 0;
+    // With a size: a real movie of that many pixels (pictures and sound); without: the header only.
+    int width = 0, height = 0;
+    Rgba colour;
+    std::string label;
 };
 
 /// A zip of what the entries above wrote under `base` (relative to the output root); entry
@@ -150,6 +154,11 @@ std::string encodeWav(double seconds);
 std::string encodeOgg(double seconds);
 std::string encodeMp3(double seconds);
 std::string encodeMp4(double seconds);
+/// A real MP4 at `file`: MPEG-4 pictures at 25 per second, each the labelled tile with the
+/// second it shows and a bar of the time played, and an AAC tone, both `video.seconds` long.
+bool writeMovie(const Video& video, const std::filesystem::path& file, std::string& error);
+/// The labelled tile of a picture, drawn over (0, 0)..(w, h) of the current user space.
+void drawLabelledTile(struct _cairo* cr, double w, double h, const Rgba& colour, const std::string& label);
 /// Writes the zip of the folder `base` under root to `path` under root (only `base/only` when
 /// `only` is set; names stay relative to `base`).
 bool writeZip(const std::filesystem::path& root, const std::string& path, const std::string& base,

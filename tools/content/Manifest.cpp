@@ -879,9 +879,28 @@ private:
             return;
         }
         Video video;
-        if (tokens.size() != 3 || !parseSeconds(tokens[2].text, video.seconds)) {
-            error(line, "video wants its length in seconds: path.mp4 video 3.5");
+        if (tokens.size() < 3 || !parseSeconds(tokens[2].text, video.seconds)) {
+            error(line, "video wants its length in seconds: path.mp4 video 3.5 [WxH [colour] [label]]");
             return;
+        }
+        if (tokens.size() > 3) {
+            if (!parseSize(tokens[3].text, video.width, video.height) || video.width % 2 || video.height % 2 ||
+                video.width > 1920 || video.height > 1080) {
+                error(line, "bad movie size '" + tokens[3].text + "' (want even WxH up to 1920x1080)");
+                return;
+            }
+            video.colour = colourFromHash(path);
+            size_t next = 4;
+            if (next < tokens.size() && !tokens[next].hadQuotes) {
+                const std::string& word = tokens[next].text;
+                if (parseColour(word, video.colour)) {
+                    ++next;
+                } else if (!word.empty() && word[0] == '#') {
+                    error(line, "bad colour '" + word + "' (want #rrggbb, #rrggbbaa or a name)");
+                    return;
+                }
+            }
+            video.label = join(tokens, next);
         }
         add(line, path, video);
     }

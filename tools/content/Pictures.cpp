@@ -101,6 +101,14 @@ void drawTile(cairo_t* cr, double w, double h, const Rgba& c, const std::string&
     for (const PlacedText& text : placed) drawText(cr, w, h, c, text.text, text.x, text.y, text.height);
 }
 
+}  // namespace
+
+void drawLabelledTile(cairo_t* cr, double w, double h, const Rgba& colour, const std::string& label) {
+    drawTile(cr, w, h, colour, label, CAIRO_OPERATOR_SOURCE);
+}
+
+namespace {
+
 cairo_status_t appendToString(void* closure, const unsigned char* data, unsigned int length) {
     static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
     return CAIRO_STATUS_SUCCESS;

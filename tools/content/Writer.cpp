@@ -163,6 +163,10 @@ bool writeEntry(const Entry& entry, const fs::path& root, std::string& error) {
         return copyInto(copy->source, root, path, error);
     }
     if (auto* video = std::get_if<Video>(&entry.payload)) {
+        if (video->width > 0) {
+            std::filesystem::create_directories((root / path).parent_path());
+            return writeMovie(*video, root / path, error);
+        }
         return writeFile(root, path, encodeMp4(video->seconds), error);
     }
     if (auto* zip = std::get_if<Zip>(&entry.payload)) {

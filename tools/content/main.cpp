@@ -72,7 +72,7 @@
 //       Copies a file or folder (source relative to the source folder); a dest of "." or
 //       ending in "/" keeps the source's name.
 //
-//   path.mp4 video seconds
+//   path.mp4 video seconds [WxH [colour] [label...]]
 //       An MP4 of just "ftyp" and "moov"/"mvhd", declaring the duration (timescale 1000).
 #include <cairo.h>
 #include <fontconfig/fontconfig.h>

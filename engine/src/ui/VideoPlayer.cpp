@@ -1,13 +1,21 @@
 #include "engine/ui/VideoPlayer.h"
 
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 
+#include "engine/Audio.h"
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
 #include "engine/RenderContext.h"
+#include "engine/Texture2D.h"
 #include "ui/UiDetail.h"
+#include "ui/VideoDecoder.h"
 
 namespace engine::ui {
 
@@ -109,29 +117,104 @@ bool VideoPlayer::readMp4DurationFromFile(const std::string& fullPath, double& s
 
 bool VideoPlayer::init() { return Widget::init(); }
 
+VideoPlayer::VideoPlayer() = default;
+
+VideoPlayer::~VideoPlayer() { closeVideo(); }
+
+void VideoPlayer::closeVideo() {
+    if (_soundId) audio().stopEffect(_soundId);
+    _soundId = 0;
+    if (!_soundFile.empty()) {
+        std::error_code ignored;
+        std::filesystem::remove(_soundFile, ignored);
+        _soundFile.clear();
+    }
+    _decoder.reset();
+    if (_frame) _frame->release();
+    _frame = nullptr;
+    _failed = false;
+    _hasHeaderDuration = false;
+}
+
+namespace {
+
+// A temporary WAV of one player's sound track.
+std::string soundFilePath() {
+    static std::atomic<unsigned> count{0};
+    std::error_code error;
+    std::filesystem::path dir = std::filesystem::temp_directory_path(error);
+    if (error) dir = "/tmp";
+    char name[64];
+    std::snprintf(name, sizeof name, "video-sound-%d-%u.wav", static_cast<int>(getpid()), count++);
+    return (dir / name).string();
+}
+
+}  // namespace
+
 void VideoPlayer::setFileName(const std::string& fileName) {
+    if (_state != State::IDLE) stop();
+    closeVideo();
     _fileName = fileName;
     _url.clear();
-    _hasHeaderDuration = false;
+    _position = 0.f;
     std::string path = FileUtils::getInstance()->fullPathForFilename(fileName);
     if (path.empty()) {
-        log("VideoPlayer: video file \"%s\" not found; it will play for %.1f s", fileName.c_str(), _fallbackDuration);
+        log("VideoPlayer: video file \"%s\" not found; it cannot play", fileName.c_str());
+        _failed = true;
+        return;
+    }
+    auto decoder = std::make_unique<detail::VideoDecoder>();
+    std::string why;
+    if (decoder->open(path, why)) {
+        _decoder = std::move(decoder);
+        _hasHeaderDuration = true;
+        _headerDuration = static_cast<float>(_decoder->duration());
+        _frame = Texture2D::createEmpty(_decoder->width(), _decoder->height());
+        if (_frame) {
+            _frame->retain();
+            _decoder->advanceTo(0.0, _frame->getMutablePixels());
+            _frame->markChanged();
+        }
+        std::vector<int16_t> samples;
+        std::string soundWhy;
+        if (detail::VideoDecoder::decodeSound(path, samples, soundWhy)) {
+            const std::string wav = soundFilePath();
+            if (detail::writeWav(wav, samples))
+                _soundFile = wav;
+            else
+                log("VideoPlayer: the sound of \"%s\" could not be written to %s", fileName.c_str(), wav.c_str());
+        }
         return;
     }
     double seconds = 0.0;
     if (readMp4DurationFromFile(path, seconds) && seconds >= 0.0 && seconds < 1e7) {
+        // A movie header with nothing to show: it plays silently for the header's time.
         _hasHeaderDuration = true;
         _headerDuration = static_cast<float>(seconds);
-    } else {
-        log("VideoPlayer: no duration in the header of \"%s\"; it will play for %.1f s", fileName.c_str(),
-            _fallbackDuration);
+        return;
     }
+    log("VideoPlayer: video file \"%s\" does not decode (%s); it cannot play", fileName.c_str(), why.c_str());
+    _failed = true;
 }
 
 void VideoPlayer::setURL(const std::string& url) {
+    if (_state != State::IDLE) stop();
+    closeVideo();
     _url = url;
     _fileName.clear();
-    _hasHeaderDuration = false;
+}
+
+float VideoPlayer::getDuration() const { return _hasHeaderDuration ? _headerDuration : _fallbackDuration; }
+
+void VideoPlayer::showPictureAt(float seconds) {
+    if (!_decoder || !_frame) return;
+    if (_decoder->advanceTo(seconds, _frame->getMutablePixels())) _frame->markChanged();
+}
+
+void VideoPlayer::startSound() {
+    if (_soundFile.empty()) return;
+    if (_soundId) audio().stopEffect(_soundId);
+    _soundId = audio().playEffect(_soundFile);
 }
 
 void VideoPlayer::setTicking(bool on) {
@@ -150,7 +233,20 @@ void VideoPlayer::onPlayEvent(EventType event) {
 
 void VideoPlayer::play() {
     if (_state == State::PLAYING) return;
-    if (_state == State::IDLE) _position = 0.f;
+    if (_failed) {
+        onPlayEvent(EventType::STOPPED);
+        return;
+    }
+    if (_state == State::IDLE) {
+        if (_decoder && _position > 0.f) {
+            _decoder->rewind();
+            showPictureAt(0.f);
+        }
+        _position = 0.f;
+        startSound();
+    } else if (_soundId) {
+        audio().resumeEffect(_soundId);
+    }
     _state = State::PLAYING;
     setTicking(true);
     onPlayEvent(EventType::PLAYING);
@@ -171,34 +267,50 @@ void VideoPlayer::onExit() {
 void VideoPlayer::pause() {
     if (_inLifecycle) {
         Widget::pause();
+        // The picture holds while the node is away from the running scene; so does the sound.
+        if (_state == State::PLAYING && _soundId) audio().pauseEffect(_soundId);
         return;
     }
     if (_state != State::PLAYING) return;
     _state = State::PAUSED;
     setTicking(false);
+    if (_soundId) audio().pauseEffect(_soundId);
     onPlayEvent(EventType::PAUSED);
 }
 
 void VideoPlayer::resume() {
     if (_inLifecycle) {
         Widget::resume();
+        if (_state == State::PLAYING && _soundId) audio().resumeEffect(_soundId);
         return;
     }
     if (_state != State::PAUSED) return;
     _state = State::PLAYING;
     setTicking(true);
+    if (_soundId) audio().resumeEffect(_soundId);
     onPlayEvent(EventType::PLAYING);
 }
 
 void VideoPlayer::stop() {
     if (_state == State::IDLE) return;
     _state = State::IDLE;
-    _position = 0.f;
     setTicking(false);
+    if (_soundId) audio().stopEffect(_soundId);
+    _soundId = 0;
+    if (_decoder && _position > 0.f) {
+        _decoder->rewind();
+        showPictureAt(0.f);
+    }
+    _position = 0.f;
     onPlayEvent(EventType::STOPPED);
 }
 
-void VideoPlayer::seekTo(float seconds) { _position = std::max(0.f, std::min(seconds, getDuration())); }
+void VideoPlayer::seekTo(float seconds) {
+    const float to = std::max(0.f, std::min(seconds, getDuration()));
+    if (_decoder && to < _position) _decoder->rewind();
+    _position = to;
+    showPictureAt(_position);
+}
 
 void VideoPlayer::tick(float dt) {
     if (_state != State::PLAYING) {
@@ -206,17 +318,55 @@ void VideoPlayer::tick(float dt) {
         return;
     }
     _position += dt;
+    showPictureAt(_position);
     // Frame times add up with rounding: within a hair of the end is the end.
     if (_position >= getDuration() - 1e-4f) {
         _position = getDuration();
         _state = State::IDLE;
         setTicking(false);
+        _soundId = 0;  // the track is as long as the video: it has ended too
         onPlayEvent(EventType::COMPLETED);
     }
 }
 
 void VideoPlayer::draw(RenderContext& context) {
-    context.fillRect(Rect(Vec2::ZERO, _contentSize), Color4B(16, 16, 16, context.getOpacity()));
+    const Rect whole(Vec2::ZERO, _contentSize);
+    const Color4B ground(16, 16, 16, context.getOpacity());
+    if (!_frame || _contentSize.width <= 0.f || _contentSize.height <= 0.f) {
+        context.fillRect(whole, ground);
+        return;
+    }
+    const Size picture = _frame->getContentSize();
+    Rect dest = whole;
+    if (_keepAspectRatio) {
+        const float scale = std::min(_contentSize.width / picture.width, _contentSize.height / picture.height);
+        const Size shown(picture.width * scale, picture.height * scale);
+        dest = Rect(Vec2((_contentSize.width - shown.width) / 2, (_contentSize.height - shown.height) / 2), shown);
+    }
+    if (context.getOpacity() < 255) {
+        context.fillRect(whole, ground);
+    } else if (dest.size.width < _contentSize.width || dest.size.height < _contentSize.height) {
+        // An opaque picture hides the ground under it: only the bars beside it are filled.
+        const float left = dest.origin.x, bottom = dest.origin.y;
+        if (left > 0.f) {
+            context.fillRect(Rect(0.f, 0.f, left, _contentSize.height), ground);
+            context.fillRect(Rect(left + dest.size.width, 0.f, _contentSize.width - left - dest.size.width,
+                                  _contentSize.height),
+                             ground);
+        }
+        if (bottom > 0.f) {
+            context.fillRect(Rect(0.f, 0.f, _contentSize.width, bottom), ground);
+            context.fillRect(Rect(0.f, bottom + dest.size.height, _contentSize.width,
+                                  _contentSize.height - bottom - dest.size.height),
+                             ground);
+        }
+    }
+    RenderContext::TextureQuad quad;
+    quad.texture = _frame;
+    quad.source = Rect(Vec2::ZERO, picture);
+    quad.dest = dest;
+    quad.opacity = context.getOpacity();
+    context.drawTexture(quad);
 }
 
 std::string VideoPlayer::getDescription() const {

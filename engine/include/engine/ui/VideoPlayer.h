@@ -3,16 +3,31 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "engine/ui/Widget.h"
 
+namespace engine {
+class Texture2D;
+}
+
 namespace engine::ui {
 
-/// A video area that decodes nothing. It reads the playing time from the MP4 file's header
-/// (moov/mvhd timescale and duration) when it can, otherwise it uses the fallback time
-/// (`setFallbackDuration`, 5 s by default, also for a missing file, which logs), and it plays
-/// for that long on the frame clock (so a paused director holds it), drawing a dark frame.
+namespace detail {
+class VideoDecoder;
+}
+
+/// A video area. The file is decoded with FFmpeg on the frame clock (so a paused director holds
+/// it): each frame shows the picture due at the play position, scaled into the content size
+/// (keeping its aspect ratio when asked) on a dark ground, and the sound track, decoded once into
+/// a temporary WAV, plays as an engine effect that pauses, resumes and stops with the video. The
+/// playing time is the longest stream's. A file with no picture stream but a movie header
+/// (moov/mvhd) plays silently for the header's time on the dark ground; a URL plays for the
+/// fallback time (`setFallbackDuration`, 5 s by default).
+///
+/// A missing file or one that does not decode logs the reason when it is set; `play` then
+/// reports STOPPED and the video never reports COMPLETED.
 ///
 /// Events, reported synchronously from the calls and from the frame in which the time is up:
 /// `play` PLAYING (from the start, also after the end or a stop); `pause` PAUSED (only while
@@ -27,7 +42,8 @@ public:
     ENGINE_CREATE_FUNC(VideoPlayer)
     bool init() override;
 
-    /// The video file (through the search paths); reads its duration from the header.
+    ~VideoPlayer() override;
+    /// The video file (through the search paths); opens its decoder, or logs why it cannot play.
     void setFileName(const std::string& fileName);
     const std::string& getFileName() const { return _fileName; }
     /// A stream address: nothing to read, so it plays for the fallback time.
@@ -50,10 +66,18 @@ public:
     bool isPlaying() const { return _state == State::PLAYING; }
     bool isPaused() const { return _state == State::PAUSED; }
 
-    /// The playing time in seconds: the header's, or the fallback.
-    float getDuration() const { return _hasHeaderDuration ? _headerDuration : _fallbackDuration; }
-    /// Whether the duration came from the file's header.
+    /// The playing time in seconds: the decoded streams', the header's, or the fallback.
+    float getDuration() const;
+    /// Whether the duration came from the file (its streams or its header).
     bool hasHeaderDuration() const { return _hasHeaderDuration; }
+    /// Whether the file's pictures decode (false for a header-only file, a URL or a failure).
+    bool isDecoding() const { return _decoder != nullptr; }
+    /// The file was set but cannot play: `play` reports STOPPED.
+    bool hasFailed() const { return _failed; }
+    /// The picture shown now (null before the first picture and without a decoder).
+    Texture2D* getFrameTexture() const { return _frame; }
+    /// The decoded sound track as a WAV file ("" when the video has no sound).
+    const std::string& getSoundFile() const { return _soundFile; }
     /// Playing time used when the header gives none.
     void setFallbackDuration(float seconds) { _fallbackDuration = seconds > 0.f ? seconds : 0.f; }
     float getFallbackDuration() const { return _fallbackDuration; }
@@ -79,10 +103,13 @@ public:
 protected:
     template <class T, class... Args>
     friend T* ::engine::createWithInit(Args&&... args);
-    VideoPlayer() = default;
+    VideoPlayer();
     enum class State { IDLE, PLAYING, PAUSED };
     void tick(float dt);
     void setTicking(bool on);
+    void closeVideo();
+    void showPictureAt(float seconds);
+    void startSound();
 
     std::string _fileName;
     std::string _url;
@@ -95,6 +122,11 @@ protected:
     float _fallbackDuration = 5.f;
     ccVideoPlayerCallback _callback;
     bool _inLifecycle = false;  // pause/resume called by onEnter/onExit
+    bool _failed = false;
+    std::unique_ptr<detail::VideoDecoder> _decoder;
+    Texture2D* _frame = nullptr;
+    std::string _soundFile;
+    unsigned int _soundId = 0;
 };
 
 }  // namespace engine::ui

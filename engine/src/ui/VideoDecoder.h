@@ -1,0 +1,67 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct AVCodecContext;
+struct AVFormatContext;
+struct AVFrame;
+struct AVPacket;
+struct SwsContext;
+
+namespace engine::ui::detail {
+
+/// An MP4 (or any container FFmpeg reads) decoded on demand, on the calling thread: pictures
+/// forward in time as premultiplied ARGB32 (opaque), the sound all at once as 16-bit PCM.
+class VideoDecoder {
+public:
+    VideoDecoder() = default;
+    ~VideoDecoder();
+    VideoDecoder(const VideoDecoder&) = delete;
+    VideoDecoder& operator=(const VideoDecoder&) = delete;
+
+    /// Opens the file and its picture decoder; false with `why` when there is no picture stream
+    /// that decodes.
+    bool open(const std::string& path, std::string& why);
+    bool isOpen() const { return _format != nullptr; }
+    int width() const { return _width; }
+    int height() const { return _height; }
+    /// Seconds from the start to the end of the longest stream.
+    double duration() const { return _duration; }
+
+    /// Decodes up to the picture shown at `seconds` (the last one that starts by then) and writes
+    /// it into `pixels` (width x height). False when no new picture was due. A damaged packet is
+    /// skipped; the end of the stream leaves the last picture.
+    bool advanceTo(double seconds, uint32_t* pixels);
+    /// Back to the first picture.
+    void rewind();
+
+    /// The whole sound track as interleaved 16-bit stereo at 44100 Hz; false (and empty) when
+    /// the file has no sound that decodes.
+    static bool decodeSound(const std::string& path, std::vector<int16_t>& samples, std::string& why);
+
+private:
+    bool decodeNext();
+    void close();
+
+    AVFormatContext* _format = nullptr;
+    AVCodecContext* _codec = nullptr;
+    SwsContext* _scaler = nullptr;
+    AVFrame* _frame = nullptr;
+    AVPacket* _packet = nullptr;
+    int _stream = -1;
+    int _width = 0;
+    int _height = 0;
+    double _duration = 0.0;
+    double _timeBase = 0.0;
+    bool _pending = false;       // `_frame` holds a decoded picture not shown yet
+    double _pendingAt = 0.0;
+    bool _flushing = false;      // the demuxer is done; draining the decoder
+    bool _ended = false;         // nothing more comes
+};
+
+/// A WAV file of interleaved 16-bit stereo at 44100 Hz.
+bool writeWav(const std::string& path, const std::vector<int16_t>& samples);
+
+}  // namespace engine::ui::detail
