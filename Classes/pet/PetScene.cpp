@@ -481,7 +481,7 @@ void PetScene::menuBarCallback(engine::Ref* sender, TouchType type) {
         return;
     }
     openTab = tab;
-    Button* tabs[3] = {foodTab, cleanTab, toyShelf ? toyTab : nullptr};
+    Button* tabs[3] = {foodTab, cleanTab, toyTab};
     engine::ui::PageView* shelves[3] = {foodShelf, cleanShelf, toyShelf};
     for (int i = 0; i < 3; ++i) {
         setTabPicture(tabs[i], tabs[i] == tab);
@@ -804,10 +804,6 @@ void PetScene::wakeUp() {
     engine::UserDefault::getInstance()->setBoolForKey(kAsleepKey, false);
     setAnimation(0, "sleep2", false);
     playPetEffect("16", false, 0.f);
-}
-
-void PetScene::eggLoop() {
-    if (eggAnimation) eggAnimation->setAnimation(0, pet::isLow(dirtyValue) ? "dirty1" : "breath", true);
 }
 
 void PetScene::queueEggLoop() {

@@ -156,7 +156,6 @@ private:
     void touchBegan(bool egg);
     void touchEnded(bool egg);
     void touchCancelled(bool egg);
-    void eggLoop();
     /// The whole minutes since the last decay step, charged by the pet's state.
     void decay(int64_t now);
     newbie::Place place() const;

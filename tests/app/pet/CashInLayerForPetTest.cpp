@@ -109,8 +109,11 @@ TEST_F(CashInTest, AtTheThresholdTheGiftIsGrantedOnceSavedAndTheCloseRemovesTheG
     EXPECT_EQ(m->grantedCodes(), codes);
     EXPECT_EQ(userdoc::compact(*pet::petRecord(&info())), afterGrant);
 
+    game->retain();  // the close releases the game layer; held here to look at it
     m->gameOver();
     EXPECT_EQ(game->getParent(), nullptr);
+    EXPECT_EQ(scene->getChildrenCount(), 0u);
+    game->release();
     EXPECT_TRUE(logContains("---------- Game Over -----------"));
     std::vector<engine::AudioRecord> music = recorder->recordsOf(engine::AudioCall::PlayMusic);
     ASSERT_FALSE(music.empty());

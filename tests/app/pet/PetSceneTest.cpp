@@ -687,3 +687,30 @@ TEST_F(PetSceneTest, ARebuildLoadsTheWornBodyAndJewelAndKeepsEightLayers) {
     EXPECT_EQ(home->puppet().layer(6)->getJsonFile(), "ZPet/spine/pet_ani_stage_4_jewelry_1.json");
     EXPECT_EQ(home->puppet().layer(3)->getJsonFile(), "ZPet/spine/pet_ani_stage_4_head_0.json");
 }
+
+TEST_F(PetSceneTest, OnReturnThePuppetIsRebuiltInItsNewDressAndTheNeedsStay) {
+    record(2, 80.f, 80.f, 80.f, 1);
+    openBuilt();
+    home->checkOutHungryDirtyMoodValue(-5.f, 0.f, 0.f, false);
+    engine::Director::getInstance()->pushScene(engine::Scene::create());  // as the dressing room covers it
+    step(2);
+    EXPECT_EQ(text(savedFile(), "dataPet", "hungryValue"), pet::needText(75.f)) << "saved when covered";
+    setInfo({"dataPet", "bodyIdx"}, "1");
+    setInfo({"dataPet", "hungryValue"}, "10");  // not reloaded
+    engine::UserDefault::getInstance()->setBoolForKey("ReLogin", true);
+    engine::Director::getInstance()->popScene();
+    step(2);
+    EXPECT_EQ(home->puppet().layer(2)->getJsonFile(), "ZPet/spine/pet_ani_stage_2_body_1.json");
+    EXPECT_EQ(home->puppet().layerCount(), 8);
+    EXPECT_FLOAT_EQ(home->getNeeds().hungry, 75.f);
+    EXPECT_TRUE(home->isAsleep()) << "the asleep flag is read again";
+    EXPECT_EQ(animation(), "sleep1");
+}
+
+TEST_F(PetSceneTest, ThePetGamesLessonWaitsForItsUnlockFlag) {
+    record(2, 80.f, 80.f, 80.f, 1);
+    setInfo({"dataNewbie", "newbieState_7"}, "0");
+    setInfo({"dataNewbie", "petGame_1"}, "0");
+    openBuilt();
+    EXPECT_EQ(home->getNewbieLayer(), nullptr);
+}
