@@ -61,6 +61,8 @@ const std::vector<MonthPlayed> kLaterMonths = {
     // The comparing game is answered without hearing its voice: its stars are not asked for.
     {"March", {38, 41}, {"1063"}},
     {"April", {23, 42, 43, 16}, {"1071", "1072", "1073", "1074"}},
+    {"May", {19, 19, 39, 12, 33, 6}, {"1081", "1082", "1083", "1084", "1085", "1086"}},
+    {"June", {9, 36, 44, 5}, {"1091", "1093", "1095", "1097"}},
 };
 
 class DemoRoadTest : public KidsDesktopProgramTest {
