@@ -5,6 +5,7 @@
 #include "UILayer/LogoLayer.h"
 #include "Utilities/AudioGlobal.h"
 #include "Utilities/Global.h"
+#include "Utilities/SLInfoForJsonManager.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
@@ -56,6 +57,8 @@ bool AppLifecycle::applicationDidFinishLaunching() {
     std::string writable = files->getWritablePath();
     files->addSearchPath(writable);
     engine::log("writable path = %s", writable.c_str());
+    // A child signed in before: their pending events load while the logo screen runs.
+    if (!Global::loadString("userid", "").empty()) Global::getInstance()->getUserDataManager()->preloadUserData();
 
     Global::homeSceneMaker = [] { return LodingLayer::createScene(); };
     Global::loginSceneMaker = [] { return LoginLayer::createScene(); };

@@ -1,9 +1,11 @@
 #pragma once
 
 // A console reporter that also keeps each benchmark's time per iteration (in the benchmark's
-// unit), for the summary lines a benchmark prints beside its goal.
+// unit), for the summary lines a benchmark prints beside its goal. With repetitions the time is
+// the median of the repetitions.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
@@ -15,15 +17,19 @@ public:
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs)
             if (run.run_type == Run::RT_Iteration && run.iterations > 0)
-                times[run.benchmark_name()] = run.GetAdjustedRealTime();
+                repetitions[run.benchmark_name()].push_back(run.GetAdjustedRealTime());
         ConsoleReporter::ReportRuns(runs);
     }
-    /// The time of a benchmark by name, 0 when it did not run.
+    /// The median time of a benchmark's repetitions by name, 0 when it did not run.
     double time(const std::string& name) const {
-        auto it = times.find(name);
-        return it == times.end() ? 0.0 : it->second;
+        auto it = repetitions.find(name);
+        if (it == repetitions.end() || it->second.empty()) return 0.0;
+        std::vector<double> sorted = it->second;
+        std::sort(sorted.begin(), sorted.end());
+        size_t n = sorted.size();
+        return n % 2 ? sorted[n / 2] : (sorted[n / 2 - 1] + sorted[n / 2]) / 2.0;
     }
-    std::map<std::string, double> times;
+    std::map<std::string, std::vector<double>> repetitions;
 };
 
 }  // namespace bench

@@ -1,15 +1,17 @@
-// Side by side with the standard tools: getFileMd5 against md5sum (whole processes),
-// UnCompress against unzip at 200, 2,000 and 20,000 small files, fresh and overwriting,
-// GZipCodec against gzip -6. Inputs are generated in a temporary directory and removed after.
-// Not run by ctest; run build/bench/bench_codec by hand.
+// Side by side with the standard tools, whole processes in interleaved pairs: getFileMd5
+// against md5sum, kids-unpack against unzip -o -q at 200, 2,000 and 20,000 small files into a
+// new folder and over one holding the month (also with every other core busy, and with the
+// month's files out of the page cache); and in this
+// process GZipCodec against gzip -6. Inputs are generated in a temporary directory and removed
+// after. Not run by ctest; run build/bench/bench_codec by hand (`--pairs N`, 9 unless told;
+// `--unpack N` times only the unpacking of N files).
 #include <fcntl.h>
-#include <spawn.h>
 #include <stdlib.h>
-#include <sys/wait.h>
 #include <unistd.h>
+#include <zlib.h>
 
 #include <algorithm>
-
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -17,16 +19,26 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "SideBySide.h"
 #include "Utilities/ZipUtils.h"
 #include "codec/GZipCodec.h"
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
 
 namespace fs = std::filesystem;
+using sidebyside::besideSelf;
+using sidebyside::interleave;
+using sidebyside::median;
+using sidebyside::Pairs;
+using sidebyside::printPairs;
+using sidebyside::quote;
+using sidebyside::seconds;
+using sidebyside::shell;
 
 namespace {
 
@@ -90,73 +102,9 @@ void writeFile(const fs::path& path, const std::string& data) {
     out.write(data.data(), static_cast<std::streamsize>(data.size()));
 }
 
-double seconds(const std::function<void()>& work) {
-    auto start = std::chrono::steady_clock::now();
-    work();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
-// Best of three; `prepare` runs untimed before each round.
-double bestOf3(const std::function<void()>& work, const std::function<void()>& prepare = {}) {
-    double best = 1e30;
-    for (int i = 0; i < 3; ++i) {
-        if (prepare) prepare();
-        best = std::min(best, seconds(work));
-    }
-    return best;
-}
-
-void shell(const std::string& command) {
-    if (std::system(command.c_str()) != 0) {
-        std::fprintf(stderr, "command failed: %s\n", command.c_str());
-        std::exit(1);
-    }
-}
-
-std::string quote(const fs::path& p) {
-    return "'" + p.string() + "'";
-}
-
-void report(const char* what, double ours, const char* tool, double theirs, double goal) {
-    double ratio = ours / theirs;
-    std::printf("%s: ours %.3f s, %s %.3f s, ratio %.2f (goal <= %.2f)%s\n", what, ours, tool, theirs, ratio,
-                goal, ratio <= goal ? "" : "  MISSED");
-    std::fflush(stdout);
-}
-
-// Starts the command and waits for it; its wall time in seconds (output to /dev/null).
-double runProcess(const std::vector<std::string>& argv) {
-    std::vector<char*> args;
-    for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-    args.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    auto start = std::chrono::steady_clock::now();
-    pid_t pid = 0;
-    if (posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ) != 0) {
-        std::fprintf(stderr, "cannot start %s\n", args[0]);
-        std::exit(1);
-    }
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    posix_spawn_file_actions_destroy(&actions);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-        std::fprintf(stderr, "%s failed\n", args[0]);
-        std::exit(1);
-    }
-    return elapsed;
-}
-
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
 // The whole process: this program run with "--md5 FILE" (start-up and the first call included)
-// against md5sum, taken in turns, median of five.
-void benchMd5(const fs::path& dir, const std::string& self) {
+// against md5sum, interleaved pairs.
+void benchMd5(const fs::path& dir, const std::string& self, int pairs) {
     fs::path file = dir / "big.bin";
     {
         Rng rng{42};
@@ -173,16 +121,12 @@ void benchMd5(const fs::path& dir, const std::string& self) {
     digest = getFileMd5(file.string());
     if (digest != expected) std::printf("md5: DIGESTS DIFFER: %s vs %s\n", digest.c_str(), expected.c_str());
 
-    double inProcess = median({seconds([&] { getFileMd5(file.string()); }),
-                               seconds([&] { getFileMd5(file.string()); }),
-                               seconds([&] { getFileMd5(file.string()); })});
-    std::vector<double> ours, theirs;
-    for (int i = 0; i < 5; ++i) {
-        ours.push_back(runProcess({self, "--md5", file.string()}));
-        theirs.push_back(runProcess({"md5sum", file.string()}));
-    }
+    double inProcess =
+        median({seconds([&] { getFileMd5(file.string()); }), seconds([&] { getFileMd5(file.string()); }),
+                seconds([&] { getFileMd5(file.string()); })});
     std::printf("md5 in-process: %.3f s\n", inProcess);
-    report("md5 (256 MiB, whole process)", median(ours), "md5sum", median(theirs), 1.10);
+    Pairs p = interleave(pairs, {}, {self, "--md5", file.string()}, {}, {"md5sum", file.string()});
+    printPairs("md5 of 256 MiB", "getFileMd5", "md5sum", p, 1.10, pairs);
     fs::remove(file);
 }
 
@@ -208,57 +152,119 @@ fs::path makeSmallFilesZip(const fs::path& dir, int count) {
     return zip;
 }
 
-// UnCompress (in this process) against unzip -o -q, into a fresh folder and over the files of
-// the previous round; median of five rounds each.
-void benchUnzip(const fs::path& dir, int count) {
+// Keeps every core but one busy while alive: the unpacking measured on a loaded machine.
+class Load {
+public:
+    Load() {
+        unsigned n = std::max(1u, std::thread::hardware_concurrency()) - 1;
+        for (unsigned i = 0; i < n; ++i)
+            _threads.emplace_back([this] {
+                volatile uint64_t x = 0;
+                while (!_stop.load(std::memory_order_relaxed)) x = x + 1;
+            });
+    }
+    ~Load() {
+        _stop = true;
+        for (std::thread& t : _threads) t.join();
+    }
+
+private:
+    std::atomic<bool> _stop{false};
+    std::vector<std::thread> _threads;
+};
+
+// Lets the page cache drop the bytes of every file under `folder` (written back already).
+void dropCachedBytes(const fs::path& folder) {
+    std::error_code ec;
+    for (const auto& entry : fs::recursive_directory_iterator(folder, ec)) {
+        if (!entry.is_regular_file(ec)) continue;
+        int fd = ::open(entry.path().c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) continue;
+        ::posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
+        ::close(fd);
+    }
+}
+
+// kids-unpack against unzip -o -q, both whole processes, into a new folder and over a folder
+// already holding the month; interleaved pairs, medians of wall and CPU time.
+void benchUnzip(const fs::path& dir, int count, int pairs) {
     fs::path zip = makeSmallFilesZip(dir, count);
     fs::path oursDir = dir / "ours", theirsDir = dir / "theirs";
-    for (bool overwrite : {false, true}) {
-        std::vector<double> ours, theirs;
-        bool ok = true;
+    const std::vector<std::string> ours = {besideSelf("kids-unpack"), (oursDir / "September.zip").string()};
+    const std::vector<std::string> theirs = {"unzip", "-o", "-q", zip.string(), "-d", theirsDir.string()};
+    struct Pass {
+        bool existing;
+        bool loaded;
+        bool cold = false;  // the old files' bytes out of the page cache, as days after a download
+    };
+    for (Pass pass : {Pass{false, false}, Pass{true, false}, Pass{true, true}, Pass{true, false, true}}) {
         fs::remove_all(oursDir);
         fs::remove_all(theirsDir);
-        for (int round = 0; round < (overwrite ? 6 : 5); ++round) {
-            if (!overwrite) {
-                fs::remove_all(oursDir);
-                fs::remove_all(theirsDir);
+        auto prepare = [&](const fs::path& folder, bool link) {
+            if (!pass.existing) fs::remove_all(folder);
+            fs::create_directories(folder);
+            if (link) {
+                fs::remove(folder / "September.zip");
+                fs::create_hard_link(zip, folder / "September.zip");  // kids-unpack deletes its zip
             }
-            fs::create_directories(oursDir);
-            fs::create_directories(theirsDir);
-            fs::remove(oursDir / "September.zip");
-            fs::create_hard_link(zip, oursDir / "September.zip");  // UnCompress deletes its zip
-            shell("sync");
-            double a = seconds([&] { ok = UnCompress((oursDir / "September.zip").c_str(), "") && ok; });
-            double b = seconds([&] { shell("unzip -o -q " + quote(zip) + " -d " + quote(theirsDir)); });
-            if (overwrite && round == 0) continue;  // the first round only lays the files down
-            ours.push_back(a);
-            theirs.push_back(b);
-        }
-        if (!ok) std::printf("unzip: UnCompress FAILED\n");
+            ::sync();
+            if (pass.cold) dropCachedBytes(folder);
+        };
+        std::unique_ptr<Load> load(pass.loaded ? new Load : nullptr);
+        Pairs p = interleave(
+            pairs, [&] { prepare(oursDir, true); }, ours, [&] { prepare(theirsDir, false); }, theirs);
+        load.reset();
         shell("diff -r " + quote(oursDir / "September") + " " + quote(theirsDir / "September"));
-        std::string what = "unzip (" + std::to_string(count) + " files, " + (overwrite ? "overwriting" : "fresh") + ")";
-        report(what.c_str(), median(ours), "unzip -o -q", median(theirs), 1.00);
+        std::string what = "unpacking " + std::to_string(count) + " files " +
+                           (pass.existing ? "over a folder holding the month" : "into a new folder") +
+                           (pass.loaded ? ", every other core busy" : "") +
+                           (pass.cold ? ", its files out of the page cache" : "");
+        printPairs(what.c_str(), "kids-unpack", "unzip -o -q", p, pass.existing ? 1.00 : 0, pairs);
     }
     fs::remove_all(oursDir);
     fs::remove_all(theirsDir);
     fs::remove(zip);
 }
 
-void benchGzip(const fs::path& dir) {
+// This program run with "--gzip FILE" (read, compress, write to stdout) against gzip -6 -c,
+// both whole processes in interleaved pairs.
+void benchGzip(const fs::path& dir, const std::string& self, int pairs) {
     Rng rng{99};
     std::string json = jsonText(1 << 20, rng);
     fs::path file = dir / "record.json";
     writeFile(file, json);
     std::string packed;
-    double ours = bestOf3([&] {
-        packed.clear();
-        GZipCodec::Compress(json, packed, 6);
-    });
-    double theirs =
-        bestOf3([&] { shell("gzip -6 -c " + quote(file) + " > " + quote(dir / "record.json.gz")); });
+    GZipCodec::Compress(json, packed, 6);
+    shell("gzip -6 -c " + quote(file) + " > " + quote(dir / "record.json.gz"));
     std::printf("gzip sizes: ours %zu, gzip %ju bytes\n", packed.size(),
                 static_cast<uintmax_t>(fs::file_size(dir / "record.json.gz")));
-    report("gzip (1 MiB JSON)", ours, "gzip -6", theirs, 1.00);
+    Pairs p = interleave(pairs, {}, {self, "--gzip", file.string()}, {}, {"gzip", "-6", "-c", file.string()});
+    printPairs("gzip of 1 MiB JSON", "GZipCodec", "gzip -6", p, 1.00, pairs);
+
+    // In this process beside zlib itself in one call (the whole output buffer at once).
+    std::vector<double> ours, theirs;
+    for (int i = 0; i < pairs; ++i) {
+        ours.push_back(seconds([&] {
+            packed.clear();
+            GZipCodec::Compress(json, packed, 6);
+        }));
+        theirs.push_back(seconds([&] {
+            z_stream z{};
+            deflateInit2(&z, 6, Z_DEFLATED, 31, 8, Z_DEFAULT_STRATEGY);
+            std::string out(deflateBound(&z, json.size()), '\0');
+            z.next_in = reinterpret_cast<Bytef*>(json.data());
+            z.avail_in = static_cast<uInt>(json.size());
+            z.next_out = reinterpret_cast<Bytef*>(out.data());
+            z.avail_out = static_cast<uInt>(out.size());
+            deflate(&z, Z_FINISH);
+            deflateEnd(&z);
+        }));
+    }
+    double ratio = median(ours) / median(theirs);
+    std::printf(
+        "gzip of 1 MiB JSON in this process, median of %d interleaved: GZipCodec %.4f s, zlib in one call "
+        "%.4f s, ratio %.2f (goal <= 1.05)%s\n",
+        pairs, median(ours), median(theirs), ratio, ratio <= 1.05 ? "" : "  MISSED");
 }
 
 }  // namespace
@@ -270,10 +276,20 @@ int main(int argc, char** argv) {
         std::printf("%s  %s\n", getFileMd5(argv[2]).c_str(), argv[2]);
         return 0;
     }
-    if (argc == 3 && std::strcmp(argv[1], "--unzip") == 0) {
-        // One unpacking as a command of its own (it deletes the zip, as the app does).
-        engine::setLogToStderr(false);
-        return UnCompress(argv[2], "") ? 0 : 1;
+    if (argc == 3 && std::strcmp(argv[1], "--gzip") == 0) {
+        // The command the whole-process figure times: one file compressed to stdout.
+        std::ifstream in(argv[2], std::ios::binary);
+        std::string text(static_cast<size_t>(fs::file_size(argv[2])), '\0'), packed;
+        in.read(text.data(), static_cast<std::streamsize>(text.size()));
+        if (!GZipCodec::Compress(text, packed, 6)) return 1;
+        return std::fwrite(packed.data(), 1, packed.size(), stdout) == packed.size() ? 0 : 1;
+    }
+    int pairs = 9;
+    // "--unpack N": only the unpacking of N files.
+    int onlyUnpack = 0;
+    for (int i = 1; i + 1 < argc; i += 2) {
+        if (std::strcmp(argv[i], "--pairs") == 0) pairs = std::max(1, std::atoi(argv[i + 1]));
+        if (std::strcmp(argv[i], "--unpack") == 0) onlyUnpack = std::max(1, std::atoi(argv[i + 1]));
     }
     std::string pattern = (fs::temp_directory_path() / "bench-codec-XXXXXX").string();
     if (!::mkdtemp(pattern.data())) return 1;
@@ -282,9 +298,14 @@ int main(int argc, char** argv) {
     engine::FileUtils::getInstance()->setWritablePath(dir.string() + "/");
 
     std::printf("cores: %u\n", std::thread::hardware_concurrency());
-    benchMd5(dir, fs::canonical("/proc/self/exe").string());
-    for (int count : {200, 2000, 20000}) benchUnzip(dir, count);
-    benchGzip(dir);
+    if (onlyUnpack > 0) {
+        benchUnzip(dir, onlyUnpack, pairs);
+        fs::remove_all(dir);
+        return 0;
+    }
+    benchMd5(dir, fs::canonical("/proc/self/exe").string(), pairs);
+    for (int count : {200, 2000, 20000}) benchUnzip(dir, count, pairs);
+    benchGzip(dir, fs::canonical("/proc/self/exe").string(), pairs);
 
     fs::remove_all(dir);
     return 0;

@@ -1,11 +1,15 @@
-// The month package road side by side with the standard tools: CurlDown fetching 256 MiB from
-// the dev back end on loopback against `curl -o`, and the main-thread work after a download
-// (digest, month-folder check, unpacking of a 200 MiB month zip) against md5sum + unzip, with
-// the frames of 1/60 s that this work holds the screen still. Inputs live in a temporary
-// directory, removed after. Not run by ctest; run build/bench/bench_download by hand.
+// The month package road side by side with the standard tools, both sides as whole processes:
+// kids-fetch (one URL through CurlDown) fetching 256 MiB from the dev back end on loopback
+// against `curl -o`, into a new file and over an older one; kids-unpack against `unzip -o -q`
+// on a 200 MiB month zip with the peak memory of each; and, in this process, the main-thread
+// work after a download (digest, month-folder check, unpacking) with the frames of 1/60 s it
+// holds the screen still and the memory it takes above the resting size. Interleaved pairs,
+// medians. Inputs live in a temporary directory, removed after. Not run by ctest; run
+// build/bench/bench_download by hand (`--pairs N`, 9 unless told).
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
@@ -27,8 +31,16 @@
 #include "engine/Log.h"
 
 namespace fs = std::filesystem;
-using sidebyside::bestOf3;
+using sidebyside::besideSelf;
+using sidebyside::interleave;
+using sidebyside::median;
+using sidebyside::Pairs;
+using sidebyside::peakMiB;
+using sidebyside::printPairs;
 using sidebyside::quote;
+using sidebyside::resetPeak;
+using sidebyside::residentMiB;
+using sidebyside::seconds;
 using sidebyside::shell;
 
 namespace {
@@ -49,7 +61,7 @@ void writeRandom(const fs::path& path, std::size_t mebibytes, uint64_t seed) {
     }
 }
 
-void benchDownload(const fs::path& dir) {
+void benchDownload(const fs::path& dir, int pairs) {
     devserver::Options options;
     options.dataDir = (dir / "server").string();
     options.quiet = true;
@@ -61,65 +73,102 @@ void benchDownload(const fs::path& dir) {
     fs::path source = fs::path(server.filesDir()) / "file/step/package/Big.zip";
     writeRandom(source, 256, 7);
     std::string url = server.filesBaseUrl() + "/file/step/package/Big.zip";
-    fs::path saveDir = dir / "save";
-    fs::create_directories(saveDir);
-    fs::path saved = saveDir / "Big.zip";
-    auto clear = [&] { fs::remove(saved); };
+    fs::path oursDir = dir / "ours", theirsDir = dir / "theirs";
+    fs::create_directories(oursDir);
+    fs::create_directories(theirsDir);
+    fs::path ours = oursDir / "Big.zip", theirs = theirsDir / "Big.zip";
+    // An older, larger package of the same name: CurlDown starts it again, curl truncates it.
+    fs::path older = dir / "older.zip";
+    writeRandom(older, 300, 8);
+    const std::vector<std::string> fetch = {besideSelf("kids-fetch"), url, oursDir.string()};
+    const std::vector<std::string> curl = {"curl", "-s", "-o", theirs.string(), url};
 
-    double ours = bestOf3(
-        [&] {
-            CurlDown* down = new CurlDown(url, saveDir.string() + "/", "");
-            down->downloadControler();
-            if (!down->errorText().empty()) std::printf("download: %s\n", down->errorText().c_str());
-            down->release();
-        },
-        clear);
-    if (fs::file_size(saved) != fs::file_size(source)) std::printf("download: SIZES DIFFER\n");
-    double theirs = bestOf3([&] { shell("curl -s -o " + quote(saved) + " " + quote(url)); }, clear);
-    double ratio = ours / theirs;
-    std::printf("download (256 MiB, loopback): CurlDown %.3f s (%.0f MiB/s), curl -o %.3f s, ratio %.2f (goal <= 1.05)%s\n",
-                ours, 256 / ours, theirs, ratio, ratio <= 1.05 ? "" : "  MISSED");
-    std::fflush(stdout);
+    for (bool existing : {false, true}) {
+        auto place = [&](const fs::path& file) {
+            fs::remove(file);
+            if (existing) fs::copy_file(older, file);
+            ::sync();
+        };
+        Pairs p = interleave(
+            pairs, [&] { place(ours); }, fetch, [&] { place(theirs); }, curl);
+        if (fs::file_size(ours) != fs::file_size(source) || fs::file_size(theirs) != fs::file_size(source))
+            std::printf("download: SIZES DIFFER\n");
+        printPairs(existing ? "download of 256 MiB over an older 300 MiB file (loopback)"
+                            : "download of 256 MiB into a new file (loopback)",
+                   "kids-fetch", "curl -o", p, 1.00, pairs);
+    }
+    fs::remove(ours);
+    fs::remove(theirs);
+    fs::remove(older);
     server.stop();
 }
 
-void benchUnpack(const fs::path& dir) {
+void benchUnpack(const fs::path& dir, int pairs) {
     // A month folder of 200 pictures of 1 MiB (incompressible, as PNGs are), zipped as packages are.
     fs::path staging = dir / "staging";
     for (int i = 0; i < 200; ++i)
         writeRandom(staging / "October/SceneUI" / ("picture_" + std::to_string(i) + ".png"), 1, 100 + i);
-    fs::path zip = dir / "October.zip";
-    shell("cd " + quote(staging) + " && zip -q -r -1 " + quote(zip) + " October");
     fs::path kept = dir / "October.keep.zip";
-    fs::copy_file(zip, kept, fs::copy_options::overwrite_existing);
+    shell("cd " + quote(staging) + " && zip -q -r -1 " + quote(kept) + " October");
+    fs::remove_all(staging);
+    fs::path zip = dir / "October.zip";
+
+    // Whole processes: the new folder each time.
+    fs::path oursDir = dir / "ours", theirsDir = dir / "theirs";
+    auto freshOurs = [&] {
+        fs::remove_all(oursDir);
+        fs::create_directories(oursDir);
+        fs::create_hard_link(kept, oursDir / "October.zip");  // kids-unpack deletes its zip
+        ::sync();
+    };
+    auto freshTheirs = [&] {
+        fs::remove_all(theirsDir);
+        fs::create_directories(theirsDir);
+        ::sync();
+    };
+    Pairs p = interleave(pairs, freshOurs, {besideSelf("kids-unpack"), (oursDir / "October.zip").string()},
+                         freshTheirs, {"unzip", "-o", "-q", kept.string(), "-d", theirsDir.string()});
+    printPairs("unpacking a 200 MiB month zip into a new folder", "kids-unpack", "unzip -o -q", p, 0, pairs);
+    fs::remove_all(oursDir);
+    fs::remove_all(theirsDir);
+
+    // In this process, what the screen does inside the one "success" frame.
     auto fresh = [&] {
         fs::remove_all(dir / "October");
-        fs::copy_file(kept, zip, fs::copy_options::overwrite_existing);
-        shell("cat " + quote(zip) + " > /dev/null");  // both read from the page cache
+        fs::remove(zip);
+        fs::create_hard_link(kept, zip);
+        ::sync();
     };
-
-    // What the screen does inside the one "success" frame.
-    double ours = bestOf3(
-        [&] {
+    std::vector<double> times, above;
+    for (int i = 0; i < pairs; ++i) {
+        fresh();
+        resetPeak();
+        double resting = residentMiB();
+        times.push_back(seconds([&] {
             std::string digest = getFileMd5(zip.string());
             bool inside = monthpackage::entriesUnderFolder(zip.string(), "October");
             bool unpacked = inside && loadZIP("October.zip", "");
             if (digest.empty() || !unpacked) std::printf("unpack: FAILED\n");
-        },
-        fresh);
-    double theirs = bestOf3(
-        [&] { shell("md5sum " + quote(zip) + " > /dev/null && unzip -q -o " + quote(zip) + " -d " + quote(dir)); },
-        fresh);
-    double frames = std::ceil(ours * 60.0);
-    std::printf("md5 + check + unpack (200 MiB month zip, main thread): ours %.3f s, md5sum + unzip %.3f s, "
-                "ratio %.2f; the screen stands still for %.0f frames of 1/60 s\n",
-                ours, theirs, ours / theirs, frames);
+        }));
+        above.push_back(peakMiB() - resting);
+    }
+    double work = median(times);
+    double growth = median(above);
+    std::printf(
+        "md5 + check + unpack of the 200 MiB month zip on the main thread, median of %d: %.3f s, the "
+        "screen stands still for %.0f frames of 1/60 s; peak memory %.1f MiB above the resting size "
+        "(goal <= 32)%s\n",
+        pairs, work, std::ceil(work * 60.0), growth, growth <= 32.0 ? "" : "  MISSED");
     std::fflush(stdout);
+    fs::remove_all(dir / "October");
+    fs::remove(kept);
 }
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    int pairs = 9;
+    if (argc == 3 && std::strcmp(argv[1], "--pairs") == 0) pairs = std::max(1, std::atoi(argv[2]));
     std::string pattern = (fs::temp_directory_path() / "bench-download-XXXXXX").string();
     if (!::mkdtemp(pattern.data())) return 1;
     fs::path dir = pattern;
@@ -127,8 +176,8 @@ int main() {
     engine::FileUtils::getInstance()->setWritablePath(dir.string() + "/");
     Global::planetDownloadLog = false;
 
-    benchDownload(dir);
-    benchUnpack(dir);
+    benchDownload(dir, pairs);
+    benchUnpack(dir, pairs);
 
     fs::remove_all(dir);
     return 0;

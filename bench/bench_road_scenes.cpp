@@ -3,22 +3,31 @@
 // screen with its planets, gifts and promotion window, the September map with its tutorial, each
 // built game a few seconds into its round (started from the map's stages), the results screen
 // of a won round, the planet screen with the October package offer, and the parents' area.
-// A quick pass times each scene's frame update and render; the heaviest (update + render) is
-// then opened afresh and timed properly.
-// Goals for the heaviest scene: update < 0.5 ms, render < 8 ms per frame.
-// Not run by ctest; run build/bench/bench_road_scenes by hand. With ROAD_SHOTS=<folder> set,
+// A quick pass times each scene's frame update and render (on one thread, and with the window's
+// renderer: the mean frame and the heaviest); the heaviest (update + render) is then opened
+// afresh and timed properly.
+// Goals: update < 0.5 ms for the heaviest scene; every scene's heaviest frame with the window's
+// renderer < 8 ms.
+// Not run by ctest; run build/bench/bench_road_scenes by hand (with --benchmark_repetitions=N the
+// summary takes the median of the repetitions). With ROAD_SHOTS=<folder> set,
 // each scene is also saved there as a half-size PNG, as the quick pass sees it; with
-// ROAD_SCENE=<name of the table> that scene is timed properly instead of the heaviest.
+// ROAD_SCENE=<name of the table> that scene is timed properly instead of the heaviest; with
+// ROAD_TEXTURES set, the large pictures each scene holds are listed.
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 
+#include <algorithm>
 #include <cctype>
 #include <chrono>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
 #include <thread>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "DemoContent.h"
@@ -40,6 +49,9 @@
 #include "engine/HttpClient.h"
 #include "engine/Scene.h"
 #include "engine/SoftwareRenderer.h"
+#include "engine/SpriteFrameCache.h"
+#include "engine/Texture2D.h"
+#include "engine/TextureCache.h"
 #include "engine/TouchInput.h"
 #include "support/DevServerFixture.h"
 #include "support/TestFiles.h"
@@ -51,7 +63,7 @@ namespace {
 constexpr float kFrame = 1.f / 60.f;
 constexpr double kUpdateGoalMs = 0.5, kRenderGoalMs = 8.0;
 // Frames the quick pass times per scene; the heaviest scene's update runs this many frames.
-constexpr int kQuickUpdates = 120, kQuickRenders = 10, kUpdateFrames = 600;
+constexpr int kQuickUpdates = 120, kQuickRenders = 10, kQuickWindowRenders = 60, kUpdateFrames = 600;
 constexpr int kBuiltGames[] = {1, 2, 18, 21, 24, 25, 26, 28, 31, 32};
 
 double nowSeconds() {
@@ -204,6 +216,14 @@ struct RoadScene {
     /// Opens the scene and runs it to the moment measured; false when it cannot be built.
     std::function<bool(Road&)> open;
     double updateMs = 0, renderMs = 0;
+    // With the window's renderer: the mean frame and the heaviest.
+    double windowMs = 0, windowWorstMs = 0;
+    // Memory once the scene is timed and the pictures it does not hold are dropped (MiB):
+    // resident, the texture cache's pictures, the heap in use, and the heap free but kept by
+    // the allocator.
+    double residentMiB = 0, texturesMiB = 0, heapMiB = 0, heapFreeMiB = 0;
+    // The largest resident size from the scene's opening to the end of its timing.
+    double peakMiB = 0;
     bool built = false;
 };
 
@@ -256,15 +276,59 @@ double meanUpdateMs(Road& r, int frames) {
 }
 
 // Each render follows an untimed frame update, so moving pictures are drawn where they go.
-double meanRenderMs(Road& r, int frames) {
-    double total = 0;
+// The mean and the heaviest frame, in milliseconds.
+std::pair<double, double> renderMs(Road& r, SoftwareRenderer& renderer, int frames) {
+    double total = 0, worst = 0;
     for (int i = 0; i < frames; ++i) {
         r.frame();
         double start = nowSeconds();
-        r.renderer.renderScene(r.running());
-        total += nowSeconds() - start;
+        renderer.renderScene(r.running());
+        double took = nowSeconds() - start;
+        total += took;
+        worst = std::max(worst, took);
     }
-    return total * 1000.0 / frames;
+    return {total * 1000.0 / frames, worst * 1000.0};
+}
+
+// A size line of /proc/self/status ("VmRSS:", "VmHWM:") in MiB.
+double statusMiB(const std::string& field) {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind(field, 0) == 0) return std::strtod(line.c_str() + field.size(), nullptr) / 1024.0;
+    return 0;
+}
+
+double residentMiB() {
+    return statusMiB("VmRSS:");
+}
+
+// After the cached pictures no scene holds are dropped: what this scene holds.
+void measureMemory(RoadScene& scene) {
+    SpriteFrameCache::getInstance()->removeUnusedSpriteFrames();
+    TextureCache* textures = TextureCache::getInstance();
+    textures->removeUnusedTextures();
+    double bytes = 0;
+    // With ROAD_TEXTURES set, the pictures of 1 MiB and more each scene holds are listed.
+    const bool list = std::getenv("ROAD_TEXTURES") != nullptr;
+    if (list) std::printf("%s holds:\n", scene.name.c_str());
+    for (const std::string& key : textures->getKeys())
+        if (Texture2D* texture = textures->getTextureForKey(key)) {
+            double size = 4.0 * texture->getPixelsWide() * texture->getPixelsHigh();
+            bytes += size;
+            if (list && size >= 1048576.0) std::printf("  %6.1f MiB %s\n", size / 1048576.0, key.c_str());
+        }
+    struct mallinfo2 heap = mallinfo2();
+    scene.residentMiB = residentMiB();
+    scene.texturesMiB = bytes / 1048576.0;
+    scene.heapMiB = static_cast<double>(heap.uordblks + heap.hblkhd) / 1048576.0;
+    scene.heapFreeMiB = static_cast<double>(heap.fordblks) / 1048576.0;
+}
+
+// The renderer as the window makes it: the picture split in bands over its worker threads.
+SoftwareRenderer& windowRenderer() {
+    static SoftwareRenderer renderer;
+    return renderer;
 }
 
 std::vector<RoadScene> gScenes;
@@ -282,32 +346,37 @@ std::string fileName(const std::string& name) {
     return out + ".png";
 }
 
+constexpr double kPeakGoalMiB = 150.0;
+// The largest resident size over the quick pass (every scene in turn).
+double gPeakMiB = 0;
+
 void quickPass() {
     Road& r = road();
     const char* shots = std::getenv("ROAD_SHOTS");
     gScenes = roadScenes();
     for (RoadScene& scene : gScenes) {
+        gPeakMiB = std::max(gPeakMiB, statusMiB("VmHWM:"));
+        std::ofstream("/proc/self/clear_refs") << "5";  // the peak starts again from here
         scene.built = scene.open(r);
         if (!scene.built) continue;
         if (shots) utils::saveNodeToPNG(r.running(), 0.5f, std::string(shots) + "/" + fileName(scene.name));
         r.renderer.renderScene(r.running());  // pictures loaded before timing
         scene.updateMs = meanUpdateMs(r, kQuickUpdates);
-        scene.renderMs = meanRenderMs(r, kQuickRenders);
+        scene.renderMs = renderMs(r, r.renderer, kQuickRenders).first;
+        windowRenderer().renderScene(r.running());
+        std::tie(scene.windowMs, scene.windowWorstMs) = renderMs(r, windowRenderer(), kQuickWindowRenders);
+        measureMemory(scene);
+        scene.peakMiB = statusMiB("VmHWM:");
         if (!gHeaviest || scene.updateMs + scene.renderMs > gHeaviest->updateMs + gHeaviest->renderMs)
             gHeaviest = &scene;
     }
+    gPeakMiB = std::max(gPeakMiB, statusMiB("VmHWM:"));
 }
 
 // Both run on the timed scene (the heaviest unless chosen), opened once afresh before them.
 void BM_HeaviestRoadSceneUpdate(benchmark::State& state) {
     Road& r = road();
-    double total = 0;
-    for (auto _ : state) {
-        double start = nowSeconds();
-        r.frame();
-        total += nowSeconds() - start;
-    }
-    gUpdateMs = total * 1000.0 / static_cast<double>(state.iterations());
+    for (auto _ : state) r.frame();
     state.SetLabel(gTimed->name);
 }
 
@@ -328,27 +397,46 @@ int gWindowThreads = 0;
 // its worker threads.
 void BM_HeaviestRoadSceneRenderWindowRenderer(benchmark::State& state) {
     Road& r = road();
-    static SoftwareRenderer windowRenderer;
-    windowRenderer.renderScene(r.running());
+    windowRenderer().renderScene(r.running());
     for (auto _ : state) {
         state.PauseTiming();
         r.frame();
         state.ResumeTiming();
-        windowRenderer.renderScene(r.running());
+        windowRenderer().renderScene(r.running());
     }
-    gWindowThreads = windowRenderer.getThreadCount();
+    gWindowThreads = windowRenderer().getThreadCount();
     state.counters["threads"] = gWindowThreads;
     state.SetLabel(gTimed->name);
 }
 
 void printTable() {
-    std::printf("\nroad scenes, quick pass (ms per frame):\n%-36s %9s %9s\n", "scene", "update", "render");
+    std::printf(
+        "\nroad scenes, quick pass (ms per frame; render on one thread, then with the window's renderer "
+        "over %d frames, mean and heaviest; goal: heaviest < %.0f):\n%-36s %9s %9s %9s %9s\n",
+        kQuickWindowRenders, kRenderGoalMs, "scene", "update", "render", "window", "heaviest");
+    int missed = 0;
     for (const RoadScene& scene : gScenes) {
-        if (scene.built)
-            std::printf("%-36s %9.4f %9.3f\n", scene.name.c_str(), scene.updateMs, scene.renderMs);
-        else
+        if (scene.built) {
+            bool over = scene.windowWorstMs >= kRenderGoalMs;
+            missed += over;
+            std::printf("%-36s %9.4f %9.3f %9.3f %9.3f%s\n", scene.name.c_str(), scene.updateMs,
+                        scene.renderMs, scene.windowMs, scene.windowWorstMs, over ? "  MISSED" : "");
+        } else {
             std::printf("%-36s   not built\n", scene.name.c_str());
+        }
     }
+    std::printf("every built scene's heaviest frame with the window's renderer under %.0f ms: %s\n",
+                kRenderGoalMs, missed ? "MISSED" : "met");
+    std::printf(
+        "\nmemory after each scene in turn, the pictures no scene holds dropped, and the peak from its "
+        "opening on (MiB):\n%-36s %9s %9s %9s %9s %9s\n",
+        "scene", "resident", "textures", "heap", "heap free", "peak");
+    for (const RoadScene& scene : gScenes)
+        if (scene.built)
+            std::printf("%-36s %9.1f %9.1f %9.1f %9.1f %9.1f\n", scene.name.c_str(), scene.residentMiB,
+                        scene.texturesMiB, scene.heapMiB, scene.heapFreeMiB, scene.peakMiB);
+    std::printf("peak resident over the whole road: %.1f MiB (goal < %.0f)%s\n", gPeakMiB, kPeakGoalMiB,
+                gPeakMiB < kPeakGoalMiB ? "" : "  MISSED");
 }
 
 }  // namespace
@@ -379,6 +467,8 @@ int main(int argc, char** argv) {
         ->Unit(benchmark::kMillisecond);
     bench::SummaryReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
+    gUpdateMs =
+        reporter.time("BM_HeaviestRoadSceneUpdate/iterations:" + std::to_string(kUpdateFrames)) / 1000.0;
     gRenderMs = reporter.time("BM_HeaviestRoadSceneRender");
     double windowRenderMs = reporter.time("BM_HeaviestRoadSceneRenderWindowRenderer");
     std::fflush(stdout);

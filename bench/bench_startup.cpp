@@ -2,54 +2,33 @@
 // timed from outside (loading, set-up and the first frame included), median of ten after one
 // warm-up; then the same with the first frame painted by the software renderer and saved as a
 // PNG (a screenshot script). Goal: under 100 ms. Not run by ctest; run build/bench/bench_startup.
-#include <fcntl.h>
-#include <spawn.h>
 #include <stdlib.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "SideBySide.h"
+
 namespace fs = std::filesystem;
 
 namespace {
 
-// Wall seconds of one run of the program with these arguments; negative when it failed.
+// Wall seconds of one run of the program with these arguments (a failed run ends the benchmark).
 double runOnce(std::vector<std::string> argv) {
     argv.insert(argv.begin(), KIDS_DESKTOP_PROGRAM);
-    std::vector<char*> args;
-    for (std::string& a : argv) args.push_back(a.data());
-    args.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    auto start = std::chrono::steady_clock::now();
-    pid_t pid = 0;
-    int status = 0;
-    bool ok = posix_spawn(&pid, args[0], &actions, nullptr, args.data(), environ) == 0 &&
-              ::waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
-    double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    posix_spawn_file_actions_destroy(&actions);
-    return ok ? elapsed : -1;
+    return sidebyside::runProcess(argv).wall;
 }
 
-// Median milliseconds of ten runs after a warm-up (which makes the writable folder); negative
-// when a run failed.
+// Median milliseconds of ten runs after a warm-up (which makes the writable folder).
 double medianMs(const std::vector<std::string>& argv) {
     std::vector<double> times;
     for (int i = 0; i < 11; ++i) {
         double t = runOnce(argv);
-        if (t < 0) return -1;
         if (i > 0) times.push_back(t);
     }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2] * 1000;
+    return sidebyside::median(times) * 1000;
 }
 
 void report(const char* what, double ms) {
@@ -68,7 +47,7 @@ int main() {
                                "--script", "wait 0.02; screenshot first"});
     bool shot = fs::exists(pattern + "/shots/first.png");
     fs::remove_all(pattern);
-    if (first < 0 || painted < 0 || !shot) {
+    if (!shot) {
         std::printf("cold start: the program failed\n");
         return 1;
     }

@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "Utilities/Global.h"
@@ -253,6 +254,7 @@ double medianMs(int runs, const std::function<void()>& call) {
 }
 
 void printGoals() {
+    year();  // the writable directory, also when no benchmark above ran
     std::printf("\nGoals (median of 51 calls):\n");
     const double recordKb = static_cast<double>(playGameRecord().size()) / 1000.0;
     std::vector<double> record;
@@ -266,6 +268,43 @@ void printGoals() {
     std::printf("record one event with 1,000 queued (play-game records of %.1f kB, three screenshots each): "
                 "%.3f ms (goal < 5 ms: %s); 100 queued %.3f ms, 5,000 queued %.3f ms\n",
                 recordKb, record[2], record[2] < 5.0 ? "met" : "MISSED", record[1], record[3]);
+    // A delivered batch of ten is dropped from the front of the queue; the worst of 51 drops
+    // is what a frame would be held by.
+    for (int queued : {1000, 8000}) {
+        loadQueue(queued);
+        std::vector<double> drops;
+        for (int i = 0; i < 51; ++i)
+            drops.push_back(medianMs(1, [] { year().manager->dropFrontUserData(10); }));
+        std::sort(drops.begin(), drops.end());
+        std::printf(
+            "drop a sent batch of 10, %4d queued (%.0f MB): median %.3f ms, worst %.3f ms (goal: worst < 16 "
+            "ms: "
+            "%s)\n",
+            queued, queued * recordKb / 1000.0, drops[drops.size() / 2], drops.back(),
+            drops.back() < 16.0 ? "met" : "MISSED");
+        // The next load folds the drops into the event file (at sign-in), then loads it as it is.
+        double folding = medianMs(1, [] { year().manager->initDataForJson(""); });
+        double plain = medianMs(1, [] { year().manager->initDataForJson(""); });
+        std::printf(
+            "  load at sign-in with %d queued: %.0f ms folding the journal in, %.0f ms without a journal\n",
+            queued - 510, folding, plain);
+        // Loaded ahead on a worker (started at launch or by the token reply, while the logo or the
+        // after-login screen runs): the worker's time, and what the sign-in frame is then held by.
+        for (int i = 0; i < 10; ++i) year().manager->dropFrontUserData(10);
+        SLInfoForJsonManager ahead;
+        double worker = medianMs(1, [&] {
+            ahead.preloadUserData();
+            ahead.loadUserDataOfCurrentUser();
+        });
+        SLInfoForJsonManager later;
+        later.preloadUserData();
+        std::this_thread::sleep_for(std::chrono::milliseconds(static_cast<int>(2 * worker) + 200));
+        double held = medianMs(1, [&] { later.loadUserDataOfCurrentUser(); });
+        std::printf(
+            "  loaded ahead on a worker, %d queued: the worker %.0f ms (journal folded in); the sign-in frame "
+            "then held %.3f ms by taking the events over (goal < 16 ms: %s)\n",
+            queued - 610, worker, held, held < 16.0 ? "met" : "MISSED");
+    }
     loadQueue(0);
     DoubleYear big;
     double save = medianMs(51, [] { year().manager->saveDataForJson(); });

@@ -1,6 +1,7 @@
 #include "Utilities/CurlDown.h"
 
 #include <curl/curl.h>
+#include <fcntl.h>
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 #include <sys/stat.h>
@@ -8,6 +9,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <mutex>
@@ -280,7 +282,25 @@ size_t CurlDown::writeDownloadData(char* data, size_t size, size_t count, void* 
         down->mAttemptRefused = down->mAttemptOffset > 0 ? status != 206 : (status != 200 && status != 206);
     }
     if (down->mAttemptRefused) return 0;
-    return std::fwrite(data, size, count, static_cast<FILE*>(down->mAttemptFile));
+    size_t bytes = size * count;
+    // Never more than the announced length: a body that runs on past it is not the package.
+    if (down->mFileLenth > 0 && static_cast<uint64_t>(down->mAttemptOffset + down->mAttemptWritten) + bytes >
+                                    static_cast<uint64_t>(down->mFileLenth)) {
+        down->mAttemptOverrun = true;
+        return 0;
+    }
+    // Straight to the file: curl's own buffer is already large, a second one only adds a copy.
+    const char* from = data;
+    size_t left = bytes;
+    while (left > 0) {
+        ssize_t put = ::write(down->mAttemptFile, from, left);
+        if (put < 0 && errno == EINTR) continue;
+        if (put <= 0) return 0;
+        from += put;
+        left -= static_cast<size_t>(put);
+    }
+    down->mAttemptWritten += static_cast<int64_t>(bytes);
+    return bytes;
 }
 
 int CurlDown::reportDownloadProgress(void* self, int64_t /*total*/, int64_t now, int64_t, int64_t) {
@@ -304,26 +324,26 @@ int CurlDown::download() {
         local = 0;
     }
     if (mFileLenth > 0 && local == mFileLenth) return CURLE_OK;  // already complete
-    FILE* file = std::fopen(mFilePath.c_str(), local > 0 ? "ab+" : "wb");
+    int file =
+        ::open(mFilePath.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | (local > 0 ? O_APPEND : O_TRUNC), 0644);
     engine::log("filePath:%s；leng:%lld", mFilePath.c_str(), static_cast<long long>(local));
-    if (!file) {
+    if (file < 0) {
         engine::log("download: cannot open %s for writing", mFilePath.c_str());
         return CURLE_WRITE_ERROR;
     }
     CURL* handle = curl_easy_init();
     if (!handle) {
-        std::fclose(file);
+        ::close(file);
         return CURLE_FAILED_INIT;
     }
-    // Large reads and writes: a package is hundreds of MiB.
-    std::vector<char> fileBuffer(1 << 20);
-    std::setvbuf(file, fileBuffer.data(), _IOFBF, fileBuffer.size());
     mAttemptFile = file;
     mAttemptHandle = handle;
     mAttemptOffset = local;
     mAttemptBytes = 0;
+    mAttemptWritten = 0;
     mAttemptStatus = 0;
     mAttemptRefused = false;
+    mAttemptOverrun = false;
     curl_slist* headers = hostHeader(mHost);
     curl_easy_setopt(handle, CURLOPT_URL, mDownloadUrl.c_str());
     curl_easy_setopt(handle, CURLOPT_NOSIGNAL, 1L);
@@ -343,14 +363,19 @@ int CurlDown::download() {
     CURLcode code = curl_easy_perform(handle);
     long status = 0;
     curl_easy_getinfo(handle, CURLINFO_RESPONSE_CODE, &status);
-    bool flushed = std::fflush(file) == 0;
-    std::fclose(file);
-    mAttemptFile = nullptr;
+    bool flushed = ::close(file) == 0;
+    mAttemptFile = -1;
     mAttemptHandle = nullptr;
     curl_easy_cleanup(handle);
     curl_slist_free_all(headers);
 
     if (code == CURLE_OK && !flushed) code = CURLE_WRITE_ERROR;
+    if (mAttemptOverrun) {
+        engine::log("download: %s sent more than the %lld bytes it announced; the file is removed",
+                    mDownloadUrl.c_str(), static_cast<long long>(mFileLenth));
+        std::remove(mFilePath.c_str());
+        return CURLE_WRITE_ERROR;
+    }
     if (code == CURLE_RANGE_ERROR || status == 416 || (mAttemptRefused && local > 0 && status == 200)) {
         // The server would not resume here: the next attempt asks for the whole file.
         engine::log("download: %s refused the range from byte %lld (status %ld); starting again",

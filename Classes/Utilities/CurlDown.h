@@ -28,6 +28,8 @@ CurlDownSettings& curlDownSettings();
 
 /// Downloads one file over HTTP into a directory with libcurl: a length query (HEAD), then
 /// transfer attempts that each ask for the rest of the file from the bytes already on disk.
+/// The file never grows past the length the query announced: an attempt whose body runs on past
+/// it fails and the file is removed.
 /// Reports go to the delegate under the stop mutex, so once `setDelegate(nullptr)` has returned
 /// no report reaches the old delegate. Reference counted: the screen and the worker each hold
 /// a reference while they use it.
@@ -107,9 +109,11 @@ private:
     std::string mStartTime, mDeviceName, mSystemName;
     int64_t mAttemptOffset = 0;
     int64_t mAttemptBytes = 0;
+    int64_t mAttemptWritten = 0;
     long mAttemptStatus = 0;
     bool mAttemptRefused = false;
-    void* mAttemptFile = nullptr;
+    bool mAttemptOverrun = false;
+    int mAttemptFile = -1;
     void* mAttemptHandle = nullptr;
 };
 

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "Utilities/ZipUtils.h"
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
 #include "engine/TextureCache.h"
@@ -50,7 +51,7 @@ bool entriesUnderFolder(const std::string& zipPath, const std::string& folder) {
         engine::log("month package: %s holds no entries", zipPath.c_str());
         ok = false;
     }
-    std::vector<char> name(1024);
+    std::vector<char> name(kZipEntryNameMax + 1);
     while (ok && status == UNZ_OK) {
         unz_file_info64 info{};
         if (unzGetCurrentFileInfo64(zip, &info, name.data(), static_cast<uLong>(name.size()), nullptr, 0, nullptr, 0) !=

@@ -3,6 +3,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
+#include <future>
+#include <memory>
 
 #include "Utilities/Global.h"
 #include "Utilities/UserInfoDoc.h"
@@ -66,7 +69,126 @@ bool exists(const std::string& path) {
     return ::access(path.c_str(), F_OK) == 0;
 }
 
+// The list's first records as compact JSON, for a log line: about `limit` bytes and a count of
+// the records left out.
+std::string headText(const rapidjson::Value& events, std::size_t limit = 1024) {
+    std::string text = "[";
+    rapidjson::SizeType i = 0;
+    for (; i < events.Size() && text.size() <= limit; ++i) {
+        if (i) text += ",";
+        text += userdoc::compact(events[i]);
+    }
+    if (i < events.Size()) text += ",... (" + std::to_string(events.Size() - i) + " records more)";
+    return text + "]";
+}
+
+// Writes `events` as the whole event file at `path` and drops its journal; updates the
+// fingerprint of the file on disk and tells whether the files now hold exactly `events`.
+std::string writeEventsWhole(const rapidjson::Value& events, const std::string& path,
+                             userfiles::Fingerprint& onDisk, bool& written) {
+    std::string text = userdoc::compact(events);
+    written = false;
+    userfiles::Fingerprint print = userfiles::fingerprintOf(text);
+    // The file already holds exactly this: only the journal has to go.
+    if (print == onDisk && exists(path)) {
+        written = userfiles::journal::remove(path);
+        return text;
+    }
+    // The file first, then the journal: a crash between leaves a journal naming the old file,
+    // which the next load ignores.
+    if (engine::FileUtils::getInstance()->writeStringToFile(text, path, kUserFileMode)) {
+        onDisk = print;
+        written = userfiles::journal::remove(path);
+    }
+    return text;
+}
+
 }  // namespace
+
+/// One user's pending events as read from their files, ready to be taken over.
+struct SLInfoForJsonManager::LoadedEvents {
+    std::string owner;
+    std::string path;
+    rapidjson::Document events{rapidjson::kArrayType};
+    userfiles::Fingerprint onDisk;
+    long onDiskCount = -1;
+    bool unreadable = false;
+};
+
+std::unique_ptr<SLInfoForJsonManager::LoadedEvents> SLInfoForJsonManager::readEvents(const std::string& owner,
+                                                                                     const std::string& path,
+                                                                                     bool keptAsItIs) {
+    auto loaded = std::make_unique<LoadedEvents>();
+    loaded->owner = owner;
+    loaded->path = path;
+    rapidjson::Document& events = loaded->events;
+    std::string text;
+    EventsRead read = readEventFile(path, events, text, loaded->onDisk);
+    if (read == EventsRead::Unreadable) {
+        engine::log("%s is there but cannot be read; it is left as it is", path.c_str());
+        loaded->unreadable = true;
+        events.SetArray();
+        return loaded;
+    }
+    if (read != EventsRead::Parsed) events.SetArray();
+    // Events recorded and dropped since the file was last written whole.
+    int journaled = userfiles::journal::merge(path, loaded->onDisk, events);
+    if (read == EventsRead::Parsed && !exists(userfiles::journal::pathFor(path))) {
+        loaded->onDiskCount = events.Size();
+        engine::log("m_userDataDoc MemberCount = %d", static_cast<int>(events.Size()));
+        engine::log("用户日志数据保存本地1 = %s", userfiles::excerpt(text).c_str());
+        return loaded;
+    }
+    bool written = false;
+    std::string out;
+    if (keptAsItIs) {
+        engine::log("%s could not be read; it is not saved over", path.c_str());
+        out = userdoc::compact(events);
+    } else {
+        out = writeEventsWhole(events, path, loaded->onDisk, written);
+    }
+    loaded->onDiskCount = written ? static_cast<long>(events.Size()) : -1;
+    if (read == EventsRead::Parsed || journaled > 0) {
+        engine::log("m_userDataDoc MemberCount = %d", static_cast<int>(events.Size()));
+        engine::log("用户日志数据保存本地1 = %s", userfiles::excerpt(out).c_str());
+    } else {
+        engine::log("用户日志数据保存本地2 = %s", out.c_str());
+    }
+    return loaded;
+}
+
+void SLInfoForJsonManager::takeOver(LoadedEvents& loaded) {
+    m_userDataOwner = loaded.owner;
+    m_userDataLoaded = true;
+    m_userDataDoc.Swap(loaded.events);
+    m_userDataOnDisk = loaded.onDisk;
+    m_userDataOnDiskCount = loaded.onDiskCount;
+    if (loaded.unreadable) m_unreadable.insert(loaded.path);
+}
+
+void SLInfoForJsonManager::preloadUserData() {
+    if (m_preload.valid()) return;
+    std::string owner = currentFileUserId();
+    if (m_userDataLoaded && owner == m_userDataOwner) return;
+    std::string path = userDataPathFor(owner);
+    bool kept = m_unreadable.count(path) > 0;
+    engine::log("loading the pending events of %s on a worker thread", path.c_str());
+    m_preload = std::async(std::launch::async, [owner, path, kept] { return readEvents(owner, path, kept); });
+}
+
+bool SLInfoForJsonManager::settlePreload() {
+    if (!m_preload.valid()) return false;
+    auto start = std::chrono::steady_clock::now();
+    std::unique_ptr<LoadedEvents> loaded = m_preload.get();
+    double waited = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    if (waited >= 1.0) engine::log("waited %.0f ms for the pending events being loaded", waited);
+    if (loaded->owner != currentFileUserId()) {
+        engine::log("the pending events loaded for another user are set aside");
+        return false;
+    }
+    takeOver(*loaded);
+    return true;
+}
 
 SLInfoForJsonManager::SLInfoForJsonManager() {
     m_userDataDoc.SetArray();
@@ -133,54 +255,31 @@ bool SLInfoForJsonManager::loadUserInfoFile() {
 }
 
 void SLInfoForJsonManager::loadUserDataFile() {
-    m_userDataOwner = currentFileUserId();
-    m_userDataLoaded = true;
-    std::string path = userDataPathFor(m_userDataOwner);
-    std::string text;
-    EventsRead read = readEventFile(path, m_userDataDoc, text, m_userDataOnDisk);
-    if (read == EventsRead::Unreadable) {
-        engine::log("%s is there but cannot be read; it is left as it is", path.c_str());
-        m_unreadable.insert(path);
-        m_userDataDoc.SetArray();
-        return;
-    }
-    if (read != EventsRead::Parsed) m_userDataDoc.SetArray();
-    // Events recorded since the file was last written whole.
-    int journaled = userfiles::journal::merge(path, m_userDataOnDisk, m_userDataDoc);
-    if (read == EventsRead::Parsed && !exists(userfiles::journal::pathFor(path))) {
-        engine::log("m_userDataDoc MemberCount = %d", static_cast<int>(m_userDataDoc.Size()));
-        engine::log("用户日志数据保存本地1 = %s", userfiles::excerpt(text).c_str());
-        return;
-    }
-    std::string written = rewriteEvents(m_userDataDoc, path, m_userDataOnDisk);
-    if (read == EventsRead::Parsed || journaled > 0) {
-        engine::log("m_userDataDoc MemberCount = %d", static_cast<int>(m_userDataDoc.Size()));
-        engine::log("用户日志数据保存本地1 = %s", userfiles::excerpt(written).c_str());
-    } else {
-        engine::log("用户日志数据保存本地2 = %s", written.c_str());
-    }
+    settlePreload();
+    std::string owner = currentFileUserId();
+    std::string path = userDataPathFor(owner);
+    std::unique_ptr<LoadedEvents> loaded = readEvents(owner, path, m_unreadable.count(path) > 0);
+    takeOver(*loaded);
 }
 
 void SLInfoForJsonManager::loadUserDataOfCurrentUser() {
+    if (settlePreload()) return;
     if (!m_userDataLoaded || currentFileUserId() != m_userDataOwner) loadUserDataFile();
 }
 
 std::string SLInfoForJsonManager::rewriteEvents(const rapidjson::Value& events, const std::string& path,
-                                                userfiles::Fingerprint& onDisk) {
-    std::string text = userdoc::compact(events);
-    if (isKeptAsItIs(path)) return text;
-    userfiles::Fingerprint print = userfiles::fingerprintOf(text);
-    // The file already holds exactly this: only the journal has to go.
-    if (print == onDisk && exists(path)) {
-        userfiles::journal::remove(path);
-        return text;
-    }
-    // The file first, then the journal: a crash between leaves a journal naming the old file,
-    // which the next load ignores.
-    if (engine::FileUtils::getInstance()->writeStringToFile(text, path, kUserFileMode)) {
-        onDisk = print;
-        userfiles::journal::remove(path);
-    }
+                                                userfiles::Fingerprint& onDisk, bool* written) {
+    bool whole = false;
+    std::string text = isKeptAsItIs(path) ? userdoc::compact(events) : writeEventsWhole(events, path, onDisk, whole);
+    if (written) *written = whole;
+    return text;
+}
+
+std::string SLInfoForJsonManager::rewriteOwnEvents() {
+    bool written = false;
+    std::string text =
+        rewriteEvents(m_userDataDoc, userDataPathFor(m_userDataOwner), m_userDataOnDisk, &written);
+    m_userDataOnDiskCount = written ? static_cast<long>(m_userDataDoc.Size()) : -1;
     return text;
 }
 
@@ -190,24 +289,36 @@ std::string SLInfoForJsonManager::appendUserDataRecord(rapidjson::Value& record)
     std::string text = userdoc::compact(record);
     m_userDataDoc.PushBack(rapidjson::Value(record, m_userDataDoc.GetAllocator()), m_userDataDoc.GetAllocator());
     std::string path = userDataPathFor(m_userDataOwner);
-    if (!isKeptAsItIs(path)) userfiles::journal::append(path, m_userDataOnDisk, text);
+    bool journaled = !isKeptAsItIs(path) && userfiles::journal::append(path, m_userDataOnDisk, text);
+    m_userDataOnDiskCount = journaled && m_userDataOnDiskCount >= 0 ? m_userDataOnDiskCount + 1 : -1;
     return text;
 }
 
 std::string SLInfoForJsonManager::dropFrontUserData(int count) {
+    settlePreload();
     if (!m_userDataDoc.IsArray()) m_userDataDoc.SetArray();
     int n = std::min<int>(std::max(count, 0), static_cast<int>(m_userDataDoc.Size()));
+    // The files hold exactly the list in memory: a drop line says it all.
+    bool filesAgree = m_userDataOnDiskCount == static_cast<long>(m_userDataDoc.Size());
     // RapidJSON wants a range of at least one element.
     if (n > 0) m_userDataDoc.Erase(m_userDataDoc.Begin(), m_userDataDoc.Begin() + n);
     if (m_userDataDoc.Empty()) {
         // A document's memory pool only grows: start a new one once everything is sent.
         rapidjson::Document fresh(rapidjson::kArrayType);
         m_userDataDoc.Swap(fresh);
+        return rewriteOwnEvents();
     }
-    return rewriteEvents(m_userDataDoc, userDataPathFor(m_userDataOwner), m_userDataOnDisk);
+    std::string path = userDataPathFor(m_userDataOwner);
+    if (filesAgree && m_unreadable.count(path) == 0 &&
+        (n == 0 || userfiles::journal::appendDrop(path, m_userDataOnDisk, n))) {
+        m_userDataOnDiskCount -= n;
+        return headText(m_userDataDoc);
+    }
+    return rewriteOwnEvents();
 }
 
 void SLInfoForJsonManager::dropFrontUserDataOf(const std::string& owner, int count) {
+    settlePreload();
     std::string path = userDataPathFor(owner);
     if (m_unreadable.count(path)) return;
     rapidjson::Document events;
@@ -254,7 +365,8 @@ void SLInfoForJsonManager::initDataForJson(const std::string& text) {
         engine::log("initDataForJson: no readable user record; starting a fresh one");
         buildFreshUserInfo();
     }
-    loadUserDataFile();
+    // The events loaded ahead for this user are theirs as on disk: nothing else touched the files.
+    if (!settlePreload()) loadUserDataFile();
     saveDataForJson();
     updateStarCount();
     saveDataForJson();
@@ -278,13 +390,14 @@ void SLInfoForJsonManager::saveDataForJson() {
 }
 
 std::string SLInfoForJsonManager::saveUserDataDoc() {
+    settlePreload();
     if (!m_userDataDoc.IsArray()) m_userDataDoc.SetArray();
     if (!m_userDataLoaded) {
         // Nothing was loaded yet: the list in memory is the current user's from now on.
         m_userDataLoaded = true;
         m_userDataOwner = currentFileUserId();
     }
-    return rewriteEvents(m_userDataDoc, userDataPathFor(m_userDataOwner), m_userDataOnDisk);
+    return rewriteOwnEvents();
 }
 
 void SLInfoForJsonManager::updateStarCount() {

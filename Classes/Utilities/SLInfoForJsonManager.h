@@ -2,6 +2,8 @@
 
 #include <rapidjson/document.h>
 
+#include <future>
+#include <memory>
 #include <set>
 #include <string>
 
@@ -21,8 +23,10 @@
 /// The pending events in memory are always those of one user, the owner, whose files they are
 /// written to. Recording an event for the user stored now first loads that user's events, so a
 /// queue is never written into another user's file. A recorded event goes into the journal
-/// beside the event file (see userfiles::journal); the event file is rewritten whole when
-/// records are dropped and at load. Main thread only.
+/// beside the event file (see userfiles::journal), and so does a drop of sent events; the event
+/// file is rewritten whole at load (when a journal is there) and once the list is empty. Main
+/// thread only; a load started with `preloadUserData` reads the files on a worker thread, and
+/// every call that uses the events first takes its result (waiting for it when it is not done).
 class SLInfoForJsonManager {
 public:
     SLInfoForJsonManager();
@@ -62,11 +66,17 @@ public:
     /// Makes the pending events in memory those of the user stored now, loading that user's
     /// file (and journal) when they belong to someone else or were never loaded.
     void loadUserDataOfCurrentUser();
+    /// Starts loading the events of the user stored now on a worker thread (unless they are
+    /// loaded or a load is under way), so that the first use after sign-in finds them ready;
+    /// a queue of thousands of events takes seconds to read. The load is taken over by the next
+    /// call that uses the events, and set aside when another user is stored by then.
+    void preloadUserData();
     /// Records one event of the user stored now: appends it to the list and to the journal.
     /// Returns its compact text.
     std::string appendUserDataRecord(rapidjson::Value& record);
-    /// Removes the first `count` events (never more than there are) of the owner's list and
-    /// rewrites the event file; returns the text written.
+    /// Removes the first `count` events (never more than there are) of the owner's list; the
+    /// journal records the drop (the event file is rewritten when the list is empty, or when
+    /// the files do not hold the list as it was). Returns the list's first records as text.
     std::string dropFrontUserData(int count);
     /// Removes the first `count` events from the files of `owner` while the list in memory
     /// belongs to someone else (a batch answered after a change of user).
@@ -87,12 +97,25 @@ private:
     /// Loads the record file into the record; false when missing, empty or damaged (a damaged
     /// file is kept aside).
     bool loadUserInfoFile();
+    struct LoadedEvents;
+    /// Reads the events of `owner` from `path` (file and journal), folding a journal into the
+    /// file unless the file is `keptAsItIs`. Touches no member: runs on a worker too.
+    static std::unique_ptr<LoadedEvents> readEvents(const std::string& owner, const std::string& path,
+                                                    bool keptAsItIs);
+    /// Makes the loaded events the list in memory and their user the owner.
+    void takeOver(LoadedEvents& loaded);
+    /// Waits for a load started by `preloadUserData` and takes it over when it is of the user
+    /// stored now; true when it was.
+    bool settlePreload();
     /// Loads the current user's events (file and journal) and makes that user the owner.
     void loadUserDataFile();
     /// Writes `events` as the whole event file at `path` and drops its journal; updates the
-    /// fingerprint of the file on disk. Returns the text.
+    /// fingerprint of the file on disk and, when given, tells whether the files now hold exactly
+    /// `events`. Returns the text.
     std::string rewriteEvents(const rapidjson::Value& events, const std::string& path,
-                              userfiles::Fingerprint& onDisk);
+                              userfiles::Fingerprint& onDisk, bool* written = nullptr);
+    /// rewriteEvents for the owner's list and files.
+    std::string rewriteOwnEvents();
     /// True (with a log line) when the file could not be read in this run.
     bool isKeptAsItIs(const std::string& path) const;
 
@@ -104,8 +127,13 @@ private:
     bool m_userDataLoaded = false;
     // The event file as on disk: the journal extends exactly these bytes.
     userfiles::Fingerprint m_userDataOnDisk;
+    // How many records the owner's event file and journal hold together; -1 when they may not
+    // hold the list in memory (a failed write, records added around the journal).
+    long m_userDataOnDiskCount = -1;
     // Files that are there but could not be read: never saved over in this run.
     std::set<std::string> m_unreadable;
     // The record's text of the last save.
     std::string m_saveText;
+    // A load of events under way on a worker thread.
+    std::future<std::unique_ptr<LoadedEvents>> m_preload;
 };

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "Utilities/Global.h"
+#include "Utilities/SLInfoForJsonManager.h"
 #include "Utilities/UserInfoDoc.h"
 
 namespace {
@@ -98,4 +99,6 @@ void TokenReply::store() const {
     Global::saveString(ucode, "ucode");
     Global::saveString(nickname, "nickname");
     Global::saveString(version, "version");
+    // The after-login screen fetches the record meanwhile.
+    Global::getInstance()->getUserDataManager()->preloadUserData();
 }

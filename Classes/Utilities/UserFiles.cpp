@@ -6,10 +6,12 @@
 #include <unistd.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cinttypes>
 #include <cstdio>
 #include <cstring>
+#include <string_view>
 
 #include "Utilities/UserInfoDoc.h"
 #include "engine/FileUtils.h"
@@ -27,6 +29,20 @@ std::string header(const Fingerprint& base) {
     char line[64];
     std::snprintf(line, sizeof line, "%s %" PRIu64 " %08" PRIx32 "\n", kJournalMagic, base.size, base.crc);
     return line;
+}
+
+constexpr const char* kDropPrefix = "drop ";
+
+// The count of a drop line ("drop N"), 0 when the line is no drop.
+int dropCount(std::string_view line) {
+    std::string_view prefix = kDropPrefix;
+    if (line.size() <= prefix.size() || line.substr(0, prefix.size()) != prefix) return 0;
+    int count = 0;
+    for (char c : line.substr(prefix.size())) {
+        if (c < '0' || c > '9' || count > 100000000) return 0;
+        count = count * 10 + (c - '0');
+    }
+    return count;
 }
 
 bool writeAll(int fd, const char* bytes, std::size_t size) {
@@ -128,6 +144,14 @@ int merge(const std::string& queuePath, const Fingerprint& base, rapidjson::Docu
             engine::log("%s ends in a record cut short (%zu bytes); left out", path.c_str(), text.size() - begin);
             break;
         }
+        int dropped = dropCount(std::string_view(text).substr(begin, end - begin));
+        if (dropped > 0) {
+            rapidjson::SizeType n =
+                std::min<rapidjson::SizeType>(static_cast<rapidjson::SizeType>(dropped), events.Size());
+            events.Erase(events.Begin(), events.Begin() + n);
+            ++added;
+            continue;
+        }
         rapidjson::Document record;
         userdoc::ParseFailure failure;
         if (!userdoc::parseDocument(text.substr(begin, end - begin), rapidjson::kObjectType, record, failure)) {
@@ -164,6 +188,10 @@ bool append(const std::string& queuePath, const Fingerprint& base, const std::st
     if (::close(fd) != 0) ok = false;
     if (!ok) engine::log("cannot append to %s: %s", path.c_str(), std::strerror(savedErrno));
     return ok;
+}
+
+bool appendDrop(const std::string& queuePath, const Fingerprint& base, int count) {
+    return append(queuePath, base, kDropPrefix + std::to_string(count));
 }
 
 bool remove(const std::string& queuePath) {

@@ -38,21 +38,26 @@ Fingerprint fingerprintOf(const std::string& bytes);
 /// The pending events are kept in the queue file "UserData<id>.json" (a JSON array, rewritten
 /// whole only when records are dropped or at load) and an append-only journal beside it,
 /// "UserData<id>.json.journal": a header line naming the queue file it extends by its
-/// fingerprint, then one compact record per line. Recording an event appends one line, so its
-/// cost does not grow with the queue. A journal whose header names other queue bytes is left
-/// from a rewrite that finished (the crash came before the journal was removed) and is ignored.
+/// fingerprint, then one compact record per line, or a line "drop N" for the first N records
+/// sent. Recording an event or dropping sent ones appends one line, so its cost does not grow
+/// with the queue. A journal whose header names other queue bytes is left from a rewrite that
+/// finished (the crash came before the journal was removed) and is ignored.
 namespace journal {
 
 std::string pathFor(const std::string& queuePath);
 
-/// Appends the records of the journal beside `queuePath` to `events` when it extends a queue
-/// file with fingerprint `base`; returns how many were added. A last line cut short by a crash
-/// is left out; a line that does not parse as an object is left out with a log line.
+/// Applies the journal beside `queuePath` to `events` when it extends a queue file with
+/// fingerprint `base`: records are appended, drops remove the first records; returns how many
+/// lines were applied. A last line cut short by a crash is left out; a line that does not
+/// parse as an object or a drop is left out with a log line.
 int merge(const std::string& queuePath, const Fingerprint& base, rapidjson::Document& events);
 
 /// Appends one record (compact JSON without a line end), creating the journal for `base` when
 /// there is none. The line is on disk when this returns true.
 bool append(const std::string& queuePath, const Fingerprint& base, const std::string& record);
+
+/// Appends the drop of the first `count` records, like `append`.
+bool appendDrop(const std::string& queuePath, const Fingerprint& base, int count);
 
 /// Removes the journal; true when none is left.
 bool remove(const std::string& queuePath);

@@ -5,23 +5,20 @@
 #include <stdlib.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 #include <unzip.h>
 
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
-#include <condition_variable>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <deque>
 #include <filesystem>
 #include <memory>
-#include <mutex>
 #include <string_view>
-#include <thread>
 #include <unordered_map>
 #include <vector>
 
@@ -31,7 +28,7 @@
 
 namespace {
 
-constexpr size_t kMaxEntryName = 4096;
+constexpr size_t kMaxEntryName = kZipEntryNameMax;
 constexpr size_t kCopyChunk = 64 * 1024;
 constexpr size_t kPageSize = 4096;
 constexpr size_t kReadChunk = 1 << 20;
@@ -165,86 +162,37 @@ private:
     std::unordered_map<std::string, std::string> _known;
 };
 
+// The folder of replaced files an older unpacker kept while it deleted them; one left by a
+// killed run is removed by the next unpacking into that directory.
 constexpr const char* kReplacedPrefix = ".unpack-replaced-";
-constexpr int kRemoverThreads = 4;
 
-// Files an unpacking replaces. Each is unlinked from its place at once, by a rename into a
-// hidden folder of the output directory, and deleted from there by background threads: where
-// the file system frees (and discards) a file's blocks inside unlink, the new file then does not
-// wait for the old one. The folder is gone when the object is; one left by a killed run is
-// removed by the next unpacking into that directory.
-class ReplacedFiles {
-public:
-    explicit ReplacedFiles(std::string root) : _root(std::move(root)) {
-        std::error_code ec;
-        for (const auto& entry : std::filesystem::directory_iterator(_root, ec)) {
-            if (entry.path().filename().string().rfind(kReplacedPrefix, 0) == 0)
-                std::filesystem::remove_all(entry.path(), ec);
-        }
+void removeLeftReplacedFiles(const std::string& root) {
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(root, ec)) {
+        if (entry.path().filename().string().rfind(kReplacedPrefix, 0) == 0)
+            std::filesystem::remove_all(entry.path(), ec);
     }
-    ~ReplacedFiles() {
-        {
-            std::lock_guard<std::mutex> lock(_mutex);
-            _closing = true;
-        }
-        _wake.notify_all();
-        for (std::thread& t : _threads) t.join();
-        if (!_folder.empty()) ::rmdir(_folder.c_str());
-    }
-    ReplacedFiles(const ReplacedFiles&) = delete;
-    ReplacedFiles& operator=(const ReplacedFiles&) = delete;
+}
 
-    // Takes the file at `path` out of its place (to be deleted soon); false when it cannot.
-    bool remove(const std::string& path) {
-        if (_folder.empty()) {
-            std::string pattern = (_root == "/" ? "" : _root) + "/" + kReplacedPrefix + "XXXXXX";
-            if (!::mkdtemp(pattern.data())) return ::unlink(path.c_str()) == 0;
-            _folder = pattern;
-            for (int i = 0; i < kRemoverThreads; ++i) _threads.emplace_back([this] { work(); });
-        }
-        std::string aside = _folder + "/" + std::to_string(_count++);
-        if (::rename(path.c_str(), aside.c_str()) != 0) return ::unlink(path.c_str()) == 0;
-        {
-            std::lock_guard<std::mutex> lock(_mutex);
-            _queue.push_back(std::move(aside));
-        }
-        _wake.notify_one();
-        return true;
-    }
-
-private:
-    void work() {
-        std::unique_lock<std::mutex> lock(_mutex);
-        for (;;) {
-            _wake.wait(lock, [this] { return _closing || !_queue.empty(); });
-            if (_queue.empty()) return;
-            std::string path = std::move(_queue.front());
-            _queue.pop_front();
-            lock.unlock();
-            ::unlink(path.c_str());
-            lock.lock();
-        }
-    }
-
-    std::string _root;
-    std::string _folder;
-    unsigned long _count = 0;
-    std::vector<std::thread> _threads;
-    std::mutex _mutex;
-    std::condition_variable _wake;
-    std::deque<std::string> _queue;
-    bool _closing = false;
-};
-
-// Creates the entry's file. A regular file already there is replaced by a new one rather than
-// truncated in place: no flush on close, and no write into another name of the same file (a
-// hard link). A link or a folder at the place is left alone and the open fails.
-int openDestination(const std::string& path, ReplacedFiles& replaced) {
+// Opens the entry's file for writing from its start; `oldSize` is the size it had (0 when new).
+// A regular file already there with no other name is written over in place: its inode and
+// blocks are kept, and no truncation to zero brings on a flush at close. One with other names
+// (a hard link) is unlinked and made anew, so the other name keeps its bytes. A link or a folder
+// at the place is left alone and the open fails.
+int openDestination(const std::string& path, off_t& oldSize) {
+    oldSize = 0;
     const int flags = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
     int fd = ::open(path.c_str(), flags, 0666);
     if (fd >= 0 || errno != EEXIST) return fd;
+    fd = ::open(path.c_str(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) return -1;
     struct stat st;
-    if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || !replaced.remove(path)) return -1;
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_nlink == 1) {
+        oldSize = st.st_size;
+        return fd;
+    }
+    ::close(fd);
+    if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || ::unlink(path.c_str()) != 0) return -1;
     return ::open(path.c_str(), flags, 0666);
 }
 
@@ -305,7 +253,9 @@ unzFile openMemoryZip(MemoryStream& bytes) {
     return unzOpen2_64("zip in memory", &io);
 }
 
-// The zip file mapped read-only; empty when it cannot be opened or is empty.
+// The zip file mapped read-only; empty when it cannot be opened or is empty. Pages come in as
+// they are read and the ones the unpacking has gone past are let go, so the process holds a few
+// MiB of the zip whatever its size.
 class MappedFile {
 public:
     explicit MappedFile(const std::string& path) {
@@ -313,10 +263,11 @@ public:
         if (fd < 0) return;
         struct stat st;
         if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) {
-            void* p = ::mmap(nullptr, static_cast<size_t>(st.st_size), PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, 0);
+            void* p = ::mmap(nullptr, static_cast<size_t>(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
             if (p != MAP_FAILED) {
                 _data = static_cast<const uint8_t*>(p);
                 _size = static_cast<size_t>(st.st_size);
+                ::madvise(p, _size, MADV_SEQUENTIAL);
             }
         }
         ::close(fd);
@@ -329,9 +280,21 @@ public:
     const uint8_t* data() const { return _data; }
     size_t size() const { return _size; }
 
+    // The bytes before `offset` are not needed again (a later read of them still works).
+    void passed(uint64_t offset) {
+        if (offset > _size) offset = _size;
+        uint64_t upTo = offset / kPageSize * kPageSize;
+        if (upTo < _released + kReleaseStep) return;
+        ::madvise(const_cast<uint8_t*>(_data) + _released, static_cast<size_t>(upTo - _released),
+                  MADV_DONTNEED);
+        _released = upTo;
+    }
+
 private:
+    static constexpr uint64_t kReleaseStep = 4 << 20;
     const uint8_t* _data = nullptr;
     size_t _size = 0;
+    uint64_t _released = 0;
 };
 
 // Reads one entry encrypted with the traditional PKWARE cipher (APPNOTE 6.1). The system's
@@ -379,6 +342,9 @@ public:
 
     // Like unzReadCurrentFile: bytes produced, 0 at the end, negative on damage.
     int read(char* out, unsigned size) {
+        // Never past the declared size: a stream that goes on is refused at close.
+        size = static_cast<unsigned>(std::min<uint64_t>(size, _info.uncompressed_size - _size));
+        if (size == 0) return 0;
         int produced = _inflating ? inflateSome(out, size) : readStored(out, size);
         if (produced > 0) {
             _crc = crc32(_crc, reinterpret_cast<const Bytef*>(out), static_cast<uInt>(produced));
@@ -390,7 +356,8 @@ public:
     // After the end: UNZ_OK when the data is whole and its CRC matches.
     int close() {
         unzCloseCurrentFile(_zip);
-        return (_crc == _info.crc && _size == _info.uncompressed_size) ? UNZ_OK : UNZ_CRCERROR;
+        bool whole = !_inflating || _ended;
+        return (whole && _crc == _info.crc && _size == _info.uncompressed_size) ? UNZ_OK : UNZ_CRCERROR;
     }
 
 private:
@@ -449,10 +416,50 @@ private:
 
 namespace {
 
+// True when the entries' declared sizes add up to no more than the bound and the free space of
+// `outDir`; false after logging why. Reads the central directory only and leaves the archive at
+// its first entry.
+bool fitsOnDisk(unzFile zip, const std::string& zipName, const std::string& outDir) {
+    uint64_t total = 0;
+    bool overflow = false;
+    int status = unzGoToFirstFile(zip);
+    while (status == UNZ_OK) {
+        unz_file_info64 info{};
+        if (unzGetCurrentFileInfo64(zip, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK) break;
+        overflow = overflow || info.uncompressed_size > UINT64_MAX - total;
+        total = overflow ? UINT64_MAX : total + info.uncompressed_size;
+        status = unzGoToNextFile(zip);
+    }
+    if (unzGoToFirstFile(zip) != UNZ_OK) {
+        engine::log("can not read file info");
+        return false;
+    }
+    const uint64_t bound = unpackSettings().maxTotalBytes;
+    if (total > bound) {
+        engine::log("can not unpack %s: its entries add up to %llu bytes, more than the %llu allowed",
+                    zipName.c_str(), static_cast<unsigned long long>(total),
+                    static_cast<unsigned long long>(bound));
+        return false;
+    }
+    struct statvfs disk {};
+    if (::statvfs(outDir.empty() ? "/" : outDir.c_str(), &disk) == 0) {
+        uint64_t available = static_cast<uint64_t>(disk.f_bavail) * disk.f_frsize;
+        if (total > available) {
+            engine::log("can not unpack %s: its entries add up to %llu bytes, more than the %llu free in %s",
+                        zipName.c_str(), static_cast<unsigned long long>(total),
+                        static_cast<unsigned long long>(available), outDir.c_str());
+            return false;
+        }
+    }
+    return true;
+}
+
 // Writes the current entry (opened) to `target`; false after logging why.
 bool writeEntry(unzFile zip, EncryptedEntry* crypt, const char* name, const std::string& target, char* buffer,
-                ReplacedFiles& replaced) {
-    int fd = openDestination(target, replaced);
+                uint64_t declaredSize, MappedFile* mapped) {
+    uint64_t produced = 0;
+    off_t oldSize = 0;
+    int fd = openDestination(target, oldSize);
     if (fd < 0) {
         engine::log("can not open destination file %s", target.c_str());
         unzCloseCurrentFile(zip);
@@ -468,6 +475,8 @@ bool writeEntry(unzFile zip, EncryptedEntry* crypt, const char* name, const std:
             return false;
         }
         if (got == 0) break;
+        produced += static_cast<uint64_t>(got);
+        if (mapped) mapped->passed(unzGetCurrentFileZStreamPos64(zip));
         if (!writeAll(fd, buffer, static_cast<size_t>(got))) {
             engine::log("can not write destination file %s", target.c_str());
             ::close(fd);
@@ -475,10 +484,14 @@ bool writeEntry(unzFile zip, EncryptedEntry* crypt, const char* name, const std:
             return false;
         }
     }
-    bool written = ::close(fd) == 0;
+    // What is left of a longer old file goes.
+    bool written = static_cast<uint64_t>(oldSize) <= produced || ::ftruncate(fd, static_cast<off_t>(produced)) == 0;
+    written = ::close(fd) == 0 && written;
     // Closing after the last byte checks the entry's CRC (a damaged or wrongly decrypted entry
     // fails here).
     int closed = crypt ? crypt->close() : unzCloseCurrentFile(zip);
+    // minizip checks the CRC only of an entry as long as it says; a shorter one is damaged too.
+    if (closed == UNZ_OK && produced != declaredSize) closed = UNZ_CRCERROR;
     if (closed != UNZ_OK) {
         engine::log("can not read zip file %s, error code is %d", name, closed);
         return false;
@@ -493,13 +506,14 @@ bool writeEntry(unzFile zip, EncryptedEntry* crypt, const char* name, const std:
 // Every entry of the open archive, in archive order, into `outDir`; `zipItself` is the
 // canonical path of the zip file ("" when the archive is not a file). `zipName` names the zip
 // in the log.
-bool unpackArchive(unzFile zip, const std::string& zipName, const std::string& outDir, const std::string& zipItself,
-                   const std::string& password) {
+bool unpackArchive(unzFile zip, const std::string& zipName, const std::string& outDir,
+                   const std::string& zipItself, const std::string& password, MappedFile* mapped) {
     unz_global_info64 globalInfo{};
     if (unzGetGlobalInfo64(zip, &globalInfo) != UNZ_OK) {
         engine::log("can not read file global info of %s", zipName.c_str());
         return false;
     }
+    if (!fitsOnDisk(zip, zipName, outDir)) return false;
     engine::log("start uncompressing");
     char resolvedRoot[PATH_MAX];
     if (!::realpath(outDir.empty() ? "/" : outDir.c_str(), resolvedRoot)) {
@@ -507,7 +521,7 @@ bool unpackArchive(unzFile zip, const std::string& zipName, const std::string& o
         return false;
     }
     OutputTree tree(resolvedRoot, zipItself);
-    ReplacedFiles replaced(resolvedRoot);
+    removeLeftReplacedFiles(resolvedRoot);
     engine::FileUtils* files = engine::FileUtils::getInstance();
 
     std::unique_ptr<char[]> buffer(new char[kCopyChunk]);
@@ -552,7 +566,8 @@ bool unpackArchive(unzFile zip, const std::string& zipName, const std::string& o
                 engine::log("can not open file %s", name);
                 return false;
             }
-            if (!writeEntry(zip, crypt.get(), name, target, buffer.get(), replaced)) return false;
+            if (!writeEntry(zip, crypt.get(), name, target, buffer.get(), info.uncompressed_size, mapped))
+                return false;
         }
 
         if (i + 1 < globalInfo.number_entry && unzGoToNextFile(zip) != UNZ_OK) {
@@ -565,6 +580,11 @@ bool unpackArchive(unzFile zip, const std::string& zipName, const std::string& o
 }
 
 }  // namespace
+
+UnpackSettings& unpackSettings() {
+    static UnpackSettings settings;
+    return settings;
+}
 
 bool UnCompress(const char* zipFile, const std::string& password) {
     if (zipFile == nullptr) {
@@ -585,7 +605,7 @@ bool UnCompress(const char* zipFile, const std::string& password) {
         }
         size_t slash = zipPath.rfind('/');
         std::string outDir = slash == std::string::npos ? "." : zipPath.substr(0, slash);
-        unpacked = unpackArchive(zip.get(), zipPath, outDir, zipItself, password);
+        unpacked = unpackArchive(zip.get(), zipPath, outDir, zipItself, password, mapped.get());
     }
     if (unpacked && !files->removeFile(zipPath))
         engine::log("can not remove downloaded zip file %s", zipPath.c_str());
@@ -599,7 +619,7 @@ bool UnCompressBytes(const void* data, size_t size, const std::string& outDir, c
         engine::log("can not open zip data of %zu bytes", size);
         return false;
     }
-    return unpackArchive(zip.get(), "zip data", outDir, "", password);
+    return unpackArchive(zip.get(), "zip data", outDir, "", password, nullptr);
 }
 
 bool loadZIP(const std::string& zipName, const std::string& password) {

@@ -206,6 +206,36 @@ TEST_F(CurlDownTest, MoreBytesOnDiskThanTheFileHasStartsTheFileAgain) {
     EXPECT_EQ(readAll(localFile()), package);
 }
 
+TEST_F(CurlDownTest, ABodyLongerThanTheAnnouncedLengthFailsAndTheFileIsRemoved) {
+    struct Case {
+        const char* what;
+        std::size_t onDisk;  // bytes of the package already there
+        int status;
+    };
+    const Case cases[] = {
+        {"a new file", 0, 200},
+        {"resumed after a part on disk", 1000, 206},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        recorder.errors.clear();
+        recorder.successes.clear();
+        curlDownSettings().failuresAllowed = 1;
+        if (c.onDisk > 0) writeAll(localFile(), package.substr(0, c.onDisk));
+        devserver::ReplyScript longer;
+        longer.status = c.status;
+        longer.contentType = "application/zip";
+        // Whether or not the server cuts the range out of it, the body runs past the length.
+        longer.body = package + "and more";
+        server->server().script("GET", kPackagePath, longer, 10);
+        run();
+        EXPECT_TRUE(recorder.successes.empty());
+        EXPECT_EQ(recorder.errors, std::vector<int>{CurlDown::kErrorTransfer});
+        EXPECT_FALSE(fs::exists(localFile()));
+        server->server().clearScripts();
+    }
+}
+
 TEST_F(CurlDownTest, AnErrorStatusNeverReachesTheFileAndIsRetried) {
     failGets(503, 2);
     run();

@@ -182,6 +182,11 @@ TEST_F(PendingEventsTest, AJournalIsMergedOnlyOntoTheEventFileItExtends) {
         {"last line cut short by a crash", header, "{\"time\":2,\"op\":\"a\"}\n{\"time\":3,\"o", 2},
         {"a damaged line is left out", header, "{\"time\":2,\"op\":\"a\"}\nnot json\n{\"time\":4}\n", 3},
         {"left from a rewrite that finished", "kids-events 1 2 00000000\n", "{\"time\":2,\"op\":\"a\"}\n", 1},
+        {"drops the first records", header, "{\"time\":2,\"op\":\"a\"}\ndrop 2\n{\"time\":3,\"op\":\"b\"}\n",
+         1},
+        {"drops more than there are", header, "drop 5\n{\"time\":2,\"op\":\"a\"}\n", 1},
+        {"a drop cut short by a crash", header, "{\"time\":2,\"op\":\"a\"}\ndrop 1", 2},
+        {"a damaged drop is left out", header, "drop x1\ndrop 0\ndrop -1\n{\"time\":2,\"op\":\"a\"}\n", 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -192,6 +197,33 @@ TEST_F(PendingEventsTest, AJournalIsMergedOnlyOntoTheEventFileItExtends) {
         EXPECT_EQ(parsedFile(dataFile()).Size(), c.loaded);
         EXPECT_FALSE(std::filesystem::exists(journal));
     }
+}
+
+TEST_F(PendingEventsTest, SentEventsAreDroppedByAJournalLineAndStayDroppedAfterARestart) {
+    Global::saveString("77", "userid");
+    manager()->initDataForJson("");
+    for (int i = 0; i < 5; ++i) global()->saveUserDataForJson("enter-game", std::to_string(i), 0, "");
+    const std::string fileBefore = testsupport::readFile(dataFile("77"));
+
+    std::string head = manager()->dropFrontUserData(2);
+    EXPECT_EQ(events().Size(), 3u);
+    EXPECT_EQ(head, text(events()));
+    EXPECT_EQ(testsupport::readFile(dataFile("77")), fileBefore) << "the event file is not rewritten";
+    manager()->dropFrontUserData(1);
+    global()->saveUserDataForJson("enter-game", "5", 0, "");
+    const std::string queued = text(events());
+
+    restart();
+    manager()->initDataForJson("");
+    EXPECT_EQ(text(events()), queued);
+    std::vector<std::string> targets;
+    for (const auto& event : events().GetArray()) targets.push_back(event["target"].GetString());
+    EXPECT_EQ(targets, (std::vector<std::string>{"3", "4", "5"}));
+    EXPECT_EQ(testsupport::readFile(dataFile("77")), queued) << "the load folds the journal in";
+
+    manager()->dropFrontUserData(3);
+    EXPECT_EQ(testsupport::readFile(dataFile("77")), "[]");
+    EXPECT_FALSE(std::filesystem::exists(dataFile("77") + ".journal"));
 }
 
 TEST_F(PendingEventsTest, EventsRecordedUntilAKillAreAllThereAfterTheRestart) {
@@ -209,6 +241,52 @@ TEST_F(PendingEventsTest, EventsRecordedUntilAKillAreAllThereAfterTheRestart) {
         ASSERT_GE(events().Size(), before + recorded) << "round " << round;
         ASSERT_LE(events().Size(), before + recorded + 1) << "round " << round;
         for (const auto& event : events().GetArray()) ASSERT_TRUE(event.IsObject() && event.HasMember("op"));
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// A queue loaded ahead (on a worker) is what the first use finds, for the user stored by then.
+TEST_F(PendingEventsTest, AQueueLoadedAheadIsTakenOverByTheFirstUseOfTheUserStoredThen) {
+    struct Case {
+        const char* name;
+        const char* storedAtUse;  // the user stored when the events are first used
+        bool recordFirst;         // the first use records an event (else the sign-in load)
+        std::vector<std::string> targets;
+    };
+    const std::vector<Case> cases = {
+        {"recorded for the same user", "77", true, {"a", "b", "new"}},
+        {"loaded at sign-in of the same user", "77", false, {"a", "b"}},
+        {"recorded after a change of user", "88", true, {"other", "new"}},
+        {"loaded at sign-in of another user", "88", false, {"other"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        restart();
+        // User 77's file and a journal beside it that adds one record and drops none.
+        Global::saveString("77", "userid");
+        testsupport::writeFile(dataFile("77"), "[]");
+        manager()->initDataForJson("");
+        global()->saveUserDataForJson("enter-game", "a", 0, "");
+        global()->saveUserDataForJson("enter-game", "b", 0, "");
+        testsupport::writeFile(dataFile("88"), R"([{"target":"other","op":"enter-game"}])");
+        std::filesystem::remove(dataFile("88") + ".journal");
+
+        restart();
+        Global::saveString("77", "userid");
+        manager()->preloadUserData();
+        Global::saveString(c.storedAtUse, "userid");
+        if (c.recordFirst)
+            global()->saveUserDataForJson("enter-game", "new", 0, "");
+        else
+            manager()->initDataForJson("");
+        std::vector<std::string> targets;
+        for (const auto& event : events().GetArray()) targets.push_back(event["target"].GetString());
+        EXPECT_EQ(targets, c.targets);
+        EXPECT_EQ(manager()->userDataOwner(), c.storedAtUse);
+        EXPECT_EQ(parsedFile(dataFile("77")).Size(), 2u) << "the load ahead folds user 77's journal in";
     }
 }
 

@@ -653,13 +653,16 @@ TEST_F(PlanetScreenTest, ADeletedMonthFolderTakesItsCachedPicturesAlong) {
 
 TEST_F(PlanetScreenTest, MonthFolderCheckTable) {
     struct Row {
-        const char* entry;
+        std::string entry;
         bool inside;
     };
-    for (Row row : {Row{"October/a.png", true}, Row{"October/", true}, Row{"October/x/../../b", false},
-                    Row{"Octoberfest/a.png", false}, Row{"/October/a.png", false}, Row{"October\\a.png", false},
-                    Row{"UserInfo7.json", false}, Row{"October", false}}) {
-        SCOPED_TRACE(row.entry);
+    // Names as long as the unpacker takes pass; one byte more is refused by both.
+    const std::string longest = "October/" + std::string(kZipEntryNameMax - 12, 'n') + ".png";
+    for (const Row& row : {Row{"October/a.png", true}, Row{"October/", true}, Row{"October/x/../../b", false},
+                           Row{"Octoberfest/a.png", false}, Row{"/October/a.png", false},
+                           Row{"October\\a.png", false}, Row{"UserInfo7.json", false}, Row{"October", false},
+                           Row{longest, true}, Row{"October/n" + longest.substr(8), false}}) {
+        SCOPED_TRACE(row.entry.substr(0, 40));
         std::string zip = tempDir() + "check.zip";
         fs::remove(zip);
         writeZip(zip, {{"October/ok.txt", "1"}, {row.entry, "x"}});

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <minizip/zip.h>
 #include <stdlib.h>
+#include <sys/statvfs.h>
 
 #include <filesystem>
 #include <fstream>
@@ -57,6 +58,50 @@ void buildZip(const fs::path& zipPath, const std::vector<Entry>& entries, int me
             ASSERT_EQ(zipWriteInFileInZip(zf, e.data.data(), static_cast<unsigned>(e.data.size())), ZIP_OK);
         }
         ASSERT_EQ(zipCloseFileInZip(zf), ZIP_OK);
+    }
+    ASSERT_EQ(zipClose(zf, nullptr), ZIP_OK);
+}
+
+// An entry written raw: `data` deflated, with the declared size and CRC given (which need not
+// be the data's).
+struct RawEntry {
+    std::string name;
+    std::string data;
+    uint64_t declaredSize;
+    uint32_t crc;
+};
+
+std::string rawDeflate(const std::string& data) {
+    z_stream z{};
+    EXPECT_EQ(deflateInit2(&z, Z_DEFAULT_COMPRESSION, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY), Z_OK);
+    std::string out(deflateBound(&z, data.size()), '\0');
+    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
+    z.avail_in = static_cast<uInt>(data.size());
+    z.next_out = reinterpret_cast<Bytef*>(out.data());
+    z.avail_out = static_cast<uInt>(out.size());
+    EXPECT_EQ(deflate(&z, Z_FINISH), Z_STREAM_END);
+    out.resize(z.total_out);
+    deflateEnd(&z);
+    return out;
+}
+
+uint32_t crcOf(const std::string& data) {
+    return static_cast<uint32_t>(
+        crc32(0, reinterpret_cast<const Bytef*>(data.data()), static_cast<uInt>(data.size())));
+}
+
+void buildRawZip(const fs::path& zipPath, const std::vector<RawEntry>& entries) {
+    zipFile zf = zipOpen64(zipPath.c_str(), APPEND_STATUS_CREATE);
+    ASSERT_NE(zf, nullptr);
+    for (const auto& e : entries) {
+        zip_fileinfo info{};
+        ASSERT_EQ(
+            zipOpenNewFileInZip2_64(zf, e.name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED,
+                                    Z_DEFAULT_COMPRESSION, 1, e.declaredSize >= 0xffffffffu),
+            ZIP_OK);
+        std::string packed = rawDeflate(e.data);
+        ASSERT_EQ(zipWriteInFileInZip(zf, packed.data(), static_cast<unsigned>(packed.size())), ZIP_OK);
+        ASSERT_EQ(zipCloseFileInZipRaw64(zf, e.declaredSize, e.crc), ZIP_OK);
     }
     ASSERT_EQ(zipClose(zf, nullptr), ZIP_OK);
 }
@@ -430,6 +475,9 @@ TEST_F(ZipTest, UnpackingAgainReplacesTheFilesWithoutWritingThroughTheirOtherNam
     fs::remove(out / "September/readme.txt");
     fs::create_hard_link(root / "kept.txt", out / "September/readme.txt");
     writeFile(out / "September/SceneUI/bg.png", "an older, shorter picture");
+    // Older, longer files: nothing of their tails may stay.
+    writeFile(out / "September/SceneUI/empty.txt", "an older file where the package has an empty one");
+    writeFile(out / "September/SceneUI/sub/data.plist", std::string(50000, 'o'));
     std::set<std::string> tree = listTree(out);
     // What a run killed while it replaced files leaves behind.
     writeFile(out / ".unpack-replaced-Ab12Cd/0", "an old file");
@@ -536,4 +584,88 @@ TEST_F(ZipTest, LoadZipReportsAFailedUnpacking) {
     EXPECT_FALSE(loadZIP("October.zip", ""));
     EXPECT_TRUE(logged("file not found!"));
     EXPECT_FALSE(fs::exists(out / "October.zip"));  // nothing is left to pass for the package later
+}
+
+TEST_F(ZipTest, AZipLargerThanTheBoundOrTheFreeSpaceIsRefusedBeforeAnythingIsWritten) {
+    const std::string kilobyte(1000, 'k');
+    // Entries that declare almost 4 GiB each (the most without zip64), as many as it takes to
+    // go past the free space of the output folder's disk.
+    const uint64_t almost4GiB = 0xfffffffeu;
+    struct statvfs disk {};
+    ASSERT_EQ(::statvfs(out.c_str(), &disk), 0);
+    const uint64_t freeBytes = static_cast<uint64_t>(disk.f_bavail) * disk.f_frsize;
+    std::vector<RawEntry> pastTheDisk = {{"September/a.bin", kilobyte, 1000, crcOf(kilobyte)}};
+    for (uint64_t i = 0; i <= freeBytes / almost4GiB; ++i)
+        pastTheDisk.push_back({"September/huge" + std::to_string(i) + ".bin", kilobyte, almost4GiB, 0});
+    const uint64_t pastTheDiskTotal = 1000 + (pastTheDisk.size() - 1) * almost4GiB;
+
+    struct Case {
+        const char* what;
+        uint64_t bound;
+        std::vector<RawEntry> entries;
+        bool unpacked;
+        std::string logged;  // the refusal's line after the zip's name
+    };
+    const Case cases[] = {
+        {"entries add up to the bound",
+         2000,
+         {{"September/a.bin", kilobyte, 1000, crcOf(kilobyte)},
+          {"September/b.bin", kilobyte, 1000, crcOf(kilobyte)}},
+         true,
+         ""},
+        {"entries add up to past the bound",
+         1999,
+         {{"September/a.bin", kilobyte, 1000, crcOf(kilobyte)},
+          {"September/b.bin", kilobyte, 1000, crcOf(kilobyte)}},
+         false,
+         ": its entries add up to 2000 bytes, more than the 1999 allowed"},
+        {"the default bound",
+         UnpackSettings{}.maxTotalBytes,
+         {{"September/a.bin", kilobyte, 1000, crcOf(kilobyte)},
+          {"September/huge.bin", kilobyte, almost4GiB, 0}},
+         false,
+         ": its entries add up to 4294968294 bytes, more than the 2147483648 allowed"},
+        {"entries add up to past the free space", UINT64_MAX, pastTheDisk, false,
+         ": its entries add up to " + std::to_string(pastTheDiskTotal) + " bytes, more than the "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::path zip = emptyOutAndNameZip();
+        std::vector<RawEntry> entries = {{"September/", "", 0, 0}};
+        entries.insert(entries.end(), c.entries.begin(), c.entries.end());
+        buildRawZip(zip, entries);
+        unpackSettings().maxTotalBytes = c.bound;
+        lines.clear();
+        EXPECT_EQ(UnCompress(zip.c_str(), ""), c.unpacked) << allLines();
+        unpackSettings() = UnpackSettings{};
+        if (c.unpacked) {
+            EXPECT_EQ(readFile(out / "September/b.bin"), kilobyte);
+            continue;
+        }
+        EXPECT_TRUE(loggedPrefix("can not unpack " + zip.string() + c.logged)) << allLines();
+        if (c.bound == UINT64_MAX) {
+            EXPECT_NE(allLines().find(" free in " + out.string()), std::string::npos) << allLines();
+        }
+        EXPECT_EQ(listTree(out), std::set<std::string>{"September.zip"});
+        EXPECT_FALSE(logged("start uncompressing"));
+    }
+}
+
+TEST_F(ZipTest, AnEntryLongerOrShorterThanItsDeclaredSizeIsRefused) {
+    const std::string data = randomBytes(20000, 9);
+    struct Case {
+        const char* what;
+        uint64_t declared;
+    };
+    // The CRC is the data's: only the size gives the entry away.
+    for (const Case& c : {Case{"inflates past it", 100}, Case{"ends before it", 40000}}) {
+        SCOPED_TRACE(c.what);
+        fs::path zip = emptyOutAndNameZip();
+        buildRawZip(zip, {{"September/", "", 0, 0}, {"September/long.bin", data, c.declared, crcOf(data)}});
+        lines.clear();
+        EXPECT_FALSE(UnCompress(zip.c_str(), ""));
+        EXPECT_TRUE(loggedPrefix("can not read zip file September/long.bin")) << allLines();
+        EXPECT_LE(fs::file_size(out / "September/long.bin"), c.declared);
+        EXPECT_TRUE(fs::exists(zip));
+    }
 }

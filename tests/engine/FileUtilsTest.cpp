@@ -170,6 +170,15 @@ TEST_F(FileUtilsTest, FailedWritesLogAndLeaveTheOldContent) {
     EXPECT_EQ(entriesIn(files->getWritablePath()), 1u);
 }
 
+TEST_F(FileUtilsTest, AFolderReadAsAFileGivesNothingAndSaysItIsNoRegularFile) {
+    const std::string path = files->getWritablePath() + "UserInfo.json";
+    ASSERT_TRUE(files->createDirectory(path));
+    ScopedLogCapture log;
+    EXPECT_EQ(files->getStringFromFile(path), "");
+    EXPECT_EQ(log.count("cannot read \"" + path + "\": not a regular file"), 1u) << log.dump();
+    EXPECT_FALSE(log.contains("Success"));
+}
+
 TEST_F(FileUtilsTest, PermissionsCanBeGivenForANewFile) {
     const std::string path = files->getWritablePath() + "secret";
     ASSERT_TRUE(files->writeStringToFile("s", path, 0600));

@@ -742,3 +742,66 @@ TEST_F(RenderTest, PicturesInsideADirectCairoClipStayInsideIt) {
 }
 
 }  // namespace
+
+namespace {
+
+// Pictures made for twice the design size are drawn at half size: each screen pixel is the mean
+// of the four picture pixels under it, flipped or not.
+TEST_F(RenderTest, APictureAtHalfItsSizeShowsTheMeanOfEachFourPixels) {
+    // Red grows to the right and green downwards two steps a pixel; blue alternates.
+    Texture2D* picture = paintedTexture(
+        64, 64, [](int x, int y) { return Color4B(uint8_t(x * 4), uint8_t(y * 4), (x + y) % 2 ? 255 : 0, 255); },
+        "gradient");
+    const struct {
+        bool flipX, flipY;
+    } cases[] = {{false, false}, {true, false}, {false, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.flipX) + std::to_string(c.flipY));
+        Scene* scene = sceneOnWhite();
+        Sprite* sprite = spriteAt(picture, 200, 200, scene);
+        sprite->setScale(0.5f);
+        sprite->setFlippedX(c.flipX);
+        sprite->setFlippedY(c.flipY);
+        drawFrame();
+        for (int column : {0, 7, 31})
+            for (int row : {0, 20, 31}) {
+                const int bx = c.flipX ? 31 - column : column, by = c.flipY ? 31 - row : row;
+                const Color4B mean(uint8_t(8 * bx + 2), uint8_t(8 * by + 2), 128, 255);
+                EXPECT_PIXEL(worldPixel(184.5f + column, 215.5f - row), mean) << column << "," << row;
+            }
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// A picture of one colour (a shade, a frame) covers just its rectangle in that colour, at any
+// magnification and opacity, as the picture itself would.
+TEST_F(RenderTest, APictureOfOneColourCoversItsRectangleInThatColour) {
+    Texture2D* shade = solidTexture(4, 4, Color4B(0, 0, 255, 255), "shade");
+    const struct {
+        float scale;
+        uint8_t opacity;
+        Color4B inside;
+    } cases[] = {
+        {1.f, 255, kBlue},
+        {50.f, 255, kBlue},
+        {50.f, 128, Color4B(127, 127, 255, 255)},  // half over white
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.scale) + "/" + std::to_string(c.opacity));
+        Scene* scene = sceneOnWhite();
+        Sprite* sprite = spriteAt(shade, 300, 300, scene);
+        sprite->setScale(c.scale);
+        sprite->setOpacity(c.opacity);
+        drawFrame();
+        const float half = 2.f * c.scale;
+        EXPECT_PIXEL(worldPixel(300, 300), c.inside);
+        EXPECT_PIXEL(worldPixel(300 - half + 0.5f, 300 + half - 0.5f), c.inside);
+        EXPECT_PIXEL(worldPixel(300 - half - 1.5f, 300), kWhite);
+        EXPECT_PIXEL(worldPixel(300, 300 + half + 1.5f), kWhite);
+    }
+}
+
+}  // namespace

@@ -127,6 +127,7 @@ private:
     /// Paints a picture now, or keeps it for the bands (the texture and the tinted copy kept
     /// alive until then).
     void paintPicture(const render::Quad& q, Texture2D* texture, cairo_surface_t* surface, cairo_surface_t* copy);
+    void paintFill(const render::Quad& q);
 
     struct Level {
         Node* node = nullptr;

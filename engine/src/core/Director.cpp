@@ -1,5 +1,7 @@
 #include "engine/Director.h"
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <cmath>
 #include <thread>
@@ -143,8 +145,19 @@ struct Director::Impl {
     }
 };
 
+namespace {
+// Decoded pictures are large and come and go with the scenes. glibc raises its mmap threshold
+// after the first large block is freed, and from then on keeps every picture of a left scene in
+// a heap it seldom gives back (70-80 MiB over the demo road). A fixed threshold gives each large
+// block pages of its own, returned when it is freed.
+constexpr int kOwnPagesFrom = 1 << 20;
+}  // namespace
+
 Director::Director() : _impl(std::make_unique<Impl>()) {
     MainThreadQueue::instance().setMainThread(std::this_thread::get_id());
+#ifdef M_MMAP_THRESHOLD
+    mallopt(M_MMAP_THRESHOLD, kOwnPagesFrom);
+#endif
 }
 
 Director::~Director() {

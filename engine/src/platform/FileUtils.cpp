@@ -293,7 +293,12 @@ std::string FileUtils::getStringFromFile(const std::string& filename) const {
     if (full.empty()) return "";
     std::string data;
     if (!readWholeFile(full, data)) {
-        if (kindOf(full) != Kind::NONE) log("FileUtils: cannot read \"%s\": %s", full.c_str(), std::strerror(errno));
+        int error = errno;
+        Kind kind = kindOf(full);
+        if (kind == Kind::FILE)
+            log("FileUtils: cannot read \"%s\": %s", full.c_str(), std::strerror(error));
+        else if (kind != Kind::NONE)
+            log("FileUtils: cannot read \"%s\": not a regular file", full.c_str());
         return "";
     }
     return data;

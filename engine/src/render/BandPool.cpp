@@ -26,16 +26,17 @@ void BandPool::finish() {
     if (++_finished == _count) _done.notify_all();
 }
 
-void BandPool::run(const std::function<void(int band)>& job) {
+void BandPool::run(const std::function<void(int band)>& job, int bands) {
+    if (bands <= 0) bands = bandCount();
     if (_threads.empty()) {
-        job(0);
+        for (int band = 0; band < bands; ++band) job(band);
         return;
     }
     unsigned long generation = 0;
     {
         std::lock_guard<std::mutex> lock(_mutex);
         _job = &job;
-        _count = bandCount();
+        _count = bands;
         _next = 0;
         _finished = 0;
         generation = ++_generation;

@@ -22,8 +22,10 @@ public:
     int bandCount() const { return int(_threads.size()) + 1; }
     /// Runs job(band) once for every band, on whichever of the workers and the caller claims it
     /// first (the caller does them all when no worker wakes in time); returns when all are done.
-    /// Not re-entrant; one caller at a time.
-    void run(const std::function<void(int band)>& job);
+    /// `bands` (bandCount() when 0) may be more than the threads: a band that holds more of the
+    /// work then keeps one thread while the others share the rest. Not re-entrant; one caller at
+    /// a time.
+    void run(const std::function<void(int band)>& job, int bands = 0);
 
 private:
     void work();

@@ -27,8 +27,17 @@ public:
 ContextObserver gObserver;
 std::vector<RenderContext*> gCurrent;
 
-// Below this many pictures a batch is not worth waking the workers for.
+// A batch of fewer pictures that together cover fewer pixels than this is not worth waking
+// the workers for; a few full-screen backgrounds are.
 constexpr std::size_t kSmallBatch = 8;
+constexpr double kSmallBatchPixels = 64.0 * 1024.0;
+// Bands a batch is cut into per thread: large pictures are seldom spread evenly down the frame.
+constexpr int kBandsPerThread = 3;
+
+// About how many surface pixels the quad covers (its rectangle through its matrix).
+double coveredPixels(const render::Quad& q) {
+    return std::fabs(q.matrix.xx * q.matrix.yy - q.matrix.xy * q.matrix.yx) * q.w * q.h;
+}
 
 cairo_matrix_t toCairo(const AffineTransform& t) {
     cairo_matrix_t m;
@@ -40,6 +49,13 @@ cairo_matrix_t toCairo(const AffineTransform& t) {
 bool drawable(const AffineTransform& t) {
     double det = double(t.a) * t.d - double(t.b) * t.c;
     return std::fabs(det) > 1e-12 && std::isfinite(det) && std::isfinite(t.tx) && std::isfinite(t.ty);
+}
+
+// Half size along both axes, neither turned nor sheared (flips allowed).
+bool isHalf(const cairo_matrix_t& m) {
+    constexpr double kExact = 1e-6;
+    return std::fabs(std::fabs(m.xx) - 0.5) < kExact && std::fabs(std::fabs(m.yy) - 0.5) < kExact &&
+           std::fabs(m.xy) < kExact && std::fabs(m.yx) < kExact;
 }
 
 cairo_surface_t* wrapPixels(const render::Quad& q) {
@@ -320,6 +336,34 @@ void RenderContext::drawTexture(const TextureQuad& tq) {
     const double mx = std::hypot(q.matrix.xx, q.matrix.yx), my = std::hypot(q.matrix.xy, q.matrix.yy);
     q.soft = whole && !tq.clampEdges && mx <= 2.0 && my <= 2.0;
     q.pad = whole;
+    // A picture of one colour is a filled rectangle: no sampling, however magnified.
+    uint32_t pixel = 0;
+    if (!copy && !tq.rotated && ox == 0 && oy == 0 && sw == fullW && sh == fullH && render::isSolid(texture, pixel)) {
+        const double a = double(pixel >> 24);
+        if (a == 0) return;  // nothing to draw
+        q.kind = render::Quad::Kind::Fill;
+        q.r = ((pixel >> 16) & 0xFF) / a;
+        q.g = ((pixel >> 8) & 0xFF) / a;
+        q.b = (pixel & 0xFF) / a;
+        q.a = a / 255.0 * q.alpha;
+        paintFill(q);
+        return;
+    }
+    // A whole picture drawn at exactly half its size (made for a screen twice the design size)
+    // is drawn 1:1 from its half-size copy: the same pixels, without sampling four per pixel.
+    if (!copy && !q.sub && !tq.rotated && ox == 0 && oy == 0 && sw == fullW && sh == fullH &&
+        isHalf(q.matrix)) {
+        if (cairo_surface_t* half = render::halfSurfaceFor(texture)) {
+            surface = half;
+            q.data = cairo_image_surface_get_data(half);
+            q.width = cairo_image_surface_get_width(half);
+            q.height = cairo_image_surface_get_height(half);
+            q.stride = cairo_image_surface_get_stride(half);
+            cairo_matrix_t halve;
+            cairo_matrix_init_scale(&halve, 0.5, 0.5);
+            cairo_matrix_multiply(&q.pattern, &q.pattern, &halve);
+        }
+    }
 
     paintPicture(q, texture, surface, copy);
 }
@@ -332,6 +376,10 @@ void RenderContext::fillRect(const Rect& rect, const Color4B& color) {
     q.matrix = toCairo(level.transform);
     q.x = rect.origin.x, q.y = rect.origin.y, q.w = rect.size.width, q.h = rect.size.height;
     q.r = color.r / 255.0, q.g = color.g / 255.0, q.b = color.b / 255.0, q.a = color.a / 255.0;
+    paintFill(q);
+}
+
+void RenderContext::paintFill(const render::Quad& q) {
     if (_bands && _immediateDepth == 0 && _clipDepth == 0) {
         _batch->quads.push_back(q);
         return;
@@ -366,7 +414,10 @@ void RenderContext::flush() {
     const int width = getWidth(), height = getHeight();
     const int stride = cairo_image_surface_get_stride(_surface);
     const std::vector<render::Quad>& quads = _batch->quads;
-    const int bands = quads.size() < kSmallBatch ? 1 : _bands->bandCount();
+    double covered = 0;
+    for (const render::Quad& q : quads) covered += coveredPixels(q);
+    const bool small = quads.size() < kSmallBatch && covered < kSmallBatchPixels;
+    const int bands = small ? 1 : _bands->bandCount() * kBandsPerThread;
     const int rows = (height + bands - 1) / bands;
 
     // Each band is a surface of its own over its rows, drawn with cairo objects of its own.
@@ -395,7 +446,7 @@ void RenderContext::flush() {
     if (bands == 1)
         paintBand(0);
     else
-        _bands->run(paintBand);
+        _bands->run(paintBand, bands);
     cairo_surface_mark_dirty(_surface);
 
     for (Texture2D* texture : _batch->textures) texture->release();

@@ -58,8 +58,28 @@ std::unordered_map<TintKey, Tinted, TintKeyHash>& tints() {
     return *map;
 }
 
+std::unordered_map<const Texture2D*, Tinted>& halves() {
+    static auto* map = new std::unordered_map<const Texture2D*, Tinted>();
+    return *map;
+}
+
+struct Solid {
+    WeakRef<Texture2D> texture;
+    unsigned int revision = 0;
+    bool solid = false;
+    uint32_t pixel = 0;
+};
+
+std::unordered_map<const Texture2D*, Solid>& solids() {
+    static auto* map = new std::unordered_map<const Texture2D*, Solid>();
+    return *map;
+}
+
 std::size_t gTintBytes = 0;
 uint64_t gUseCounter = 0;
+// Sweeps so far (one a frame); a half-size copy not drawn for this many is let go.
+uint64_t gSweeps = 0;
+constexpr uint64_t kHalfIdleSweeps = 120;
 
 cairo_surface_t* wrap(Texture2D* texture) {
     auto* data = reinterpret_cast<unsigned char*>(texture->getMutablePixels());
@@ -69,6 +89,17 @@ cairo_surface_t* wrap(Texture2D* texture) {
         cairo_surface_destroy(surface);
         return nullptr;
     }
+    return surface;
+}
+
+// A new surface ready for its pixels to be written; null when cairo cannot make it.
+cairo_surface_t* newSurface(int width, int height) {
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+    if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(surface);
+        return nullptr;
+    }
+    cairo_surface_flush(surface);
     return surface;
 }
 
@@ -136,12 +167,8 @@ cairo_surface_t* tintedSurfaceFor(Texture2D* texture, int x, int y, int w, int h
         dropTint(it);
     }
     const int cw = x1 - x0, ch = y1 - y0;
-    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, cw, ch);
-    if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
-        cairo_surface_destroy(surface);
-        return nullptr;
-    }
-    cairo_surface_flush(surface);
+    cairo_surface_t* surface = newSurface(cw, ch);
+    if (!surface) return nullptr;
     unsigned char* out = cairo_image_surface_get_data(surface);
     const int outStride = cairo_image_surface_get_stride(surface);
     const uint32_t* in = texture->getPixels();
@@ -171,6 +198,67 @@ cairo_surface_t* tintedSurfaceFor(Texture2D* texture, int x, int y, int w, int h
     return surface;
 }
 
+cairo_surface_t* halfSurfaceFor(Texture2D* texture) {
+    if (!texture) return nullptr;
+    const int tw = texture->getPixelsWide(), th = texture->getPixelsHigh();
+    if (tw < 2 || th < 2 || tw % 2 || th % 2) return nullptr;
+    auto& map = halves();
+    auto it = map.find(texture);
+    if (it != map.end()) {
+        if (it->second.texture.get() == texture && it->second.revision == texture->getRevision()) {
+            it->second.lastUse = gSweeps;
+            return it->second.surface;
+        }
+        cairo_surface_destroy(it->second.surface);
+        map.erase(it);
+    }
+    const int hw = tw / 2, hh = th / 2;
+    cairo_surface_t* surface = newSurface(hw, hh);
+    if (!surface) return nullptr;
+    unsigned char* out = cairo_image_surface_get_data(surface);
+    const int outStride = cairo_image_surface_get_stride(surface);
+    const uint32_t* in = texture->getPixels();
+    const std::size_t inStride = std::size_t(texture->getStride()) / 4;
+    for (int row = 0; row < hh; ++row) {
+        const uint32_t* top = in + std::size_t(2 * row) * inStride;
+        const uint32_t* bottom = top + inStride;
+        auto* dst = reinterpret_cast<uint32_t*>(out + std::size_t(row) * outStride);
+        for (int col = 0; col < hw; ++col) {
+            const uint32_t a = top[2 * col], b = top[2 * col + 1], c = bottom[2 * col], d = bottom[2 * col + 1];
+            // Two channels at a time: the sums of four bytes fit in the ten bits between them.
+            const uint32_t lo = (a & 0x00FF00FFu) + (b & 0x00FF00FFu) + (c & 0x00FF00FFu) + (d & 0x00FF00FFu);
+            const uint32_t hi = ((a >> 8) & 0x00FF00FFu) + ((b >> 8) & 0x00FF00FFu) + ((c >> 8) & 0x00FF00FFu) +
+                                ((d >> 8) & 0x00FF00FFu);
+            dst[col] = (((lo + 0x00020002u) >> 2) & 0x00FF00FFu) | ((((hi + 0x00020002u) >> 2) & 0x00FF00FFu) << 8);
+        }
+    }
+    cairo_surface_mark_dirty(surface);
+    Tinted entry;
+    entry.texture = WeakRef<Texture2D>(texture);
+    entry.surface = surface;
+    entry.revision = texture->getRevision();
+    entry.lastUse = gSweeps;
+    map.emplace(texture, entry);
+    return surface;
+}
+
+bool isSolid(Texture2D* texture, uint32_t& pixel) {
+    if (!texture || texture->getPixelsWide() <= 0 || texture->getPixelsHigh() <= 0 || !texture->getPixels())
+        return false;
+    Solid& entry = solids()[texture];
+    if (entry.texture.get() != texture || entry.revision != texture->getRevision()) {
+        const uint32_t* p = texture->getPixels();
+        const std::size_t count = std::size_t(texture->getPixelsWide()) * texture->getPixelsHigh();
+        // Most pictures differ within their first row: the scan stops there.
+        entry.solid = std::all_of(p, p + count, [first = p[0]](uint32_t v) { return v == first; });
+        entry.pixel = p[0];
+        entry.texture = WeakRef<Texture2D>(texture);
+        entry.revision = texture->getRevision();
+    }
+    pixel = entry.pixel;
+    return entry.solid;
+}
+
 void sweepSurfaces() {
     auto& plain = plains();
     for (auto it = plain.begin(); it != plain.end();) {
@@ -187,11 +275,33 @@ void sweepSurfaces() {
         if (it->second.texture.expired()) dropTint(it);
         it = next;
     }
+    auto& solid = solids();
+    for (auto it = solid.begin(); it != solid.end();) {
+        if (it->second.texture.expired())
+            it = solid.erase(it);
+        else
+            ++it;
+    }
+    ++gSweeps;
+    auto& half = halves();
+    for (auto it = half.begin(); it != half.end();) {
+        // A copy stays while its picture is drawn; one not drawn for a while (a screen under
+        // another) goes, and is made again if the picture comes back.
+        if (it->second.texture.expired() || gSweeps - it->second.lastUse > kHalfIdleSweeps) {
+            cairo_surface_destroy(it->second.surface);
+            it = half.erase(it);
+        } else {
+            ++it;
+        }
+    }
 }
 
 void clearSurfaces() {
     for (auto& [key, entry] : plains()) cairo_surface_destroy(entry.surface);
     plains().clear();
+    for (auto& [key, entry] : halves()) cairo_surface_destroy(entry.surface);
+    halves().clear();
+    solids().clear();
     auto& tinted = tints();
     while (!tinted.empty()) dropTint(tinted.begin());
 }

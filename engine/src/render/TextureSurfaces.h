@@ -4,6 +4,8 @@
 
 #include <cairo.h>
 
+#include <cstdint>
+
 #include "engine/Color.h"
 
 namespace engine {
@@ -20,7 +22,18 @@ cairo_surface_t* surfaceFor(Texture2D* texture);
 /// later frames while the texture's revision stays the same (least recently used go first).
 cairo_surface_t* tintedSurfaceFor(Texture2D* texture, int x, int y, int w, int h, const Color3B& color);
 
-/// Drops surfaces of textures that have died. Cheap; the renderer calls it once per frame.
+/// A copy of the whole texture at half its size, each pixel the mean of the four it stands for
+/// (what bilinear sampling at exactly half size gives), kept while the texture lives, its
+/// revision stays the same and it is drawn (a copy not asked for over 120 frames goes). Null
+/// for a texture of odd width or height. Main thread only.
+cairo_surface_t* halfSurfaceFor(Texture2D* texture);
+
+/// True when every pixel of the texture is the same; `pixel` is then that pixel (premultiplied
+/// ARGB32). Found once per texture and revision. Main thread only.
+bool isSolid(Texture2D* texture, uint32_t& pixel);
+
+/// Drops surfaces of textures that have died and half-size copies long not drawn. Cheap; the
+/// renderer calls it once per frame.
 void sweepSurfaces();
 
 /// Drops every cached surface (tests, shutdown).
