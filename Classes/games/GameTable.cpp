@@ -12,6 +12,7 @@
 #include "games/CakeMania/CakeManiaLayer.h"
 #include "games/CakeMania2/CakeManiaLayer2.h"
 #include "games/Carrot/CarrotLayer.h"
+#include "games/DigDiamond/DigDiamondLayer.h"
 #include "games/DirectionLine/DirectionLineLayer.h"
 #include "games/English/EnglishLayer.h"
 #include "games/EventOder/EventOderLayer.h"
@@ -27,12 +28,14 @@
 #include "games/G20Video/G20Layer.h"
 #include "games/G21Arithmetic/G21Layer3.h"
 #include "games/G22Magic/G22Layer2.h"
+#include "games/G27Chase/G27Layer.h"
 #include "games/G28Resolve/G28Layer1.h"
 #include "games/G29GraphDivide/G29Layer.h"
 #include "games/G31Addition/G31Layer.h"
 #include "games/G32Subtraction/G32Layer.h"
 #include "games/G34Barbecue/G34Layer.h"
 #include "games/G36GoFishing/G36Layer.h"
+#include "games/G37BalanceWood/G37Layer.h"
 #include "games/G41Compare/G41Layer.h"
 #include "games/GoFishing/GoFishingLayer.h"
 #include "games/InsideAndOutside/InsideAndOutsideLayer.h"
@@ -76,17 +79,17 @@ constexpr GameTableRow kRows[] = {
     {24, "MakeEggsLayer", &make<MakeEggsLayer>, false},
     {25, "UpAndDownLayer", &make<UpAndDownLayer>, false},
     {26, "InsideAndOutsideLayer", &make<InsideAndOutsideLayer>, false},
-    {27, "G27Layer", nullptr, false},
+    {27, "G27Layer", &make<G27Layer>, false},
     {28, "G28Layer1", &make<G28Layer1>, false},
     {29, "G29Layer", &make<G29Layer>, false},
-    {30, "DigDiamondLayer", nullptr, false},
+    {30, "DigDiamondLayer", &make<DigDiamondLayer>, false},
     {31, "G31Layer", &make<G31Layer>, false},
     {32, "G32Layer", &make<G32Layer>, false},
     {33, "BubblesLayer", &make<BubblesLayer>, false},
     {34, "G34Layer", &make<G34Layer>, false},
     {35, "AirplaneFly", &make<AirplaneFly>, false},
     {36, "GoFishingLayer", &make<GoFishingLayer>, false},
-    {37, "G37Layer", nullptr, false},
+    {37, "G37Layer", &make<G37Layer>, false},
     {38, "EnglishLayer", &make<EnglishLayer>, false},
     {39, "PuzzleLayer", &make<PuzzleLayer>, false},
     {40, "AlignmentLayer", &make<AlignmentLayer>, false},

@@ -254,12 +254,16 @@ StatisticsRecord usageHead(const UsageContext& c, const char* op) {
 
 }  // namespace
 
-std::string homeUsageRecord(const UsageContext& c) {
-    StatisticsRecord record = usageHead(c, "petHomePageIn");
-    record.text(StatisticsRecord::kComma, "modularName", "0")
+std::string openingUsageRecord(const UsageContext& c, const char* op, const char* modularName) {
+    StatisticsRecord record = usageHead(c, op);
+    record.text(StatisticsRecord::kComma, "modularName", modularName)
         .text(StatisticsRecord::kComma, "module", StatisticsRecord::kModule)
         .number(StatisticsRecord::kComma, "time", c.today);
     return record.finish();
+}
+
+std::string homeUsageRecord(const UsageContext& c) {
+    return openingUsageRecord(c, "petHomePageIn", "0");
 }
 
 std::string itemUsageRecord(const UsageContext& c, ItemKind kind, int k) {

@@ -127,6 +127,10 @@ struct UsageContext {
     int64_t today = 0;  // local midnight in ms
 };
 std::string homeUsageRecord(const UsageContext& context);
+/// The record a pet screen sends when it opens: the head, `modularName`, the module and the day
+/// (the pet home "petHomePageIn" "0", the dressing room "petDressingIn" "1", the dig game
+/// "petOreIn" "2").
+std::string openingUsageRecord(const UsageContext& context, const char* op, const char* modularName);
 std::string itemUsageRecord(const UsageContext& context, ItemKind kind, int k);
 
 }  // namespace pet

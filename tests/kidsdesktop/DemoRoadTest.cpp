@@ -106,13 +106,15 @@ TEST_F(DemoRoadTest, ASchoolYearIsPlayedFromTheFirstStartToASecondSignIn) {
                                            "gameId : 26\n", "gameId : 28\n", "gameId : 31\n",
                                            "gameId : 2\n", "gameId : 32\n",
                                            "\"op\":\"petHomePageIn\"", "\"op\":\"useCleanTool\"",
-                                           "下载已完成!", "\"op\":\"petHomePageIn\"",
+                                           "下载已完成!", "\"op\":\"petHomePageIn\"", "\"op\":\"petDressingIn\"",
                                            "setAnimation-----------------------------------------------------name: sleep2",
                                            "\"op\":\"useCleanTool\"",
                                            "gameType: 0 gameId : 32\n"};
     // Each later month downloaded in its turn, and its games played in map order.
     for (const MonthPlayed& month : kLaterMonths) {
         milestones.push_back("下载已完成!");
+        // March opens the pet games: the lesson leads to the dig game in the pet home.
+        if (std::string(month.name) == "March") milestones.push_back("\"op\":\"petOreIn\"");
         for (int game : month.games) milestones.push_back("gameId : " + std::to_string(game) + "\n");
     }
     milestones.insert(milestones.end(), {"parental gate passed", "\"op\":\"delete-package\"",
@@ -143,6 +145,10 @@ TEST_F(DemoRoadTest, ASchoolYearIsPlayedFromTheFirstStartToASecondSignIn) {
     EXPECT_STREQ(text(record["dataPet"], "pet1State"), "1");
     // The pet home: the egg cleaned through its lesson (29 + 15), then the hatched pet (+15).
     EXPECT_STREQ(text(record["dataNewbie"], "newbieState_5"), "1");
+    // The dressing room's lesson: the first clothes stored.
+    EXPECT_STREQ(text(record["dataNewbie"], "newbieState_6"), "1");
+    EXPECT_STREQ(text(record["dataPet"], "bodyIdx"), "1");
+    EXPECT_STREQ(text(record["dataNewbie"], "newbieState_7"), "1");
     EXPECT_GT(std::atof(text(record["dataPet"], "dirtyValue")), 55.0);
     EXPECT_STRNE(text(record["user"], "parentLimitTime"), "15");
     EXPECT_FALSE(fs::exists(fs::path(writable) / "October"));

@@ -14,7 +14,7 @@ namespace {
 const std::set<int> kLoadFirst = {1, 2, 5, 8, 16};
 // The built games whose own pause stops the play-time tick (they keep the base's); the others
 // only log and leave the tick to the month scene's paused loop.
-const std::set<int> kPauseStopsTick = {3, 9, 10, 11, 13, 15, 17, 19, 20, 21, 22, 28, 29, 31, 32, 34, 36, 39, 41, 42, 43, 44};
+const std::set<int> kPauseStopsTick = {3, 9, 10, 11, 13, 15, 17, 19, 20, 21, 22, 27, 28, 29, 31, 32, 34, 36, 37, 39, 41, 42, 43, 44};
 
 TEST(GameTable, HoldsEveryGameIdOnceInOrder) {
     std::set<int> ids;
