@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -63,6 +64,8 @@ const std::vector<MonthPlayed> kLaterMonths = {
     {"April", {23, 42, 43, 16}, {"1071", "1072", "1073", "1074"}},
     {"May", {19, 19, 39, 12, 33, 6}, {"1081", "1082", "1083", "1084", "1085", "1086"}},
     {"June", {9, 36, 44, 5}, {"1091", "1093", "1095", "1097"}},
+    {"July", {27, 30, 37}, {"1105", "1106", "1107"}},
+    {"August", {28}, {"1111"}},
 };
 
 class DemoRoadTest : public KidsDesktopProgramTest {
@@ -117,6 +120,11 @@ TEST_F(DemoRoadTest, ASchoolYearIsPlayedFromTheFirstStartToASecondSignIn) {
         if (std::string(month.name) == "March") milestones.push_back("\"op\":\"petOreIn\"");
         for (int game : month.games) milestones.push_back("gameId : " + std::to_string(game) + "\n");
     }
+    // Every one of the 41 games was started from its map.
+    std::set<std::string> games;
+    for (const std::string& milestone : milestones)
+        if (milestone.find("gameId : ") != std::string::npos) games.insert(milestone.substr(milestone.find("gameId : ")));
+    EXPECT_EQ(games.size(), 41u);
     milestones.insert(milestones.end(), {"parental gate passed", "\"op\":\"delete-package\"",
                                            "sign-out: the record is uploaded", "login: signed in",
                                            "after-login: opening the home screen"});

@@ -7,7 +7,7 @@ protected:
     DigDiamondRoadTest() : MonthRoadTest("July") {}
 };
 
-// July's second week from the map (the stages before it starred): the demonstration, a tile
+// July's second stage from the map (the stage before it starred): the demonstration, a tile
 // next to the pet dug open, five idle seconds, the meter; its close brings back a usable map and
 // the stage is recorded like any round, with its entering and leaving statistics.
 TEST_F(DigDiamondRoadTest, TheDigIsPlayedFromTheJulyMapBackToTheMap) {
@@ -22,8 +22,8 @@ TEST_F(DigDiamondRoadTest, TheDigIsPlayedFromTheJulyMapBackToTheMap) {
     EXPECT_TRUE(result.has("op = gameOutPostIn")) << result.output;
     EXPECT_EQ(count(result.output, "进入游戏关卡统计"), count(result.output, "通过游戏关卡统计")) << result.output;
     for (const char* shot : {"board", "dug", "meter", "map", "again"}) expectShot(shot);
-    EXPECT_EQ(stageText("W2", 0, "GScore"), "100");
-    EXPECT_EQ(stageText("W2", 0, "Star"), "3");
+    EXPECT_EQ(stageText("W1", 1, "GScore"), "100");
+    EXPECT_EQ(stageText("W1", 1, "Star"), "3");
 }
 
 }  // namespace

@@ -7,7 +7,7 @@ protected:
     G37RoadTest() : MonthRoadTest("July") {}
 };
 
-// July's third week from the map (the stages before it starred): the start tap, the device held
+// July's third stage from the map (the stages before it starred): the start tap, the device held
 // level for a while, then tilted until the rider falls; the meter's close brings back a usable
 // map and the stage is recorded like any round, with its entering and leaving statistics.
 TEST_F(G37RoadTest, TheBalanceBoatIsPlayedFromTheJulyMapBackToTheMap) {
@@ -20,8 +20,8 @@ TEST_F(G37RoadTest, TheBalanceBoatIsPlayedFromTheJulyMapBackToTheMap) {
     EXPECT_TRUE(result.has("op = gameOutPostIn")) << result.output;
     EXPECT_EQ(count(result.output, "进入游戏关卡统计"), count(result.output, "通过游戏关卡统计")) << result.output;
     for (const char* shot : {"waiting", "balancing", "fallen", "map", "again"}) expectShot(shot);
-    EXPECT_EQ(stageText("W3", 0, "GScore"), "100");
-    EXPECT_EQ(stageText("W3", 0, "Star"), "3");
+    EXPECT_EQ(stageText("W2", 0, "GScore"), "100");
+    EXPECT_EQ(stageText("W2", 0, "Star"), "3");
 }
 
 }  // namespace
