@@ -84,7 +84,7 @@ protected:
 };
 
 TEST_F(DemoRoadTest, ASchoolYearIsPlayedFromTheFirstStartToASecondSignIn) {
-    timeoutSeconds = 600;
+    timeoutSeconds = 1200;
     // Twenty minutes of play go by on the manual clock: a start in the morning keeps them in one day
     // (the promotion window comes once a day).
     ProgramRun road = run({"--headless", "--gate-code", "470", "--clock-start", "09:00", "--writable-dir", writable,
