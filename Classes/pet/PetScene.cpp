@@ -1,3 +1,4 @@
+#include "Utilities/TextFormat.h"
 #include "pet/PetScene.h"
 
 #include <cmath>
@@ -74,12 +75,6 @@ const ShelfKind* shelfKindOf(const std::string& name) {
     for (const ShelfKind& kind : kShelves)
         if (name == kind.name) return &kind;
     return nullptr;
-}
-
-std::string format(const char* pattern, int n) {
-    char text[96];
-    std::snprintf(text, sizeof text, pattern, n);
-    return text;
 }
 
 rapidjson::Document& doc() {

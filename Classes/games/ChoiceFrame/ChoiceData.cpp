@@ -100,20 +100,4 @@ std::vector<int> distinctDraw(int n, int count, const std::function<long()>& nex
 
 int scoreAfterRight(int rightCountBefore, int score) { return rightCountBefore == 0 ? 60 : score + 20; }
 
-std::string format(const char* pattern, ...) {
-    char buffer[512];
-    va_list args;
-    va_start(args, pattern);
-    const int n = std::vsnprintf(buffer, sizeof buffer, pattern, args);
-    va_end(args);
-    if (n < 0) return "";
-    if (static_cast<std::size_t>(n) < sizeof buffer) return std::string(buffer, static_cast<std::size_t>(n));
-    std::string out(static_cast<std::size_t>(n) + 1, '\0');
-    va_start(args, pattern);
-    std::vsnprintf(out.data(), out.size(), pattern, args);
-    va_end(args);
-    out.resize(static_cast<std::size_t>(n));
-    return out;
-}
-
 }  // namespace choice

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "Utilities/TextFormat.h"
 #include "engine/Value.h"
 
 /// Data of the choice games (queue, eggs, up-or-down, inside-or-outside): the stage keys, the
@@ -63,6 +64,6 @@ std::vector<int> distinctDraw(int n, int count, const std::function<long()>& nex
 int scoreAfterRight(int rightCountBefore, int score);
 
 /// printf into a string.
-std::string format(const char* pattern, ...) __attribute__((format(printf, 1, 2)));
+using ::format;
 
 }  // namespace choice

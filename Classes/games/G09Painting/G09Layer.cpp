@@ -1,3 +1,4 @@
+#include "Utilities/TextFormat.h"
 #include "games/G09Painting/G09Layer.h"
 
 #include <cstdio>
@@ -37,11 +38,6 @@ constexpr float kPullOutY = 220.f;
 constexpr int64_t kPenSoundMs = 150;
 constexpr int64_t kEraserSoundMs = 379;
 
-std::string format(const char* pattern, int a, int b = 0) {
-    char text[96];
-    std::snprintf(text, sizeof text, pattern, a, b);
-    return text;
-}
 }  // namespace
 
 engine::Scene* G09Layer::createScene() {

@@ -1,3 +1,4 @@
+#include "Utilities/TextFormat.h"
 #include "games/G41Compare/G41Layer.h"
 
 #include <cstdio>
@@ -34,11 +35,6 @@ constexpr float kNextRoundSeconds = 2.f;
 constexpr float kEndSeconds = 3.f;
 constexpr float kPictureScale = 0.5f;
 
-std::string format(const char* pattern, int a, int b = 0) {
-    char text[64];
-    std::snprintf(text, sizeof text, pattern, a, b);
-    return text;
-}
 }  // namespace
 
 engine::Scene* G41Layer::createScene() {

@@ -161,23 +161,6 @@ unsigned int playSound(const std::string& path, bool force) {
     return AudioGlobal::getInstance()->playEffect(path, false, force, 1.0f, 0.0f, 1.0f);
 }
 
-std::string format(const char* pattern, ...) {
-    va_list args;
-    va_start(args, pattern);
-    va_list copy;
-    va_copy(copy, args);
-    const int n = std::vsnprintf(nullptr, 0, pattern, copy);
-    va_end(copy);
-    std::string out;
-    if (n > 0) {
-        std::vector<char> buffer(static_cast<std::size_t>(n) + 1);
-        std::vsnprintf(buffer.data(), buffer.size(), pattern, args);
-        out.assign(buffer.data(), static_cast<std::size_t>(n));
-    }
-    va_end(args);
-    return out;
-}
-
 int leadingInt(const std::string& text) {
     errno = 0;
     const long value = std::strtol(text.c_str(), nullptr, 10);

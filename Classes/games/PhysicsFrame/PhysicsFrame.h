@@ -3,6 +3,7 @@
 #include <functional>
 #include <string>
 
+#include "Utilities/TextFormat.h"
 #include "engine/Geometry.h"
 
 class BaseLayer;
@@ -89,7 +90,7 @@ void settleRound(BaseLayer& game, int score);
 unsigned int playSound(const std::string& path, bool force = false);
 
 /// printf-style formatting into a string (resource paths, node names).
-std::string format(const char* pattern, ...) __attribute__((format(printf, 1, 2)));
+using ::format;
 
 /// The C library's text-to-integer reading: leading blanks, an optional sign, digits up to the
 /// first other character; no number reads as 0. Out-of-range values saturate.

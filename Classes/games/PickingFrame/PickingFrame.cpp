@@ -56,15 +56,6 @@ std::string monthPath(const std::string& folder, const std::string& relative) {
     return Global::getInstance()->getCurMonthStr() + "/" + folder + relative;
 }
 
-std::string format(const char* pattern, ...) {
-    char buffer[512];
-    va_list args;
-    va_start(args, pattern);
-    std::vsnprintf(buffer, sizeof buffer, pattern, args);
-    va_end(args);
-    return buffer;
-}
-
 unsigned int playEffect(const std::string& path, bool force) {
     return AudioGlobal::getInstance()->playEffect(path, false, force, 1.f, 0.f, 1.f);
 }

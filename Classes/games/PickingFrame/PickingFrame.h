@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "Utilities/TextFormat.h"
 #include "engine/Geometry.h"
 
 class BaseLayer;
@@ -57,7 +58,7 @@ void shuffle(std::vector<int>& list);
 /// "<month>/<folder><relative>" for the current month.
 std::string monthPath(const std::string& folder, const std::string& relative);
 /// printf into a string.
-std::string format(const char* pattern, ...) __attribute__((format(printf, 1, 2)));
+using ::format;
 
 /// One effect at pitch 1, centred, gain 1; `force` plays it whatever the effect switch says.
 unsigned int playEffect(const std::string& path, bool force);
