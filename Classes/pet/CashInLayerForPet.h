@@ -70,6 +70,7 @@ public:
 protected:
     CashInLayerForPet() = default;
     ~CashInLayerForPet() override;
+    using engine::Layer::init;
     bool init(float maximum, float startValue, float thresholdRatio, bool showBar);
     template <class T, class... Args>
     friend T* engine::createWithInit(Args&&... args);

@@ -199,7 +199,7 @@ TEST_F(LoginInfoVerificationTest, ModeTwoStartsARecordOnlyWhenTheServerHasNone) 
         finish();
         EXPECT_EQ(homes, 1);
         EXPECT_TRUE(info().IsObject() && info().HasMember("gameInfoDic")) << "a record is loaded for the user";
-        if (c.localFile) EXPECT_EQ(localStars(), 9);
+        if (c.localFile) { EXPECT_EQ(localStars(), 9); }
         EXPECT_EQ(global()->getCurMonthStr(), "September");
         EXPECT_EQ(signIns(), 1u);
     }
@@ -251,7 +251,7 @@ TEST_F(LoginInfoVerificationTest, ModeTwoAsksAgainThenReturnsToTheLoginScreen) {
         }
         step();
         const bool gaveUp = c.failures >= LoginInfoVerificationLayer::kRecordAttempts;
-        if (gaveUp) EXPECT_EQ(accounttest::lastToast(runningScene()), LoginInfoVerificationLayer::kRecordFailedText);
+        if (gaveUp) { EXPECT_EQ(accounttest::lastToast(runningScene()), LoginInfoVerificationLayer::kRecordFailedText); }
         finish();
         EXPECT_EQ(dev().requestsTo(kRecord).size(), static_cast<std::size_t>(gaveUp ? c.failures : c.failures + 1));
         EXPECT_EQ(logins, gaveUp ? 1 : 0);

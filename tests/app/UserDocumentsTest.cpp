@@ -44,7 +44,7 @@ TEST(OutsideJson, NestingIsBoundedAndCountedOutsideStrings) {
         rapidjson::Document doc;
         userdoc::ParseFailure failure;
         EXPECT_EQ(userdoc::parseJson(row.text, doc, failure), row.read) << row.name << ": " << failure.reason;
-        if (!row.read && row.text.size() > 1000) EXPECT_NE(failure.reason.find("nests deeper"), std::string::npos);
+        if (!row.read && row.text.size() > 1000) { EXPECT_NE(failure.reason.find("nests deeper"), std::string::npos); }
     }
 }
 

@@ -201,7 +201,7 @@ TEST_F(KidsDesktopProgramTest, TheLogLevelChoosesWhatTheRunPrints) {
         EXPECT_TRUE(r.has("script:2: no node \"noSuchNode\" was shown within 0.1 s\n")) << r.output;
         EXPECT_EQ(r.has("service hosts: account 127.0.0.1:"), c.hosts) << r.output;
         EXPECT_EQ(r.has("buffStr = [{"), c.records) << r.output;
-        if (!c.hosts) EXPECT_EQ(r.output.find('\n'), r.output.size() - 1) << r.output;
+        if (!c.hosts) { EXPECT_EQ(r.output.find('\n'), r.output.size() - 1) << r.output; }
     }
 }
 

@@ -797,7 +797,7 @@ TEST(ContentTool, IncludeAndStageMistakesNameTheirFileAndLine) {
         ToolRun run = runTool({(dir.path / "m.manifest").string(), (dir.path / "out").string()});
         EXPECT_EQ(run.status, 1) << c.top;
         EXPECT_NE(run.output.find(c.message), std::string::npos) << c.top << " gave: " << run.output;
-        if (c.alsoNamed) EXPECT_NE(run.output.find(c.alsoNamed), std::string::npos) << run.output;
+        if (c.alsoNamed) { EXPECT_NE(run.output.find(c.alsoNamed), std::string::npos) << run.output; }
         EXPECT_FALSE(fs::exists(dir.path / "out" / "x.txt"));
     }
 }

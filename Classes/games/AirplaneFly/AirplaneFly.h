@@ -81,7 +81,7 @@ protected:
 
 private:
     std::string res(const std::string& name) const;
-    long draw(long n);
+    long randomBelow(long n);
     void showDigit(int k);
     void startFlight();
     engine::FiniteTimeAction* countdown();

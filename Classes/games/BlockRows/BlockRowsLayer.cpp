@@ -23,7 +23,6 @@ namespace {
 constexpr const char* kWaveTick = "updateCustom";
 constexpr const char* kEndTick = "endUpdate";
 constexpr float kFallFrom = 1200.f;
-constexpr float kSlideDown = 185.f;
 constexpr int kMostRows = 6;
 constexpr int kIdleSecondsToSettle = 15;
 

@@ -123,7 +123,7 @@ void G09Layer::loadInfoStartGame(std::map<std::string, std::string>& stageData) 
 
 bool G09Layer::buildRound(const std::vector<int>& shapeIds) {
     const float W = logicSize.width, H = logicSize.height;
-    auto button = [this](const std::string& file, bool pressed) {
+    auto button = [](const std::string& file, bool pressed) {
         return engine::ui::Button::create(file, pressed ? file : std::string());
     };
 

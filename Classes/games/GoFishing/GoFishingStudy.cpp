@@ -148,7 +148,7 @@ void GoFishingLayer::nextStudy() {
         case 1: {
             look("studyFish3.png");
             voice("g36_voice_tech_2.mp3");
-            auto step = [this](std::function<void()> f) { return CallFunc::create(std::move(f)); };
+            auto step = [](std::function<void()> f) { return CallFunc::create(std::move(f)); };
             studyLayer->runAction(Sequence::create(
                 DelayTime::create(4.5f), step([this, look, scaleFish2] {
                     look("studyFish1.png");

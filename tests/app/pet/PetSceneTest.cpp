@@ -236,8 +236,8 @@ TEST_F(PetSceneTest, TheMostUrgentNeedShowsItsAnimationVoiceAndBubble) {
         home->checkOutHungryDirtyMoodValue(0.f, 0.f, 0.f, true);
         advance(0.5);
         EXPECT_EQ(animation(), c.animation);
-        if (*c.voice) EXPECT_EQ(voices(c.voice), 1);
-        if (*c.bubble) EXPECT_EQ(home->getBubblePicture(), c.bubble);
+        if (*c.voice) { EXPECT_EQ(voices(c.voice), 1); }
+        if (*c.bubble) { EXPECT_EQ(home->getBubblePicture(), c.bubble); }
         EXPECT_EQ(home->getBubble()->getOpacity() > 200, c.bubbleShown);
         EXPECT_EQ(infoText({"dataPet", "hungryValue"}), pet::needText(c.hungry));
         engine::Director::getInstance()->popScene();
@@ -304,7 +304,7 @@ TEST_F(PetSceneTest, TheEggIsAngryAtTheSeventhQuickTap) {
     for (int i = 1; i <= 7; ++i) {
         touchBegin(1, egg);
         step();
-        if (i == 7) EXPECT_EQ(eggAnimation(), "angry");
+        if (i == 7) { EXPECT_EQ(eggAnimation(), "angry"); }
         touchEnd(1, egg);
         advance(0.1);
     }
@@ -477,7 +477,7 @@ TEST_F(PetSceneTest, ItemsDroppedOnThePetAreTakenOrRefusedByTheAcceptanceTable) 
         audioRecorder()->clear();
         dragSlot(c.tag);
         EXPECT_EQ(animation(), c.reaction);
-        if (*c.voice) EXPECT_EQ(voices(c.voice), 1);
+        if (*c.voice) { EXPECT_EQ(voices(c.voice), 1); }
         EXPECT_EQ(shownCount(c.tag), c.taken ? 2 : 3);
         EXPECT_EQ(infoText({"dataPet", "petPropData", c.mapKey, std::to_string(n).c_str()}), c.taken ? "2" : "3");
         EXPECT_NEAR(home->getNeeds().hungry, c.hungryAfter, 1e-4);

@@ -95,7 +95,7 @@ protected:
                 for (int corner : {0, h - 1, (w - 1) * h, w * h - 1})
                     EXPECT_EQ(alpha[static_cast<std::size_t>(corner)], 0) << "a clear ground around '" << c << "'";
                 for (const auto& [other, pixels] : cells)
-                    if (other != c) EXPECT_NE(pixels, alpha) << "'" << c << "' and '" << other << "' look alike";
+                    if (other != c) { EXPECT_NE(pixels, alpha) << "'" << c << "' and '" << other << "' look alike"; }
                 cells[c] = alpha;
             }
         }

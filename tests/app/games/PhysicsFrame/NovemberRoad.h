@@ -57,10 +57,11 @@ protected:
         engine::Image image;
         EXPECT_TRUE(image.initWithImageFile((shots / (name + ".png")).string())) << name;
         EXPECT_GT(image.getWidth(), 100) << name;
-        if (!differentFrom.empty())
+        if (!differentFrom.empty()) {
             EXPECT_NE(testsupport::readFile((shots / (name + ".png")).string()),
                       testsupport::readFile((shots / (differentFrom + ".png")).string()))
                 << name << " holds the frame of " << differentFrom;
+        }
     }
 
     /// Every picture and skeleton of the month's folder was found.
