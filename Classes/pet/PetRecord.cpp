@@ -193,7 +193,10 @@ int64_t storedPetTs(const std::string& text, int64_t now) {
         uint32_t back = static_cast<uint32_t>(now) - static_cast<uint32_t>(static_cast<int32_t>(value));
         return now - static_cast<int64_t>(back);
     }
-    return value;
+    // Before 1970 is no time; a time ahead of now (a clock that ran ahead, a damaged record)
+    // would hold the needs still until it came.
+    if (value < 0) return 0;
+    return value > now ? now : value;
 }
 
 std::string petTsText(int64_t ms) {

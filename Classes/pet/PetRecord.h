@@ -80,7 +80,8 @@ int64_t petClock();
 /// The pet-clock time a stored `petTs` text stands for. 0 when unset ("0", empty, no number).
 /// A value within the 32-bit range is a reading of the older 32-bit clock, which wrapped every
 /// 2^32 ms: it is taken as the latest time not after `now` with those low 32 bits, so a
-/// negative reading is a real time, not "unset".
+/// negative reading is a real time, not "unset". A wider time ahead of `now` is taken as `now`;
+/// a wider negative one is unset.
 int64_t storedPetTs(const std::string& text, int64_t now);
 /// The text `petTs` is stored as.
 std::string petTsText(int64_t ms);

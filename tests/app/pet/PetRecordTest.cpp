@@ -137,7 +137,8 @@ TEST_F(PetRecordTest, StoredTimesOfTheOldWrappingClockAreRealTimes) {
         std::string text;
         int64_t expected;
     } cases[] = {{"0", 0}, {"", 0}, {"abc", 0}, {wrapped, then}, {std::to_string(then), then},
-                 {std::to_string(now + 5000), now + 5000}};
+                 {std::to_string(now + 5000), now}, {"94444444444444444444", now},
+                 {"-99999999999", 0}, {"-99999999999999999999", 0}};
     for (const Case& c : cases) EXPECT_EQ(pet::storedPetTs(c.text, now), c.expected) << c.text;
     EXPECT_EQ(pet::storedPetTs(pet::petTsText(then), now), then);
 }
