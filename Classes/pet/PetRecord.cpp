@@ -151,7 +151,8 @@ bool useProp(rapidjson::Document& doc, const char* mapKey, int n, int* newCount)
     bool present = false;
     int count = propCount(petRecord(&doc), mapKey, n, &present);
     if (newCount) *newCount = count;
-    if (!present) return false;
+    // A damaged record may hold 0, a negative count or a word: there is no item to use.
+    if (!present || count < 1) return false;
     Value* pet = mutablePet(doc);
     auto& alloc = doc.GetAllocator();
     Value& map = userdoc::objectMember(userdoc::objectMember(*pet, "petPropData", alloc), mapKey, alloc);
@@ -171,7 +172,7 @@ bool grantPropCode(rapidjson::Document& doc, int code, std::string* picture) {
     Value* pet = mutablePet(doc);
     auto& alloc = doc.GetAllocator();
     Value& map = userdoc::objectMember(userdoc::objectMember(*pet, "petPropData", alloc), kind->mapKey, alloc);
-    userdoc::setText(map, std::to_string(n).c_str(), kind->owned ? "1" : std::to_string(count + 1), alloc);
+    userdoc::setText(map, std::to_string(n).c_str(), kind->owned ? "1" : std::to_string(count < INT_MAX ? count + 1 : count), alloc);
     if (picture) {
         char file[64];
         std::snprintf(file, sizeof file, kind->picture, n);

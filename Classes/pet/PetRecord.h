@@ -66,8 +66,8 @@ void setPetText(rapidjson::Document& doc, const char* key, const std::string& va
 
 /// The count (or owned flag) of item n of a map; `present` tells whether the key exists.
 int propCount(const rapidjson::Value* pet, const char* mapKey, int n, bool* present = nullptr);
-/// Uses one item n of a count map: count - 1 written back with "%d". Without the key nothing
-/// changes and false is returned; `newCount` gets the count after the use.
+/// Uses one item n of a count map: count - 1 written back with "%d". Without the key, or with a
+/// count below 1, nothing changes and false is returned; `newCount` gets the count after the use.
 bool useProp(rapidjson::Document& doc, const char* mapKey, int n, int* newCount = nullptr);
 /// Grants one prop code: a count goes up by 1 (a missing or unreadable count counts as 0 and
 /// is created), a dress or jewel is set to "1". False, and nothing changed, for a code of no

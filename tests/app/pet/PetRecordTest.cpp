@@ -186,12 +186,15 @@ TEST_F(PetRecordTest, AcceptanceTable) {
 
 TEST_F(PetRecordTest, PropsAreUsedAndGrantedByCode) {
     rapidjson::Document doc = parse(
-        R"({"dataPet":{"petPropData":{"petPropFood":{"5":"2","6":"x"},"petPropBody":{"12":"0"},"petPropClean":{}}}})");
+        R"({"dataPet":{"petPropData":{"petPropFood":{"5":"2","6":"x","7":"0","8":"-2147483648","9":"2147483647"},)"
+        R"("petPropBody":{"12":"0"},"petPropClean":{}}}})");
     int count = 0;
     EXPECT_TRUE(pet::useProp(doc, "petPropFood", 5, &count));
     EXPECT_EQ(count, 1);
-    EXPECT_TRUE(pet::useProp(doc, "petPropFood", 6, &count));  // not a number: read 0, becomes -1
-    EXPECT_EQ(countText(doc, "petPropFood", "6"), "-1");
+    // None left, or a damaged count: nothing to use, nothing written.
+    for (int n : {6, 7, 8}) EXPECT_FALSE(pet::useProp(doc, "petPropFood", n, &count)) << n;
+    EXPECT_EQ(countText(doc, "petPropFood", "6"), "x");
+    EXPECT_EQ(countText(doc, "petPropFood", "8"), "-2147483648");
     EXPECT_FALSE(pet::useProp(doc, "petPropClean", 3, &count));  // no key: nothing changes
     EXPECT_EQ(countText(doc, "petPropClean", "3"), "<missing>");
 
@@ -201,6 +204,8 @@ TEST_F(PetRecordTest, PropsAreUsedAndGrantedByCode) {
     EXPECT_EQ(countText(doc, "petPropFood", "5"), "3");
     EXPECT_EQ(countText(doc, "petPropBody", "12"), "1");
     EXPECT_EQ(countText(doc, "petPropClean", "3"), "1");  // a missing count is made
+    EXPECT_TRUE(pet::grantPropCode(doc, 2009));
+    EXPECT_EQ(countText(doc, "petPropFood", "9"), "2147483647");  // the largest count stays
     for (int code : {999, 7001, 2000, 2057, 1002, -1}) EXPECT_FALSE(pet::grantPropCode(doc, code)) << code;
 }
 
