@@ -37,13 +37,13 @@ AirplaneFly::~AirplaneFly() = default;
 
 std::string AirplaneFly::res(const std::string& name) const { return physicsframe::monthPath(kFolder, name); }
 
-long AirplaneFly::randomBelow(long n) { return n > 0 ? engine::random::next48() % n : 0; }
+long AirplaneFly::nextBelow(long n) { return n > 0 ? engine::random::next48() % n : 0; }
 
 bool AirplaneFly::init() {
     if (!engine::Layer::init()) return false;
     scheduleUpdate();
     engine::random::seed48(Global::nowSeconds());
-    randomBelow(2);
+    nextBelow(2);
     visibleSize = engine::Director::getInstance()->getVisibleSize();
     playSize = engine::Size(1024.f, 640.f);
     AudioGlobal::getInstance()->playBackgroundMusic(res("music/g35_bgm.mp3"), true);
@@ -265,8 +265,8 @@ void AirplaneFly::updateCustom(float) {
 
     const int h = static_cast<int>(visibleSize.height);
     for (int i = 0; i < wave.perWave; ++i) {
-        const int type = static_cast<int>(randomBelow(3)) + 1;
-        const long d5 = randomBelow(5);
+        const int type = static_cast<int>(nextBelow(3)) + 1;
+        const long d5 = nextBelow(5);
         int y = 50;
         if (!airplanefly::obstacleY(d5, engine::random::next48(), h, y) && !heightLogged) {
             heightLogged = true;
@@ -274,9 +274,9 @@ void AirplaneFly::updateCustom(float) {
         }
         engine::Sprite* obstacle = engine::Sprite::create(res(format("picture/g35_p%d_block_%d.png", pictureSet, type)));
         if (!obstacle) continue;
-        const float x = i == 0 ? playSize.width + 100.f : playSize.width + static_cast<float>(randomBelow(150) + 250);
+        const float x = i == 0 ? playSize.width + 100.f : playSize.width + static_cast<float>(nextBelow(150) + 250);
         obstacle->setPosition(Vec2(x, static_cast<float>(y)));
-        obstacle->setScale(static_cast<float>(randomBelow(7) + 3) * 0.05f);
+        obstacle->setScale(static_cast<float>(nextBelow(7) + 3) * 0.05f);
         obstacle->setName("obstacle");
         engine::PhysicsBody* body = engine::PhysicsBody::createCircle(obstacle->getContentSize().width / 2);
         body->setDynamic(false);
