@@ -18,8 +18,8 @@
 #include "engine/Log.h"
 #include "engine/Scene.h"
 #include "engine/TouchInput.h"
-#include "games/Carrot/CarrotLayer.h"
-#include "games/RouteTiles/SpriteShape.h"
+#include "games/routes/Carrot/CarrotLayer.h"
+#include "games/routes/RouteTiles/SpriteShape.h"
 #include "DemoContent.h"
 #include "support/TestFiles.h"
 

@@ -8,7 +8,7 @@
 
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
-#include "games/FlopWay/FlopWayData.h"
+#include "games/picking/FlopWay/FlopWayData.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     engine::setLogToStderr(false);

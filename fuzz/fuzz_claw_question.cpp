@@ -7,7 +7,7 @@
 
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
-#include "games/Alignment/AlignmentData.h"
+#include "games/quiz/Alignment/AlignmentData.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     engine::setLogToStderr(false);

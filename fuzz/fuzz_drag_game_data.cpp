@@ -8,10 +8,10 @@
 #include <string>
 
 #include "engine/FileUtils.h"
-#include "games/CakeMania/CakeManiaData.h"
-#include "games/CakeMania2/CakeMania2Data.h"
-#include "games/EventOder/EventOderData.h"
-#include "games/FerrisWheel/FerrisWheelData.h"
+#include "games/placing/CakeMania/CakeManiaData.h"
+#include "games/placing/CakeMania2/CakeMania2Data.h"
+#include "games/placing/EventOder/EventOderData.h"
+#include "games/placing/FerrisWheel/FerrisWheelData.h"
 
 namespace {
 

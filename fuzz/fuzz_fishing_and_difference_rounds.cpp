@@ -9,9 +9,9 @@
 
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
-#include "games/G36GoFishing/G36Data.h"
-#include "games/GoFishing/GoFishingData.h"
-#include "games/Magic/MagicData.h"
+#include "games/fishpaintspot/G36GoFishing/G36Data.h"
+#include "games/fishpaintspot/GoFishing/GoFishingData.h"
+#include "games/fishpaintspot/Magic/MagicData.h"
 
 namespace {
 void expect(bool holds) {

@@ -12,15 +12,15 @@
 
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
-#include "games/AnswerPanel/AnswerPanelData.h"
-#include "games/BigChoice/BigChoiceData.h"
-#include "games/ChoiceFrame/ChoiceData.h"
-#include "games/G28Resolve/G28Data.h"
-#include "games/G31Addition/G31Data.h"
-#include "games/G32Subtraction/G32Data.h"
-#include "games/InsideAndOutside/InsideAndOutsideData.h"
-#include "games/MakeEggs/MakeEggsData.h"
-#include "games/UpAndDown/UpAndDownData.h"
+#include "games/arithmetic/AnswerPanel/AnswerPanelData.h"
+#include "games/choice/BigChoice/BigChoiceData.h"
+#include "games/choice/ChoiceFrame/ChoiceData.h"
+#include "games/arithmetic/G28Resolve/G28Data.h"
+#include "games/arithmetic/G31Addition/G31Data.h"
+#include "games/arithmetic/G32Subtraction/G32Data.h"
+#include "games/choice/InsideAndOutside/InsideAndOutsideData.h"
+#include "games/choice/MakeEggs/MakeEggsData.h"
+#include "games/choice/UpAndDown/UpAndDownData.h"
 
 namespace {
 

@@ -10,9 +10,9 @@
 
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
-#include "games/BlockRows/BlockRowsData.h"
-#include "games/PuzzleSpots/PuzzleStageData.h"
-#include "games/Trice/TriceData.h"
+#include "games/puzzles/BlockRows/BlockRowsData.h"
+#include "games/puzzles/PuzzleSpots/PuzzleStageData.h"
+#include "games/puzzles/Trice/TriceData.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
-#include "games/Carrot/CarrotData.h"
-#include "games/DirectionLine/DirectionLineData.h"
-#include "games/RouteTiles/RouteLevel.h"
+#include "games/routes/Carrot/CarrotData.h"
+#include "games/routes/DirectionLine/DirectionLineData.h"
+#include "games/routes/RouteTiles/RouteLevel.h"
 
 namespace {
 

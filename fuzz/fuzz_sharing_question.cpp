@@ -6,7 +6,7 @@
 #include <string>
 
 #include "engine/Log.h"
-#include "games/G17Distribute/G17Data.h"
+#include "games/picking/G17Distribute/G17Data.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     engine::setLogToStderr(false);

@@ -12,8 +12,8 @@
 #include "UILayer/StageLayerData.h"
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
-#include "games/AnswerPanel/AnswerPanelData.h"
-#include "games/AnswerPanel/BoatQuestion.h"
+#include "games/arithmetic/AnswerPanel/AnswerPanelData.h"
+#include "games/arithmetic/AnswerPanel/BoatQuestion.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     engine::setLogToStderr(false);

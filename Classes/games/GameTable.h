@@ -9,6 +9,8 @@ class BaseLayer;
 /// hold yet; an id without a row (4, 7, 14, anything outside 1..44) is no game at all.
 struct GameTableRow {
     int id;
+    /// The game's name as a person says it ("spot the difference"), for logs and the README.
+    const char* name;
     /// The game layer's class name, for logs and tests.
     const char* className;
     /// The class's static `create()`: a new autoreleased game layer, or null on failure.

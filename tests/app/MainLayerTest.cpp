@@ -10,7 +10,7 @@
 #include "engine/RecordingAudioBackend.h"
 #include "engine/Scheduler.h"
 #include "engine/ui/Button.h"
-#include "games/G21Arithmetic/G21Layer3.h"
+#include "games/arithmetic/G21Arithmetic/G21Layer3.h"
 #include "games/GameTable.h"
 #include "engine/Label.h"
 #include "support/TestFiles.h"

@@ -30,10 +30,15 @@ TEST(GameTable, HoldsEveryGameIdOnceInOrder) {
     for (int id = 1; id <= 44; ++id) EXPECT_EQ(ids.count(id), id == 4 || id == 7 || id == 14 ? 0u : 1u) << id;
 }
 
-TEST(GameTable, NamesTheGameClasses) {
+TEST(GameTable, NamesTheGameClassesAndTheGamesAsAPersonSaysThem) {
     EXPECT_STREQ(gametable::find(21)->className, "G21Layer3");
     EXPECT_STREQ(gametable::find(44)->className, "G36Layer");
     EXPECT_STREQ(gametable::find(1)->className, "CarrotLayer");
+    EXPECT_STREQ(gametable::find(5)->name, "spot the difference");
+    EXPECT_STREQ(gametable::find(22)->name, "magic box");
+    std::set<std::string> names;
+    for (const GameTableRow* row = gametable::begin(); row != gametable::end(); ++row) names.insert(row->name);
+    EXPECT_EQ(names.size(), gametable::size()) << "every game has a name of its own";
 }
 
 class GameTableGames : public HubTest {};
@@ -63,6 +68,7 @@ TEST_F(GameTableGames, EveryBuiltGameStartsPausesResumesAndLeavesNoTimer) {
         SCOPED_TRACE(row->className);
         BaseLayer* game = gametable::createGame(row->id);
         ASSERT_NE(game, nullptr);
+        EXPECT_TRUE(logContains("starting game " + std::to_string(row->id) + ", the " + row->name));
         game->retain();
         StageDataDic stage = {{"GTpIdx", "1"}, {"GQuestIdx", "3"}, {"StageNum", "1"}, {"RId", "1"},
                               {"Teach", "0"},  {"hadG", "0"},      {"WEnd", "0"}};

@@ -1,7 +1,0 @@
-#include "games/RouteTiles/DirectionShape.h"
-
-DirectionShape* DirectionShape::create(const std::string& file) {
-    return createTile<DirectionShape>(file);
-}
-
-DirectionShape::~DirectionShape() = default;

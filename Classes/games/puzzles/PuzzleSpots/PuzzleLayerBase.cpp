@@ -1,0 +1,72 @@
+#include "games/puzzles/PuzzleSpots/PuzzleLayerBase.h"
+
+#include <cstdio>
+
+#include "Utilities/Global.h"
+#include "engine/Actions.h"
+#include "engine/Director.h"
+#include "engine/EventListenerTouch.h"
+#include "engine/Log.h"
+
+PuzzleLayerBase::PuzzleLayerBase(const char* folder, const char* game) : gameName(game), folder(folder) {}
+
+bool PuzzleLayerBase::init() {
+    if (!engine::Layer::init()) return false;
+    scheduleUpdate();
+    randomBelow(2);
+    visibleSize = engine::Director::getInstance()->getVisibleSize();
+    const dragframe::DesignArea area = dragframe::designArea();
+    logicSize = area.logic;
+    logicVisibleDiff = area.difference;
+    startRoundClock();
+    return true;
+}
+
+void PuzzleLayerBase::update(float) {
+    keepRoundClock();
+}
+
+std::string PuzzleLayerBase::gamePath(const std::string& file) const {
+    return Global::getInstance()->getCurMonthStr() + "/" + folder + file;
+}
+
+std::string PuzzleLayerBase::numbered(const char* pattern, int value) {
+    char text[96];
+    std::snprintf(text, sizeof text, pattern, value);
+    return text;
+}
+
+void PuzzleLayerBase::endForFault(const std::string& fault) {
+    engine::log("%s: %s; the play ends with the score so far", gameName, fault.c_str());
+    setTouchState(false);
+    finished = true;
+    runAction(engine::CallFunc::create([this] { endRoundSet(0); }));
+}
+
+void PuzzleLayerBase::pauseCallBack() {
+    BaseLayer::pauseCallBack();
+    setTouchState(false);
+    isPause = true;
+}
+
+void PuzzleLayerBase::resumeCallBack() {
+    BaseLayer::resumeCallBack();
+    isPause = false;
+    setTouchState(true);
+}
+
+void PuzzleLayerBase::setTouchState(bool on) {
+    if (isPause) return;
+    touchInput.set(this, on && !finished);
+    touchOn = touchInput.isOn();
+    if (!touchOn) curTouch = nullptr;
+}
+
+engine::EventListener* PuzzleLayerBase::makeTouchListener() {
+    touchListener = engine::EventListenerTouchOneByOne::create();
+    touchListener->onTouchBegan = [this](engine::Touch* t, engine::Event* e) { return skyTouchBegan(t, e); };
+    touchListener->onTouchMoved = [this](engine::Touch* t, engine::Event* e) { skyTouchMoved(t, e); };
+    touchListener->onTouchEnded = [this](engine::Touch* t, engine::Event* e) { skyTouchEnded(t, e); };
+    touchListener->onTouchCancelled = [this](engine::Touch* t, engine::Event* e) { skyTouchCancelled(t, e); };
+    return touchListener;
+}

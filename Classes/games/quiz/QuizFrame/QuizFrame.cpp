@@ -1,0 +1,72 @@
+#include "games/quiz/QuizFrame/QuizFrame.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "Utilities/Global.h"
+#include "engine/Actions.h"
+#include "engine/Random.h"
+#include "engine/SkeletonAnimation.h"
+
+namespace quizframe {
+
+int randomBelow(int n) {
+    engine::random::seedC(static_cast<unsigned int>(Global::nowSeconds()));
+    int next = engine::random::nextC();
+    return n > 0 ? next % n : 0;
+}
+
+int nextNumber() {
+    return engine::random::nextC();
+}
+
+bool coin() {
+    return engine::random::floatMinus1To1() > 0.f;
+}
+
+int uniform(int a, int b) {
+    return engine::random::uniformInt(a, b);
+}
+
+void shuffle(std::vector<int>& values) {
+    for (std::size_t k = 1; k < values.size(); ++k) {
+        int other = randomBelow(static_cast<int>(k) + 1);
+        std::swap(values[k], values[static_cast<std::size_t>(other)]);
+    }
+}
+
+void distinctDraw(std::vector<int>& list, int n) {
+    if (n <= 0) return;
+    for (int drawn = 0; drawn < 3; ++drawn) {
+        if (static_cast<int>(list.size()) >= n) return;
+        int value = 0;
+        do {
+            value = nextNumber() % n + 1;
+        } while (std::find(list.begin(), list.end(), value) != list.end());
+        list.push_back(value);
+    }
+}
+
+engine::SkeletonAnimation* makeTeachingHand(float scale) {
+    auto* hand = engine::SkeletonAnimation::createWithJsonFile("UtilitiesSpine/teaching_hand.json",
+                                                               "UtilitiesSpine/teaching_hand.atlas.txt");
+    if (!hand) return nullptr;
+    hand->setScale(scale);
+    hand->setName("teachingHand");
+    return hand;
+}
+
+std::string numbered(const char* pattern, int a, int b) {
+    char text[256];
+    std::snprintf(text, sizeof text, pattern, a, b);
+    return text;
+}
+
+engine::FiniteTimeAction* popIn() {
+    using engine::ScaleTo;
+    return engine::Sequence::create(engine::FadeIn::create(0.1f), ScaleTo::create(0.2f, 1.1f, 0.8f),
+                                    ScaleTo::create(0.15f, 0.9f, 1.2f), ScaleTo::create(0.1f, 1.05f, 0.9f),
+                                    ScaleTo::create(0.05f, 1.f, 1.f));
+}
+
+}  // namespace quizframe

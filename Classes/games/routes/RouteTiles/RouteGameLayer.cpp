@@ -1,0 +1,58 @@
+#include "games/routes/RouteTiles/RouteGameLayer.h"
+
+#include <map>
+
+#include "Utilities/AudioGlobal.h"
+#include "Utilities/Global.h"
+#include "engine/Actions.h"
+#include "engine/Director.h"
+#include "engine/Log.h"
+#include "engine/Random.h"
+#include "games/routes/RouteTiles/RouteDrawing.h"
+
+RouteGameLayer::RouteGameLayer(const char* gameName, const char* label) : name(gameName), scoreLabel(label) {}
+
+RouteGameLayer::~RouteGameLayer() = default;
+
+bool RouteGameLayer::initRound(const std::string& music) {
+    if (!engine::Layer::init()) return false;
+    scheduleUpdate();
+    engine::random::seed48(Global::nowSeconds());
+    visibleSize = engine::Director::getInstance()->getVisibleSize();
+    AudioGlobal::getInstance()->playBackgroundMusic(music, true);
+    startRoundClock();
+    return true;
+}
+
+void RouteGameLayer::onExit() {
+    stopRoundSounds();
+    engine::Layer::onExit();
+}
+
+// The play-time tick is left as it is: the month scene pauses the whole loop around these.
+void RouteGameLayer::pauseCallBack() { engine::log("暂停"); }
+
+void RouteGameLayer::resumeCallBack() { engine::log("恢复暂停"); }
+
+void RouteGameLayer::addCheckPointWinScreen() {
+    if (finished) return;
+    finished = true;
+    setTouchState(false);
+    routetiles::playVoice(score == 0 ? "UtilitiesMusic/sound_fail.mp3" : "UtilitiesMusic/sound_win.mp3");
+    setRoundDecided();
+    Global* global = Global::getInstance();
+    engine::log("gameTimeCount = %ld", static_cast<long>(global->gameTimeCount));
+    engine::log("%s%d", scoreLabel, score);
+    std::map<std::string, std::string> extra;
+    showRoundResults(score, extra);
+    global->gameScore = score;
+    global->endGameCount();
+}
+
+void RouteGameLayer::endRoundForFault(const std::string& reason) {
+    engine::log("%s: %s; the round ends with score %d", name, reason.c_str(), score);
+    setTouchState(false);
+    stopAllActions();
+    if (logicLayer) logicLayer->stopAllActions();
+    runAction(engine::Sequence::create(engine::CallFunc::create([this] { addCheckPointWinScreen(); })));
+}

@@ -1,0 +1,216 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "games/choice/ChoiceFrame/ChoiceGameTest.h"
+#include "engine/Sprite.h"
+#include "engine/ui/Button.h"
+#include "games/choice/UpAndDown/UpAndDownLayer.h"
+
+namespace {
+
+using engine::Vec2;
+using testsupport::findByName;
+
+class UpAndDownTest : public ChoiceGameTest {
+protected:
+    UpAndDownLayer* start(int playType, bool teach) { return start(stageData(playType, teach)); }
+    UpAndDownLayer* start(std::map<std::string, std::string> data) {
+        if (game) game->removeFromParent();
+        game = UpAndDownLayer::create();
+        EXPECT_NE(game, nullptr);
+        scene->addChild(game, 10);
+        game->loadInfoStartGame(data);
+        return game;
+    }
+    bool waitForTouch() { return runUntil([this] { return game->isTouchEnabled(); }, 20.0); }
+    void tapItem(int index) { tap(testsupport::worldPointOf(game->getBlankButtons()[index])); }
+    engine::ui::Button* board(bool right) {
+        for (engine::ui::Button* b : game->getAnswerBoards())
+            if ((b->getTag() - ChoiceGameLayer::kBoardTagOffset == game->getExpectedAnswer()) == right) return b;
+        return nullptr;
+    }
+    int wrongItem() {
+        const auto& buttons = game->getBlankButtons();
+        for (int i = 0; i < static_cast<int>(buttons.size()); ++i)
+            if (i != game->getRightItem() && buttons[i]->getTag() < ChoiceGameLayer::kUntouchTagOffset) return i;
+        return -1;
+    }
+    void writeRoundFiles(int playType, int round, const std::string& body) {
+        ChoiceGameTest::writeRoundFiles("UpAndDown/", playType, round, body);
+    }
+
+    UpAndDownLayer* game = nullptr;
+};
+
+TEST_F(UpAndDownTest, ColumnPlacesFollowThePlayTypeAndTheTeachingRound) {
+    struct Case {
+        int playType;
+        bool teach;
+        float teachingX, scoredX;
+    } cases[] = {{1, false, 0.f, 412.f}, {1, true, 512.f, 412.f}, {2, false, 0.f, 442.f}, {2, true, 442.f, 442.f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "type " << c.playType << " teach " << c.teach);
+        start(c.playType, c.teach);
+        EXPECT_EQ(game->getItemCount(), 6);
+        EXPECT_EQ(findByName(scene, "skipButton") != nullptr, c.teach);
+        if (c.teach) {
+            EXPECT_FLOAT_EQ(game->getItems()[0]->getPositionX(), c.teachingX);
+            ASSERT_TRUE(runUntil([this] { return !game->isTeaching(); }, 20.0)) << "the script ends at 18 s";
+            EXPECT_EQ(game->getScore(), 0);
+        }
+        EXPECT_EQ(game->getRoundNumber(), 1);
+        EXPECT_FLOAT_EQ(game->getItems()[0]->getPositionX(), c.scoredX);
+        for (int i = 0; i < 6; ++i) EXPECT_FLOAT_EQ(game->getItems()[i]->getPositionY(), 520.f - 82.f * i);
+    }
+}
+
+TEST_F(UpAndDownTest, TheTeachingRoundNeverOpensTouch) {
+    start(1, true);
+    ASSERT_FALSE(runUntil([this] { return game->isTouchEnabled(); }, 17.5));
+    EXPECT_NE(findByName(scene, "teachingPointer"), nullptr);
+    EXPECT_TRUE(game->isTeaching());
+}
+
+TEST_F(UpAndDownTest, PlayTypeOneScoresAndTimesItsRounds) {
+    start(1, false);
+    ASSERT_TRUE(waitForTouch());
+    tapItem(wrongItem());  // wrong: screenshot 0.3 s later, next round 4 s after the tap
+    EXPECT_FALSE(game->isTouchEnabled());
+    advance(0.25);
+    EXPECT_FALSE(screenshotSaved(1));
+    advance(0.1);
+    EXPECT_TRUE(screenshotSaved(1));
+    advance(3.6);
+    EXPECT_EQ(game->getRoundNumber(), 1);
+    advance(0.1);
+    EXPECT_EQ(game->getRoundNumber(), 2);
+
+    ASSERT_TRUE(waitForTouch());
+    tapItem(game->getRightItem());
+    EXPECT_EQ(game->getScore(), 60);
+    advance(4.9);
+    EXPECT_EQ(game->getRoundNumber(), 2);
+    advance(0.2);
+    EXPECT_EQ(game->getRoundNumber(), 3);
+
+    ASSERT_TRUE(waitForTouch());
+    tapItem(game->getRightItem());
+    advance(5.9);
+    EXPECT_FALSE(game->isFinished());
+    advance(0.2);
+    ASSERT_TRUE(game->isFinished()) << "the results come 6 s after the last tap";
+    EXPECT_EQ(game->getScore(), 80);
+    EXPECT_TRUE(played("UtilitiesMusic/sound_win.mp3"));
+}
+
+TEST_F(UpAndDownTest, AnItemThatMayNotBeChosenOnlyShakes) {
+    writeRoundFiles(1, 1, roundBody(6, 2, {1, 2, 3}, {3}));
+    start(1, false);
+    ASSERT_TRUE(waitForTouch());
+    tapItem(2);
+    EXPECT_TRUE(game->isTouchEnabled());
+    EXPECT_EQ(game->getRoundNumber(), 1);
+    tapItem(1);
+    EXPECT_EQ(game->getScore(), 60);
+}
+
+TEST_F(UpAndDownTest, QuestionPicturesMatchTheColumn) {
+    // Play type 1, round 1, a variant above 0 shows the item just below the right one.
+    writeRoundFiles(1, 1, roundBody(6, 3, {1, 2, 3}, {}));
+    start(1, false);
+    while (game->getDataVariant() == 0) start(1, false);
+    ASSERT_TRUE(runUntil([this] { return !game->getQuestionPictures().empty(); }, 1.0));
+    std::string expected = "item_" + std::to_string(game->getPictureOrder()[3]) + ".png";
+    EXPECT_NE(game->getQuestionPictures()[0]->getPicturePath().find(expected), std::string::npos);
+
+    // Play type 2, round 2 shows the item with k items below it.
+    writeRoundFiles(2, 1, roundBody(6, 2, {1, 2, 3}, {}));
+    writeRoundFiles(2, 2, roundBody(6, 2, {1, 2, 3}, {}));
+    start(2, false);
+    ASSERT_TRUE(waitForTouch());
+    advance(0.1);
+    tap(testsupport::worldPointOf(board(true)));
+    ASSERT_TRUE(runUntil([this] { return game->getRoundNumber() == 2; }, 6.0));
+    expected = "item_" + std::to_string(game->getPictureOrder()[3]) + ".png";
+    EXPECT_NE(game->getQuestionPictures()[0]->getPicturePath().find(expected), std::string::npos);
+}
+
+TEST_F(UpAndDownTest, PlayTypeTwoJudgesBoardsAndSwaysTheColumnOnAWrongOne) {
+    start(2, false);
+    ASSERT_TRUE(waitForTouch());
+    expectBoardGlyphs(game->getAnswerBoards());
+    // Item taps bounce one at a time and never answer.
+    tapItem(0);
+    tapItem(1);
+    EXPECT_TRUE(game->isTouchEnabled());
+    advance(0.5);
+    EXPECT_NE(game->getItems()[0]->getScaleX(), 0.5f);
+    EXPECT_FLOAT_EQ(game->getItems()[1]->getScaleX(), 0.5f) << "a second item waits for the first bounce";
+
+    engine::ui::Button* wrong = board(false);
+    ASSERT_NE(wrong, nullptr);
+    const float x0 = game->getItems()[0]->getPositionX();
+    tap(testsupport::worldPointOf(wrong));
+    EXPECT_FALSE(game->isTouchEnabled());
+    EXPECT_EQ(game->getScore(), 0);
+    advance(0.8);
+    EXPECT_NEAR(game->getItems()[0]->getPositionX(), x0 - 20.f, 0.5f);
+    advance(1.0);
+    EXPECT_FALSE(screenshotSaved(1)) << "play type 2 takes no screenshot";
+}
+
+TEST_F(UpAndDownTest, SkipStartsRoundOneAtOnceWithTheArrowsShown) {
+    for (double at : {0.2, 6.0, 12.5, 16.0}) {
+        SCOPED_TRACE(at);
+        start(1, true);
+        advance(at);
+        ASSERT_TRUE(tapWidget("skipButton"));
+        advance(1.0 / 30);
+        EXPECT_FALSE(game->isTeaching());
+        EXPECT_EQ(game->getRoundNumber(), 1);
+        EXPECT_EQ(findByName(scene, "skipButton"), nullptr);
+        EXPECT_EQ(findByName(scene, "teachingPointer"), nullptr);
+        ASSERT_TRUE(waitForTouch());
+        tapItem(game->getRightItem());
+        EXPECT_EQ(game->getScore(), 60);
+    }
+}
+
+TEST_F(UpAndDownTest, DataOutsideTheLayoutEndsTheGame) {
+    struct Case {
+        const char* name;
+        int playType, round;
+        std::string body;
+        const char* logged;
+    } cases[] = {
+        {"five items", 1, 1, roundBody(5, 2, {1, 2, 3}, {}), "5 items"},
+        {"untouch seven", 1, 1, roundBody(6, 2, {1, 2, 3}, {7}), "untouch item 7"},
+        {"two boards", 2, 1, roundBody(6, 2, {1, 2}, {}), "\"answer\""},
+        {"count past the column", 2, 1, roundBody(6, 6, {1, 2, 6}, {}), "pos 6"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        clearLog();
+        writeRoundFiles(c.playType, c.round, c.body);
+        start(c.playType, false);
+        EXPECT_TRUE(game->isFinished());
+        EXPECT_TRUE(logContains(c.logged)) << c.name;
+        writeRoundFiles(c.playType, c.round, roundBody(6, 2, {1, 2, 3}, {}));
+    }
+    // Round 3 of play type 1 needs a place between two items.
+    clearLog();
+    writeRoundFiles(1, 3, roundBody(6, 1, {1, 2, 3}, {}));
+    start(1, false);
+    for (int round = 1; round <= 2; ++round) {
+        ASSERT_TRUE(waitForTouch());
+        tapItem(game->getRightItem());
+        ASSERT_TRUE(runUntil([this] { return game->isFinished() || !game->isTouchEnabled(); }, 1.0));
+        advance(5.1);
+    }
+    EXPECT_TRUE(game->isFinished());
+    EXPECT_EQ(game->getScore(), 80);
+    EXPECT_TRUE(logContains("pos 1 is outside 2..5"));
+}
+
+}  // namespace

@@ -1,0 +1,180 @@
+#include <fstream>
+#include <string>
+
+#include "../../DemoGameTest.h"
+#include "engine/FileUtils.h"
+#include "engine/SkeletonAnimation.h"
+#include "engine/Sprite.h"
+#include "engine/ui/Button.h"
+#include "games/fishpaintspot/Magic/MagicLayer.h"
+
+namespace {
+
+using engine::Vec2;
+
+class MagicTest : public DemoGameTest<MagicLayer> {
+protected:
+    MagicTest() : DemoGameTest("June") {}
+
+    /// As the month scene starts it: the stage data first, then the layer added.
+    MagicLayer* begin(const std::string& type, const std::string& level, const std::string& teach = "0") {
+        game = MagicLayer::create();
+        data = {{"GTpIdx", type}, {"GQuestIdx", level}, {"StageNum", "3"}, {"RId", "1"},
+                {"Teach", teach}, {"hadG", "0"},        {"WEnd", "0"}};
+        game->loadInfoStartGame(data);
+        runningScene()->addChild(game, 10);
+        return game;
+    }
+    bool waitForPlay(double seconds = 20.0) {
+        return runUntil([this] { return game->areTargetsActive(); }, seconds);
+    }
+    void findAll() {
+        for (engine::ui::Button* target : game->getLeftTargets()) tap(testsupport::worldPointOf(target));
+    }
+    void writeRound(const std::string& name, const std::string& body) {
+        const std::string dir = tempDir() + "June/Magic/Plist/";
+        engine::FileUtils::getInstance()->createDirectory(dir);
+        std::ofstream(dir + name + ".plist")
+            << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>" << body << "</dict></plist>";
+    }
+};
+
+TEST_F(MagicTest, RoundsSolvedAndTimedOutScoreByRoundsSolved) {
+    begin("1", "1");
+    EXPECT_FALSE(game->areTargetsActive());
+    ASSERT_TRUE(waitForPlay());
+    EXPECT_EQ(game->getRound(), 1);
+    ASSERT_EQ(game->getLeftTargets().size(), 3u);
+    EXPECT_EQ(game->getRightTargets().size(), 3u);
+    EXPECT_FLOAT_EQ(game->getTimeLeft(), 100.f) << "round 1 loses nothing during its introduction";
+    findAll();
+    EXPECT_TRUE(game->isSolved());
+    EXPECT_EQ(game->getScore(), 60);
+    EXPECT_EQ(effectCount("true5.mp3"), 3);
+    advance(2.1);
+    EXPECT_EQ(game->getRound(), 2);
+
+    // Round 2: the time falls during its introduction, then runs out.
+    ASSERT_TRUE(waitForPlay());
+    EXPECT_NEAR(game->getTimeLeft(), 100.f - 3.4f, 0.2f);
+    ASSERT_TRUE(runUntil([this] { return game->isTimeUp(); }, 260.0));
+    EXPECT_FALSE(game->isListenerOn());
+    EXPECT_EQ(effectCount("UtilitiesMusic/sound_fail.mp3"), 1);
+    EXPECT_EQ(effectCount("g05_voice_time_2.mp3"), 1) << "the low-time voice once";
+    EXPECT_TRUE(engine::FileUtils::getInstance()->isFileExist(engine::FileUtils::getInstance()->getWritablePath() +
+                                                              "ScreenShot2.png"));
+    ASSERT_TRUE(tapWidget("grayOverlay"));
+    EXPECT_EQ(game->getRound(), 3);
+
+    ASSERT_TRUE(waitForPlay());
+    findAll();
+    advance(2.5);
+    EXPECT_FALSE(game->isSettled()) << "the end follows 3 s after the last find";
+    advance(0.6);
+    ASSERT_TRUE(game->isSettled());
+    EXPECT_EQ(Global::getInstance()->gameScore, 80);
+    EXPECT_EQ(effectCount("UtilitiesMusic/sound_win.mp3"), 1);
+}
+
+TEST_F(MagicTest, WrongTapsOnThePanelCostTimeAndAFoundDifferenceTakesNoSecondTap) {
+    begin("1", "1");
+    ASSERT_TRUE(waitForPlay());
+    advance(1.0);
+    const float before = game->getTimeLeft();
+    engine::Sprite* panel = game->getPanel();
+    const Vec2 onPanel = panel->getParent()->convertToWorldSpace(panel->getPosition() + Vec2(0.f, -200.f));
+    tap(onPanel);
+    EXPECT_EQ(effectCount("false2.mp3"), 1);
+    EXPECT_NE(testsupport::findByName(game, "wrongCross"), nullptr);
+    EXPECT_NEAR(game->getTimeLeft(), before - 2.f, 0.1f);
+    tap(Vec2(2.f, 2.f));
+    EXPECT_EQ(effectCount("false2.mp3"), 2);
+    EXPECT_NEAR(game->getTimeLeft(), before - 2.f, 0.1f) << "outside the panel only the sound";
+    engine::ui::Button* first = game->getLeftTargets()[0];
+    tap(testsupport::worldPointOf(first));
+    EXPECT_EQ(game->getRemainingCount(), 2);
+    tap(testsupport::worldPointOf(first));
+    tap(testsupport::worldPointOf(game->getRightTargets()[0]));
+    EXPECT_EQ(game->getRemainingCount(), 2);
+    EXPECT_EQ(effectCount("true5.mp3"), 1);
+    EXPECT_EQ(effectCount("false2.mp3"), 2) << "a found difference takes its taps silently";
+}
+
+TEST_F(MagicTest, TwoQuickFindsEachKeepTheirOwnRing) {
+    begin("1", "1");
+    ASSERT_TRUE(waitForPlay());
+    tap(testsupport::worldPointOf(game->getLeftTargets()[0]));
+    step(2);
+    tap(testsupport::worldPointOf(game->getRightTargets()[1]));
+    advance(0.4);
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_NE(game->getLeftTargets()[static_cast<std::size_t>(i)]->getNormalFile().find("ui_circle_5.png"),
+                  std::string::npos)
+            << i;
+        EXPECT_NE(game->getRightTargets()[static_cast<std::size_t>(i)]->getNormalFile().find("ui_circle_5.png"),
+                  std::string::npos)
+            << i;
+    }
+    EXPECT_EQ(game->getLeftTargets()[2]->getNormalFile().find("circle"), std::string::npos);
+}
+
+TEST_F(MagicTest, TypeTwoMirrorsTheRightTapAreas) {
+    begin("2", "1");
+    ASSERT_TRUE(waitForPlay());
+    for (std::size_t i = 0; i < game->getLeftTargets().size(); ++i) {
+        engine::Node* left = game->getLeftTargets()[i];
+        engine::Node* right = game->getRightTargets()[i];
+        EXPECT_FLOAT_EQ(right->getPositionX(), right->getParent()->getContentSize().width - left->getPositionX());
+        EXPECT_FLOAT_EQ(right->getPositionY(), left->getPositionY());
+    }
+}
+
+TEST_F(MagicTest, DataFaultsEndThePlayWithALogLine) {
+    std::string many = "<key>location</key><array>";
+    for (int i = 0; i < 101; ++i) many += "<dict><key>x</key><integer>5</integer><key>y</key><integer>5</integer></dict>";
+    many += "</array><key>picture</key><array><dict><key>leftPicture</key><string>g05_park_a.png</string>"
+            "<key>rightPicture</key><string>g05_park_b.png</string></dict></array>";
+    writeRound("0_1", many);
+    writeRound("0_3", "<key>location</key><array/><key>picture</key><array><dict><key>leftPicture</key>"
+                      "<string>g05_park_a.png</string></dict></array>");
+    writeRound("0_2", "<key>location</key><array><dict><key>x</key><integer>5</integer><key>y</key><integer>5"
+                      "</integer></dict></array><key>picture</key><array/>");
+    struct Case {
+        const char* type;
+        const char* level;
+        const char* teach;
+        const char* logged;
+    } cases[] = {
+        {"4", "1", "0", "is no play type"},
+        {"1", "0", "0", "is no level"},
+        {"1", "1", "1", "101 differences, more than 100"},
+        {"3", "1", "1", "no differences in \"location\""},
+        {"2", "1", "1", "no \"picture\" entry"},
+    };
+    for (const Case& c : cases) {
+        clearLog();
+        recorder->clear();
+        begin(c.type, c.level, c.teach);
+        advance(0.2);
+        EXPECT_TRUE(game->isSettled()) << c.logged;
+        EXPECT_TRUE(logContains("the play ends with the score so far")) << c.logged;
+        EXPECT_TRUE(logContains(c.logged)) << c.logged;
+        EXPECT_EQ(Global::getInstance()->gameScore, 0) << c.logged;
+        game->removeFromParent();
+    }
+}
+
+TEST_F(MagicTest, PauseHoldsTheTimeBar) {
+    begin("1", "1");
+    ASSERT_TRUE(waitForPlay());
+    advance(1.0);
+    game->pauseCallBack();
+    const float held = game->getTimeLeft();
+    advance(2.0);
+    EXPECT_FLOAT_EQ(game->getTimeLeft(), held);
+    game->resumeCallBack();
+    advance(1.0);
+    EXPECT_LT(game->getTimeLeft(), held);
+}
+
+}  // namespace

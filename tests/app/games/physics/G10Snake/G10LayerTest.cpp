@@ -1,0 +1,180 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "../PhysicsFrame/PhysicsGameTest.h"
+#include "engine/PhysicsBody.h"
+#include "engine/ProgressTimer.h"
+#include "engine/SkeletonAnimation.h"
+#include "engine/Sprite.h"
+#include "games/physics/G10Snake/G10Layer3.h"
+
+namespace {
+
+using engine::Vec2;
+
+class G10LayerTest : public PhysicsGameTest {
+protected:
+    G10Layer3* start(int speed = 1) {
+        game = G10Layer3::create();
+        EXPECT_NE(game, nullptr);
+        scene->addChild(game, 10);
+        auto data = stage(std::to_string(speed));
+        game->loadInfoStartGame(data);
+        return game;
+    }
+    /// A node of the field named and with a body like the game's, at p.
+    engine::Sprite* place(const char* name, int tag, const Vec2& p) {
+        engine::Sprite* s = engine::Sprite::create();
+        s->setContentSize(engine::Size(40.f, 40.f));
+        s->setName(name);
+        s->setTag(tag);
+        s->setPosition(p);
+        engine::PhysicsBody* body = engine::PhysicsBody::createCircle(20.f);
+        body->setGravityEnable(false);
+        body->setContactTestBitmask(0xFFFF);
+        s->setPhysicsBody(body);
+        game->getField()->addChild(s);
+        return s;
+    }
+    int segments() const { return static_cast<int>(game->getBodyPositions().size()); }
+
+    G10Layer3* game = nullptr;
+};
+
+TEST_F(G10LayerTest, TheSnakeStartsInTheMiddleAndStepsTwentyThreeUnitsAStep) {
+    world()->setAutoStep(true);
+    start(2);
+    EXPECT_FALSE(world()->isAutoStep()) << "the snake steps the world itself";
+    EXPECT_FLOAT_EQ(game->getStepInterval(), 0.16f);
+    const Vec2 centre(568.f, 384.f);
+    EXPECT_EQ(game->getHead()->getPosition(), centre);
+    ASSERT_EQ(segments(), 10);
+    EXPECT_EQ(game->getBodyPositions()[9], centre + Vec2(-230.f, 0.f));
+    EXPECT_EQ(game->getField()->getChildByTag(10010)->getPosition(), centre + Vec2(-230.f, 0.f));
+    EXPECT_EQ(game->getField()->getChildByTag(10010)->getLocalZOrder(), 39990);
+    advance(0.17);
+    EXPECT_EQ(game->getHeadTarget(), centre + Vec2(23.f, 0.f));
+    EXPECT_EQ(game->getBodyPositions()[0], centre) << "the first segment goes where the head was heading";
+    advance(0.31);  // the second step's move ends at 0.48 s
+    EXPECT_NEAR(game->getHead()->getPositionX(), centre.x + 46.f, 2.f);
+    step();
+    EXPECT_TRUE(played("November/G10Snake/audio/g10_voice_story_1.mp3"));
+}
+
+TEST_F(G10LayerTest, TouchesSteerAndMovesCloserThanAHundredMillisecondsAreIgnored) {
+    start();
+    const Vec2 head = testsupport::worldPointOf(game->getHead());
+    touchBegin(0, head + Vec2(0.f, 200.f));  // straight up: 90 degrees away
+    EXPECT_NEAR(game->getDirection().getAngle() * 180.f / 3.14159265f, 20.f, 0.01f);
+    touchMove(0, head + Vec2(0.f, 200.f));
+    EXPECT_NEAR(game->getDirection().getAngle() * 180.f / 3.14159265f, 20.f, 0.01f) << "too soon";
+    advance(0.11);
+    touchMove(0, testsupport::worldPointOf(game->getHead()) + Vec2(0.f, 300.f));
+    EXPECT_NEAR(game->getDirection().getAngle() * 180.f / 3.14159265f, 40.f, 0.5f);
+    touchEnd(0, head);
+    tap(testsupport::worldPointOf(game->getHead()));
+    EXPECT_NEAR(game->getDirection().length(), 1.f, 1e-5f) << "a tap on the head keeps a heading";
+}
+
+TEST_F(G10LayerTest, EatingGrowsTheBodyLightsStarsAndFillsTheBar) {
+    start();
+    engine::Sprite* dot = place("FOOD", 20006, game->getHead()->getPosition());
+    step();
+    EXPECT_EQ(game->getTotalEatLength(), 6);
+    EXPECT_EQ(segments(), 10);
+    EXPECT_EQ(dot->getPhysicsBody()->getWorld(), nullptr) << "the eaten dot leaves the world";
+    advance(0.6);
+    EXPECT_EQ(game->getField()->getChildByTag(20006), nullptr) << "it shrinks into the head and goes";
+    game->increaseBodyLength(6);
+    EXPECT_EQ(segments(), 11) << "6 + 6 adds one segment, 2 carried over";
+    EXPECT_EQ(game->getField()->getChildByTag(10011)->getName(), "BODY");
+    game->increaseBodyLength(8);
+    EXPECT_EQ(game->getTotalEatLength(), 20);
+    EXPECT_EQ(segments(), 12);
+    EXPECT_FLOAT_EQ(game->getProgressBar()->getPercentage(), 20.f);
+    EXPECT_TRUE(played("November/G10Snake/audio/g10_voice_story_3.mp3"));
+    EXPECT_TRUE(logContains("totalEatLength = 20"));
+}
+
+TEST_F(G10LayerTest, ObstaclesStartPastNineteenAndTheFirstHitEndsTheRoundOnce) {
+    start();
+    game->increaseBodyLength(19);
+    advance(0.25);
+    EXPECT_FALSE(game->haveObstaclesStarted());
+    game->increaseBodyLength(2);
+    advance(0.25);
+    EXPECT_TRUE(game->haveObstaclesStarted());
+    advance(8.1);
+    EXPECT_EQ(game->getObstacleCount(), 1);
+    engine::Node* first = game->getField()->getChildByTag(30000);
+    ASSERT_NE(first, nullptr);
+    EXPECT_GE(first->getPosition().distance(game->getHeadTarget()), 0.f);
+
+    place("OBSTACLE", 30001, game->getHead()->getPosition());
+    step();
+    EXPECT_TRUE(game->isRoundOver());
+    EXPECT_TRUE(played("November/G10Snake/audio/lose.mp3"));
+    const Vec2 target = game->getHeadTarget();
+    advance(0.5);
+    EXPECT_EQ(game->getHeadTarget(), target) << "no step after the hit";
+    place("OBSTACLE", 30002, game->getHead()->getPosition());
+    step();
+    EXPECT_EQ(playedCount("November/G10Snake/audio/lose.mp3"), 1) << "a second hit changes nothing";
+    // Segments turn grey one after the other; the results come after segments x 0.1 + 0.3 s.
+    advance(1.5);
+    EXPECT_EQ(game->getField()->getChildByTag(10001)->getColor(), engine::Color3B(166, 166, 166));
+    EXPECT_TRUE(game->isSettled());
+    EXPECT_EQ(game->getScore(), 60);
+    EXPECT_EQ(Global::getInstance()->gameScore, 60);
+    EXPECT_TRUE(played("UtilitiesMusic/sound_win.mp3"));
+}
+
+TEST_F(G10LayerTest, TheChainWrapsAtTheEdgeWithJumpsAndExpiredObstaclesAreSkippedAtTheEnd) {
+    start();
+    // Heading left: the head crosses x = 0 after some 25 steps and jumps to the right edge.
+    for (int i = 0; i < 9; ++i) {
+        tap(testsupport::worldPointOf(game->getHead()) + Vec2(-300.f, 0.f));
+        advance(0.21);
+    }
+    ASSERT_TRUE(runUntil([this] { return game->getHeadTarget().x > 900.f; }, 8.0));
+    advance(0.21);
+    EXPECT_GT(game->getHead()->getPositionX(), 900.f) << "a jump, not a sweep across the screen";
+    ASSERT_TRUE(runUntil([this] { return game->getField()->getChildByTag(10001)->getPositionX() > 900.f; }, 2.0));
+
+    game->increaseBodyLength(20);
+    advance(0.25);
+    ASSERT_TRUE(game->haveObstaclesStarted());
+    game->spawnObstacle(0.f);  // obstacle 0
+    // No hit meanwhile: the head reports no contact while obstacle 0 lives its 40 s and goes.
+    game->getHead()->getPhysicsBody()->setContactTestBitmask(0);
+    advance(41.5);
+    game->getHead()->getPhysicsBody()->setContactTestBitmask(0xFFFF);
+    EXPECT_EQ(game->getField()->getChildByTag(30000), nullptr);
+    const int count = game->getObstacleCount();
+    place("OBSTACLE", 39999, game->getHead()->getPosition());
+    step();
+    ASSERT_TRUE(game->isRoundOver());
+    EXPECT_EQ(game->getObstacleCount(), count);
+    advance(0.2);
+    if (engine::Node* later = game->getField()->getChildByTag(30000 + count - 1)) {
+        auto* anim = static_cast<engine::SkeletonAnimation*>(later->getChildByName("obstacleSpine"));
+        ASSERT_NE(anim, nullptr);
+        ASSERT_NE(anim->getCurrent(0), nullptr);
+        EXPECT_EQ(anim->getCurrent(0)->animationName(), "taunt");
+    }
+}
+
+TEST_F(G10LayerTest, TheBarTurnsTranslucentWhileTheHeadPassesUnderIt) {
+    start();
+    // Head straight up towards the bar at the top of the screen.
+    for (int i = 0; i < 6; ++i) {
+        tap(testsupport::worldPointOf(game->getHead()) + Vec2(0.f, 300.f));
+        advance(0.12);
+    }
+    ASSERT_TRUE(runUntil([this] { return game->getBarFrame()->getOpacity() == 51; }, 4.0));
+    EXPECT_EQ(game->getProgressBar()->getOpacity(), 51);
+    ASSERT_TRUE(runUntil([this] { return game->getBarFrame()->getOpacity() == 255; }, 4.0));
+}
+
+}  // namespace

@@ -1,0 +1,31 @@
+#include "../../MonthRoadTest.h"
+
+namespace {
+
+class EventOderRoadTest : public MonthRoadTest {
+protected:
+    EventOderRoadTest() : MonthRoadTest("April") {}
+
+    /// Every picture of a four-frame board dragged onto its frame; the pre-filled one holds
+    /// nothing (a drag from its frame meets no picture of the list).
+    static std::string fillBoard() {
+        std::string steps;
+        for (int k = 0; k < 4; ++k)
+            steps += "; dragnode storyPicture" + std::to_string(k) + " storyFrame" + std::to_string(k) + "; wait 1.3";
+        return steps;
+    }
+};
+
+// April's first stage from the map: two four-frame stories filled, the results and the record.
+TEST_F(EventOderRoadTest, TheFirstAprilStageIsPlayedFromTheMapToItsResults) {
+    std::string script = enterStage("1071") + "; wait 2; screenshot board" + fillBoard() +
+                         "; screenshot filled; wait 3.2" + fillBoard() + "; wait 5; screenshot results";
+    kidsdesktoptest::ProgramRun result = play(script);
+    ASSERT_EQ(result.status, 0) << result.output;
+    EXPECT_TRUE(result.has("gameId : 23")) << result.output;
+    for (const char* shot : {"board", "filled", "results"}) expectShot(shot);
+    EXPECT_EQ(stageText("W1", 0, "GScore"), "100");
+    EXPECT_EQ(stageText("W1", 0, "Star"), "3");
+}
+
+}  // namespace
