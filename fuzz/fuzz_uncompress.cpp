@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <string>
 
+#include "FuzzScratch.h"
 #include "Utilities/ZipUtils.h"
 #include "engine/Log.h"
 
@@ -16,25 +17,13 @@ namespace fs = std::filesystem;
 
 namespace {
 
-fs::path& root() {
-    static fs::path path;
-    return path;
-}
-
-void removeRoot() {
-    std::error_code ec;
-    fs::remove_all(root(), ec);
-}
+// Entries land in memory-backed folders when there are some.
+const fs::path& root() { return fuzzscratch::folder("fuzz-uncompress", true); }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    // Entries land in memory-backed folders when there are some.
-    fs::path base = fs::is_directory("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path();
-    std::string pattern = (base / "fuzz-uncompress-XXXXXX").string();
-    if (!::mkdtemp(pattern.data())) std::abort();
-    root() = pattern;
-    std::atexit(removeRoot);
+    root();
     engine::setLogToStderr(false);
     fs::create_directories(root() / "run");
     return 0;

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <string>
 
+#include "FuzzScratch.h"
 #include "Utilities/Global.h"
 #include "Utilities/SLInfoForJsonManager.h"
 #include "Utilities/UserInfoDoc.h"
@@ -21,15 +22,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-fs::path& root() {
-    static fs::path path;
-    return path;
-}
-
-void removeRoot() {
-    std::error_code ec;
-    fs::remove_all(root(), ec);
-}
+const fs::path& root() { return fuzzscratch::folder("fuzz-userdoc"); }
 
 // The item table of the pet draw, favouring clothing and jewellery (the draws that read the
 // record's owned items).
@@ -59,10 +52,7 @@ void expectRoundTrip(const rapidjson::Document& doc, rapidjson::Type kind, const
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    std::string pattern = (fs::temp_directory_path() / "fuzz-userdoc-XXXXXX").string();
-    if (!::mkdtemp(pattern.data())) std::abort();
-    root() = pattern;
-    std::atexit(removeRoot);
+    root();
     engine::setLogToStderr(false);
     engine::FileUtils* files = engine::FileUtils::getInstance();
     files->setResourceRoot((root() / "res").string() + "/");

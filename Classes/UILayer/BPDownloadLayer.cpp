@@ -154,6 +154,8 @@ bool BPDownloadLayer::init() {
     addChild(touchCover, 999);
 
     worldInfoReady = false;
+    // An unpacking cut short left its staging folder, never a part of a month.
+    monthpackage::removeLeftoverUnpacks(writablePath());
     updateWorldInfo();
 
     rapidjson::Document* doc = userInfo();
@@ -706,7 +708,7 @@ void BPDownloadLayer::fileUnCompressZip() {
         return;
     }
     global->saveUserDataForJson("unzip-package", target, 0, "");
-    bool unpacked = loadZIP(target, "");
+    bool unpacked = monthpackage::unpackMonth(zipPath(), month);
     engine::FileUtils::getInstance()->removeFile(zipPath());
     // The probe looks in the unpacked folder only: a packaged picture of the same name must
     // not pass for it.

@@ -121,31 +121,40 @@ void LoginInfoVerificationLayer::requestRecord(int tag) {
 void LoginInfoVerificationLayer::loadDataSkipVerification() {
     std::string none;
     Global::getInstance()->initUserData(none);
+    if (Global::recordUnsent()) {
+        uploadUnsentRecord(1);
+        return;
+    }
     requestRecord(kModeOneTag);
 }
 
 void LoginInfoVerificationLayer::loginSkipVerification() {
     if (Global::recordUnsent()) {
-        uploadUnsentRecord();
+        std::string none;
+        Global::getInstance()->initUserData(none);
+        uploadUnsentRecord(2);
         return;
     }
     requestRecord(kModeTwoTag);
 }
 
-void LoginInfoVerificationLayer::uploadUnsentRecord() {
-    engine::log("after-login: the device holds a record a sign-out could not upload; uploading it first");
-    Global* global = Global::getInstance();
-    std::string none;
-    global->initUserData(none);
+void LoginInfoVerificationLayer::uploadUnsentRecord(int mode) {
+    engine::log("after-login: the device's record holds changes the server has not acknowledged; uploading it first");
     retain();
-    global->uploadRecordNow("after-login", [this](bool uploaded) {
-        if (uploaded) {
+    Global::getInstance()->uploadRecordNow("after-login", [this, mode](RecordUploadOutcome outcome) {
+        if (outcome == RecordUploadOutcome::SignedOut) {
+            // The login screen has taken over; the record stays on the device, marked.
+        } else if (outcome == RecordUploadOutcome::Uploaded && mode == 2) {
+            // The server's copy is the device's now: taken as for any fresh sign-in.
             requestRecord(kModeTwoTag);
         } else {
-            // The device's record is the newest there is; the regular uploads try again.
-            engine::log("after-login: the unsent record is kept on the device");
-            Global::getInstance()->setCurMonthStr(s_MonthStr[0].c_str());
-            Global::getInstance()->saveDeviceId();
+            // Uploaded in mode 1 (the server holds what the device does), or not uploaded: the
+            // device's record is the newest there is; the regular uploads try again.
+            if (outcome != RecordUploadOutcome::Uploaded) engine::log("after-login: the unsent record is kept on the device");
+            if (mode == 2) {
+                Global::getInstance()->setCurMonthStr(s_MonthStr[0].c_str());
+                Global::getInstance()->saveDeviceId();
+            }
             loginInOver();
         }
         release();

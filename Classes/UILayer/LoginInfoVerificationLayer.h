@@ -21,9 +21,11 @@ class HttpClientLayer;
 ///           device's record of that user, or a fresh one. Any other failure (no reply, an error
 ///           status, a body that is no record) is asked again, kRecordAttempts times in all; then
 ///           the screen records the error and returns to the login screen with kRecordFailedText,
-///           so no blank record is ever uploaded over the server's. A record the device marks
-///           unsent (a sign-out could not upload it) is loaded and uploaded before the server's
-///           copy is taken; when that upload fails the device's record is kept.
+///           so no blank record is ever uploaded over the server's.
+/// In both modes a record the device marks unsent (it holds changes the server has not
+/// acknowledged) is loaded and uploaded first: mode 2 then takes the server's copy, mode 1 goes
+/// on with the device's (no star dialog: the server holds the same). When that upload fails the
+/// device's record is kept; when its token refresh is refused the login screen takes over.
 class LoginInfoVerificationLayer : public engine::Layer {
 public:
     /// A scene with a new screen that has started the given mode (1 or 2).
@@ -73,8 +75,8 @@ private:
     void startWithoutServerRecord();
     /// Mode 2: asks again after a failed record request, or gives up and returns to the login screen.
     void recordRequestFailed(const char* why);
-    /// Mode 2: the device's unsent record is loaded and uploaded before the server's is asked for.
-    void uploadUnsentRecord();
+    /// The device's unsent record (loaded) is uploaded before the server's is asked for.
+    void uploadUnsentRecord(int mode);
 
     engine::Size visibleSize;
     std::string serverRecord;

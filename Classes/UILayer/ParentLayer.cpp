@@ -75,7 +75,9 @@ namespace {
 
 constexpr int kLoadingTag = 99999;
 constexpr const char* kUnsentText = "记录未能上传，下次登录时再上传";
-constexpr float kUnsentTextSeconds = 1.5f;
+// Long enough for a parent to read the line; dark brown, as white cannot be read on the cream page.
+constexpr float kUnsentTextSeconds = 3.5f;
+const engine::Color4B kUnsentTextColor(90, 50, 20, 255);
 
 rapidjson::Document* userInfo() {
     SLInfoForJsonManager* manager = Global::getInstance()->getUserDataManager();
@@ -282,7 +284,11 @@ void ParentLayer::signOut(bool afterPasswordChange) {
             finishSignOut();
         } else {
             // Said on the overlay for a moment; the record goes out at the next sign-in.
-            if (auto* loading = dynamic_cast<Loading*>(getChildByTag(kLoadingTag))) loading->setText(kUnsentText);
+            if (auto* loading = dynamic_cast<Loading*>(getChildByTag(kLoadingTag))) {
+                loading->setText(kUnsentText);
+                if (auto* text = dynamic_cast<engine::Label*>(loading->getChildByName(Loading::kTextName)))
+                    text->setTextColor(kUnsentTextColor);
+            }
             runAction(engine::Sequence::create(engine::DelayTime::create(kUnsentTextSeconds),
                                                engine::CallFunc::create([this] { finishSignOut(); }), nullptr));
         }

@@ -16,6 +16,7 @@ class HttpResponse;
 class Scene;
 }  // namespace engine
 
+enum class RefreshOutcome;
 class LoginInfoVerificationLayer;
 class LoginLayer;
 class MainLayer;
@@ -27,6 +28,16 @@ class StageUINode;
 extern const std::string s_MonthStr[12];
 /// The week keys under a month: "W1" .. "W4".
 extern const std::string s_WeekStr[4];
+
+/// What became of a record upload sent at once (`Global::uploadRecordNow`).
+enum class RecordUploadOutcome {
+    /// The server has the record (or there was none to send).
+    Uploaded,
+    /// Not answered with success; the record stays on the device as it is, its mark as it was.
+    Failed,
+    /// Its 401 led to a refresh that the back end refused: the user has been signed out.
+    SignedOut,
+};
 
 /// The process-wide state of the app: sign-in state handed over by the host, current month and
 /// stage, round clocks, budget, live screens, upload flags, and the shared services (clock,
@@ -200,16 +211,16 @@ public:
     /// kept: the record (the file as it is then) goes out when the gap ends. Only a record file
     /// that parses goes out; without one nothing is sent and the upload stays ready.
     void saveDataForServer(float dt);
-    /// Sends the saved record now, past the 120 s gate (sign-out, and the next sign-in of a user
-    /// whose record is marked unsent), and reports the outcome to `done` on the main thread
-    /// (true also when there is no record to send). A failed upload marks the record file as
-    /// unsent; an answered one clears the mark. The file is kept either way. `purpose` (a string
+    /// Sends the saved record now, past the 120 s gate (sign-out, and a sign-in of a user whose
+    /// record is marked unsent), and reports the outcome to `done` on the main thread. A 401 is
+    /// refreshed and the record sent once more. Success clears the unsent mark when the file
+    /// still holds what was sent; nothing else touches the mark or the file. `purpose` (a string
     /// literal) starts the log lines.
+    void uploadRecordNow(const char* purpose, std::function<void(RecordUploadOutcome)> done);
+    /// The same, told only whether the server has the record.
     void uploadRecordNow(const char* purpose, std::function<void(bool uploaded)> done);
-    /// The current user's record file carries the unsent mark: a sign-out could not upload it.
+    /// The current user's record holds changes the server has not acknowledged.
     static bool recordUnsent();
-    /// Sets or clears the unsent mark of the current user's record file.
-    static void markRecordUnsent(bool unsent);
     /// Renews the tokens with the stored refresh token. While a renewal is under way a further
     /// call sends nothing: its caller is served by the outcome of the one in flight.
     void refreshTokenRequest();
@@ -300,6 +311,10 @@ private:
     /// Forgets both tokens, switches music and effects on, restarts the stage music and shows
     /// the login screen.
     void signOut();
+    /// The token refresh: `forEventBatch` when the batch of events in flight waits for it (any
+    /// outcome but a sign-out lets it go again); `then` hears the outcome.
+    void refreshTokens(bool forEventBatch, std::function<void(RefreshOutcome)> then);
+    void sendRecordNow(const char* purpose, std::function<void(RecordUploadOutcome)> done, bool mayRefresh);
     /// The new-day refill: copies `user`.`parentLimitTime` into `user`.`gameSurplusTime` and
     /// the running budget (never below 0); returns the allowance text.
     std::string refillSurplusTimeFromLimit();

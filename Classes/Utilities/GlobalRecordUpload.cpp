@@ -42,6 +42,12 @@ bool readRecord(const std::string& path, std::string& text) {
            userdoc::parseDocument(text, rapidjson::kObjectType, parsed, failure);
 }
 
+bool answeredWithSuccess(const engine::HttpResponse* response) {
+    if (!response || !response->isSucceed()) return false;
+    long status = response->getResponseCode();
+    return status >= 200 && status < 300;
+}
+
 }  // namespace
 
 void Global::saveDataForServer(float /*dt*/) {
@@ -82,19 +88,31 @@ void Global::saveDataForServer(float /*dt*/) {
         return;
     }
     engine::HttpRequest* request = restapi::makeRequest(restapi::Route::recordUpload, body);
-    request->setResponseCallback(this, &Global::onHttpRequestCompleted);
+    // The reply clears the unsent mark only for the content sent, and only of its own user.
+    std::string owner = SLInfoForJsonManager::currentFileUserId();
+    request->setResponseCallback(this, [this, owner, text](engine::HttpClient* client, engine::HttpResponse* response) {
+        onHttpRequestCompleted(client, response);
+        if (answeredWithSuccess(response)) userDataManager->recordUploaded(owner, text);
+    });
     globalrequests::send(request);
     request->release();
 }
 
 void Global::refreshTokenRequest() {
+    refreshTokens(false, nullptr);
+}
+
+void Global::refreshTokens(bool forEventBatch, std::function<void(RefreshOutcome)> then) {
     // One refresh for the whole app: a refresh already under way serves this caller too.
-    TokenRefresh::request(restapi::Route::tokenRefresh, this, [this](const RefreshResult& result) {
-        if (result.outcome == RefreshOutcome::Stored)
-            uploadingRecordCount = 0;
-        else if (result.outcome != RefreshOutcome::SignedOut)
-            signOut();
-    });
+    TokenRefresh::request(restapi::Route::tokenRefresh, this,
+                          [this, forEventBatch, then](const RefreshResult& result) {
+                              // A failed refresh keeps the sign-in: the batch that waited for it
+                              // goes again with a later tick, and meets the next refresh.
+                              if (result.outcome == RefreshOutcome::Stored ||
+                                  (forEventBatch && result.outcome != RefreshOutcome::SignedOut))
+                                  uploadingRecordCount = 0;
+                              if (then) then(result.outcome);
+                          });
 }
 
 void Global::onHttpRequestCompleted(engine::HttpClient* /*client*/, engine::HttpResponse* response) {
@@ -111,7 +129,6 @@ void Global::onHttpRequestCompleted(engine::HttpClient* /*client*/, engine::Http
     if (tag == kRecordTag) {
         serverSaveReady = true;
         if (status == 401) refreshTokenRequest();
-        if (response->isSucceed() && status >= 200 && status < 300 && recordUnsent()) markRecordUnsent(false);
     } else if (tag == kGameInitTag) {
         if (status == 401) refreshTokenRequest();
     }
@@ -133,49 +150,59 @@ void Global::signOut() {
     signOutToLoginScreen(true);
 }
 
-std::string unsentMarkPath() { return SLInfoForJsonManager::userInfoPath() + ".unsent"; }
-
-bool Global::recordUnsent() { return engine::FileUtils::getInstance()->isFileExist(unsentMarkPath()); }
-
-void Global::markRecordUnsent(bool unsent) {
-    engine::FileUtils* files = engine::FileUtils::getInstance();
-    const std::string mark = unsentMarkPath();
-    if (!unsent) {
-        if (files->isFileExist(mark)) files->removeFile(mark);
-        return;
-    }
-    if (!files->writeStringToFile("unsent", mark))
-        engine::log("record upload: cannot write the unsent mark %s", mark.c_str());
+bool Global::recordUnsent() {
+    return SLInfoForJsonManager::recordUnsent();
 }
 
 void Global::uploadRecordNow(const char* purpose, std::function<void(bool uploaded)> done) {
+    uploadRecordNow(purpose, [done](RecordUploadOutcome outcome) { done(outcome == RecordUploadOutcome::Uploaded); });
+}
+
+void Global::uploadRecordNow(const char* purpose, std::function<void(RecordUploadOutcome)> done) {
+    sendRecordNow(purpose, std::move(done), true);
+}
+
+void Global::sendRecordNow(const char* purpose, std::function<void(RecordUploadOutcome)> done, bool mayRefresh) {
     std::string path = SLInfoForJsonManager::userInfoPath();
     std::string text;
     if (!readRecord(path, text)) {
         engine::log("%s: %s holds no record to upload", purpose, path.c_str());
-        done(true);
+        done(RecordUploadOutcome::Uploaded);
         return;
     }
     std::string body;
     if (!GZipCodec::Compress(text, body, -1)) {
-        engine::log("%s: the record could not be compressed; it stays in %s, marked unsent", purpose, path.c_str());
-        markRecordUnsent(true);
-        done(false);
+        engine::log("%s: the record could not be compressed; it stays in %s", purpose, path.c_str());
+        done(RecordUploadOutcome::Failed);
         return;
     }
+    std::string owner = SLInfoForJsonManager::currentFileUserId();
     engine::HttpRequest* request = restapi::makeRequest(restapi::Route::recordUpload, body);
-    request->setResponseCallback([this, path, done, purpose](engine::HttpClient*, engine::HttpResponse* response) {
+    request->setResponseCallback(this, [this, owner, text, path, done, purpose, mayRefresh](
+                                           engine::HttpClient*, engine::HttpResponse* response) {
         long status = response ? response->getResponseCode() : 0;
-        bool uploaded = response && response->isSucceed() && status >= 200 && status < 300;
-        if (uploaded) {
+        if (response) lastRequestSucceeded = response->isSucceed();
+        if (answeredWithSuccess(response)) {
             lastRecordUploadTime = getCurrentTime();
+            userDataManager->recordUploaded(owner, text);
             engine::log("%s: the record is uploaded", purpose);
-        } else {
-            engine::log("%s: the record upload failed (%ld); %s stays, marked unsent for the next sign-in", purpose,
-                        status, path.c_str());
+            done(RecordUploadOutcome::Uploaded);
+            return;
         }
-        markRecordUnsent(!uploaded);
-        done(uploaded);
+        if (mayRefresh && response && response->isSucceed() && status == 401) {
+            engine::log("%s: the record upload needs a token refresh", purpose);
+            refreshTokens(false, [this, purpose, done](RefreshOutcome outcome) {
+                if (outcome == RefreshOutcome::Stored)
+                    sendRecordNow(purpose, done, false);
+                else
+                    done(outcome == RefreshOutcome::SignedOut ? RecordUploadOutcome::SignedOut
+                                                              : RecordUploadOutcome::Failed);
+            });
+            return;
+        }
+        engine::log("%s: the record upload failed (%ld); %s stays on the device for the next sign-in", purpose,
+                    status, path.c_str());
+        done(RecordUploadOutcome::Failed);
     });
     globalrequests::send(request);
     request->release();

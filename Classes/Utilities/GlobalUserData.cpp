@@ -64,6 +64,8 @@ void addText(Value& object, const char* name, const std::string& text, rapidjson
 }  // namespace
 
 void Global::initUserData(std::string& text) {
+    // The load and the day's bookkeeping are no change of the child's: no unsent mark for them.
+    SLInfoForJsonManager::SignInSaves signIn(*getUserDataManager());
     getUserDataManager()->initDataForJson(text);
 
     int day = saveLoginTime();
@@ -195,6 +197,6 @@ void Global::onEventBatchReply(engine::HttpClient* /*client*/, engine::HttpRespo
     } else if (status < 400) {
         uploadingRecordCount = 0;
     } else {
-        refreshTokenRequest();
+        refreshTokens(true, nullptr);
     }
 }

@@ -181,6 +181,7 @@ void HttpClientLayer::onHttpRequestCompleted(int callId, engine::HttpResponse* r
 void HttpClientLayer::onRefreshed(int callId, const RefreshResult& refresh) {
     Call* call = find(callId);
     if (!call) return;
+    call->refreshFirst = refresh.outcome != RefreshOutcome::Stored;
     switch (refresh.outcome) {
         case RefreshOutcome::Stored:
             state = kSending;
@@ -191,7 +192,14 @@ void HttpClientLayer::onRefreshed(int callId, const RefreshResult& refresh) {
             calls.erase(callId);
             settleState();
             break;
-        case RefreshOutcome::NotJson:
+        case RefreshOutcome::TransferFailed:
+            // As a failed transfer of the request itself; the sign-in is kept.
+            if (call->skipErrorFrame)
+                deliver(callId, false, nullptr);
+            else
+                holdOnFrame(*call, kNetworkFailure);
+            break;
+        case RefreshOutcome::Unusable:
             holdOnFrame(*call, kNetworkFailure);
             break;
         case RefreshOutcome::ErrorStatus:
@@ -441,7 +449,13 @@ void HttpClientLayer::httpBadCallback(engine::Ref* sender, engine::ui::Widget::T
     if (button->getTag() != 0) {
         state = kSending;
         settleState();
-        threadingDealRequest(*call);
+        if (call->refreshFirst) {
+            // The token it would carry is the one the back end refused.
+            engine::log("request layer: trying again with a token refresh first");
+            threadingDealRequest_refreshToken(id);
+        } else {
+            threadingDealRequest(*call);
+        }
     } else {
         call->cancelled = true;
         state = kCancelled;

@@ -14,8 +14,9 @@
 //     layer from inside the callback.
 // While a request runs the layer swallows every touch on the screen, shows a spinner after
 // 0.5 s, offers retry and cancel on a failed transfer, shows the server's message on an error
-// status, refreshes the tokens once on a 401 and resends, and signs out when the refresh is
-// refused (the receiver then hears nothing). Overlapping requests are each answered with their
+// status, refreshes the tokens once on a 401 and resends, and signs out when the refresh token is
+// refused (the receiver then hears nothing). A refresh that fails otherwise keeps the sign-in and
+// is handled like a failed request (with "try again" refreshing before it resends). Overlapping requests are each answered with their
 // own tag and target; while one of them waits for the user on a frame the layer stays visible.
 
 #include <cstdint>
@@ -136,6 +137,8 @@ private:
         bool multipart = false;
         // A 401 is refreshed and resent once; a second 401 is an error status.
         bool refreshed = false;
+        // Its refresh failed: "try again" refreshes before it resends.
+        bool refreshFirst = false;
         bool cancelled = false;
         // What the server-error frame reads for this call.
         long errorStatus = 0;

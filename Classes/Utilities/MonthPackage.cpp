@@ -1,7 +1,13 @@
 #include "Utilities/MonthPackage.h"
 
+#include <fcntl.h>
+#include <unistd.h>
 #include <unzip.h>
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
 #include <vector>
 
 #include "Utilities/ZipUtils.h"
@@ -87,6 +93,80 @@ void removeMonthFolder(const std::string& folderPath) {
         if (key.compare(0, prefix.size(), prefix) == 0) textures->removeTextureForKey(key);
     }
     files->purgeCachedEntries();
+}
+
+namespace {
+
+// Staging folders of unpackings under way ("<prefix><month>"), beside the month folders.
+constexpr const char* kStagingPrefix = ".unpacking-";
+// A month folder being replaced, between the two renames.
+constexpr const char* kReplacedPrefix = ".replaced-";
+
+std::string folderOf(const std::string& path) {
+    std::size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? "./" : path.substr(0, slash + 1);
+}
+
+// Everything written under `dir` reaches the disk (one call for the whole file system, not one
+// per unpacked file).
+bool syncFileSystemOf(const std::string& dir) {
+    int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    bool ok = fd >= 0 && ::syncfs(fd) == 0;
+    int savedErrno = errno;
+    if (fd >= 0) ::close(fd);
+    if (!ok) engine::log("month package: cannot sync %s: %s", dir.c_str(), std::strerror(savedErrno));
+    return ok;
+}
+
+bool renamed(const std::string& from, const std::string& to) {
+    if (std::rename(from.c_str(), to.c_str()) == 0) return true;
+    engine::log("month package: cannot rename %s to %s: %s", from.c_str(), to.c_str(), std::strerror(errno));
+    return false;
+}
+
+}  // namespace
+
+void removeLeftoverUnpacks(const std::string& dir) {
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(dir, ec)) {
+        std::string name = entry.path().filename().string();
+        if (name.rfind(kStagingPrefix, 0) != 0 && name.rfind(kReplacedPrefix, 0) != 0) continue;
+        std::error_code removing;
+        std::filesystem::remove_all(entry.path(), removing);
+        engine::log("month package: removed %s, left by an unpacking cut short", entry.path().c_str());
+    }
+}
+
+bool unpackMonth(const std::string& zipPath, const std::string& month) {
+    engine::FileUtils* files = engine::FileUtils::getInstance();
+    const std::string dir = folderOf(zipPath);
+    removeLeftoverUnpacks(dir);
+    const std::string staging = dir + kStagingPrefix + month;
+    const std::string finished = staging + "/" + month;
+    const std::string target = dir + month;
+    const std::string replaced = dir + kReplacedPrefix + month;
+    auto fail = [&](const char* why) {
+        engine::log("month package: %s not unpacked (%s); %s is left as it was", month.c_str(), why, target.c_str());
+        files->removeDirectory(staging);
+        return false;
+    };
+    if (!files->createDirectory(staging)) return fail("no staging folder");
+    if (!UnCompressInto(zipPath, staging, "")) return fail("the zip");
+    if (!files->isDirectoryExist(finished)) return fail("no month folder in the zip");
+    if (!syncFileSystemOf(staging)) return fail("not on disk");
+    // Between the two renames nothing stands under the month's name: the month is then absent.
+    bool hadOne = files->isDirectoryExist(target);
+    if (hadOne && !renamed(target, replaced)) return fail("the old folder stays");
+    if (!renamed(finished, target)) {
+        if (hadOne) renamed(replaced, target);
+        return fail("the new folder");
+    }
+    files->syncDirectoryOf(target);
+    files->removeDirectory(replaced);
+    files->removeDirectory(staging);
+    files->purgeCachedEntries();
+    engine::log("month package: %s unpacked into %s", month.c_str(), target.c_str());
+    return true;
 }
 
 std::string probePicturePath(const std::string& writableDir, const std::string& month) {

@@ -210,7 +210,56 @@ std::string SLInfoForJsonManager::currentFileUserId() {
 }
 
 std::string SLInfoForJsonManager::userInfoPath() {
-    return writableDirectory() + "UserInfo" + currentFileUserId() + ".json";
+    return userInfoPathFor(currentFileUserId());
+}
+
+std::string SLInfoForJsonManager::userInfoPathFor(const std::string& fileUserId) {
+    return writableDirectory() + "UserInfo" + fileUserId + ".json";
+}
+
+namespace {
+
+std::string unsentMarkOf(const std::string& recordPath) {
+    return recordPath + ".unsent";
+}
+
+}  // namespace
+
+bool SLInfoForJsonManager::recordUnsent() {
+    return exists(unsentMarkOf(userInfoPath()));
+}
+
+bool SLInfoForJsonManager::markUnsent(const std::string& fileUserId) {
+    std::string mark = unsentMarkOf(userInfoPathFor(fileUserId));
+    if (exists(mark)) return true;
+    if (engine::FileUtils::getInstance()->writeStringToFile("unsent", mark, kUserFileMode)) {
+        engine::log("%s: the record holds changes the server has not acknowledged", mark.c_str());
+        return true;
+    }
+    engine::log("cannot write the unsent mark %s; the next save tries again", mark.c_str());
+    return false;
+}
+
+void SLInfoForJsonManager::recordUploaded(const std::string& fileUserId, const std::string& uploaded) {
+    userfiles::Fingerprint sent = userfiles::fingerprintOf(uploaded);
+    if (fileUserId == currentFileUserId()) {
+        m_serverOwner = fileUserId;
+        m_serverRecord = sent;
+        m_serverRecordKnown = true;
+    }
+    std::string path = userInfoPathFor(fileUserId);
+    std::string mark = unsentMarkOf(path);
+    if (!exists(mark)) return;
+    std::string stored;
+    if (userfiles::readWhole(path, stored) != userfiles::ReadResult::Read || stored != uploaded) {
+        engine::log("%s: the record changed while it was uploaded; it stays marked unsent", path.c_str());
+        return;
+    }
+    engine::FileUtils* files = engine::FileUtils::getInstance();
+    if (files->removeFile(mark)) {
+        files->syncDirectoryOf(mark);
+        engine::log("%s: the server has the record; the unsent mark is removed", path.c_str());
+    }
 }
 
 std::string SLInfoForJsonManager::userDataPath() {
@@ -336,6 +385,7 @@ void SLInfoForJsonManager::dropFrontUserDataOf(const std::string& owner, int cou
 }
 
 void SLInfoForJsonManager::initDataForJson(const std::string& text) {
+    SignInSaves own(*this);
     bool loaded = false;
     if (!text.empty()) {
         userdoc::ParseFailure failure;
@@ -373,6 +423,7 @@ void SLInfoForJsonManager::initDataForJson(const std::string& text) {
 }
 
 void SLInfoForJsonManager::initDataForJson2(const std::string& /*text*/) {
+    SignInSaves own(*this);
     if (!loadUserInfoFile()) buildFreshUserInfo();
     saveDataForJson();
     updateStarCount();
@@ -383,8 +434,24 @@ void SLInfoForJsonManager::saveDataForJson() {
     engine::log("userid +++++++++++++++++++++++++++++++++ %s", id.c_str());
     // The text buffer is kept between saves: every screen saves, and the record is the same size.
     userdoc::compactInto(m_userInfoDoc, m_saveText);
-    std::string path = userInfoPath();
-    if (!isKeptAsItIs(path)) engine::FileUtils::getInstance()->writeStringToFile(m_saveText, path, kUserFileMode);
+    std::string owner = currentFileUserId();
+    std::string path = userInfoPathFor(owner);
+    if (!isKeptAsItIs(path)) {
+        userfiles::Fingerprint print = userfiles::fingerprintOf(m_saveText);
+        bool asServers = m_serverRecordKnown && m_serverOwner == owner && m_serverRecord == print;
+        if (m_signInSaves > 0) {
+            if (!exists(unsentMarkOf(path))) {
+                m_serverOwner = owner;
+                m_serverRecord = print;
+                m_serverRecordKnown = true;
+            }
+        } else if (!asServers) {
+            // Marked before the record is written: a crash between leaves a mark too many, never
+            // a change without one.
+            markUnsent(owner);
+        }
+        engine::FileUtils::getInstance()->writeStringToFile(m_saveText, path, kUserFileMode);
+    }
     engine::log("用户数据保存本地222 = %s", userfiles::excerpt(m_saveText).c_str());
     engine::log("用户数据保存本地 =========================== 数据可输出显示");
 }
@@ -410,6 +477,7 @@ void SLInfoForJsonManager::updateStarCount() {
 }
 
 void SLInfoForJsonManager::updateNextAllDataStruct() {
+    SignInSaves own(*this);
     engine::log("updateNextAllDataStruct ----------------------");
     engine::ValueMap gameList = engine::FileUtils::getInstance()->getValueMapFromFile(
         std::string("UILayer/") + "gameList.plist");

@@ -14,6 +14,12 @@
 /// (the pending events, `UserDataDoc`), with the user id from the key-value string "userid".
 /// Callers change the documents in place and save them.
 ///
+/// The record carries an "unsent" mark, the file "UserInfo<userid>.json.unsent" beside it: the
+/// stored record holds changes the server has not acknowledged. A save that changes what the
+/// server would store sets it (before the record is written); only an upload's success reply for
+/// the content the record file still holds clears it (`recordUploaded`). Saves that only bring
+/// the record to the stage table or the day's bookkeeping at sign-in (`SignInSaves`) set none.
+///
 /// Files are written whole as compact JSON through a temporary file and a rename, readable by
 /// their owner only, so a crash leaves the old or the new file; the temporary files of a save
 /// cut short by a crash are removed when the document is next loaded. A file that does not parse
@@ -40,8 +46,31 @@ public:
     /// with its star total refreshed.
     void initDataForJson(const std::string& text);
     /// Writes the record to "UserInfo<userid>.json"; a failed write leaves the document in memory
-    /// for the next save.
+    /// for the next save. A record that differs from what the server is known to hold is marked
+    /// unsent first.
     void saveDataForJson();
+
+    /// While one is alive, saves are the sign-in's own (the record as loaded, its day
+    /// bookkeeping, its months brought to the stage table): they set no unsent mark, and while
+    /// there is none their record is taken as the server's. Nests.
+    class SignInSaves {
+    public:
+        explicit SignInSaves(SLInfoForJsonManager& manager) : _manager(manager) { ++_manager.m_signInSaves; }
+        ~SignInSaves() { --_manager.m_signInSaves; }
+        SignInSaves(const SignInSaves&) = delete;
+        SignInSaves& operator=(const SignInSaves&) = delete;
+
+    private:
+        SLInfoForJsonManager& _manager;
+    };
+
+    /// The record of the user stored now carries the unsent mark.
+    static bool recordUnsent();
+    /// An upload of the record of `fileUserId` (as in file names) sending `uploaded` was answered
+    /// with success: the mark goes when the record file still holds exactly that text (a save
+    /// that landed while the upload was under way keeps it).
+    void recordUploaded(const std::string& fileUserId, const std::string& uploaded);
+    static std::string userInfoPathFor(const std::string& fileUserId);
     /// Stores the year's star total in "dataAcquisition"/"allStarCout" (and the monthly counts
     /// in "monStar"); does not save.
     void updateStarCount();
@@ -118,6 +147,8 @@ private:
     std::string rewriteOwnEvents();
     /// True (with a log line) when the file could not be read in this run.
     bool isKeptAsItIs(const std::string& path) const;
+    /// Sets the unsent mark of the user's record (a log line when it cannot be written).
+    static bool markUnsent(const std::string& fileUserId);
 
     rapidjson::Document m_userDataDoc;
     rapidjson::Document m_userInfoDoc;
@@ -134,6 +165,12 @@ private:
     std::set<std::string> m_unreadable;
     // The record's text of the last save.
     std::string m_saveText;
+    // What the server holds of whose record, as far as is known: the record at a sign-in with
+    // nothing unsent, or the last upload it acknowledged.
+    std::string m_serverOwner;
+    userfiles::Fingerprint m_serverRecord;
+    bool m_serverRecordKnown = false;
+    int m_signInSaves = 0;
     // A load of events under way on a worker thread.
     std::future<std::unique_ptr<LoadedEvents>> m_preload;
 };

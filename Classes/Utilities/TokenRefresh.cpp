@@ -11,6 +11,8 @@
 #include "engine/Director.h"
 #include "engine/HttpRequest.h"
 #include "engine/HttpResponse.h"
+#include "engine/Label.h"
+#include "engine/Layer.h"
 #include "engine/Log.h"
 #include "engine/Ref.h"
 #include "engine/Scene.h"
@@ -18,6 +20,10 @@
 namespace {
 
 constexpr const char* kStageMusic = "UILayer/music/system_stage_bgm.mp3";
+constexpr const char* kNoticeFont = "Helvetica";
+constexpr float kNoticeSize = 32.f;
+constexpr float kNoticeTopMargin = 60.f;
+constexpr float kNoticePadding = 24.f;
 
 struct Waiting {
     engine::WeakRef<engine::Ref> owner;
@@ -47,30 +53,35 @@ RefreshResult judge(engine::HttpResponse* response) {
     RefreshResult result;
     result.status = response ? response->getResponseCode() : 0;
     if (!response || !response->isSucceed()) {
-        engine::log("token refresh failed in transfer; signing out");
+        engine::log("token refresh failed in transfer (%s); the sign-in is kept",
+                    response ? response->getErrorBuffer().c_str() : "no reply");
+        result.outcome = RefreshOutcome::TransferFailed;
         return result;
     }
     result.body = response->getResponseDataString();
     engine::log("token reply received (status %ld, %zu bytes)", result.status, result.body.size());
-    if (result.status == 401) {
-        engine::log("token refresh refused (status 401); signing out");
+    if (TokenRefresh::refusesGrant(result.status, result.body)) {
+        engine::log("token refresh refused (status %ld); signing out", result.status);
+        result.outcome = RefreshOutcome::SignedOut;
         return result;
     }
     bool json = isJson(result.body);
     if (result.status < 200 || result.status > 299) {
-        result.outcome = json ? RefreshOutcome::ErrorStatus : RefreshOutcome::NotJson;
+        engine::log("token refresh answered with status %ld; the sign-in is kept", result.status);
+        result.outcome = json ? RefreshOutcome::ErrorStatus : RefreshOutcome::Unusable;
         return result;
     }
+    result.outcome = RefreshOutcome::Unusable;
     if (!json) {
         engine::log("Parsing to document faileure");
-        result.outcome = RefreshOutcome::NotJson;
+        engine::log("token reply is no JSON; the sign-in is kept");
         return result;
     }
     TokenReply reply;
     std::string reason;
     if (!TokenReply::parse(result.body, reply, reason)) {
         engine::log("Parsing to document faileure");
-        engine::log("token reply unusable (%s); signing out", reason.c_str());
+        engine::log("token reply unusable (%s); the sign-in is kept", reason.c_str());
         return result;
     }
     reply.store();
@@ -96,11 +107,8 @@ void TokenRefresh::receive(engine::HttpResponse* response) {
     std::vector<Waiting> waiting;
     waiting.swap(s.waiting);
     s.inFlight = false;
-    // Global's form treats every failure as a refusal.
-    if (route == restapi::Route::tokenRefresh && result.outcome != RefreshOutcome::Stored)
-        result.outcome = RefreshOutcome::SignedOut;
     if (result.outcome == RefreshOutcome::SignedOut)
-        signOutToLoginScreen(route == restapi::Route::tokenRefresh);
+        signOutToLoginScreen(route == restapi::Route::tokenRefresh, TokenRefresh::kSignInExpiredText);
     for (Waiting& w : waiting)
         if (w.owner.get()) w.waiter(result);
 }
@@ -135,7 +143,18 @@ void TokenRefresh::reset() {
     ++s.generation;
 }
 
-void signOutToLoginScreen(bool effectsToo) {
+bool TokenRefresh::refusesGrant(long status, const std::string& body) {
+    if (status != 400 && status != 401) return false;
+    rapidjson::Document doc;
+    userdoc::ParseFailure failure;
+    if (!userdoc::parseJson(body, doc, failure) || !doc.IsObject()) return false;
+    auto error = doc.FindMember("error");
+    if (error == doc.MemberEnd() || !error->value.IsString()) return false;
+    std::string code = error->value.GetString();
+    return code == "invalid_grant" || code == "invalid_token";
+}
+
+void signOutToLoginScreen(bool effectsToo, const std::string& notice) {
     Global* global = Global::getInstance();
     global->setAccessToken("");
     Global::saveString("", "refresh_token");
@@ -145,8 +164,28 @@ void signOutToLoginScreen(bool effectsToo) {
     audio->stopBackgroundMusic(true);
     audio->playBackgroundMusic(kStageMusic, true);
     engine::Scene* login = Global::loginSceneMaker ? Global::loginSceneMaker() : nullptr;
-    if (login)
-        engine::Director::getInstance()->replaceScene(login);
-    else
+    if (!login) {
         engine::log("signed out, but there is no login screen to show");
+        return;
+    }
+    if (!notice.empty()) {
+        engine::log("signed out: %s", notice.c_str());
+        // Dark brown on a cream band above the form: readable on whatever the page shows.
+        if (engine::Label* label = engine::Label::createWithSystemFont(notice, kNoticeFont, kNoticeSize)) {
+            engine::Size visible = engine::Director::getInstance()->getVisibleSize();
+            engine::Size text = label->getContentSize();
+            engine::Size band(text.width + 2 * kNoticePadding, text.height + kNoticePadding);
+            if (auto* backing = engine::LayerColor::create(engine::Color4B(255, 246, 225, 235), band.width, band.height)) {
+                backing->setPosition(engine::Vec2((visible.width - band.width) / 2,
+                                                  visible.height - kNoticeTopMargin - band.height / 2));
+                backing->setName("signOutNoticeBand");
+                login->addChild(backing, 9999);
+                label->setTextColor(engine::Color4B(90, 50, 20, 255));
+                label->setPosition(engine::Vec2(band.width / 2, band.height / 2));
+                label->setName(kSignOutNoticeName);
+                backing->addChild(label);
+            }
+        }
+    }
+    engine::Director::getInstance()->replaceScene(login);
 }

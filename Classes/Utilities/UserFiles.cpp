@@ -148,7 +148,8 @@ int merge(const std::string& queuePath, const Fingerprint& base, rapidjson::Docu
         if (dropped > 0) {
             rapidjson::SizeType n =
                 std::min<rapidjson::SizeType>(static_cast<rapidjson::SizeType>(dropped), events.Size());
-            events.Erase(events.Begin(), events.Begin() + n);
+            // RapidJSON wants a range of at least one element.
+            if (n > 0) events.Erase(events.Begin(), events.Begin() + n);
             ++added;
             continue;
         }
@@ -179,7 +180,8 @@ bool append(const std::string& queuePath, const Fingerprint& base, const std::st
     bool ok = ::fstat(fd, &info) == 0;
     // One write for the line (and the header of a new journal), so that a crash leaves at most
     // a line cut short at the end.
-    std::string bytes = ok && info.st_size == 0 ? header(base) : std::string();
+    bool created = ok && info.st_size == 0;
+    std::string bytes = created ? header(base) : std::string();
     bytes.reserve(bytes.size() + record.size() + 1);
     bytes += record;
     bytes += '\n';
@@ -187,6 +189,8 @@ bool append(const std::string& queuePath, const Fingerprint& base, const std::st
     int savedErrno = errno;
     if (::close(fd) != 0) ok = false;
     if (!ok) engine::log("cannot append to %s: %s", path.c_str(), std::strerror(savedErrno));
+    // A new journal's name is in the folder: synced, so that a power cut keeps the lines synced.
+    if (ok && created) engine::FileUtils::getInstance()->syncDirectoryOf(path);
     return ok;
 }
 

@@ -586,6 +586,29 @@ UnpackSettings& unpackSettings() {
     return settings;
 }
 
+namespace {
+
+// Unpacks the zip file at `zipPath` into `outDir` ("" for the folder that holds the zip).
+bool unpackZipFile(const std::string& zipPath, const std::string& shownName, const std::string& outDir,
+                   const std::string& password) {
+    char zipItself[PATH_MAX];
+    std::unique_ptr<MappedFile> mapped(zipPath.empty() ? nullptr : new MappedFile(zipPath));
+    MemoryStream bytes{mapped ? mapped->data() : nullptr, mapped ? mapped->size() : 0};
+    ZipHandle zip(bytes.data ? openMemoryZip(bytes) : nullptr);
+    if (!zip || !::realpath(zipPath.c_str(), zipItself)) {
+        engine::log("can not open downloaded zip file %s", shownName.c_str());
+        return false;
+    }
+    std::string dir = outDir;
+    if (dir.empty()) {
+        size_t slash = zipPath.rfind('/');
+        dir = slash == std::string::npos ? "." : zipPath.substr(0, slash);
+    }
+    return unpackArchive(zip.get(), zipPath, dir, zipItself, password, mapped.get());
+}
+
+}  // namespace
+
 bool UnCompress(const char* zipFile, const std::string& password) {
     if (zipFile == nullptr) {
         engine::log("unCompress() - invalid arguments");
@@ -593,23 +616,14 @@ bool UnCompress(const char* zipFile, const std::string& password) {
     }
     engine::FileUtils* files = engine::FileUtils::getInstance();
     std::string zipPath = files->fullPathForFilename(zipFile);
-    char zipItself[PATH_MAX];
-    bool unpacked = false;
-    {
-        std::unique_ptr<MappedFile> mapped(zipPath.empty() ? nullptr : new MappedFile(zipPath));
-        MemoryStream bytes{mapped ? mapped->data() : nullptr, mapped ? mapped->size() : 0};
-        ZipHandle zip(bytes.data ? openMemoryZip(bytes) : nullptr);
-        if (!zip || !::realpath(zipPath.c_str(), zipItself)) {
-            engine::log("can not open downloaded zip file %s", zipPath.empty() ? zipFile : zipPath.c_str());
-            return false;
-        }
-        size_t slash = zipPath.rfind('/');
-        std::string outDir = slash == std::string::npos ? "." : zipPath.substr(0, slash);
-        unpacked = unpackArchive(zip.get(), zipPath, outDir, zipItself, password, mapped.get());
-    }
+    bool unpacked = unpackZipFile(zipPath, zipPath.empty() ? zipFile : zipPath, "", password);
     if (unpacked && !files->removeFile(zipPath))
         engine::log("can not remove downloaded zip file %s", zipPath.c_str());
     return unpacked;
+}
+
+bool UnCompressInto(const std::string& zipPath, const std::string& outDir, const std::string& password) {
+    return unpackZipFile(zipPath, zipPath, outDir, password);
 }
 
 bool UnCompressBytes(const void* data, size_t size, const std::string& outDir, const std::string& password) {

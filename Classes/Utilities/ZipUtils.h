@@ -25,6 +25,10 @@ UnpackSettings& unpackSettings();
 /// what was written so far and the zip, and returns false. Main thread.
 bool UnCompress(const char* zipFile, const std::string& password);
 
+/// Unpacks the zip file at `zipPath` into `outDir` (an existing directory) with the checks, log
+/// lines and result of UnCompress; the zip stays where it is. Main thread.
+bool UnCompressInto(const std::string& zipPath, const std::string& outDir, const std::string& password);
+
 /// Unpacks a zip held in memory into `outDir` (an existing directory) with the checks, log
 /// lines and result of UnCompress; there is no zip file to delete. Main thread.
 bool UnCompressBytes(const void* data, size_t size, const std::string& outDir, const std::string& password);

@@ -3,6 +3,7 @@
 
 #ifdef KIDS_HAVE_DEVSERVER
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -236,7 +237,7 @@ TEST_F(HttpClientLayerTest, ARefusedRefreshSignsOutToTheLoginScreenAndDeliversNo
     AudioGlobal::getInstance()->setBackgroundMusicEnabled(false);
     AudioGlobal::getInstance()->setEffectEnabled(false);
     dev().expireAccessTokens();
-    dev().failNext(kToken, 401);
+    Global::saveString("revoked-refresh-token", "refresh_token");  // answered 401 "invalid_token"
     // The sign-out replaces the screen's scene: keep the screen to read what reached it.
     screen->retain();
     screen->get(kRecord, 4);
@@ -251,9 +252,77 @@ TEST_F(HttpClientLayerTest, ARefusedRefreshSignsOutToTheLoginScreenAndDeliversNo
     EXPECT_EQ(runningScene(), login);
     EXPECT_TRUE(AudioGlobal::getInstance()->isBackgroundMusicEnabled());
     EXPECT_FALSE(AudioGlobal::getInstance()->isEffectEnabled()) << "the layer's sign-out leaves the effects";
+    auto* notice = dynamic_cast<engine::Label*>(testsupport::findByName(login, kSignOutNoticeName));
+    ASSERT_NE(notice, nullptr) << "the login screen says why";
+    EXPECT_EQ(notice->getString(), TokenRefresh::kSignInExpiredText);
 }
 
-TEST_F(HttpClientLayerTest, AMalformedTokenReplySignsOut) {
+// A refresh that fails otherwise keeps the sign-in: the request waits on the network frame (or,
+// sent quietly, is told at once), and "try again" refreshes before it resends.
+TEST_F(HttpClientLayerTest, AFailedRefreshKeepsTheSignInAndTryAgainRefreshesFirst) {
+    struct Case {
+        const char* name;
+        std::function<void(devserver::DevServer&)> failRefresh;
+        bool quiet;
+        int frame;  // 2 network failure, 3 server error; 0: delivered at once
+    };
+    const std::vector<Case> cases = {
+        {"cut reply", [](devserver::DevServer& d) { d.dropNext(kToken); }, false, 2},
+        {"cut reply, quiet request", [](devserver::DevServer& d) { d.dropNext(kToken); }, true, 0},
+        {"server error page", [](devserver::DevServer& d) { d.garbleNext(kToken); }, false, 2},
+        {"empty token reply",
+         [](devserver::DevServer& d) {
+             devserver::ReplyScript reply;
+             reply.body = "{}";
+             d.script("POST", kToken, reply);
+         },
+         false, 2},
+        {"503 with a JSON body", [](devserver::DevServer& d) { d.failNext(kToken, 503); }, false, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        signInWithRecord();
+        int logins = 0;
+        Global::loginSceneMaker = [&] {
+            ++logins;
+            return engine::Scene::create();
+        };
+        scene = runEmptyScene();
+        screen = Receiver::create();
+        scene->addChild(screen);
+        advance(0.6);
+        dev().expireAccessTokens();
+        c.failRefresh(dev());
+        dev().clearRequests();
+        screen->get(kRecord, 3, c.quiet);
+        answer();
+        EXPECT_EQ(logins, 0);
+        EXPECT_EQ(Global::loadString("refresh_token", ""), tokens.refreshToken) << "the stored sign-in is kept";
+        if (c.frame == 0) {
+            ASSERT_EQ(screen->deliveries.size(), 1u);
+            EXPECT_FALSE(screen->deliveries[0].succeeded);
+            continue;
+        }
+        EXPECT_EQ(layer()->getState(), c.frame);
+        EXPECT_TRUE(screen->deliveries.empty());
+        if (c.frame == 3) {
+            tapAfterGuard(HttpClientLayer::kSureName);
+            ASSERT_EQ(screen->deliveries.size(), 1u);
+            EXPECT_FALSE(screen->deliveries[0].succeeded);
+            continue;
+        }
+        tapAfterGuard(HttpClientLayer::kTryAgainName);
+        answer();
+        ASSERT_EQ(screen->deliveries.size(), 1u);
+        EXPECT_TRUE(screen->deliveries[0].succeeded) << "not the old token's \"数据异常\"";
+        EXPECT_EQ(received(kToken), 2u) << "try again refreshed first";
+        auto sent = dev().requestsTo(kRecord);
+        ASSERT_EQ(sent.size(), 2u);
+        EXPECT_EQ(sent[1].header("Authorization"), "Bearer " + global()->getAccessToken());
+    }
+}
+
+TEST_F(HttpClientLayerTest, AMalformedTokenReplyKeepsTheSignInAndStoresNothing) {
     // Tokens with line breaks would inject header lines into every later request.
     const std::vector<std::string> bodies = {
         R"({"access_token":"a\r\nX-Evil: 1","refresh_token":"refresh-1234","sub":"10001","ucode":"U","nickname":"n"})",
@@ -280,9 +349,11 @@ TEST_F(HttpClientLayerTest, AMalformedTokenReplySignsOut) {
         advance(0.6);
         screen->get(kRecord, 1);
         answer();
-        EXPECT_EQ(scenes, 1);
-        EXPECT_TRUE(global()->getAccessToken().empty());
+        EXPECT_EQ(scenes, 0);
+        EXPECT_EQ(global()->getAccessToken(), tokens.accessToken) << "nothing of the reply is stored";
+        EXPECT_EQ(Global::loadString("refresh_token", ""), tokens.refreshToken);
         EXPECT_TRUE(seen.empty());
+        EXPECT_TRUE(visible(HttpClientLayer::kBadFrameName));
         EXPECT_TRUE(logContains("token reply unusable"));
     }
 }

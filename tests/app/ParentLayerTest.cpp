@@ -215,12 +215,14 @@ TEST_F(ParentLayerTest, OnlyTheElevenMonthNamesAreRemovable) {
 }
 
 // Sign-out uploads the record even inside the 120 s gate, and only its outcome drops the tokens.
-// A failed upload is said on the overlay and leaves the record marked unsent.
+// A failed upload is said on the overlay, readable and long enough to read, and leaves the
+// changed record marked unsent.
 TEST_F(ParentLayerTest, SignOutUploadsTheRecordFirstThenDropsTheTokens) {
     for (bool failing : {false, true}) {
         SCOPED_TRACE(failing ? "failing upload" : "upload");
         signIn();
         global()->lastRecordUploadTime = global()->getCurrentTime();  // inside the gate
+        setInfo({"user", "nickname"}, failing ? "changed before a failed sign-out" : "changed before sign-out");
         manager()->saveDataForJson();
         dev().setRecord("10001", "{}");
         if (failing) dev().failNext("/api/v1.0/record", 500);
@@ -236,8 +238,13 @@ TEST_F(ParentLayerTest, SignOutUploadsTheRecordFirstThenDropsTheTokens) {
         if (failing) {
             ASSERT_TRUE(pumpUntil([&] { return !loading->getText().empty(); }));
             EXPECT_EQ(loading->getText(), "记录未能上传，下次登录时再上传");
-            EXPECT_FALSE(global()->getAccessToken().empty()) << "the text is shown before the sign-out goes on";
-            advance(1.6);
+            auto* text = dynamic_cast<engine::Label*>(loading->getChildByName(Loading::kTextName));
+            ASSERT_NE(text, nullptr);
+            engine::Color4B colour = text->getTextColor();
+            EXPECT_LT(colour.r + colour.g + colour.b, 3 * 128) << "dark on the cream page, not white";
+            advance(3.0);
+            EXPECT_FALSE(global()->getAccessToken().empty()) << "the text stays up for 3 s at least";
+            advance(0.6);
         }
         ASSERT_TRUE(pumpUntil([&] { return global()->getAccessToken().empty(); }));
         EXPECT_EQ(fs::exists(infoFile("10001") + ".unsent"), failing);

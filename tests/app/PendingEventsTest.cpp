@@ -199,6 +199,33 @@ TEST_F(PendingEventsTest, AJournalIsMergedOnlyOntoTheEventFileItExtends) {
     }
 }
 
+// A drop over a queue that is empty by then erases no empty range.
+TEST_F(PendingEventsTest, AJournalsDropOverAnEmptyQueueLeavesItEmpty) {
+    const std::string journal = dataFile() + ".journal";
+    const struct {
+        const char* queue;
+        const char* lines;
+        std::size_t loaded;
+    } cases[] = {
+        {"[]", "drop 1\n", 0},
+        {"[]", "drop 3\n{\"time\":2,\"op\":\"a\"}\n", 1},
+        {R"([{"time":1,"op":"sign-in"}])", "drop 1\ndrop 2\n", 0},
+        {R"([{"time":1,"op":"sign-in"}])", "drop 1\ndrop 1\n{\"time\":2,\"op\":\"a\"}\ndrop 4\n", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.queue) + " " + c.lines);
+        userfiles::Fingerprint print = userfiles::fingerprintOf(c.queue);
+        char header[64];
+        std::snprintf(header, sizeof header, "kids-events 1 %llu %08x\n", static_cast<unsigned long long>(print.size),
+                      print.crc);
+        testsupport::writeFile(dataFile(), c.queue);
+        testsupport::writeFile(journal, std::string(header) + c.lines);
+        manager()->initDataForJson("");
+        EXPECT_EQ(events().Size(), c.loaded);
+        EXPECT_EQ(parsedFile(dataFile()).Size(), c.loaded);
+    }
+}
+
 TEST_F(PendingEventsTest, SentEventsAreDroppedByAJournalLineAndStayDroppedAfterARestart) {
     Global::saveString("77", "userid");
     manager()->initDataForJson("");

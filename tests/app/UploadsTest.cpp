@@ -3,12 +3,14 @@
 #ifdef KIDS_HAVE_DEVSERVER
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "UserDocTestSupport.h"
 #include "codec/GZipCodec.h"
 #include "engine/Director.h"
+#include "engine/Label.h"
 #include "engine/Node.h"
 #include "engine/Scene.h"
 #include "engine/Scheduler.h"
@@ -414,6 +416,87 @@ TEST_F(UploadsTest, A401ToTheRecordUploadStartsOneRefresh) {
     EXPECT_FALSE(signedOut());
 }
 
+// --- The record's unsent mark ------------------------------------------------------------------
+
+// The mark says the stored record holds what the server has not acknowledged: a save that
+// changes the record sets it, a sign-in's own saves do not, and only a success reply for the
+// content the file still holds clears it; a failure, a sign-out and a restart leave it.
+TEST_F(UploadsTest, TheUnsentMarkFollowsWhatTheServerHasAcknowledged) {
+    auto change = [this](const std::string& name) {
+        setInfo({"user", "nickname"}, name);
+        manager()->saveDataForJson();
+    };
+    auto upload = [this] {
+        global()->lastRecordUploadTime = 0;  // past the gate
+        global()->saveDataForServer(0);
+        settle();
+    };
+    struct Step {
+        const char* name;
+        std::function<void()> act;
+        bool unsent;
+    };
+    const std::vector<Step> steps = {
+        {"a sign-in", [this] { signIn(); }, false},
+        {"a save without a change", [this] { manager()->saveDataForJson(); }, false},
+        {"the months brought to the stage table", [this] { manager()->updateNextAllDataStruct(); }, false},
+        {"a change", [&] { change("one"); }, true},
+        {"an upload answered 500", [&] {
+             dev().failNext(kRecord, 500);
+             upload();
+         }, true},
+        {"an upload answered 401 and refreshed", [&] {
+             dev().failNext(kRecord, 401);
+             upload();
+         }, true},
+        {"a sign-out", [] { signOutToLoginScreen(true); }, true},
+        {"a restart and a sign-in", [this] {
+             settle();
+             Global::destroyInstance();
+             restartStore();
+             signIn();
+         }, true},
+        {"an upload answered 200", [&] { upload(); }, false},
+        {"a save landing while an upload is under way", [&] {
+             change("two");
+             dev().delayNext(kRecord, 400);
+             global()->lastRecordUploadTime = 0;
+             global()->saveDataForServer(0);
+             ASSERT_TRUE(pumpUntil([&] { return received(kRecord) == 4; }));
+             change("three");
+             settle();
+         }, true},
+        {"the upload of what the file holds", [&] { upload(); }, false},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        step.act();
+        EXPECT_EQ(Global::recordUnsent(), step.unsent);
+    }
+    rapidjson::Document stored;
+    stored.Parse(dev().record("10001").value_or("").c_str());
+    EXPECT_EQ(str(stored, {"user", "nickname"}), "three");
+}
+
+// A save killed at any moment never leaves a changed record without its mark.
+TEST_F(UploadsTest, ARecordChangedOnDiskAlwaysCarriesItsMark) {
+    signIn();
+    const std::string path = infoFile("10001");
+    for (int round = 0; round < 60; ++round) {
+        std::filesystem::remove(path + ".unsent");
+        const std::string before = testsupport::readFile(path);
+        long n = 0;
+        stepsBeforeKill(
+            [&] {
+                setInfo({"user", "nickname"}, std::to_string(round) + "-" + std::to_string(n++));
+                manager()->saveDataForJson();
+            },
+            static_cast<useconds_t>((round * 211) % 2000));
+        bool changed = testsupport::readFile(path) != before;
+        EXPECT_TRUE(!changed || std::filesystem::exists(path + ".unsent")) << "round " << round;
+    }
+}
+
 // --- Token refresh ----------------------------------------------------------------------------
 
 class RotatingTokensTest : public UploadsTest {
@@ -516,7 +599,7 @@ TEST_F(UploadsTest, TokenReplyVersionFallsBackToNoVersion) {
     }
 }
 
-TEST_F(UploadsTest, AnUnusableTokenReplySignsTheUserOut) {
+TEST_F(UploadsTest, AnUnusableTokenReplyKeepsTheSignInAndStoresNothing) {
     struct Case {
         const char* name;
         std::string body;
@@ -554,16 +637,36 @@ TEST_F(UploadsTest, AnUnusableTokenReplySignsTheUserOut) {
         dev().script("POST", kToken, script);
         global()->refreshTokenRequest();
         settle();
-        EXPECT_TRUE(signedOut());
-        EXPECT_EQ(Global::loadString("userid", ""), "10001") << "nothing of the reply is stored";
+        EXPECT_FALSE(signedOut());
+        EXPECT_EQ(global()->getAccessToken(), tokens.accessToken) << "nothing of the reply is stored";
+        EXPECT_EQ(Global::loadString("refresh_token", ""), tokens.refreshToken);
+        EXPECT_EQ(Global::loadString("userid", ""), "10001");
     }
     EXPECT_TRUE(logContains("Parsing to document faileure"));
 }
 
-TEST_F(UploadsTest, AFailedRefreshSignsOutRestartsTheMusicAndShowsTheLoginScreen) {
-    for (int status : {503, 401, 400, -1}) {
-        SCOPED_TRACE(status);
+// Only a refusal of the refresh token itself signs out (and the login screen says why); every
+// other failure keeps the stored sign-in, and the batch of events that waited goes again.
+TEST_F(UploadsTest, OnlyARefusedRefreshTokenSignsOut) {
+    struct Case {
+        const char* name;
+        int status;  // -1: the connection is cut
+        const char* body;
+        bool signsOut;
+    };
+    const std::vector<Case> cases = {
+        {"invalid_token", 401, R"({"error":"invalid_token","error_description":"Invalid refresh token"})", true},
+        {"invalid_grant", 400, R"({"error":"invalid_grant","error_description":"Invalid refresh token"})", true},
+        {"invalid_grant as 403", 403, R"({"error":"invalid_grant"})", false},
+        {"401 of a client", 401, R"({"error":"invalid_client","error_description":"Bad client credentials"})", false},
+        {"401 without a body", 401, "", false},
+        {"503", 503, R"({"error":"unavailable"})", false},
+        {"cut", -1, "", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
         signIn();
+        queueEvents(1);
         AudioGlobal::getInstance()->setBackgroundMusicEnabled(false);
         AudioGlobal::getInstance()->setEffectEnabled(false);
         Global::saveString("2.0", "version");
@@ -574,24 +677,33 @@ TEST_F(UploadsTest, AFailedRefreshSignsOutRestartsTheMusicAndShowsTheLoginScreen
             scene->setName("login");
             return scene;
         };
-        if (status > 0)
-            dev().failNext(kToken, status);
-        else
-            dev().dropNext(kToken);
-        global()->refreshTokenRequest();
+        devserver::ReplyScript reply;
+        reply.status = c.status > 0 ? c.status : 0;
+        reply.body = c.body;
+        if (c.status < 0) reply.drop = devserver::Drop::MidReply;
+        dev().script("POST", kToken, reply);
+        dev().failNext(kData, 500);
+        tick();  // the batch meets a 500, which asks for a refresh
         settle();
         step(1);
 
-        EXPECT_TRUE(signedOut());
-        EXPECT_TRUE(AudioGlobal::getInstance()->isBackgroundMusicEnabled());
-        EXPECT_TRUE(AudioGlobal::getInstance()->isEffectEnabled());
-        ASSERT_EQ(recorder->recordsOf(AudioCall::StopMusic).size(), 1u);
-        auto music = recorder->recordsOf(AudioCall::PlayMusic);
-        ASSERT_EQ(music.size(), 1u);
-        EXPECT_EQ(music[0].path, "UILayer/music/system_stage_bgm.mp3");
-        EXPECT_TRUE(music[0].loop);
         ASSERT_NE(runningScene(), nullptr);
-        EXPECT_EQ(runningScene()->getName(), "login");
+        EXPECT_EQ(signedOut(), c.signsOut);
+        EXPECT_EQ(runningScene()->getName() == "login", c.signsOut);
+        EXPECT_EQ(recorder->recordsOf(AudioCall::PlayMusic).size(), c.signsOut ? 1u : 0u);
+        if (c.signsOut) {
+            EXPECT_TRUE(AudioGlobal::getInstance()->isBackgroundMusicEnabled());
+            EXPECT_TRUE(AudioGlobal::getInstance()->isEffectEnabled());
+            ASSERT_EQ(recorder->recordsOf(AudioCall::StopMusic).size(), 1u);
+            auto music = recorder->recordsOf(AudioCall::PlayMusic);
+            EXPECT_EQ(music[0].path, "UILayer/music/system_stage_bgm.mp3");
+            EXPECT_TRUE(music[0].loop);
+            auto* notice = dynamic_cast<engine::Label*>(testsupport::findByName(runningScene(), kSignOutNoticeName));
+            ASSERT_NE(notice, nullptr);
+            EXPECT_EQ(notice->getString(), TokenRefresh::kSignInExpiredText);
+        } else {
+            EXPECT_EQ(global()->uploadingRecordCount, 0) << "the batch goes again with a later tick";
+        }
         EXPECT_EQ(Global::loadString("userid", ""), "10001") << "the other entries stay";
         EXPECT_EQ(Global::loadString("version", ""), "2.0");
     }
@@ -600,7 +712,7 @@ TEST_F(UploadsTest, AFailedRefreshSignsOutRestartsTheMusicAndShowsTheLoginScreen
 TEST_F(UploadsTest, WithoutALoginScreenASignOutKeepsTheRunningScene) {
     signIn();
     engine::Scene* scene = runEmptyScene();
-    dev().failNext(kToken, 503);
+    Global::saveString("revoked-refresh-token", "refresh_token");
     global()->refreshTokenRequest();
     settle();
     step(1);

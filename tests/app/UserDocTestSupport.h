@@ -4,13 +4,17 @@
 // item tables, a fake host and, for the upload tests, the dev back end with the hosts pointed
 // at it.
 
+#include <fcntl.h>
 #include <rapidjson/document.h>
+#include <sched.h>
 #include <signal.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <filesystem>
 #include <functional>
@@ -176,6 +180,54 @@ inline std::size_t stepsBeforeKill(const std::function<void()>& step, useconds_t
     while (::read(ready[0], &byte, 1) == 1) ++done;
     ::close(ready[0]);
     return done;
+}
+
+/// In a child process of a test (single-threaded, about to exit): mounts a memory file system of
+/// `bytes` over `dir` in a mount namespace of the process's own, so the rest of the machine does
+/// not see it. False without the right to (no CAP_SYS_ADMIN and no user namespaces).
+inline bool mountSmallFileSystem(const std::string& dir, std::size_t bytes) {
+    if (::unshare(CLONE_NEWNS) != 0) {
+        uid_t uid = ::getuid();
+        gid_t gid = ::getgid();
+        if (::unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0) return false;
+        auto put = [](const char* file, const std::string& text) {
+            int fd = ::open(file, O_WRONLY | O_CLOEXEC);
+            bool ok = fd >= 0 && ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+            if (fd >= 0) ::close(fd);
+            return ok;
+        };
+        put("/proc/self/setgroups", "deny");
+        if (!put("/proc/self/uid_map", "0 " + std::to_string(uid) + " 1") ||
+            !put("/proc/self/gid_map", "0 " + std::to_string(gid) + " 1"))
+            return false;
+    }
+    if (::mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) return false;
+    std::string options = "size=" + std::to_string(bytes) + ",mode=0700";
+    return ::mount("tmpfs", dir.c_str(), "tmpfs", 0, options.c_str()) == 0;
+}
+
+/// Writes `filler` until the file system is full, after `slack` took `room` bytes, then removes
+/// `slack`: about `room` bytes stay free. False when the disk never filled.
+inline bool fillFileSystem(const std::string& filler, const std::string& slack, std::size_t room) {
+    auto fill = [](const std::string& path, std::size_t limit) {
+        int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+        if (fd < 0) return false;
+        std::vector<char> block(4096, 'f');
+        std::size_t written = 0;
+        bool full = false;
+        while (written < limit) {
+            ssize_t n = ::write(fd, block.data(), block.size());
+            if (n <= 0) {
+                full = errno == ENOSPC;
+                break;
+            }
+            written += static_cast<std::size_t>(n);
+        }
+        ::close(fd);
+        return full || written >= limit;
+    };
+    if (!fill(slack, room) || !fill(filler, std::size_t(-1))) return false;
+    return ::unlink(slack.c_str()) == 0;
 }
 
 }  // namespace userdoctest

@@ -571,3 +571,101 @@ TEST_F(UserDocTest, SignInResetsTheUploadStateAndStartsOneEventTimer) {
 }
 
 }  // namespace
+
+namespace {
+
+// Every file the user would lose is durable once written: the folder is synced after the
+// rename, and at that moment the new content is already in place.
+TEST_F(UserDocTest, EveryFileTheUserWouldLoseIsInPlaceWhenItsFolderIsSynced) {
+    Global::saveString("7", "userid");
+    manager()->initDataForJson("");
+    const std::string folder = tempDir().substr(0, tempDir().size() - 1);
+    struct Row {
+        const char* name;
+        std::function<void()> write;
+        std::string file;
+        std::function<bool(const std::string& content)> written;
+    };
+    auto holds = [](const char* text) {
+        return [text](const std::string& content) { return content.find(text) != std::string::npos; };
+    };
+    const std::vector<Row> rows = {
+        {"the record",
+         [&] {
+             setInfo({"user", "nickname"}, "synced-name");
+             manager()->saveDataForJson();
+         },
+         infoFile("7"), holds("synced-name")},
+        {"its unsent mark", [&] {}, infoFile("7") + ".unsent", holds("unsent")},
+        {"a new journal of events", [&] { global()->saveUserDataForJson("enter-game", "321", 0, ""); },
+         dataFile("7") + ".journal", holds("\"target\":\"321\"")},
+        {"the event file rewritten", [&] { manager()->dropFrontUserData(1000); }, dataFile("7"),
+         [](const std::string& content) { return content == "[]"; }},
+        {"the key-value store", [&] { Global::saveString("durable-value", "someKey"); },
+         tempDir() + engine::UserDefault::kFileName, holds("durable-value")},
+    };
+    std::vector<std::string> seen;  // the files written when a sync of their folder came
+    engine::FileUtils::getInstance()->setDirectorySyncObserverForTesting([&](const std::string& synced) {
+        if (synced != folder) return;
+        for (const Row& row : rows)
+            if (std::filesystem::exists(row.file) && row.written(testsupport::readFile(row.file)))
+                seen.push_back(row.name);
+    });
+    for (const Row& row : rows) row.write();
+    engine::FileUtils::getInstance()->setDirectorySyncObserverForTesting(nullptr);
+    for (const Row& row : rows)
+        EXPECT_NE(std::find(seen.begin(), seen.end(), row.name), seen.end()) << row.name << " is not synced";
+}
+
+// On a full disk (a small memory file system of its own, in a child process) a save keeps the
+// previous record whole and says why; the next save, once there is room, writes the record.
+TEST_F(UserDocTest, ASaveOnAFullDiskKeepsThePreviousRecordAndTheNextSaveWritesIt) {
+    const std::string small = tempDir() + "small/";
+    std::filesystem::create_directories(small);
+    Global::saveString("5", "userid");
+    int report[2];
+    ASSERT_EQ(::pipe(report), 0);
+    pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::close(report[0]);
+        auto say = [&](const std::string& text, int status) {
+            ssize_t n = ::write(report[1], text.data(), text.size());
+            (void)n;
+            ::_exit(status);
+        };
+        if (!mountSmallFileSystem(small, 1 << 20)) say("no right to mount a file system here", 77);
+        engine::FileUtils::getInstance()->setWritablePath(small);
+        manager()->initDataForJson("");
+        const std::string recordPath = small + "UserInfo5.json";
+        const std::string record = testsupport::readFile(recordPath);
+        if (record.empty()) say("no record was written", 1);
+        // Fill the disk, then leave a little room: the next save's write is cut short.
+        if (!fillFileSystem(small + "filler", small + "slack", 8192)) say("could not fill the disk", 1);
+        setInfo({"user", "nickname"}, "after the disk filled up");
+        setInfo({"user", "padding"}, std::string(64 * 1024, 'x'));
+        manager()->saveDataForJson();
+        if (testsupport::readFile(recordPath) != record) say("the previous record was not kept whole", 1);
+        if (!logContains("No space left on device")) say("the full disk is not in the log", 1);
+        for (const auto& entry : std::filesystem::directory_iterator(small))
+            if (entry.path().filename().string().find(".tmp-") != std::string::npos) say("a part file was left", 1);
+        std::filesystem::remove(small + "filler");
+        manager()->saveDataForJson();
+        if (testsupport::readFile(recordPath).find("after the disk filled up") == std::string::npos)
+            say("the next save did not write the record", 1);
+        if (!std::filesystem::exists(recordPath + ".unsent")) say("the saved change is not marked unsent", 1);
+        say("", 0);
+    }
+    ::close(report[1]);
+    std::string said;
+    char buffer[256];
+    for (ssize_t n; (n = ::read(report[0], buffer, sizeof buffer)) > 0;) said.append(buffer, static_cast<std::size_t>(n));
+    ::close(report[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    if (WEXITSTATUS(status) == 77) GTEST_SKIP() << said;
+    EXPECT_EQ(WEXITSTATUS(status), 0) << said;
+}
+
+}  // namespace

@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 #include <minizip/zip.h>
+#include <signal.h>
 #include <stdlib.h>
 #include <sys/statvfs.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -10,8 +14,11 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "UILayer/BPDownloadLayer.h"
+#include "Utilities/MonthPackage.h"
 #include "Utilities/ZipUtils.h"
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
@@ -668,4 +675,121 @@ TEST_F(ZipTest, AnEntryLongerOrShorterThanItsDeclaredSizeIsRefused) {
         EXPECT_LE(fs::file_size(out / "September/long.bin"), c.declared);
         EXPECT_TRUE(fs::exists(zip));
     }
+}
+
+// --- Month packages ------------------------------------------------------------------------------
+
+namespace {
+
+// A month package of many files, so that an unpacking takes a while to cut into.
+std::map<std::string, std::string> octoberFiles(unsigned seed) {
+    std::map<std::string, std::string> files;
+    for (int i = 0; i < 150; ++i)
+        files["October/W" + std::to_string(i % 4 + 1) + "/part" + std::to_string(i) + ".bin"] =
+            randomBytes(6000 + i * 37, seed + i);
+    files["October/SceneUI/sys_main_bg_1.png"] = randomBytes(1 << 20, seed);
+    return files;
+}
+
+// The files with an entry for each of their folders before them.
+void zipFiles(const fs::path& zip, const std::map<std::string, std::string>& files) {
+    std::vector<Entry> entries;
+    std::set<std::string> folders;
+    for (const auto& [name, data] : files) {
+        for (std::size_t slash = name.find('/'); slash != std::string::npos; slash = name.find('/', slash + 1))
+            if (folders.insert(name.substr(0, slash + 1)).second) entries.push_back({name.substr(0, slash + 1), ""});
+        entries.push_back({name, data});
+    }
+    buildZip(zip, entries, 0);  // stored: random bytes do not deflate
+}
+
+// The month folder holds exactly these files.
+bool holdsExactly(const fs::path& month, const std::map<std::string, std::string>& files) {
+    std::size_t found = 0;
+    for (auto it = fs::recursive_directory_iterator(month); it != fs::recursive_directory_iterator(); ++it) {
+        if (!it->is_regular_file()) continue;
+        std::string name = "October/" + fs::relative(it->path(), month).string();
+        auto known = files.find(name);
+        if (known == files.end() || readFile(it->path()) != known->second) return false;
+        ++found;
+    }
+    return found == files.size();
+}
+
+}  // namespace
+
+TEST_F(ZipTest, AMonthUnpackedOverAnOlderOneReplacesItWholeAndKeepsTheZip) {
+    const auto older = octoberFiles(1);
+    const auto newer = octoberFiles(2);
+    zipFiles(out / "October.zip", older);
+    ASSERT_TRUE(monthpackage::unpackMonth((out / "October.zip").string(), "October")) << allLines();
+    writeFile(out / "October/left-by-the-old-month.txt", "old");
+    zipFiles(out / "October.zip", newer);
+    ASSERT_TRUE(monthpackage::unpackMonth((out / "October.zip").string(), "October")) << allLines();
+    EXPECT_TRUE(holdsExactly(out / "October", newer));
+    EXPECT_TRUE(fs::exists(out / "October.zip"));
+    for (const auto& entry : fs::directory_iterator(out))
+        EXPECT_TRUE(entry.path().filename() == "October" || entry.path().filename() == "October.zip")
+            << entry.path() << " is left";
+
+    // A package that fails leaves the month as it was.
+    writeFile(out / "October.zip", "no zip at all");
+    EXPECT_FALSE(monthpackage::unpackMonth((out / "October.zip").string(), "October"));
+    EXPECT_TRUE(holdsExactly(out / "October", newer));
+}
+
+// Killed at any point of an unpacking, the month is there whole (the old one or the new one) or
+// not at all, so that the next start offers it for download again; the next start removes what
+// the cut unpacking left.
+TEST_F(ZipTest, AKillAtAnyPointOfAnUnpackingLeavesTheOldMonthTheNewOneOrNone) {
+    const auto older = octoberFiles(3);
+    const auto newer = octoberFiles(4);
+    const std::string zip = (out / "October.zip").string();
+    zipFiles(zip, newer);
+    auto unpackInChild = [&] {
+        pid_t child = ::fork();
+        if (child == 0) {
+            engine::setLogSink({});
+            ::_exit(monthpackage::unpackMonth(zip, "October") ? 0 : 1);
+        }
+        return child;
+    };
+    // How long one unpacking takes here, to spread the kills over it.
+    auto started = std::chrono::steady_clock::now();
+    int status = 0;
+    ::waitpid(unpackInChild(), &status, 0);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    auto whole = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - started);
+
+    std::mt19937 random(45);
+    int none = 0, old = 0, fresh = 0;
+    for (int round = 0; round < 30; ++round) {
+        SCOPED_TRACE(round);
+        fs::remove_all(out / "October");
+        bool withOld = round % 2 == 1;
+        if (withOld)
+            for (const auto& [name, data] : older) writeFile(out / name, data);
+        pid_t child = unpackInChild();
+        ASSERT_GT(child, 0);
+        std::uniform_int_distribution<long> at(0, whole.count() * 12 / 10);
+        std::this_thread::sleep_for(std::chrono::microseconds(at(random)));
+        ::kill(child, SIGKILL);
+        ::waitpid(child, nullptr, 0);
+
+        monthpackage::removeLeftoverUnpacks(out.string() + "/");  // as the next start does
+        if (!fs::exists(out / "October")) {
+            ++none;
+            EXPECT_FALSE(BPDownloadLayer::monthPresent(1)) << "the month is offered for download again";
+        } else if (holdsExactly(out / "October", newer)) {
+            ++fresh;
+        } else {
+            ASSERT_TRUE(withOld && holdsExactly(out / "October", older)) << "a month folder cut short";
+            ++old;
+        }
+        for (const auto& entry : fs::directory_iterator(out))
+            EXPECT_TRUE(entry.path().filename() == "October" || entry.path().filename() == "October.zip")
+                << entry.path() << " is left";
+        EXPECT_TRUE(fs::exists(zip));
+    }
+    std::printf("kills left no month %d times, the old one %d, the new one %d\n", none, old, fresh);
 }

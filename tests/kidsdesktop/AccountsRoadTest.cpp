@@ -133,6 +133,7 @@ TEST_F(AccountsRoadTest, ARefusedRefreshSignsOutTowardsTheLoginScreen) {
     ASSERT_EQ(road.status, 0) << road.output;
     expectScreenshot("signed-out");
     EXPECT_TRUE(road.has("token refresh refused (status 401); signing out")) << road.output;
+    EXPECT_TRUE(road.has("signed out: 登录已过期，请重新登录")) << "the login form says why";
     EXPECT_FALSE(road.has("signed out, but there is no login screen to show")) << road.output;
     EXPECT_FALSE(road.has("after-login: handing over")) << road.output;
     engine::FileUtils::getInstance()->setWritablePath(writable);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -60,9 +61,11 @@ public:
     /// Whole file through the search paths; "" / empty when missing (a read error also logs).
     std::string getStringFromFile(const std::string& filename) const;
     std::vector<uint8_t> getDataFromFile(const std::string& filename) const;
-    /// Writes the whole file (temporary file in the same folder, then rename, so readers see the
-    /// old or the new content, never a part); false and a log line on failure. The folder must
-    /// exist. New files get 0666 less the umask.
+    /// Writes the whole file (temporary file in the same folder, synced, then renamed into place
+    /// and the folder synced, so readers, a killed process and a power cut find the old or the
+    /// new content, never a part); false and a log line on failure (a full disk, a write cut
+    /// short), the old file left as it was. The folder must exist. New files get 0666 less the
+    /// umask.
     bool writeStringToFile(const std::string& data, const std::string& fullPath);
     bool writeDataToFile(const std::vector<uint8_t>& data, const std::string& fullPath);
     /// As writeDataToFile, without waiting for the disk: still whole or absent for readers and
@@ -94,6 +97,13 @@ public:
 
     /// Forgets cached full paths.
     void purgeCachedEntries();
+
+    /// Syncs the folder that holds `path`, so that a rename or removal of it already made
+    /// survives a power cut; false and a log line when the folder cannot be synced.
+    bool syncDirectoryOf(const std::string& path);
+    /// Tests: called with the folder's path after each folder sync (`syncDirectoryOf`, and the
+    /// writes by rename). Empty: none.
+    void setDirectorySyncObserverForTesting(std::function<void(const std::string& folder)> observer);
 
     /// Test switch: every file write (writeStringToFile, writeDataToFile, the property-list and
     /// key-value store writes) fails with a log line while set. Removal and directories are not

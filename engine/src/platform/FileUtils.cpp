@@ -93,6 +93,7 @@ struct FileUtils::Impl {
     std::string writablePath = defaultWritablePath();
     mutable std::unordered_map<std::string, std::string> fullPathCache;
     bool failWrites = false;
+    std::function<void(const std::string&)> syncObserver;
 
     std::string resolve(const std::string& path) const {
         if (!path.empty() && path.front() == '/') return withSlash(path);
@@ -334,6 +335,10 @@ bool FileUtils::writeBytes(const void* data, std::size_t size, const std::string
         if (n < 0) {
             if (errno == EINTR) continue;
             ok = false;
+        } else if (n == 0) {
+            // No progress and no error: a full disk that does not say so.
+            errno = ENOSPC;
+            ok = false;
         } else {
             done += static_cast<std::size_t>(n);
         }
@@ -347,10 +352,35 @@ bool FileUtils::writeBytes(const void* data, std::size_t size, const std::string
     }
     if (!ok) {
         ::unlink(temp.c_str());
-        log("FileUtils: cannot write \"%s\": %s", fullPath.c_str(), std::strerror(savedErrno));
+        log("FileUtils: cannot write \"%s\": %s; the previous file is kept", fullPath.c_str(),
+            std::strerror(savedErrno));
     }
     purgeCachedEntries();
+    // The rename is in the folder: without its sync a power cut may bring the old file back.
+    if (ok && sync) syncDirectoryOf(fullPath);
     return ok;
+}
+
+bool FileUtils::syncDirectoryOf(const std::string& path) {
+    std::size_t slash = path.find_last_of('/');
+    std::string folder = slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
+    int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    bool ok = fd >= 0 && ::fsync(fd) == 0;
+    int savedErrno = errno;
+    if (fd >= 0) ::close(fd);
+    if (!ok) log("FileUtils: cannot sync the folder \"%s\": %s", folder.c_str(), std::strerror(savedErrno));
+    std::function<void(const std::string&)> observer;
+    {
+        std::lock_guard<std::mutex> lock(_impl->mutex);
+        observer = _impl->syncObserver;
+    }
+    if (observer) observer(folder);
+    return ok;
+}
+
+void FileUtils::setDirectorySyncObserverForTesting(std::function<void(const std::string& folder)> observer) {
+    std::lock_guard<std::mutex> lock(_impl->mutex);
+    _impl->syncObserver = std::move(observer);
 }
 
 bool FileUtils::writeStringToFile(const std::string& data, const std::string& fullPath) {

@@ -13,6 +13,7 @@
 #include "../UserDocTestSupport.h"
 #include "AccountScreenSupport.h"
 #include "Utilities/TipsShow.h"
+#include "Utilities/TokenRefresh.h"
 #include "engine/Director.h"
 #include "engine/Label.h"
 #include "engine/NotificationCenter.h"
@@ -425,10 +426,16 @@ TEST_F(LoginLayerTest, AnSmsLoginWithTheCaptchaChecksItFirstAndKeepsSecretsOutOf
     expectNoSecretLogged({code, right, wrong});
 }
 
-// A sign-out whose upload was answered 500 leaves the record marked unsent; the next sign-ins,
-// by password and by SMS code in either order, bring the change made before it to the server.
-class UnsentRecordSignIns : public LoginLayerTest, public ::testing::WithParamInterface<std::vector<bool>> {
+// Sign-ins through the form, by password or by SMS code, each followed by the home screen.
+class FormSignInTest : public LoginLayerTest {
 protected:
+    void setUpServices() override {
+        LoginLayerTest::setUpServices();
+        Global::homeSceneMaker = [this] {
+            ++homes;
+            return engine::Scene::create();
+        };
+    }
     void signInThroughTheForm(bool byPassword) {
         open();
         if (byPassword) {
@@ -448,13 +455,17 @@ protected:
             step();
             return afterLoginShown();
         }));
+        ASSERT_TRUE(homeFollows());
+    }
+    // The after-login screen hands over to the home screen.
+    bool homeFollows() {
         const int before = homes;
         for (int i = 0; i < 100 && homes == before; ++i) {
             settle();
             step();
             advance(0.1);
         }
-        ASSERT_EQ(homes, before + 1) << "the home screen follows";
+        return homes == before + 1;
     }
     void dropTokens() {
         global()->setAccessToken("");
@@ -463,11 +474,11 @@ protected:
     int homes = 0;
 };
 
+// A sign-out whose upload was answered 500 leaves the record marked unsent; the next sign-ins,
+// by password and by SMS code in either order, bring the change made before it to the server.
+class UnsentRecordSignIns : public FormSignInTest, public ::testing::WithParamInterface<std::vector<bool>> {};
+
 TEST_P(UnsentRecordSignIns, BringTheChangeMadeBeforeAFailedSignOutToTheServer) {
-    Global::homeSceneMaker = [this] {
-        ++homes;
-        return engine::Scene::create();
-    };
     signIn();
     dev().setRecord("10001", R"({"user":{"nickname":"server copy"},"gameInfoDic":{}})");
     setInfo({"user", "nickname"}, "changed before sign-out");
@@ -491,6 +502,247 @@ TEST_P(UnsentRecordSignIns, BringTheChangeMadeBeforeAFailedSignOutToTheServer) {
 INSTANTIATE_TEST_SUITE_P(Orders, UnsentRecordSignIns,
                          ::testing::Values(std::vector<bool>{true, false}, std::vector<bool>{false, true}),
                          [](const auto& info) { return std::string(info.param[0] ? "passwordFirst" : "smsFirst"); });
+
+// --- A failed token refresh never loses a stage ------------------------------------------------
+
+// How the token refresh fails.
+enum class Trigger {
+    NoNetwork,     // nothing answers
+    CutReply,      // the reply stops in its head
+    BrokenTls,     // bytes that are no TLS record
+    Timeout,       // longer than the client waits
+    Unauthorized,  // 401 naming no refused grant
+    ExpiredToken,  // 401 "invalid_token": the refresh token is refused
+    InvalidGrant,  // 400 "invalid_grant": the refresh token is refused
+    ServerError,   // 503
+    NotJson,       // 200 with an HTML page
+    EmptyObject,   // 200 with {}
+};
+// Where: at a stored sign-in (a start with the refresh token stored, no access token yet), or
+// in a session after the record upload met a 401.
+enum class Where { StoredSignIn, UploadRefused };
+
+struct TriggerRow {
+    const char* name;
+    Trigger trigger;
+    Where where;
+    bool signsOut;  // only a refused refresh token signs out
+};
+
+class RefreshFailures : public FormSignInTest, public ::testing::WithParamInterface<TriggerRow> {
+protected:
+    static constexpr const char* kToken = "/oauth/token";
+    static constexpr const char* kRecord = "/api/v1.0/record";
+
+    void tearDownServices() override {
+        engine::HttpClient::getInstance()->setTransferTimeout(savedTimeout);
+        FormSignInTest::tearDownServices();
+    }
+
+    // The stage the child won on the device: September, week 1, the first stage, two stars, 80.
+    void winStage() {
+        rapidjson::Value& stage = info()["gameInfoDic"]["September"]["W1"]["GInf"][0];
+        userdoc::setText(stage, "Star", "2", info().GetAllocator());
+        userdoc::setText(stage, "GScore", "80", info().GetAllocator());
+        manager()->updateStarCount();
+        manager()->saveDataForJson();
+    }
+    static std::string stageOf(const rapidjson::Value& record) {
+        const rapidjson::Value* week = at(record, {"gameInfoDic", "September", "W1", "GInf"});
+        if (!week || !week->IsArray() || week->Empty()) return "<no stage>";
+        return userdoc::text(&(*week)[0], "Star") + " stars, " + userdoc::text(&(*week)[0], "GScore");
+    }
+    std::string serverStage() {
+        rapidjson::Document server;
+        server.Parse(dev().record("10001").value_or("").c_str());
+        return server.HasParseError() ? "<no record>" : stageOf(server);
+    }
+    void expectStageKept(const char* when) {
+        SCOPED_TRACE(when);
+        EXPECT_EQ(stageOf(info()), "2 stars, 80") << "the device's record in memory";
+        EXPECT_EQ(stageOf(parsedFile(infoFile("10001"))), "2 stars, 80") << "the device's record file";
+    }
+
+    void arm(Trigger trigger) {
+        devserver::ReplyScript reply;
+        switch (trigger) {
+            case Trigger::NoNetwork:
+                if (GetParam().where == Where::StoredSignIn) serviceHosts().content = kNowhere;
+                serviceHosts().account = kNowhere;
+                serviceHosts().log = kNowhere;
+                return;
+            case Trigger::CutReply:
+                reply.drop = devserver::Drop::MidReply;
+                break;
+            case Trigger::BrokenTls:
+                reply.drop = devserver::Drop::BrokenTls;
+                break;
+            case Trigger::Timeout:
+                engine::HttpClient::getInstance()->setTransferTimeout(std::chrono::milliseconds(300));
+                reply.delayMs = 1500;
+                break;
+            case Trigger::Unauthorized:
+                reply.status = 401;
+                break;
+            case Trigger::ExpiredToken:
+                reply.status = 401;
+                reply.body = R"x({"error":"invalid_token","error_description":"Invalid refresh token (expired)"})x";
+                break;
+            case Trigger::InvalidGrant:
+                reply.status = 400;
+                reply.body = R"({"error":"invalid_grant","error_description":"Invalid refresh token"})";
+                break;
+            case Trigger::ServerError:
+                reply.status = 503;
+                break;
+            case Trigger::NotJson:
+                reply.body = "<html><body>502 Bad Gateway</body></html>";
+                reply.contentType = "text/html";
+                break;
+            case Trigger::EmptyObject:
+                reply.body = "{}";
+                break;
+        }
+        // A request that met a broken connection it had reused is tried once more by the client.
+        dev().script("POST", kToken, reply, 2);
+    }
+    void disarm() {
+        std::string host = "127.0.0.1:" + std::to_string(dev().apiPort());
+        serviceHosts().account = serviceHosts().content = serviceHosts().log = host;
+        engine::HttpClient::getInstance()->setTransferTimeout(savedTimeout);
+        settle();
+        dev().clearScripts();
+    }
+    // The login form is up and says why.
+    bool loginFormSaysWhy() {
+        LoginLayer* form = screen();
+        engine::Node* notice = testsupport::findByName(runningScene(), kSignOutNoticeName);
+        auto* label = dynamic_cast<engine::Label*>(notice);
+        return form && form->getLoginPanel() && label && label->getString() == TokenRefresh::kSignInExpiredText;
+    }
+
+    std::chrono::milliseconds savedTimeout = engine::HttpClient::getInstance()->getTransferTimeout();
+};
+
+TEST_P(RefreshFailures, LeaveTheStageWonBeforeInTheDevicesRecordAndTheServersAfterTheNextSignIns) {
+    const TriggerRow& row = GetParam();
+    Global::loginSceneMaker = [] { return LoginLayer::createScene(); };
+    signIn();
+    manager()->saveDataForJson();
+    dev().setRecord("10001", testsupport::readFile(infoFile("10001")));  // the server's copy: before the stage
+    winStage();
+    ASSERT_TRUE(Global::recordUnsent());
+
+    if (row.where == Where::StoredSignIn) {
+        // The app stops; its next start finds the stored sign-in (the access token was in memory).
+        settle();
+        Global::destroyInstance();
+        restartStore();
+        arm(row.trigger);
+        homes = 0;
+        open();
+        advance(0.15);
+        for (int i = 0; i < 100 && homes == 0 && !loginFormSaysWhy(); ++i) {
+            settle();
+            step();
+            advance(0.1);
+        }
+        EXPECT_EQ(homes, row.signsOut ? 0 : 1) << "the child plays on the device's record";
+    } else {
+        runEmptyScene();
+        dev().failNext(kRecord, 401);
+        arm(row.trigger);
+        global()->saveDataForServer(0);
+        ASSERT_TRUE(pumpUntil([&] {
+            step();
+            return logContains("token refresh sent (tokenRefresh)") && !TokenRefresh::inFlight();
+        }));
+        settle();
+        step(2);
+    }
+    EXPECT_FALSE(logContains("token refresh done")) << "the refresh failed";
+    EXPECT_EQ(loginFormSaysWhy(), row.signsOut);
+    EXPECT_EQ(Global::loadString("refresh_token", "").empty(), row.signsOut) << "the stored sign-in is kept";
+    expectStageKept("after the failure");
+    EXPECT_TRUE(Global::recordUnsent());
+    EXPECT_EQ(serverStage(), "0 stars, 0") << "the server has not had it yet";
+
+    disarm();
+    for (bool byPassword : {true, false}) {
+        SCOPED_TRACE(byPassword ? "then a sign-in by password" : "then one by SMS code");
+        dropTokens();
+        signInThroughTheForm(byPassword);
+        settle();
+        expectStageKept("after the sign-in");
+        EXPECT_EQ(serverStage(), "2 stars, 80");
+        EXPECT_FALSE(Global::recordUnsent());
+    }
+}
+
+std::vector<TriggerRow> triggerRows() {
+    const struct {
+        const char* name;
+        Trigger trigger;
+        bool signsOut;
+    } triggers[] = {
+        {"NoNetwork", Trigger::NoNetwork, false},       {"CutReply", Trigger::CutReply, false},
+        {"BrokenTls", Trigger::BrokenTls, false},       {"Timeout", Trigger::Timeout, false},
+        {"Unauthorized", Trigger::Unauthorized, false}, {"ExpiredToken", Trigger::ExpiredToken, true},
+        {"InvalidGrant", Trigger::InvalidGrant, true},  {"ServerError", Trigger::ServerError, false},
+        {"NotJson", Trigger::NotJson, false},           {"EmptyObject", Trigger::EmptyObject, false},
+    };
+    std::vector<TriggerRow> rows;
+    for (Where where : {Where::StoredSignIn, Where::UploadRefused})
+        for (const auto& t : triggers) rows.push_back({t.name, t.trigger, where, t.signsOut});
+    return rows;
+}
+
+INSTANTIATE_TEST_SUITE_P(Triggers, RefreshFailures, ::testing::ValuesIn(triggerRows()),
+                         [](const ::testing::TestParamInfo<TriggerRow>& info) {
+                             return std::string(info.param.where == Where::StoredSignIn ? "AtAStoredSignIn_"
+                                                                                         : "AfterAnUploads401_") +
+                                    info.param.name;
+                         });
+
+// Offline play: a start with no back end, a stage won, a start with the back end: the server has it.
+TEST_F(FormSignInTest, AStageWonWithoutTheBackEndReachesItAtTheNextStartWithIt) {
+    signIn();
+    manager()->saveDataForJson();
+    dev().setRecord("10001", testsupport::readFile(infoFile("10001")));
+    const std::string host = serviceHosts().content;
+    settle();
+    Global::destroyInstance();
+    restartStore();
+
+    serviceHosts().account = serviceHosts().content = serviceHosts().log = kNowhere;
+    open();
+    ASSERT_TRUE(homeFollows()) << "the start goes on with the device's record";
+    rapidjson::Value& stage = info()["gameInfoDic"]["September"]["W1"]["GInf"][0];
+    userdoc::setText(stage, "Star", "2", info().GetAllocator());
+    userdoc::setText(stage, "GScore", "80", info().GetAllocator());
+    manager()->updateStarCount();
+    manager()->saveDataForJson();
+    global()->saveDataForServer(0);
+    settle();
+    pumpUntil([] { return true; }, 0.05);
+    EXPECT_TRUE(Global::recordUnsent());
+
+    settle();
+    Global::destroyInstance();
+    restartStore();
+    serviceHosts().account = serviceHosts().content = serviceHosts().log = host;
+    open();
+    ASSERT_TRUE(homeFollows());
+    settle();
+    rapidjson::Document server;
+    server.Parse(dev().record("10001").value_or("").c_str());
+    ASSERT_TRUE(server.IsObject());
+    const rapidjson::Value* first = at(server, {"gameInfoDic", "September", "W1", "GInf"});
+    ASSERT_TRUE(first && first->IsArray() && !first->Empty());
+    EXPECT_EQ(userdoc::text(&(*first)[0], "Star"), "2");
+    EXPECT_EQ(userdoc::text(&(*first)[0], "GScore"), "80");
+    EXPECT_FALSE(Global::recordUnsent());
+}
 
 TEST_F(LoginLayerTest, ARefusedSmsLoginCountsAWrongInput) {
     open();

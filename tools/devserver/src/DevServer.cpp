@@ -157,7 +157,7 @@ struct Script {
 };
 
 // One script as the control route and a scripts file give it:
-// {"method","path","status","body","contentType","headers":{name:value},"delayMs","drop":"before"|"mid",
+// {"method","path","status","body","contentType","headers":{name:value},"delayMs","drop":"before"|"mid"|"tls",
 //  "count","stallAfterBytes","stallMs","cutAfterBytes","bytesPerSecond"}. False without a "path".
 bool scriptFromJson(const rapidjson::Value& document, Script& out) {
     if (!document.IsObject() || !document.HasMember("path") || !document["path"].IsString()) return false;
@@ -177,7 +177,10 @@ bool scriptFromJson(const rapidjson::Value& document, Script& out) {
     if (auto type = text("contentType")) reply.contentType = *type;
     reply.delayMs = number("delayMs", 0);
     std::string drop = text("drop").value_or("");
-    reply.drop = drop == "before" ? Drop::BeforeReply : drop == "mid" ? Drop::MidReply : Drop::None;
+    reply.drop = drop == "before" ? Drop::BeforeReply
+                 : drop == "mid"  ? Drop::MidReply
+                 : drop == "tls"  ? Drop::BrokenTls
+                                  : Drop::None;
     reply.stallAfterBytes = wide("stallAfterBytes", -1);
     reply.stallMs = number("stallMs", 0);
     reply.cutAfterBytes = wide("cutAfterBytes", -1);
@@ -992,7 +995,7 @@ void DevServer::Impl::installControlRoutes() {
         res.set_content(std::string(buffer.GetString(), buffer.GetSize()), kJson);
     });
 
-    // {"method","path","status","body","contentType","headers":{name:value},"delayMs","drop":"before"|"mid","count"}
+    // {"method","path","status","body","contentType","headers":{name:value},"delayMs","drop":"before"|"mid"|"tls","count"}
     api.Post("/_control/script", [this](const httplib::Request& req, httplib::Response& res) {
         rapidjson::Document document;
         Script script;

@@ -375,6 +375,14 @@ void Listener::serve(Connection& connection) {
                 connection.cut();
                 break;
             }
+            if (script && script->drop == Drop::BrokenTls) {
+                // Past the TLS layer, straight on the socket: no record the client can decrypt.
+                static const char kNoRecord[] = "HTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\n{}";
+                ssize_t sent = ::send(connection.fd, kNoRecord, sizeof kNoRecord - 1, MSG_NOSIGNAL);
+                (void)sent;
+                connection.cut();
+                break;
+            }
             if (script && script->drop == Drop::MidReply) {
                 static const char kPartial[] = "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Len";
                 connection.write(kPartial, sizeof kPartial - 1);

@@ -90,6 +90,9 @@ enum class Drop {
     BeforeReply,
     /// Closed in the middle of the reply head, so the client sees a broken transfer.
     MidReply,
+    /// Bytes that are no TLS record written on a TLS connection in place of the reply, then
+    /// closed: the client sees a TLS error (plain HTTP: a reply that is no HTTP).
+    BrokenTls,
 };
 
 /// A scripted answer for the next requests of a route.
@@ -155,7 +158,7 @@ struct Tokens {
 ///   POST "/_control/gifts" with {"userId", "gifts":[id...]} (queued for the user's next gift
 ///   request), POST "/_control/script" with
 ///   {"method","path","status","body","contentType","headers":{name:value},"delayMs",
-///    "drop":"before"|"mid","count","stallAfterBytes","stallMs","cutAfterBytes","bytesPerSecond"}.
+///    "drop":"before"|"mid"|"tls","count","stallAfterBytes","stallMs","cutAfterBytes","bytesPerSecond"}.
 class DevServer {
 public:
     explicit DevServer(Options options);
