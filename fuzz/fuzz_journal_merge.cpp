@@ -1,5 +1,5 @@
-// Feeds bytes to the journal of pending events as the lines after its header, over a queue of
-// zero to three records, and merges it as a load does. Besides not crashing (a drop over an
+// Feeds bytes to the journal of pending events as the lines after its first one, over a queue
+// of zero to three records, and merges it as a load does. Besides not crashing (a drop over an
 // empty or short queue, lines cut short, damaged records), the merged list must hold only
 // objects, never more than the queue and the journal's lines could give.
 #include <cstdint>
@@ -27,8 +27,11 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size == 0) return 0;
-    // First byte: how many records the queue file holds; the rest follows the journal's header.
+    // First byte: how many records the queue file holds, and whether the journal's first line
+    // (written by a real append with its header) is a record or a drop; the rest follows it.
     const unsigned queued = data[0] % 4;
+    const bool dropFirst = data[0] & 4;
+    const int firstDrop = 1 + (data[0] >> 3) % 4;
     const std::string lines(reinterpret_cast<const char*>(data + 1), size - 1);
 
     const std::string queuePath = (fuzzscratch::folder("fuzz-journal", true) / "UserData.json").string();
@@ -37,9 +40,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     queue += "]";
     userfiles::Fingerprint base = userfiles::fingerprintOf(queue);
 
-    // A journal begun by a real append (its header and one record), then the input.
     userfiles::journal::remove(queuePath);
-    if (!userfiles::journal::append(queuePath, base, "{\"op\":\"first\",\"time\":2}")) std::abort();
+    bool begun = dropFirst ? userfiles::journal::appendDrop(queuePath, base, firstDrop)
+                           : userfiles::journal::append(queuePath, base, "{\"op\":\"first\",\"time\":2}");
+    if (!begun) std::abort();
     {
         std::ofstream out(userfiles::journal::pathFor(queuePath), std::ios::binary | std::ios::app);
         out.write(lines.data(), static_cast<std::streamsize>(lines.size()));

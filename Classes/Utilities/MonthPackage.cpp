@@ -128,12 +128,25 @@ bool renamed(const std::string& from, const std::string& to) {
 
 void removeLeftoverUnpacks(const std::string& dir) {
     std::error_code ec;
+    std::vector<std::filesystem::path> leftovers;
     for (const auto& entry : std::filesystem::directory_iterator(dir, ec)) {
         std::string name = entry.path().filename().string();
-        if (name.rfind(kStagingPrefix, 0) != 0 && name.rfind(kReplacedPrefix, 0) != 0) continue;
+        if (name.rfind(kStagingPrefix, 0) == 0 || name.rfind(kReplacedPrefix, 0) == 0) leftovers.push_back(entry.path());
+    }
+    for (const std::filesystem::path& path : leftovers) {
+        std::string name = path.filename().string();
+        if (name.rfind(kReplacedPrefix, 0) == 0) {
+            // Cut between the two renames: the old month goes back under its name.
+            std::filesystem::path month = path.parent_path() / name.substr(std::strlen(kReplacedPrefix));
+            std::error_code missing;
+            if (!std::filesystem::exists(month, missing) && renamed(path.string(), month.string())) {
+                engine::log("month package: %s is back, left aside by an unpacking cut short", month.c_str());
+                continue;
+            }
+        }
         std::error_code removing;
-        std::filesystem::remove_all(entry.path(), removing);
-        engine::log("month package: removed %s, left by an unpacking cut short", entry.path().c_str());
+        std::filesystem::remove_all(path, removing);
+        engine::log("month package: removed %s, left by an unpacking cut short", path.c_str());
     }
 }
 

@@ -23,12 +23,12 @@ void removeMonthFolder(const std::string& folderPath);
 /// folder beside it so that the month's folder is only ever whole: the entries go to a staging
 /// folder first, are synced to disk, and the finished folder takes the month's name by a rename
 /// (a folder of that name already there is replaced whole). A kill, a power cut or a failure
-/// leaves the old folder or none under the month's name, never a part; a staging folder left
-/// behind is removed by the next unpacking and by removeLeftoverUnpacks. The zip stays. Main
-/// thread.
+/// leaves the old folder or none under the month's name, never a part; what a cut unpacking left
+/// is cleared by the next unpacking and by removeLeftoverUnpacks. The zip stays. Main thread.
 bool unpackMonth(const std::string& zipPath, const std::string& month);
 
-/// Removes the staging folders that unpackings cut short left in the directory.
+/// Removes the staging folders that unpackings cut short left in the directory, and puts back
+/// under its name a month folder one of them had moved aside.
 void removeLeftoverUnpacks(const std::string& dir);
 
 /// The probe picture of an unpacked month: "<writable>/<month>/SceneUI/sys_main_bg_1.png".
