@@ -4,10 +4,13 @@
 #include <cstdio>
 #include <functional>
 
+#include <gtest/gtest.h>
+
 #include "engine/Director.h"
 #include "engine/Node.h"
 #include "engine/SkeletonAnimation.h"
 #include "engine/SkeletonAtlas.h"
+#include "support/Harness.h"
 
 namespace testsupport {
 
@@ -161,6 +164,45 @@ std::vector<std::string> layoutProblems(Node* root, const std::vector<std::strin
 
 std::vector<std::string> offScreenProblems(Node* root, const std::vector<std::string>& names, float slack) {
     return offScreen(shownNamed(root, names), slack);
+}
+
+TouchArea areaOf(const Node* node, const std::string& name) {
+    return {name.empty() && node ? node->getName() : name, drawnBox(node)};
+}
+
+std::vector<TouchArea> namedAreas(Node* root, const std::vector<std::string>& names) {
+    std::vector<TouchArea> areas;
+    for (const std::string& name : names) {
+        Node* node = findByName(root, name);
+        if (!node) {
+            ADD_FAILURE() << "no node named \"" << name << "\"";
+            continue;
+        }
+        areas.push_back(areaOf(node));
+    }
+    return areas;
+}
+
+std::vector<std::string> overlaps(const std::vector<TouchArea>& areas, float slack) {
+    std::vector<std::string> found;
+    for (std::size_t i = 0; i < areas.size(); ++i) {
+        for (std::size_t j = i + 1; j < areas.size(); ++j) {
+            const Rect& a = areas[i].box;
+            const Rect& b = areas[j].box;
+            float w = std::min(a.getMaxX(), b.getMaxX()) - std::max(a.getMinX(), b.getMinX());
+            float h = std::min(a.getMaxY(), b.getMaxY()) - std::max(a.getMinY(), b.getMinY());
+            if (w <= slack || h <= slack) continue;
+            char line[512];
+            std::snprintf(line, sizeof line, "%s overlaps %s (%.0f x %.0f)", areas[i].name.c_str(),
+                          areas[j].name.c_str(), static_cast<double>(w), static_cast<double>(h));
+            found.emplace_back(line);
+        }
+    }
+    return found;
+}
+
+Vec2 fingerPoint(const Rect& box) {
+    return Vec2(box.getMidX() + box.size.width / 6, box.getMidY() - box.size.height / 6);
 }
 
 }  // namespace testsupport

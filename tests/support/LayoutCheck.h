@@ -43,4 +43,25 @@ std::vector<std::string> layoutProblems(engine::Node* root, const std::vector<st
 std::vector<std::string> offScreenProblems(engine::Node* root, const std::vector<std::string>& names,
                                            float slack = 1.f);
 
+/// A named area that takes touches, in world points: for a widget, the box it draws; for a node
+/// that looks for touches itself (a stage on the map), the box it looks in.
+struct TouchArea {
+    std::string name;
+    engine::Rect box;
+};
+
+/// `drawnBox` under the node's name (or `name` when given).
+TouchArea areaOf(const engine::Node* node, const std::string& name = "");
+/// The areas of the first nodes of these names under `root` (searched depth first); a test
+/// failure for a name that no node has.
+std::vector<TouchArea> namedAreas(engine::Node* root, const std::vector<std::string>& names);
+/// Every pair of areas that overlap by more than `slack` points both ways, as "a overlaps b
+/// (W x H)" lines; empty when none do. Unlike `layoutProblems` it takes areas wherever they lie,
+/// on screen or scrolled off it.
+std::vector<std::string> overlaps(const std::vector<TouchArea>& areas, float slack = 0.5f);
+
+/// Where a finger lands on the box: inside it, a third of the way from its centre towards its
+/// lower-right corner, not on the centre a script would pick.
+engine::Vec2 fingerPoint(const engine::Rect& box);
+
 }  // namespace testsupport
