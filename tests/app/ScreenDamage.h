@@ -43,7 +43,8 @@ public:
     /// 1 x 1 pictures into the test's folder, which is looked in first.
     void apply(Damage damage, const std::vector<std::string>& files) {
         _masks.clear();
-        for (const std::string& file : _written) engine::FileUtils::getInstance()->removeFile(_tempDir + file);
+        for (const std::string& file : _written)
+            engine::FileUtils::getInstance()->removeFile(_tempDir + file);
         _written.clear();
         std::vector<std::string> paths = {_tempDir};
         for (const std::string& tree : _trees) {
@@ -56,7 +57,8 @@ public:
         }
         if (damage == Damage::Shrunk)
             for (const std::string& file : files)
-                if (testsupport::writePng(_tempDir + file, 1, 1, {255, 0, 255, 255})) _written.push_back(file);
+                if (testsupport::writePng(_tempDir + file, 1, 1, {255, 0, 255, 255}))
+                    _written.push_back(file);
         engine::FileUtils* files_ = engine::FileUtils::getInstance();
         files_->setSearchPaths(paths);
         files_->purgeCachedEntries();

@@ -29,7 +29,8 @@ void mirror(const fs::path& from, const fs::path& to, const std::vector<fs::path
         if (through.count(name) && entry.is_directory()) {
             std::vector<fs::path> below;
             for (const fs::path& path : hidden)
-                if (path.begin() != path.end() && path.begin()->string() == name) below.push_back(path.lexically_relative(name));
+                if (path.begin() != path.end() && path.begin()->string() == name)
+                    below.push_back(path.lexically_relative(name));
             mirror(entry.path(), to / name, below);
             continue;
         }
@@ -39,7 +40,8 @@ void mirror(const fs::path& from, const fs::path& to, const std::vector<fs::path
 
 }  // namespace
 
-MaskedTree::MaskedTree(const std::string& tree, const std::vector<std::string>& hidden) : _dir("kids-masked") {
+MaskedTree::MaskedTree(const std::string& tree, const std::vector<std::string>& hidden)
+    : _dir("kids-masked") {
     std::vector<fs::path> paths(hidden.begin(), hidden.end());
     mirror(fs::path(tree), fs::path(_dir.path()), paths);
 }
