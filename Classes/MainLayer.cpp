@@ -4,6 +4,7 @@
 #include <ctime>
 
 #include "BaseLayer.h"
+#include "UILayer/LayoutButton.h"
 #include "UILayer/LodingLayer.h"
 #include "UILayer/NewbieLayer.h"
 #include "UILayer/RewardVeil.h"
@@ -45,6 +46,9 @@ constexpr int kLoadingZ = 99999;
 constexpr int kLoadingTag = 99999;
 constexpr int kVideoLessonId = 20;
 constexpr const char* kStageMusic = "UILayer/music/system_stage_bgm.mp3";
+// The layout's sizes of the corner buttons and of the pause panel's buttons.
+const engine::Size kCornerButtonSize(120, 120);
+const engine::Size kPanelButtonSize(200, 200);
 
 void purgeCaches() {
     engine::AnimationCache::destroyInstance();
@@ -82,11 +86,10 @@ MainLayer::~MainLayer() {
     }
 }
 
-engine::ui::Button* MainLayer::smallButton(const char* picture, engine::Node* parent, int z, const char* name) {
-    engine::ui::Button* button = engine::ui::Button::create(picture);
-    if (!button) button = engine::ui::Button::create();
+engine::ui::Button* MainLayer::smallButton(const char* picture, const engine::Size& size, const char* title,
+                                           engine::Node* parent, int z, const char* name) {
+    engine::ui::Button* button = layout::LayoutButton::create(picture, size, title);
     button->setScale(0.5f);
-    button->ignoreContentAdaptWithSize(false);
     button->setName(name);
     parent->addChild(button, z);
     return button;
@@ -116,12 +119,12 @@ bool MainLayer::init() {
     backdrop->setPosition(0.5f * w, 0.5f * h);
     addChild(backdrop, kBackdropZ);
 
-    pauseButton = smallButton("UILayer/sys_utilities_bt_pause.png", this, kButtonZ, "pauseButton");
+    pauseButton = smallButton("UILayer/sys_utilities_bt_pause.png", kCornerButtonSize, "暂停", this, kButtonZ, "pauseButton");
     pauseButton->setPosition(0.95f * w, h - 0.5f * pauseButton->getBoundingBox().size.height);
     pauseButton->setVisible(false);
     pauseButton->addClickEventListener([this](engine::Ref*) { pauseCallBack(); });
 
-    backButton = smallButton("UILayer/sys_utilities_bt_back.png", this, kButtonZ, "backButton");
+    backButton = smallButton("UILayer/sys_utilities_bt_back.png", kCornerButtonSize, "返回", this, kButtonZ, "backButton");
     backButton->setPosition(0.93f * w, 0.9f * h);
     backButton->addClickEventListener([this](engine::Ref*) { skipWorldCallBack(); });
 
@@ -146,13 +149,13 @@ bool MainLayer::init() {
     pausePanel->setPosition(0.5f * w, 0.5f * h);
     pausePanel->setVisible(false);
     addChild(pausePanel, kPanelZ);
-    continueButton = smallButton("UILayer/sys_utilities_bt_continue.png", pausePanel, 2, "continueButton");
+    continueButton = smallButton("UILayer/sys_utilities_bt_continue.png", kPanelButtonSize, "继续", pausePanel, 2, "continueButton");
     continueButton->setPosition(0.5f * w, 0.5f * h);
     continueButton->addClickEventListener([this](engine::Ref*) { resumeCallBack(); });
-    homeButton = smallButton("UILayer/sys_utilities_list.png", pausePanel, 2, "homeButton");
+    homeButton = smallButton("UILayer/sys_utilities_list.png", kPanelButtonSize, "回到地图", pausePanel, 2, "homeButton");
     homeButton->setPosition(0.3f * w, 0.5f * h);
     homeButton->addClickEventListener([this](engine::Ref*) { homeCallBcak(); });
-    restartButton = smallButton("UILayer/sys_utilities_bt_restart.png", pausePanel, 2, "restartButton");
+    restartButton = smallButton("UILayer/sys_utilities_bt_restart.png", kPanelButtonSize, "再玩一次", pausePanel, 2, "restartButton");
     restartButton->setPosition(0.7f * w, 0.5f * h);
     restartButton->addClickEventListener([this](engine::Ref*) { againGameCallBack(); });
 

@@ -101,7 +101,10 @@ protected:
     MainLayer() = default;
 
 private:
-    engine::ui::Button* smallButton(const char* picture, engine::Node* parent, int z, const char* name);
+    /// A button of the scene at half size that keeps the layout's `size` (a plain stand-in with
+    /// `title` when its picture is missing or too small).
+    engine::ui::Button* smallButton(const char* picture, const engine::Size& size, const char* title,
+                                    engine::Node* parent, int z, const char* name);
     void setResultsVisible(bool visible);
     /// Drops the game layer and the caches it used.
     void discardGame();

@@ -8,6 +8,7 @@
 #include <system_error>
 #include <thread>
 
+#include "UILayer/LayoutButton.h"
 #include "UILayer/LodingLayer.h"
 #include "UILayer/ParentalGate.h"
 #include "Utilities/Global.h"
@@ -63,6 +64,13 @@ constexpr const char* kUi = "UILayer/";
 constexpr const char* kNetworkMessage = "网络不稳定，请重新下载";
 constexpr const char* kDoneMessage = "下载已完成!";
 constexpr const char* kMessageTitle = "温馨提示";
+// The layout's sizes: a planet (drawn at 0.43), the download frame and its two buttons (at 0.5).
+const engine::Size kPlanetSize(520, 520);
+const engine::Size kFrameSize(1000, 760);
+const engine::Size kChoiceSize(320, 110);
+// What a planet's stand-in says when its picture is missing: the month.
+const char* const kMonthTitles[12] = {"九月", "十月", "十一月", "十二月", "一月", "二月",
+                                      "三月", "四月", "五月", "六月", "七月", "八月"};
 
 std::string uiPicture(const char* format) {
     char text[256];
@@ -175,8 +183,7 @@ engine::ui::Button* BPDownloadLayer::makePlanetButton(int i) {
         setMonthFlag(i, present);
         engine::log("第 %d 个星球下载资源本地地址: %s", i + 1, (writablePath() + s_MonthStr[i]).c_str());
     }
-    engine::ui::Button* button = engine::ui::Button::create(planetPicture(i, present));
-    if (!button) button = engine::ui::Button::create();
+    engine::ui::Button* button = layout::LayoutButton::create(planetPicture(i, present), kPlanetSize, kMonthTitles[i]);
     button->setScale(0.43f);
     button->addClickEventListener([this](engine::Ref* sender) { ballsCallback(sender); });
     button->setTag(i);
@@ -201,10 +208,14 @@ std::string BPDownloadLayer::planetPicture(int monthIndex, bool present) const {
 void BPDownloadLayer::setPlanetPicture(int monthIndex, const std::string& picture) {
     for (engine::ui::Button* button : planetButtons) {
         if (button->getTag() == monthIndex) {
-            button->loadTextureNormal(picture);
+            showPlanetPicture(button, picture);
             return;
         }
     }
+}
+
+void BPDownloadLayer::showPlanetPicture(engine::ui::Button* planet, const std::string& picture) {
+    if (auto* shown = dynamic_cast<layout::LayoutButton*>(planet)) shown->showPicture(picture);
 }
 
 void BPDownloadLayer::setMonthFlag(int monthIndex, bool present) {
@@ -233,7 +244,7 @@ void BPDownloadLayer::updateWorldInfo() {
         placePlanet(button, static_cast<int>(l));
         int month = button->getTag();
         bool present = monthPresent(month);
-        button->loadTextureNormal(planetPicture(month, present));
+        showPlanetPicture(button, planetPicture(month, present));
         setMonthFlag(month, present);
         engine::log("第 %d 个星球下载资源本地地址: %s", month + 1, (writablePath() + s_MonthStr[month]).c_str());
     }
@@ -301,27 +312,30 @@ void BPDownloadLayer::showDownloadFrame(engine::ui::Button* planet) {
     // The hurry button stands for the tapped planet's package; it keeps a name of its own so a
     // script can tell it from the planet, and the month code travels beside it.
     frameMonthCode = planet->getName();
-    engine::Sprite* frame = engine::Sprite::create(uiPicture("%ssys_download_bg.png"));
-    if (!frame) frame = engine::Sprite::create();
+    engine::Sprite* frame = layout::sprite(uiPicture("%ssys_download_bg.png"), kFrameSize);
     frame->setName(kDownloadFrameName);
     frame->setPosition(engine::Vec2(visibleSize.width / 2, visibleSize.height / 2));
     frame->setScale(0.5f);
     addChild(frame, 1000);
     float w = frame->getContentSize().width;
-    struct Choice {
+    addChoiceButtons(frame, {kWaitButtonName, "稍后"}, {kHurryButtonName, "立即下载"}, engine::Vec2(w / 2, w / 2 - 350),
+                     [this](engine::Ref* sender) { downloadComfirmCallback(sender); });
+}
+
+void BPDownloadLayer::addChoiceButtons(engine::Node* frame, const Choice& wait, const Choice& hurry,
+                                       const engine::Vec2& middle, std::function<void(engine::Ref*)> onClick) {
+    struct Place {
         const char* picture;
+        const Choice& choice;
         int tag;
         float dx;
-        std::string name;
     };
-    for (const Choice& choice : {Choice{"%ssys_download_btn_wait.png", 1, -230, kWaitButtonName},
-                                 Choice{"%ssys_download_btn_hurry.png", 2, 230, kHurryButtonName}}) {
-        engine::ui::Button* button = engine::ui::Button::create(uiPicture(choice.picture));
-        if (!button) button = engine::ui::Button::create();
-        button->setTag(choice.tag);
-        button->setName(choice.name);
-        button->setPosition(engine::Vec2(w / 2 + choice.dx, w / 2 - 350));
-        button->addClickEventListener([this](engine::Ref* sender) { downloadComfirmCallback(sender); });
+    for (const Place& place : {Place{"%ssys_download_btn_wait.png", wait, 1, -230},
+                               Place{"%ssys_download_btn_hurry.png", hurry, 2, 230}}) {
+        layout::LayoutButton* button = layout::button(uiPicture(place.picture), kChoiceSize, place.choice.title,
+                                                      place.choice.name, middle + engine::Vec2(place.dx, 0), onClick);
+        if (!button) continue;
+        button->setTag(place.tag);
         frame->addChild(button);
     }
 }
@@ -578,28 +592,14 @@ void BPDownloadLayer::updateUI(float dt) {
         stallTime = 0;
         if (status == lastStatus) {
             if (!getChildByName(kDownloadTipName)) {
-                engine::Sprite* tip = engine::Sprite::create(uiPicture("%ssys_download_error.png"));
-                if (!tip) tip = engine::Sprite::create();
+                engine::Sprite* tip = layout::sprite(uiPicture("%ssys_download_error.png"), kFrameSize);
                 tip->setName(kDownloadTipName);
                 tip->setScale(0.5f);
                 tip->setPosition(engine::Vec2(visibleSize.width / 2, visibleSize.height / 2));
                 engine::Size size = tip->getContentSize();
-                struct Choice {
-                    const char* picture;
-                    int tag;
-                    float dx;
-                    const char* name;
-                };
-                for (const Choice& choice : {Choice{"%ssys_download_btn_wait.png", 1, -230, "tipGiveUp"},
-                                             Choice{"%ssys_download_btn_hurry.png", 2, 230, "tipKeepWaiting"}}) {
-                    engine::ui::Button* button = engine::ui::Button::create(uiPicture(choice.picture));
-                    if (!button) button = engine::ui::Button::create();
-                    button->setTag(choice.tag);
-                    button->setName(choice.name);
-                    button->setPosition(engine::Vec2(size.width / 2 + choice.dx, size.height / 2 - 350));
-                    button->addClickEventListener([this](engine::Ref* sender) { downloadTipCallback(sender); });
-                    tip->addChild(button);
-                }
+                addChoiceButtons(tip, {"tipGiveUp", "放弃"}, {"tipKeepWaiting", "继续等待"},
+                                 engine::Vec2(size.width / 2, size.height / 2 - 350),
+                                 [this](engine::Ref* sender) { downloadTipCallback(sender); });
                 addChild(tip, 1000);
             }
             engine::log("downloadDt true");

@@ -159,6 +159,15 @@ private:
     std::string planetPicture(int monthIndex, bool present) const;
     void setMonthFlag(int monthIndex, bool present);
     void showDownloadFrame(engine::ui::Button* planet);
+    /// A button of the download frame or the stall tip: its node name and its stand-in's title.
+    struct Choice {
+        const char* name;
+        const char* title;
+    };
+    /// The wait (tag 1) and hurry (tag 2) buttons of a frame, 230 units either side of `middle`.
+    void addChoiceButtons(engine::Node* frame, const Choice& wait, const Choice& hurry, const engine::Vec2& middle,
+                          std::function<void(engine::Ref*)> onClick);
+    void showPlanetPicture(engine::ui::Button* planet, const std::string& picture);
     void showMemoryWarning();
     void setHolderButtonsTouch(bool on);
     void enterMonth(int monthIndex);

@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "UILayer/HomeLinks.h"
+#include "UILayer/LayoutButton.h"
 #include "UILayer/ParentalGate.h"
 #include "UILayer/ScorePageLayer.h"
 #include "Utilities/AppEventRecord.h"
@@ -22,7 +23,6 @@
 #include "engine/AnimationCache.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
-#include "engine/LabelAtlas.h"
 #include "engine/Log.h"
 #include "engine/NotificationCenter.h"
 #include "engine/Random.h"
@@ -41,6 +41,8 @@ constexpr int kDigitTagBase = 1000;
 constexpr int kTutorialZ = 999;
 constexpr int kGateZ = 5;
 constexpr const char* kDigitLabelName = "gateDigit";
+// The layout's size of the parents' button (drawn at half size).
+const engine::Size kParentButtonSize(150, 150);
 
 std::string codeLabelName(int j) {
     return "chNum" + std::to_string(j);
@@ -185,9 +187,9 @@ bool LodingLayer::init() {
         setNewbieFlag("newbieState_1", "0");
         setNewbieFlag("newbieState_2", "0");
     }
-    if (newbieFlag("newbieState_1") == 0) startHomeTutorial();
-
+    // The window first: a lesson due now waits for it to be closed.
     showKELOAlert(0);
+    if (newbieFlag("newbieState_1") == 0) startHomeTutorial();
     return true;
 }
 
@@ -219,11 +221,10 @@ engine::Sprite* LodingLayer::addCloudBand(const char* picture, const Vec2& home,
 
 void LodingLayer::addButtons() {
     const float W = visibleSize.width, H = visibleSize.height;
-    if (engine::ui::Button* parents = plainButton(ui("sys_utilities_bt_system.png"))) {
-        parents->setPosition(Vec2(0.93f * W, 0.9f * H));
+    if (engine::ui::Button* parents =
+            layout::button(ui("sys_utilities_bt_system.png"), kParentButtonSize, "家长", kParentButtonName,
+                           Vec2(0.93f * W, 0.9f * H), [this](engine::Ref* sender) { btnsCallback(sender); })) {
         parents->setScale(0.5f);
-        parents->setName(kParentButtonName);
-        parents->addClickEventListener([this](engine::Ref* sender) { btnsCallback(sender); });
         addChild(parents, 3);
     }
     bool kelo = Global::getSystemTimeYearMonthDay().compare(Global::videoToPemaruTime) >= 0;
@@ -275,49 +276,13 @@ void LodingLayer::initParentEnterNode() {
     gateNode->setPosition(W / 2, H / 2 - 40);
     addChild(gateNode, kGateZ);
 
-    addTouchFrame(gateNode);
-    engine::Size board;
-    if (engine::Sprite* boardSprite = engine::Sprite::create(ui("Parent/sys_set_adult_board_bg.png"))) {
-        boardSprite->setScale(0.5f);
-        board = boardSprite->getContentSize();
-        gateNode->addChild(boardSprite);
-    }
-    if (engine::ui::Button* close = plainButton(ui("Parent/sys_btn_close.png"))) {
-        close->setPosition(Vec2(board.width / 4 - 30, board.height / 4 - 30));
-        close->setScale(0.5f);
-        close->setName("xBtn");
-        close->addClickEventListener([this](engine::Ref* sender) { btnsCallback(sender); });
-        gateNode->addChild(close);
-    }
-    for (int d = 0; d < 10; ++d) {
-        engine::ui::Button* digit = engine::ui::Button::create(
-            ui("Parent/sys_set_adult_btn_off.png"), ui("Parent/sys_set_adult_btn_on.png"),
-            ui("Parent/sys_set_adult_btn_on.png"));
-        if (!digit) continue;
-        digit->setScale(0.5f);
-        digit->setPosition(Vec2(static_cast<float>((d % 5) * 108 - 216), static_cast<float>((d / 5) * -98 - 30)));
-        digit->setName("numBtn");
-        digit->setTag(kDigitTagBase + d);
-        digit->addClickEventListener([this](engine::Ref* sender) { btnsCallback(sender); });
-        if (engine::LabelAtlas* label =
-                engine::LabelAtlas::create(std::to_string(d), ui("Parent/sys_set_adult_num.png"), 50, 55, '0')) {
-            engine::Size own = digit->getContentSize();
-            engine::Size text = label->getContentSize();
-            label->setPosition(own.width / 2 - text.width / 2, own.height / 2 - text.height / 2);
-            label->setName(kDigitLabelName);
-            digit->addChild(label);
-        }
-        gateNode->addChild(digit);
-    }
-
-    for (int j = 0; j < 3; ++j) {
-        engine::LabelAtlas* label = engine::LabelAtlas::create("0", ui("Parent/sys_set_adult_chNum.png"), 79, 78, '0');
-        if (!label) continue;
-        label->setScale(0.5f);
-        label->setPosition(static_cast<float>((j - 1) * 104), 110.f);
-        label->setName(codeLabelName(j));
-        gateNode->addChild(label);
-    }
+    auto onClick = [this](engine::Ref* sender) { btnsCallback(sender); };
+    parentalgate::addTouchFrame(gateNode);
+    parentalgate::addBoardPicture(gateNode, onClick);
+    for (int d = 0; d < 10; ++d)
+        if (engine::ui::Button* digit = parentalgate::digitKey(d, "numBtn", onClick)) gateNode->addChild(digit);
+    for (int j = 0; j < 3; ++j)
+        if (engine::Node* label = parentalgate::codeLabel(j)) gateNode->addChild(label);
     showGateCode();
 }
 
@@ -325,28 +290,18 @@ void LodingLayer::showGateCode() {
     std::vector<int> code = drawGateCode();
     gateNode->setTag(code[0] * 100 + code[1] * 10 + code[2]);
     for (int j = 0; j < 3; ++j)
-        if (auto* label = dynamic_cast<engine::LabelAtlas*>(gateNode->getChildByName(codeLabelName(j))))
-            label->setString(std::to_string(code[static_cast<std::size_t>(j)]));
+        parentalgate::setDigitText(gateNode->getChildByName(codeLabelName(j)), code[static_cast<std::size_t>(j)]);
     // The keypad's labels of the code's digits are named for their place in it, so that scripts
     // can enter the code by name as a grown-up reads it from the board.
     for (int d = 0; d < 10; ++d) {
         engine::Node* button = gateNode->getChildByTag(kDigitTagBase + d);
         if (!button) continue;
         for (engine::Node* child : button->getChildren()) {
-            if (!dynamic_cast<engine::LabelAtlas*>(child)) continue;
+            if (!parentalgate::isDigitLabel(child)) continue;
             child->setName(kDigitLabelName);
             for (int j = 0; j < 3; ++j)
                 if (code[static_cast<std::size_t>(j)] == d) child->setName("codeDigit" + std::to_string(j));
         }
-    }
-}
-
-void LodingLayer::addTouchFrame(engine::Node* parent) {
-    // A button without a handler: it swallows the touches on it, so the screen below stays still.
-    if (engine::ui::Button* frame = engine::ui::Button::create("UtilitiesImage/Uti_grayFrame.png",
-                                                               "UtilitiesImage/Uti_grayFrame.png", "")) {
-        frame->setPosition(Vec2(0, 40));
-        parent->addChild(frame);
     }
 }
 
@@ -402,6 +357,11 @@ void LodingLayer::showTutorialStep(int step) {
 
 void LodingLayer::startHomeTutorial() {
     HomeLinks::get().setPlanetListTouch(planetScreen(), false);
+    // The promotion window would cover the lesson: it starts when the window is closed.
+    if (promoPending) {
+        tutorialAfterPromo = true;
+        return;
+    }
     ensureTutorialOverlay();
     if (!tutorialOverlay) return;
     showTutorialStep(1);

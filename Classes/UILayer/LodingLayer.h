@@ -124,8 +124,6 @@ private:
     void showTutorialVoice2();
     void enterMonth(int monthIndex);
     void addLoadingOverlay();
-    /// The grey frame behind the gate or the window (at (0, 40) in `parent`).
-    void addTouchFrame(engine::Node* parent);
     void onGateDigit(engine::ui::Button* digit);
     /// Draws a new code into the gate's tag and shows it on the board.
     void showGateCode();
@@ -155,4 +153,8 @@ private:
     engine::Size promoDesignSize;
     engine::Layer* promoLayer = nullptr;
     bool giftRequestPending = false;
+    /// The promotion window is built and not yet closed.
+    bool promoPending = false;
+    /// The home lesson waits for the promotion window to be closed.
+    bool tutorialAfterPromo = false;
 };

@@ -1,6 +1,8 @@
 // The home screen's cross-promotion window, its information page and the service notice.
 
 #include "UILayer/KeloPromo.h"
+#include "UILayer/LayoutButton.h"
+#include "UILayer/ParentalGate.h"
 #include "UILayer/LodingLayer.h"
 #include "Utilities/Global.h"
 #include "engine/Director.h"
@@ -18,6 +20,9 @@ constexpr const char* kShowTimer = "showKeloWindow";
 constexpr float kShowDelay = 5.0f;
 constexpr int kWindowZ = 1001;
 constexpr int kPageZ = 10000;
+// The layout's sizes of the window's picture and close button (drawn at half size).
+const engine::Size kWindowSize(1400, 1000);
+const engine::Size kCloseSize(90, 90);
 
 }  // namespace
 
@@ -31,6 +36,7 @@ void LodingLayer::showKELOAlert(int fromForeground) {
     if (Global::loadInt(kDayKey, 0) == day) return;
     initKeloInformation();
     initKeloWindow();
+    promoPending = true;
     if (fromForeground == 0)
         scheduleOnce([this](float dt) { showKeloWindow(dt); }, kShowDelay, kShowTimer);
     else
@@ -47,9 +53,11 @@ void LodingLayer::initKeloWindow() {
     engine::log("m_winSize.width/2 = %f", W / 2);
     addChild(promoWindow, kWindowZ);
 
-    addTouchFrame(promoWindow);
-    engine::Sprite* picture = engine::Sprite::create(pictures.window);
-    engine::Size own;
+    parentalgate::addTouchFrame(promoWindow);
+    // The window's picture keeps the layout's size when it is missing, so the close button
+    // still sits in its corner: without it the frame above would hold every touch.
+    engine::Sprite* picture = layout::sprite(pictures.window, kWindowSize);
+    engine::Size own = kWindowSize;
     if (picture) {
         picture->setScale(0.5f);
         own = picture->getContentSize();
@@ -62,7 +70,8 @@ void LodingLayer::initKeloWindow() {
         b->addClickEventListener([this](engine::Ref* sender) { btnKeloCallback(sender); });
         return b;
     };
-    if (engine::ui::Button* close = button(pictures.closeButton, "keloClose")) {
+    if (engine::ui::Button* close = layout::button(pictures.closeButton, kCloseSize, "×", "keloClose", Vec2(),
+                                                   [this](engine::Ref* sender) { btnKeloCallback(sender); })) {
         close->setPosition(Vec2(own.width / 4 - 30, own.height / 4 - 30));
         close->setScale(0.5f);
         promoWindow->addChild(close);
@@ -133,7 +142,15 @@ void LodingLayer::initKeloInformation() {
 }
 
 void LodingLayer::btnKeloCallback(engine::Ref* sender) {
-    if (auto* node = dynamic_cast<engine::Node*>(sender)) kelo::onPromoButton(node->getName(), promoPicture, promoWindow);
+    auto* node = dynamic_cast<engine::Node*>(sender);
+    if (!node) return;
+    kelo::onPromoButton(node->getName(), promoPicture, promoWindow);
+    if (node->getName() != "keloClose") return;
+    promoPending = false;
+    if (tutorialAfterPromo) {
+        tutorialAfterPromo = false;
+        startHomeTutorial();
+    }
 }
 
 void LodingLayer::initKeloAlert() {

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "UILayer/LayoutButton.h"
 #include "UILayer/LodingLayer.h"
 #include "UILayer/ParentLayerParts.h"
 #include "Utilities/AudioGlobal.h"
@@ -44,15 +45,38 @@ engine::Sprite* makeSprite(const std::string& path) {
     return sprite ? sprite : engine::Sprite::create();
 }
 
+namespace {
+engine::ui::Button* placed(engine::ui::Button* button, const char* name, engine::Vec2 position,
+                           std::function<void(engine::Ref*, engine::ui::Widget::TouchEventType)> handler) {
+    button->setName(name);
+    button->setPosition(position);
+    button->addTouchEventListener(std::move(handler));
+    return button;
+}
+}  // namespace
+
 engine::ui::Button* makeButton(const std::string& picture, const char* name, engine::Vec2 position,
                                std::function<void(engine::Ref*, engine::ui::Widget::TouchEventType)> handler,
                                const std::string& pressed) {
     engine::ui::Button* button = engine::ui::Button::create(picture, pressed);
     if (!button) button = engine::ui::Button::create();
-    button->setName(name);
-    button->setPosition(position);
-    button->addTouchEventListener(std::move(handler));
-    return button;
+    return placed(button, name, position, std::move(handler));
+}
+
+engine::ui::Button* makeWayButton(const std::string& picture, const engine::Size& size, const char* title,
+                                  const char* name, engine::Vec2 position,
+                                  std::function<void(engine::Ref*, engine::ui::Widget::TouchEventType)> handler) {
+    return placed(layout::LayoutButton::create(picture, size, title), name, position, std::move(handler));
+}
+
+engine::ui::Button* makeBackButton(engine::Vec2 position,
+                                   std::function<void(engine::Ref*, engine::ui::Widget::TouchEventType)> handler) {
+    return makeWayButton(uiPicture("%sParent/sys_btn_back.png"), engine::Size(110, 110), "返回", "back", position,
+                         std::move(handler));
+}
+
+engine::Sprite* makePage(const std::string& path) {
+    return layout::sprite(path, engine::Size(2048, 1100));
 }
 
 std::string senderName(engine::Ref* sender) {
@@ -140,22 +164,23 @@ bool ParentLayer::init() {
 }
 
 void ParentLayer::buildMainPage() {
-    mainPage = makeSprite(uiPicture("%sParent/sys_adult_parentCenter_bg.png"));
+    mainPage = makePage(uiPicture("%sParent/sys_adult_parentCenter_bg.png"));
     mainPage->setScale(0.5f);
     mainPage->setPosition(engine::Vec2(logicSize.width / 2, logicSize.height / 2 + 10));
     contentLayer->addChild(mainPage);
     float w = mainPage->getContentSize().width;
     auto handler = [this](engine::Ref* s, engine::ui::Widget::TouchEventType t) { centerBtnsCallBcak(s, t); };
 
-    mainPage->addChild(makeButton(uiPicture("%sParent/sys_btn_back.png"), "back", {65, 953}, handler));
-    mainPage->addChild(makeButton(uiPicture("%sParent/sys_adult_parentCenter_btn_clean.png"), "cleanup",
-                                  {w / 2 - 360, 120}, handler));
-    mainPage->addChild(makeButton(uiPicture("%sParent/sys_adult_parentCenter_btn_privacyPolicy.png"), "private",
-                                  {w / 2, 120}, handler));
-    mainPage->addChild(makeButton(uiPicture("%sParent/sys_adult_parentCenter_btn_logOut.png"), "relogin",
-                                  {w / 2 + 360, 120}, handler));
-    mainPage->addChild(makeButton(uiPicture("%sParent/sys_adult_parentCenter_btn_manage.png"), "usernamepassword",
-                                  {w / 2 + 360, 703}, handler));
+    const engine::Size pageButton(320, 130);
+    mainPage->addChild(makeBackButton({65, 953}, handler));
+    mainPage->addChild(makeWayButton(uiPicture("%sParent/sys_adult_parentCenter_btn_clean.png"), pageButton, "清理月份",
+                                     "cleanup", {w / 2 - 360, 120}, handler));
+    mainPage->addChild(makeWayButton(uiPicture("%sParent/sys_adult_parentCenter_btn_privacyPolicy.png"), pageButton,
+                                     "隐私政策", "private", {w / 2, 120}, handler));
+    mainPage->addChild(makeWayButton(uiPicture("%sParent/sys_adult_parentCenter_btn_logOut.png"), pageButton,
+                                     "退出登录", "relogin", {w / 2 + 360, 120}, handler));
+    mainPage->addChild(makeWayButton(uiPicture("%sParent/sys_adult_parentCenter_btn_manage.png"),
+                                     engine::Size(320, 110), "账号管理", "usernamepassword", {w / 2 + 360, 703}, handler));
 
     mainPage->addChild(textLabel(Global::loadString("nickname", ""), 42, {600, 50}, {360, 770}, "userName"));
     mainPage->addChild(textLabel(Global::loadString("ucode", ""), 42, {400, 50}, {360, 705}, "userId"));

@@ -97,14 +97,14 @@ void ParentLayer::initAccountPages() {
 
     privacyPage = page("%sParent/sys_parentCenter_privacyPolicy_bg.png", 0.5f, lowered);
     auto privacy = [this](engine::Ref* s, engine::ui::Widget::TouchEventType t) { privateBtnsCallBcak(s, t); };
-    privacyPage->addChild(makeButton(back, "back", {65, 953}, privacy));
+    privacyPage->addChild(makeBackButton({65, 953}, privacy));
     privacyPage->addChild(
         makeButton(uiPicture("%sParent/sys_parentCenter_privacyPolicy_detail.png"), "detail", {766, 406}, privacy));
 
     agreementPage = page("%sParent/sys_accountManage_agreement_bg.png", 0.5f,
                          engine::Vec2(logicSize.width / 2, logicSize.height / 2));
     auto agreement = [this](engine::Ref* s, engine::ui::Widget::TouchEventType t) { privateDetailBtnsCallBcak(s, t); };
-    agreementPage->addChild(makeButton(back, "back", {300, 1292}, agreement));
+    agreementPage->addChild(makeBackButton({300, 1292}, agreement));
     engine::ui::ScrollView* text = engine::ui::ScrollView::create();
     text->setName("agreementText");
     text->setDirection(engine::ui::ScrollView::Direction::VERTICAL);
@@ -124,7 +124,7 @@ void ParentLayer::initAccountPages() {
 
     accountPage = page("%sParent/sys_accountManage_bg.png", 0.5f, lowered);
     auto account = [this](engine::Ref* s, engine::ui::Widget::TouchEventType t) { accountBtnsCallBcak(s, t); };
-    accountPage->addChild(makeButton(back, "back", {65, 953}, account));
+    accountPage->addChild(makeBackButton({65, 953}, account));
     accountPage->addChild(
         makeButton(uiPicture("%sParent/sys_accountManage_btn_Username.png"), "username", {366, 416}, account));
     accountPage->addChild(
@@ -137,7 +137,10 @@ void ParentLayer::initAccountPages() {
     };
     nicknamePage = page("%sParent/sys_accountManage_modifyUsername_bg.png", 1.f, lowered);
     auto nickname = [this](engine::Ref* s, engine::ui::Widget::TouchEventType t) { changeUserNameBtnsCallBcak(s, t); };
-    nicknamePage->addChild(halfButton(back, "back", {32, 476}, nickname));
+    if (engine::ui::Button* pageBack = makeBackButton({32, 476}, nickname)) {
+        pageBack->setScale(0.5f);
+        nicknamePage->addChild(pageBack);
+    }
     nicknamePage->addChild(halfButton(uiPicture("%sParent/sys_btn_save.png"), "save", {512, 66}, nickname));
     engine::ui::EditBox* nameBox = makeEditBox({500, 30}, "请输入新昵称", "username", {72, 240}, 25, this);
     if (nameBox) {
@@ -148,7 +151,10 @@ void ParentLayer::initAccountPages() {
 
     passwordPage = page("%sParent/sys_accountManage_modifyPassword_bg.png", 1.f, lowered);
     auto password = [this](engine::Ref* s, engine::ui::Widget::TouchEventType t) { changePasswordBtnsCallBcak(s, t); };
-    passwordPage->addChild(halfButton(back, "back", {32, 476}, password));
+    if (engine::ui::Button* pageBack = makeBackButton({32, 476}, password)) {
+        pageBack->setScale(0.5f);
+        passwordPage->addChild(pageBack);
+    }
     passwordPage->addChild(halfButton(uiPicture("%sParent/sys_btn_save.png"), "save", {512, 66}, password));
     const struct {
         const char* placeholder;

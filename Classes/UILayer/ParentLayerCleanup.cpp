@@ -27,14 +27,14 @@ int parentarea::removableMonthIndex(const std::string& name) {
 void ParentLayer::initCleanupPage() {
     rubbishMode = false;
     monthTiles.clear();
-    cleanupPage = makeSprite(uiPicture("%sParent/sys_parentCenter_cleanResource_bg.png"));
+    cleanupPage = makePage(uiPicture("%sParent/sys_parentCenter_cleanResource_bg.png"));
     cleanupPage->setScale(0.5f);
     cleanupPage->setPosition(engine::Vec2(logicSize.width / 2, logicSize.height / 2 - 40));
     contentLayer->addChild(cleanupPage);
     engine::Size page = cleanupPage->getContentSize();
     auto handler = [this](engine::Ref* s, engine::ui::Widget::TouchEventType t) { cleanUpBtnsCallBcak(s, t); };
 
-    cleanupPage->addChild(makeButton(uiPicture("%sParent/sys_btn_back.png"), "back", {65, 953}, handler));
+    cleanupPage->addChild(makeBackButton({65, 953}, handler));
     cleanupPage->addChild(makeButton(uiPicture(kDustbinNormal), "rubbish", {1094, 897}, handler));
 
     engine::FileUtils* files = engine::FileUtils::getInstance();

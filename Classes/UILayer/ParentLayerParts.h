@@ -24,6 +24,17 @@ engine::Sprite* makeSprite(const std::string& path);
 engine::ui::Button* makeButton(const std::string& picture, const char* name, engine::Vec2 position,
                                std::function<void(engine::Ref*, engine::ui::Widget::TouchEventType)> handler,
                                const std::string& pressed = "");
+/// A button the parent needs to go on: as `makeButton`, but it keeps the layout's `size` and
+/// shows `title` on a plain stand-in when its picture is missing or too small.
+engine::ui::Button* makeWayButton(const std::string& picture, const engine::Size& size, const char* title,
+                                  const char* name, engine::Vec2 position,
+                                  std::function<void(engine::Ref*, engine::ui::Widget::TouchEventType)> handler);
+/// A page's back button ("back", the layout's 110 x 110) at `position` on the page.
+engine::ui::Button* makeBackButton(engine::Vec2 position,
+                                   std::function<void(engine::Ref*, engine::ui::Widget::TouchEventType)> handler);
+/// A page picture of the layout's 2048 x 1100 (drawn at half size), which keeps that size when
+/// the picture is missing, so the buttons on it stay in place.
+engine::Sprite* makePage(const std::string& path);
 /// The sender's node name ("" when it is no node).
 std::string senderName(engine::Ref* sender);
 }  // namespace parentarea

@@ -8,6 +8,9 @@
 namespace engine {
 class Node;
 class Ref;
+namespace ui {
+class Button;
+}
 }  // namespace engine
 
 /// The parental number gate's board: a three-digit code over ten digit buttons, opened when a
@@ -36,6 +39,29 @@ const std::optional<std::array<int, 3>>& pinnedCode();
 
 /// The code as the board's tag holds it.
 inline int codeValue(const std::array<int, 3>& code) { return code[0] * 100 + code[1] * 10 + code[2]; }
+
+/// A digit key of the board for `d`, named `name` with tag 1000 + d, at its place on the
+/// keypad: its size and place hold when its pictures are missing or too small, and it carries
+/// its number, a label named "gateDigit<d>" (in plain figures when the number pictures cannot
+/// be shown).
+engine::ui::Button* digitKey(int d, const std::string& name, std::function<void(engine::Ref*)> onClick);
+
+/// The label of the code's j-th digit, named "chNum<j>", at its place above the keypad (in
+/// plain figures when the code pictures cannot be shown).
+engine::Node* codeLabel(int j);
+
+/// Shows `digit` on a number or code label of either kind.
+void setDigitText(engine::Node* label, int digit);
+/// Whether the node is a number or code label of either kind.
+bool isDigitLabel(const engine::Node* node);
+
+/// The board's picture and its close button (named "xBtn", in the picture's top-right corner),
+/// added to `board`; their size and place hold when the pictures are missing.
+void addBoardPicture(engine::Node* board, std::function<void(engine::Ref*)> onClose);
+
+/// The grey frame behind a board or a window, at (0, 40) in `parent`: it takes the touches that
+/// fall on it, picture or not, so that the screen below stays still.
+void addTouchFrame(engine::Node* parent);
 
 /// A new board (not yet added): backdrop, board picture, close button, ten digit buttons named
 /// `digitName` with tags 1000 + d, and the three code labels "chNum0".."chNum2" showing a new

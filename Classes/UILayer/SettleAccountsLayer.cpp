@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "MainLayer.h"
+#include "UILayer/LayoutButton.h"
 #include "UILayer/NewbieLayer.h"
 #include "UILayer/StageUINode.h"
 #include "Utilities/AudioGlobal.h"
@@ -32,6 +33,8 @@ using engine::Vec2;
 
 namespace {
 constexpr float kPictureScale = 0.5f;
+// The layout's size of the lost round's two buttons (drawn at kPictureScale).
+const engine::Size kRoundButtonSize(200, 200);
 constexpr const char* kGiftJson = "UILayer/spine/sys_ani_gift01.json";
 constexpr const char* kGiftAtlas = "UILayer/spine/sys_ani_gift01.atlas.txt";
 constexpr int kTutorialZ = 999;
@@ -80,12 +83,6 @@ engine::Sprite* picture(const std::string& file) {
     return sprite ? sprite : engine::Sprite::create();
 }
 
-engine::ui::Button* button(const char* file, const char* name) {
-    engine::ui::Button* b = engine::ui::Button::create(file);
-    if (!b) b = engine::ui::Button::create();
-    b->setName(name);
-    return b;
-}
 
 void saveAndPublish() {
     Global* global = Global::getInstance();
@@ -257,12 +254,10 @@ void SettleAccountsLayer::showFail(float w, float h) {
     fail->setScale(kPictureScale);
     fail->setPosition(0.5f * w, 0.65f * h);
     addChild(fail, 3);
-    m_restartButton = button("UILayer/sys_utilities_bt_restart.png", "settleRestart");
-    m_restartButton->setPosition(0.4f * w, 0.25f * h);
-    m_restartButton->addClickEventListener([this](engine::Ref*) { againGameCallBack(); });
-    m_listButton = button("UILayer/sys_utilities_list.png", "settleList");
-    m_listButton->setPosition(0.6f * w, 0.25f * h);
-    m_listButton->addClickEventListener([this](engine::Ref*) { skipHomeCallBack(); });
+    m_restartButton = layout::button("UILayer/sys_utilities_bt_restart.png", kRoundButtonSize, "再玩一次", "settleRestart",
+                                     Vec2(0.4f * w, 0.25f * h), [this](engine::Ref*) { againGameCallBack(); });
+    m_listButton = layout::button("UILayer/sys_utilities_list.png", kRoundButtonSize, "回到地图", "settleList",
+                                  Vec2(0.6f * w, 0.25f * h), [this](engine::Ref*) { skipHomeCallBack(); });
     for (engine::ui::Button* b : {m_restartButton, m_listButton}) {
         b->setScale(0.01f);
         addChild(b, 10);

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "MainLayer.h"
+#include "UILayer/LayoutButton.h"
 #include "UILayer/NewbieLayer.h"
 #include "UILayer/StageLayerData.h"
 #include "Utilities/AudioGlobal.h"
@@ -19,6 +20,7 @@
 #include "engine/EventListenerTouch.h"
 #include "engine/FileUtils.h"
 #include "engine/Label.h"
+#include "engine/Layer.h"
 #include "engine/Log.h"
 #include "engine/MessageBox.h"
 #include "engine/Random.h"
@@ -55,6 +57,11 @@ constexpr int kStarBarZ = 99;
 constexpr int kNoResourceZ = 1000;
 constexpr int kGiftLayerZ = 254;
 constexpr int kLoadingTag = 99999;
+// The layout's sizes of the pet button and of the missing-content frame and its buttons.
+const engine::Size kPetButtonSize(160, 160);
+const engine::Size kNoResourceFrameSize(900, 1000);
+const engine::Size kNoResourceButtonSize(300, 110);
+const engine::Color4B kPlainPageColour(206, 230, 244, 255);
 const char* const kStageKeys[] = {"GName", "GId",   "GChName", "GScore", "GQuestIdx", "StageNum", "GTpIdx",
                                   "Star",  "hadG",  "GNo",     "RId",    "Teach",     "GUUID",    "WEnd"};
 const char* const kDataDicKeys[] = {"hadG", "GQuestIdx", "StageNum", "GTpIdx", "RId", "Teach", "WEnd"};
@@ -233,6 +240,7 @@ bool StageLayer::buildBackgrounds() {
         char name[160];
         std::snprintf(name, sizeof name, "%s/SceneUI/sys_main_bg_%d.png", m_curMonth.c_str(), k + 1);
         engine::Sprite* page = engine::Sprite::create(name);
+        if (!page) page = plainWeekPage(name);
         if (!page) return false;
         page->setScale(0.5f);
         page->setPosition(568.f + kPageWidth * static_cast<float>(k), m_winSize.height / 2);
@@ -241,9 +249,21 @@ bool StageLayer::buildBackgrounds() {
     return true;
 }
 
+engine::Sprite* StageLayer::plainWeekPage(const std::string& missing) const {
+    // A month that comes with the app has no package to fetch again: the frame's delete would
+    // remove nothing and the month could never be opened. Its map opens on a plain page.
+    if (!stagemap::shipsWithApp(stagemap::monthIndexOf(m_curMonth))) return nullptr;
+    engine::log("StageLayer: the week background \"%s\" is missing; a plain page takes its place", missing.c_str());
+    engine::Sprite* page = engine::Sprite::create();
+    if (!page) return nullptr;
+    page->setContentSize(engine::Size(2 * kPageWidth, 2 * kPageHeight));
+    if (engine::LayerColor* plain = engine::LayerColor::create(kPlainPageColour, 2 * kPageWidth, 2 * kPageHeight))
+        page->addChild(plain, -1);
+    return page;
+}
+
 void StageLayer::showNoResourceTip() {
-    engine::Sprite* frame = engine::Sprite::create(ui("%ssys_download_error_r.png"));
-    if (!frame) frame = engine::Sprite::create();
+    engine::Sprite* frame = layout::sprite(ui("%ssys_download_error_r.png"), kNoResourceFrameSize);
     frame->setScale(0.5f);
     frame->setName("noResourceTip");
     frame->setPosition(m_winSize.width / 2, m_winSize.height / 2);
@@ -251,18 +271,19 @@ void StageLayer::showNoResourceTip() {
     engine::Size size = frame->getContentSize();
     struct Choice {
         const char* picture;
+        const char* title;
         int tag;
         float dx;
         const char* name;
     };
-    for (const Choice& choice : {Choice{"%ssys_download_btn_wait_r.png", 1, -230.f, "noResourceWait"},
-                                 Choice{"%ssys_download_btn_hurry_r.png", 2, 230.f, "noResourceDelete"}}) {
-        engine::ui::Button* button = engine::ui::Button::create(ui(choice.picture));
-        if (!button) button = engine::ui::Button::create();
+    for (const Choice& choice : {Choice{"%ssys_download_btn_wait_r.png", "稍后", 1, -230.f, "noResourceWait"},
+                                 Choice{"%ssys_download_btn_hurry_r.png", "重新下载", 2, 230.f, "noResourceDelete"}}) {
+        layout::LayoutButton* button =
+            layout::button(ui(choice.picture), kNoResourceButtonSize, choice.title, choice.name,
+                           Vec2(size.width / 2 + choice.dx, size.height / 2 - 350.f),
+                           [this](engine::Ref* sender) { noResourceTipCallback(sender); });
+        if (!button) continue;
         button->setTag(choice.tag);
-        button->setName(choice.name);
-        button->setPosition(size.width / 2 + choice.dx, size.height / 2 - 350.f);
-        button->addClickEventListener([this](engine::Ref* sender) { noResourceTipCallback(sender); });
         frame->addChild(button);
     }
 }
@@ -396,7 +417,7 @@ void StageLayer::buildButtons() {
     m_endActionBtn->setVisible(monthEndReached());
     addChild(m_endActionBtn, kButtonZ);
 
-    m_petBtn = engine::ui::Button::create();
+    m_petBtn = layout::LayoutButton::create("", kPetButtonSize, "宠物");
     m_petBtn->setName("petBtn");
     m_petBtn->setScale(0.5f);
     m_petBtn->setPosition(110.f, 110.f);
@@ -405,7 +426,7 @@ void StageLayer::buildButtons() {
     for (int pet = 4; pet >= 1 && owned == 0; --pet)
         if (sectionText("dataPet", ("pet" + std::to_string(pet) + "State").c_str()) == "1") owned = pet;
     if (owned)
-        m_petBtn->loadTextureNormal(ui("%ssys_world_bt_pet%d.png", owned));
+        showPetPicture(owned);
     else
         m_petBtn->setScale(0.f);
     addChild(m_petBtn, kButtonZ);
@@ -752,11 +773,17 @@ void StageLayer::updateCurMonthStarCount() {
 
 void StageLayer::showPetBtn(int pet, float duration) {
     float delay = pet == 1 ? 4.5f : pet == 2 ? 8.5f : (pet == 3 || pet == 4) ? 8.f : 0.f;
-    m_petBtn->loadTextureNormal(ui("%ssys_world_bt_pet%d.png", pet));
+    showPetPicture(pet);
     m_petBtn->stopAllActions();
     m_petBtn->setScale(0.f);
     m_petBtn->runAction(Sequence::create(DelayTime::create(delay),
                                          engine::EaseBackOut::create(engine::ScaleTo::create(duration, 0.5f))));
+}
+
+void StageLayer::showPetPicture(int pet) {
+    // The button keeps its place and size when the picture is missing: the pet's lesson leaves
+    // it as the only way on.
+    if (auto* button = dynamic_cast<layout::LayoutButton*>(m_petBtn)) button->showPicture(ui("%ssys_world_bt_pet%d.png", pet));
 }
 
 void StageLayer::goToPet(engine::Ref*, TouchPhase phase) {

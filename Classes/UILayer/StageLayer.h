@@ -11,6 +11,7 @@ namespace engine {
 class EventListenerTouchOneByOne;
 class Label;
 class SkeletonAnimation;
+class Sprite;
 class Touch;
 class Event;
 namespace ui {
@@ -90,6 +91,9 @@ private:
     /// index (0..3) or -1.
     int openWeekByDate();
     bool buildBackgrounds();
+    /// A plain page in place of a missing week background, for a month that comes with the
+    /// app; null for a month that can be downloaded again.
+    engine::Sprite* plainWeekPage(const std::string& missing) const;
     void showNoResourceTip();
     void buildNodes();
     void applyLockList();
@@ -98,6 +102,8 @@ private:
     void buildButtons();
     void startStageTutorial();
     void petCatchUp();
+    /// Shows pet `pet`'s picture on the pet button (a plain stand-in when it is missing).
+    void showPetPicture(int pet);
     void sendStarInRecord();
     void startStage(StageUINode* node);
     void drawDailyGiftItems();

@@ -112,6 +112,10 @@ int monthIndexOf(const std::string& month) {
     return -1;
 }
 
+bool shipsWithApp(int monthIndex) {
+    return monthIndex == 0;
+}
+
 bool isMonthFolderName(const std::string& month) {
     return monthIndexOf(month) >= 0;
 }

@@ -71,6 +71,10 @@ int monthEndEvent(int monthIndex);
 /// Entry of the month name in the school-year months, or -1.
 int monthIndexOf(const std::string& month);
 
+/// True for a month that comes with the app (September) and so has no package to download
+/// again.
+bool shipsWithApp(int monthIndex);
+
 /// True when the name is one of the twelve month folders (the only names whose folder and zip
 /// the missing-content frame may delete).
 bool isMonthFolderName(const std::string& month);

@@ -7,6 +7,7 @@
 #include <map>
 
 #include "BaseLayer.h"
+#include "UILayer/LayoutButton.h"
 #include "UILayer/NewbieLayer.h"
 #include "Utilities/AudioGlobal.h"
 #include "Utilities/Global.h"
@@ -70,6 +71,10 @@ const ShelfKind kShelves[3] = {
      pet::ItemKind::Toy},
 };
 const char* const kTabWords[3] = {"eating", "cleaning", "playing"};
+// The layout's sizes of the tabs and the exit (drawn at half size), and the tabs' stand-in titles.
+const Size kTabSize(100, 180);
+const Size kExitSize(140, 140);
+const char* const kTabTitles[3] = {"食物", "清洁", "玩具"};
 
 const ShelfKind* shelfKindOf(const std::string& name) {
     for (const ShelfKind& kind : kShelves)
@@ -231,7 +236,7 @@ void PetScene::buildShelfPanel() {
     Button** tabs[3] = {&foodTab, &cleanTab, &toyTab};
     for (int i = 0; i < 3; ++i) {
         std::string stem = std::string("ZPet/sys_pet_main_prop_") + kTabWords[i];
-        Button* tab = buttonOr(stem + "_0.png", stem + "_1.png");
+        Button* tab = layout::LayoutButton::create(stem + "_0.png", kTabSize, kTabTitles[i], stem + "_1.png");
         tab->setScale(0.5f);
         tab->setPosition(344.f, ys[i]);
         tab->setName("menuBar" + std::to_string(i + 1));
@@ -253,7 +258,10 @@ void PetScene::buildButtons() {
                         {&clothBtn, "clothBtn", "ZPet/sys_pet_main_dress.png", {862.f, 330.f}},
                         {&exitBtn, "exitBtn", "ZPet/sys_pet_main_exit.png", {964.f, 584.f}}};
     for (const Row& row : rows) {
-        Button* button = buttonOr(row.picture, row.picture);
+        // The exit is the way back to the map: it keeps its place and size without its picture.
+        Button* button = row.field == &exitBtn
+                             ? layout::LayoutButton::create(row.picture, kExitSize, "退出", row.picture)
+                             : buttonOr(row.picture, row.picture);
         button->setScale(0.5f);
         button->setPosition(row.at);
         button->setName(row.name);
@@ -454,7 +462,8 @@ void PetScene::purgeCaches() {
 
 void PetScene::setTabPicture(Button* tab, bool on) {
     int i = tab == foodTab ? 0 : tab == cleanTab ? 1 : 2;
-    tab->loadTextureNormal(std::string("ZPet/sys_pet_main_prop_") + kTabWords[i] + (on ? "_1.png" : "_0.png"));
+    std::string picture = std::string("ZPet/sys_pet_main_prop_") + kTabWords[i] + (on ? "_1.png" : "_0.png");
+    if (auto* shown = dynamic_cast<layout::LayoutButton*>(tab)) shown->showPicture(picture);
 }
 
 void PetScene::moveShelfPanel(bool open) {
