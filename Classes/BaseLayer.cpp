@@ -134,7 +134,20 @@ int BaseLayer::stageInt(const std::map<std::string, std::string>& stage, const c
 
 int BaseLayer::randomBelow(int n) {
     engine::random::seed48(Global::nowSeconds());
+    return nextBelow(n);
+}
+
+int BaseLayer::nextBelow(int n) {
     return n > 0 ? static_cast<int>(engine::random::next48() % n) : 0;
+}
+
+int BaseLayer::randomBelowC(int n) {
+    engine::random::seedC(static_cast<unsigned int>(Global::nowSeconds()));
+    return n > 0 ? engine::random::nextC() % n : 0;
+}
+
+int BaseLayer::nextNumberC() {
+    return engine::random::nextC();
 }
 
 void BaseLayer::playVoice(const std::string& path) {

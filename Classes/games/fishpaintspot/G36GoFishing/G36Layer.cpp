@@ -77,7 +77,7 @@ void G36Layer::loadInfoStartGame(std::map<std::string, std::string>& stageData) 
     stageIndex = 0;
     picSet = keys.picSet;
     isTeach = keys.teach;
-    g36::shuffle(questIds, randomBelow);
+    shuffle(questIds, randomBelow);
     AudioGlobal* audio = AudioGlobal::getInstance();
     audio->stopBackgroundMusic(true);
     audio->stopAllEffects();
@@ -136,8 +136,8 @@ void G36Layer::initLogic() {
         return;
     }
     remainingCount = stage.quesCount;
-    g36::shuffle(stage.answers, randomBelow);
-    g36::shuffle(stage.errors, randomBelow);
+    shuffle(stage.answers, randomBelow);
+    shuffle(stage.errors, randomBelow);
     int right = 0;
     auto build = [&](const std::string& name, bool error) {
         engine::Sprite* sprite = engine::Sprite::create(picture("g36_p%d_fish_%s.png", name));
@@ -169,7 +169,7 @@ void G36Layer::initLogic() {
         endOnFault(file + ": " + fault);
         return;
     }
-    g36::shuffle(fishes, randomBelow);
+    shuffle(fishes, randomBelow);
 
     npcAnim = engine::SkeletonAnimation::createWithJsonFile(gamePath("spine/g44_ani_npc.json"),
                                                             gamePath("spine/g44_ani_npc.atlas.txt"), 1.f);

@@ -90,7 +90,7 @@ void GoFishingLayer::loadInfoStartGame(std::map<std::string, std::string>& stage
     stageIndex = 0;
     stageNum = keys.stageNum;
     questIds = keys.questIds;
-    gofishing::shuffle(questIds, randomBelow);
+    shuffle(questIds, randomBelow);
     picSet = keys.picSet;
     isTeach = keys.teach;
     const Vec2 centre(visibleSize.width / 2, visibleSize.height / 2);
@@ -181,7 +181,7 @@ void GoFishingLayer::loadStageInfoForList() {
         return;
     }
     std::vector<FishNode*> shuffled(right.begin(), right.end());
-    gofishing::shuffle(shuffled, randomBelow);
+    shuffle(shuffled, randomBelow);
     for (int i = 0; i < quesCount; ++i) {
         fishLayer->addChild(shuffled[static_cast<std::size_t>(i)]);
         fishes.pushBack(shuffled[static_cast<std::size_t>(i)]);
@@ -192,7 +192,7 @@ void GoFishingLayer::loadStageInfoForList() {
 
 void GoFishingLayer::randFishPos() {
     std::vector<int> tracks{0, 1, 2, 3, 4, 5};
-    gofishing::shuffle(tracks, randomBelow);
+    shuffle(tracks, randomBelow);
     for (std::size_t i = 0; i < fishes.size() && i < tracks.size(); ++i) {
         const gofishing::Track t = gofishing::track(tracks[i], logicSize);
         FishNode* fish = fishes.at(i);

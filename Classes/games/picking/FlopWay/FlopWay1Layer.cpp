@@ -53,7 +53,7 @@ std::string FlopWay1Layer::cardBack() const { return res(picking::format("pictur
 bool FlopWay1Layer::init() {
     if (!engine::Layer::init()) return false;
     scheduleUpdate();
-    picking::randomBelow(2);
+    randomBelowC(2);
     engine::Director::getInstance()->setProjection2D();
     visibleSize = engine::Director::getInstance()->getVisibleSize();
     areaSize = engine::Size(1024.f, 640.f);
@@ -147,7 +147,7 @@ void FlopWay1Layer::opening() {
 void FlopWay1Layer::roundStart() {
     if (introOverlay) introOverlay->setVisible(false);
     if (introSkeleton) introSkeleton->setVisible(false);
-    drawList = flopway::distinctDraw(flopway::drawBound(playType, questionSet), picking::nextNumber);
+    drawList = flopway::distinctDraw(flopway::drawBound(playType, questionSet), nextNumberC);
     if (!addPlist()) return;
     addUI();
     addNextUI();
@@ -224,10 +224,10 @@ void FlopWay1Layer::addNextUI() {
 }
 
 void FlopWay1Layer::randomNum() {
-    picking::randomBelow(1);
-    cardOrder = flopway::cardOrder(cardCount(), picking::nextNumber);
+    randomBelowC(1);
+    cardOrder = flopway::cardOrder(cardCount(), nextNumberC);
     for (int value : cardOrder) engine::log("随机数%d", value);
-    backDesign = picking::nextNumber() % 5 + 1;
+    backDesign = nextNumberC() % 5 + 1;
 }
 
 void FlopWay1Layer::creatPictures() {

@@ -50,7 +50,7 @@ G22Layer2::~G22Layer2() = default;
 bool G22Layer2::init() {
     if (!engine::Layer::init()) return false;
     scheduleUpdate();
-    picking::randomBelow(2);
+    randomBelowC(2);
     visibleSize = engine::Director::getInstance()->getVisibleSize();
     design = picking::designSize(visibleSize);
     areaSize = picking::playAreaSize(visibleSize);
@@ -84,7 +84,7 @@ void G22Layer2::loadInfoStartGame(std::map<std::string, std::string>& stageData)
     picking::playEffect(res("audio/g22_voice_story_1.mp3"), true);
 
     if (!readable) return dataFault(why);
-    ruleList = g22::planRules(ruleGroup, picking::shuffle);
+    ruleList = g22::planRules(ruleGroup, shuffleC);
     if (!g22::planItems(ruleList, roundTotal, uniform, itemList, why)) return dataFault(why);
 
     engine::ui::Button* intro = picking::addIntroFrame(playArea, Vec2(areaSize.width / 2, areaSize.height / 2),
@@ -314,7 +314,7 @@ void G22Layer2::pulse(engine::Node* node) {
 void G22Layer2::showAnswers() {
     const int kind = ruleList[static_cast<std::size_t>(roundCounter - 1)];
     const int right = uniform(0, 2);
-    picking::shuffle(optionList);
+    shuffleC(optionList);
     optionList.insert(optionList.begin() + right, kind);
     for (int i = 0; i < 3; ++i) {
         engine::ui::Button* board = answerBoards[static_cast<std::size_t>(i)];

@@ -41,7 +41,7 @@ G29Layer::~G29Layer() = default;
 bool G29Layer::init() {
     if (!engine::Layer::init()) return false;
     scheduleUpdate();
-    picking::randomBelow(2);
+    randomBelowC(2);
     visibleSize = engine::Director::getInstance()->getVisibleSize();
     areaSize = picking::playAreaSize(visibleSize);
     skipButton = nullptr;
@@ -100,7 +100,7 @@ void G29Layer::loadInfoStartGame(std::map<std::string, std::string>& stageData) 
     AudioGlobal::getInstance()->playBackgroundMusic(res("audio/bgm_29.mp3"), true);
     picking::playEffect(res("audio/g29_voice_story_1.mp3"), true);
     if (!readable) return dataFault(why);
-    questionOrder = g29::questionOrder(questGroup, picking::nextNumber, picking::shuffle);
+    questionOrder = g29::questionOrder(questGroup, nextNumberC, shuffleC);
 
     engine::ui::Button* intro =
         picking::addIntroFrame(playArea, Vec2(areaSize.width / 2, areaSize.height / 2),

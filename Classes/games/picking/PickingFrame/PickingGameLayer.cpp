@@ -19,7 +19,7 @@ PickingGameLayer::~PickingGameLayer() = default;
 bool PickingGameLayer::init() {
     if (!engine::Layer::init()) return false;
     scheduleUpdate();
-    picking::randomBelow(2);
+    randomBelowC(2);
     visibleSize = engine::Director::getInstance()->getVisibleSize();
     playSize = picking::playAreaSize(visibleSize);
     startRoundClock();

@@ -65,7 +65,7 @@ void CakeManiaLayer::loadInfoStartGame(std::map<std::string, std::string>& stage
     stageIndex = 0;
     picSetId = 10;
     isTeach = keys.teach;
-    dragframe::shuffle(stageIdList, randomBelow);
+    shuffle(stageIdList, randomBelow);
 
     AudioGlobal* audio = AudioGlobal::getInstance();
     audio->stopBackgroundMusic(true);
@@ -137,7 +137,7 @@ void CakeManiaLayer::logicInit() {
         endWithFault("stage " + std::to_string(id) + ": a piece picture is missing");
         return;
     }
-    dragframe::shuffle(cakeList, randomBelow);
+    shuffle(cakeList, randomBelow);
     for (size_t j = 0; j < cakeList.size(); ++j) {
         engine::Vec2 place = cakemania::piecePlace(static_cast<int>(j));
         engine::Vec2 at(place.x * area.logic.width, place.y * area.logic.height);

@@ -71,7 +71,7 @@ void CakeManiaLayer2::loadInfoStartGame(std::map<std::string, std::string>& stag
     stageIndex = 0;
     picSetId = keys.picSetId;
     isTeach = keys.teach;
-    dragframe::shuffle(stageIdList, randomBelow);
+    shuffle(stageIdList, randomBelow);
 
     AudioGlobal* audio = AudioGlobal::getInstance();
     audio->stopBackgroundMusic(true);
@@ -169,7 +169,7 @@ void CakeManiaLayer2::logicInit() {
         boardLayer->addChild(cake->clickLight, 5);
         cakeList.push_back(std::move(cake));
     }
-    dragframe::shuffle(cakeList, randomBelow);
+    shuffle(cakeList, randomBelow);
     table->setScale(0.5f);
     table->setPosition(0.5f * area.logic.width, 0.3f * area.logic.height);
     boardLayer->addChild(table, 4);

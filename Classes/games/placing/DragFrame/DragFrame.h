@@ -130,17 +130,6 @@ private:
     std::vector<Box> boxes;
 };
 
-/// The games' shuffle: for k from 1 to the last index, swap entry k with entry `random(k + 1)`
-/// (the time-seeded `BaseLayer::randomBelow` in play, so shuffles within one second repeat).
-template <class T>
-void shuffle(std::vector<T>& list, const std::function<int(int)>& random) {
-    for (size_t k = 1; k < list.size(); ++k) {
-        int other = random(static_cast<int>(k + 1));
-        if (other >= 0 && static_cast<size_t>(other) <= k)
-            std::swap(list[k], list[static_cast<size_t>(other)]);
-    }
-}
-
 /// A running action kept to be stopped later (a queue of voices): the action is retained, so
 /// stopping it after it has ended, or twice, is harmless and never reaches another action.
 class KeptAction {

@@ -69,7 +69,7 @@ void EventOderLayer::loadInfoStartGame(std::map<std::string, std::string>& stage
     stageIndex = 0;
     stageCount = eventoder::stagesToPlay(keys.stageCount);
     stageIdList = keys.stageIds;
-    dragframe::shuffle(stageIdList, randomBelow);
+    shuffle(stageIdList, randomBelow);
     picSetId = keys.picSetId;
     initGameUI(stageIdList.front());
 }
@@ -153,7 +153,7 @@ void EventOderLayer::initGameStage(int frameCount, int fillCount) {
 
     std::vector<int> numbers;
     for (int i = 0; i < frameCount; ++i) numbers.push_back(i);
-    dragframe::shuffle(numbers, randomBelow);
+    shuffle(numbers, randomBelow);
     for (int n = 0; n < frameCount - fillCount; ++n) {
         const int k = numbers[static_cast<size_t>(n)];
         EObjAnswer* answer = answers[static_cast<size_t>(k)].get();
@@ -169,7 +169,7 @@ void EventOderLayer::initGameStage(int frameCount, int fillCount) {
         frames.fill(k);
         std::erase(answerList, answer);
     }
-    dragframe::shuffle(answerList, randomBelow);
+    shuffle(answerList, randomBelow);
     for (size_t i = 0; i < answerList.size(); ++i) {
         answerList[i]->listIndex = static_cast<int>(i);
         answerList[i]->sprite->setPosition(listPosArr[i]);

@@ -30,11 +30,6 @@ engine::SkeletonAnimation* skeleton(const std::string& json) {
     std::string atlas = json.substr(0, json.size() - 5) + ".atlas.txt";
     return engine::SkeletonAnimation::createWithJsonFile(json, atlas, 1.f);
 }
-
-/// The next draw of the game's generator, modulo n (no reseeding: draws within a round differ).
-int nextBelow(int n) {
-    return n > 0 ? static_cast<int>(engine::random::next48() % n) : 0;
-}
 }  // namespace
 
 BlockRowsLayer::BlockRowsLayer(Look look) : look(look) {}

@@ -18,7 +18,6 @@
 #include "engine/Sprite.h"
 #include "engine/Touch.h"
 #include "engine/ui/Button.h"
-#include "games/placing/DragFrame/DragFrame.h"
 #include "games/puzzles/PuzzleSpots/PuzzleStageData.h"
 
 using engine::CallFunc;
@@ -46,7 +45,7 @@ void NewPuzzleLayer::loadInfoStartGame(std::map<std::string, std::string>& stage
     picSetId = keys.picSetId;
     isTeach = keys.teach;
     stageIdList = keys.ids;
-    dragframe::shuffle(stageIdList, std::function<int(int)>(randomBelow));
+    shuffle(stageIdList, randomBelow);
 
     boardLayer = engine::Layer::create();
     boardLayer->setPosition(logicVisibleDiff.width / 2, logicVisibleDiff.height / 2);

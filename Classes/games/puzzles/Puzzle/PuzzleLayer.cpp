@@ -49,7 +49,7 @@ void PuzzleLayer::loadInfoStartGame(std::map<std::string, std::string>& stageDat
     stageCount = keys.stageCount;
     picSetId = keys.picSetId;
     stageIdList = keys.ids;
-    dragframe::shuffle(stageIdList, std::function<int(int)>(randomBelow));
+    shuffle(stageIdList, randomBelow);
 
     boardLayer = engine::Layer::create();
     boardLayer->setPosition(logicVisibleDiff.width / 2, logicVisibleDiff.height / 2);

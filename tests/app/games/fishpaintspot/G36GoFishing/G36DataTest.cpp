@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "BaseLayer.h"
 #include "games/fishpaintspot/G36GoFishing/G36Data.h"
 
 namespace {
@@ -69,8 +70,8 @@ TEST(G36Data, SlotsHitRectanglesScoresAndTheShuffle) {
     // The same draws give the same permutation of lists of one length.
     std::vector<int> a{1, 2, 3, 4, 5}, b{1, 2, 3, 4, 5};
     auto draw = [](int n) { return 7 % n; };
-    g36::shuffle(a, draw);
-    g36::shuffle(b, draw);
+    BaseLayer::shuffle(a, draw);
+    BaseLayer::shuffle(b, draw);
     EXPECT_EQ(a, b);
     EXPECT_NE(a, (std::vector<int>{1, 2, 3, 4, 5}));
 }

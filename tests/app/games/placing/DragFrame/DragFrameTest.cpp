@@ -162,15 +162,6 @@ TEST_F(DragFrameTest, ATouchThatBeganOnNothingHoldsNothing) {
     EXPECT_EQ(drops, 0);
 }
 
-TEST_F(DragFrameTest, TheShuffleKeepsEveryEntryAndSwapsByTheDraw) {
-    std::vector<int> list = {0, 1, 2, 3};
-    dragframe::shuffle(list, [](int bound) { return bound - 2; });  // k swaps with k - 1
-    EXPECT_EQ(list, (std::vector<int>{1, 2, 3, 0}));
-    std::vector<int> kept = {5, 6};
-    dragframe::shuffle(kept, [](int) { return 9; });  // a draw out of range swaps nothing
-    EXPECT_EQ(kept, (std::vector<int>{5, 6}));
-}
-
 }  // namespace
 
 namespace {
