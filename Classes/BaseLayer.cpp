@@ -72,6 +72,10 @@ void BaseLayer::setRoundDecided() {
     if (MainLayer* month = Global::getInstance()->getMainLayer()) month->setSucStage(true);
 }
 
+void BaseLayer::setRoundOpen() {
+    if (MainLayer* month = Global::getInstance()->getMainLayer()) month->setSucStage(false);
+}
+
 void BaseLayer::offerPauseButton() {
     if (MainLayer* month = Global::getInstance()->getMainLayer()) month->setMenuBtnsVisible(true);
 }

@@ -55,6 +55,9 @@ public:
     /// The round is decided: from now on the month scene's pause and system handlers leave the
     /// game alone.
     void setRoundDecided();
+    /// The round is open again (a game going on to its next stage): the month scene's pause and
+    /// system handlers reach the game.
+    void setRoundOpen();
     /// Ends the round on the month scene's results with a score of 0..100 and the extra data.
     void showRoundResults(int score, std::map<std::string, std::string>& extra);
     /// Shows the month scene's pause button, for a game whose own end can no longer come (its

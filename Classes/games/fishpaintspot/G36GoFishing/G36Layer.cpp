@@ -195,20 +195,7 @@ void G36Layer::initLogic() {
 
 void G36Layer::setTouchState(bool on) {
     engine::log("G36 setTouchState");
-    if (on && !touchEnabled) {
-        touchListener = engine::EventListenerTouchOneByOne::create();
-        touchListener->setSwallowTouches(false);
-        touchListener->onTouchBegan = [this](engine::Touch* t, engine::Event* e) { return skyTouchBegan(t, e); };
-        touchListener->onTouchMoved = [this](engine::Touch* t, engine::Event* e) { skyTouchMoved(t, e); };
-        touchListener->onTouchEnded = [this](engine::Touch* t, engine::Event* e) { skyTouchEnded(t, e); };
-        touchListener->onTouchCancelled = [this](engine::Touch* t, engine::Event* e) { skyTouchCancelled(t, e); };
-        getEventDispatcher()->addEventListenerWithSceneGraphPriority(touchListener, this);
-        touchEnabled = true;
-    } else if (!on && touchEnabled) {
-        getEventDispatcher()->removeEventListener(touchListener);
-        touchListener = nullptr;
-        touchEnabled = false;
-    }
+    touchInput.set(this, on);
 }
 
 engine::Rect G36Layer::hitRect(engine::Node* sprite) const {

@@ -40,7 +40,6 @@ bool GoFishingLayer::init() {
     randomBelow(2);
     trackedTouch = nullptr;
     stageIndex = 0;
-    touchEnabled = false;
     stageNum = 3;
     caughtCount = 0;
     solvedCount = 0;
@@ -317,22 +316,7 @@ void GoFishingLayer::fishGoGame() {
     }
 }
 
-void GoFishingLayer::setTouchState(bool on) {
-    if (on == touchEnabled) return;
-    if (on) {
-        touchListener = engine::EventListenerTouchOneByOne::create();
-        touchListener->setSwallowTouches(false);
-        touchListener->onTouchBegan = [this](engine::Touch* t, engine::Event* e) { return skyTouchBegan(t, e); };
-        touchListener->onTouchMoved = [this](engine::Touch* t, engine::Event* e) { skyTouchMoved(t, e); };
-        touchListener->onTouchEnded = [this](engine::Touch* t, engine::Event* e) { skyTouchEnded(t, e); };
-        touchListener->onTouchCancelled = [this](engine::Touch* t, engine::Event* e) { skyTouchCancelled(t, e); };
-        getEventDispatcher()->addEventListenerWithSceneGraphPriority(touchListener, this);
-    } else if (touchListener) {
-        getEventDispatcher()->removeEventListener(touchListener);
-        touchListener = nullptr;
-    }
-    touchEnabled = on;
-}
+void GoFishingLayer::setTouchState(bool on) { touchInput.set(this, on); }
 
 bool GoFishingLayer::skyTouchBegan(engine::Touch* touch, engine::Event*) {
     if (trackedTouch) return false;

@@ -33,7 +33,7 @@ constexpr int kLastItem = 14;
 
 }  // namespace
 
-CakeManiaLayer::CakeManiaLayer() : touchInput(dragframe::oneByOneTouches(this)) {}
+CakeManiaLayer::CakeManiaLayer() : touchInput(gameinput::oneByOneTouches(this)) {}
 
 CakeManiaLayer::~CakeManiaLayer() = default;
 
@@ -41,7 +41,7 @@ bool CakeManiaLayer::init() {
     if (!engine::Layer::init()) return false;
     scheduleUpdate();
     randomBelow(2);
-    area = dragframe::designArea();
+    area = gameinput::designArea();
     boardLayer = dragframe::addDesignLayer(this, area, 2);
     const engine::Size& window = area.visible;
     starLayer = dragframe::addStarBar(this, engine::Vec2(0.3f * window.width, 0.45f * window.height),
@@ -178,7 +178,7 @@ bool CakeManiaLayer::skyTouchBegan(engine::Touch* touch, engine::Event*) {
     }
     press.begin(touch);
     for (const auto& cake : cakeList)
-        if (dragframe::boxContains(cake->sprite, touch->getLocation())) {
+        if (gameinput::boxContains(cake->sprite, touch->getLocation())) {
             pressedCake = cake.get();
             break;
         }
@@ -193,7 +193,7 @@ void CakeManiaLayer::skyTouchEnded(engine::Touch* touch, engine::Event*) {
     if (!press.release(touch, point, none)) return;
     CakeObject* cake = pressedCake;
     pressedCake = nullptr;
-    if (cake && dragframe::boxContains(cake->sprite, point)) isWin(cake);
+    if (cake && gameinput::boxContains(cake->sprite, point)) isWin(cake);
 }
 
 void CakeManiaLayer::skyTouchCancelled(engine::Touch* touch, engine::Event*) {
@@ -352,7 +352,7 @@ void CakeManiaLayer::nextStudy() {
 
 void CakeManiaLayer::studyTap(const engine::Vec2& point) {
     if (!studyLayer || studyStep != 5) return;
-    if (dragframe::boxContains(studyLayer->getChildByTag(kLastItem), point)) {
+    if (gameinput::boxContains(studyLayer->getChildByTag(kLastItem), point)) {
         setTouchState(false);
         nextStudy();
     }

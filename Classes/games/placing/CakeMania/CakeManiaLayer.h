@@ -69,9 +69,9 @@ private:
     void endWithFault(const std::string& why);
     void endRound();
 
-    dragframe::TouchSwitch touchInput;
+    gameinput::TouchSwitch touchInput;
     dragframe::TouchDrag press;  // the one tracked touch; it holds nothing
-    dragframe::DesignArea area;
+    gameinput::DesignArea area;
     engine::Layer* boardLayer = nullptr;
     engine::SkeletonAnimation* npc = nullptr;
     engine::Sprite* board = nullptr;

@@ -40,7 +40,7 @@ engine::Vec2 contentCentre(engine::Node* node) {
 }
 }  // namespace
 
-CakeManiaLayer2::CakeManiaLayer2() : touchInput(dragframe::oneByOneTouches(this)) {}
+CakeManiaLayer2::CakeManiaLayer2() : touchInput(gameinput::oneByOneTouches(this)) {}
 
 CakeManiaLayer2::~CakeManiaLayer2() = default;
 
@@ -48,7 +48,7 @@ bool CakeManiaLayer2::init() {
     if (!engine::Layer::init()) return false;
     scheduleUpdate();
     randomBelow(2);
-    area = dragframe::designArea();
+    area = gameinput::designArea();
     boardLayer = dragframe::addDesignLayer(this, area, 2);
     const engine::Size& window = area.visible;
     starLayer = dragframe::addStarBar(this, engine::Vec2(0.3f * window.width, 0.45f * window.height),
@@ -214,7 +214,7 @@ bool CakeManiaLayer2::skyTouchBegan(engine::Touch* touch, engine::Event*) {
         return true;
     }
     for (const auto& cake : cakeList)
-        if (dragframe::boxContains(cake->sprite, touch->getLocation())) {
+        if (gameinput::boxContains(cake->sprite, touch->getLocation())) {
             pressedCake = cake.get();
             break;
         }
@@ -229,7 +229,7 @@ void CakeManiaLayer2::skyTouchEnded(engine::Touch* touch, engine::Event*) {
     if (!press.release(touch, point, none)) return;
     CakeObject2* cake = pressedCake;
     pressedCake = nullptr;
-    if (!cake || !dragframe::boxContains(cake->sprite, point)) return;
+    if (!cake || !gameinput::boxContains(cake->sprite, point)) return;
     playSound(gamePath("music/sound_game_timesclick.mp3"));
     auto picked = std::find(pickedList.begin(), pickedList.end(), cake);
     if (picked == pickedList.end()) {
@@ -477,7 +477,7 @@ void CakeManiaLayer2::nextStudy() {
 void CakeManiaLayer2::studyTap(const engine::Vec2& point) {
     for (size_t i = 0; i < studyCakeList.size(); ++i) {
         CakeObject2* cake = studyCakeList[i].get();
-        if (!dragframe::boxContains(cake->sprite, point)) continue;
+        if (!gameinput::boxContains(cake->sprite, point)) continue;
         bool& tapped = i == 1 ? studyTapped1 : studyTapped2;
         if ((i != 1 && i != 2) || tapped) continue;
         tapped = true;

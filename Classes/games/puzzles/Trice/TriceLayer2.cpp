@@ -51,7 +51,7 @@ bool TriceLayer2::init() {
     roundIndex = caughtCount = maxPuzCount = studyStep = rightCount = 0;
     isTeach = true;
     AudioGlobal::getInstance()->playBackgroundMusic(gamePath("music/BGM2.mp3"), true);
-    const dragframe::DesignArea area = dragframe::designArea();
+    const gameinput::DesignArea area = gameinput::designArea();
     visibleSize = area.visible;
     logicSize = area.logic;
     logicVisibleDiff = area.difference;

@@ -43,7 +43,7 @@ protected:
         auto* listener = engine::EventListenerTouchOneByOne::create();
         listener->onTouchBegan = [this](engine::Touch* touch, engine::Event*) {
             if (!drag.begin(touch)) return false;
-            if (dragframe::boxContains(item, touch->getLocation())) drag.hold(item, home);
+            if (gameinput::boxContains(item, touch->getLocation())) drag.hold(item, home);
             return true;
         };
         listener->onTouchMoved = [this](engine::Touch* touch, engine::Event*) { drag.move(touch); };
@@ -56,7 +56,7 @@ protected:
                 held->setPosition(boxes.node(box)->getPosition());
                 ++drops;
             } else {
-                dragframe::returnToPlace(held, home, 0.5f, [this] { ++returns; });
+                gameinput::returnToPlace(held, home, 0.5f, [this] { ++returns; });
             }
         };
         listener->onTouchEnded = [drop](engine::Touch* touch, engine::Event*) { drop(touch, false); };
@@ -78,13 +78,13 @@ protected:
 
 TEST_F(DragFrameTest, TheBoxIsTheBoundingBoxAboutTheWorldPosition) {
     item->setScale(0.5f);
-    engine::Rect box = dragframe::worldBox(item);
+    engine::Rect box = gameinput::worldBox(item);
     EXPECT_FLOAT_EQ(box.origin.x, 140.f);
     EXPECT_FLOAT_EQ(box.origin.y, 110.f);
     EXPECT_FLOAT_EQ(box.size.width, 20.f);
-    EXPECT_FALSE(dragframe::boxContains(item, engine::Vec2(100, 100)));  // the layer point, not the world one
-    EXPECT_TRUE(dragframe::boxContains(item, world(home)));
-    EXPECT_FALSE(dragframe::boxContains(nullptr, world(home)));
+    EXPECT_FALSE(gameinput::boxContains(item, engine::Vec2(100, 100)));  // the layer point, not the world one
+    EXPECT_TRUE(gameinput::boxContains(item, world(home)));
+    EXPECT_FALSE(gameinput::boxContains(nullptr, world(home)));
 }
 
 TEST_F(DragFrameTest, ADragFollowsItsOwnTouchAndASecondFingerIsRefused) {
@@ -168,7 +168,7 @@ namespace {
 
 TEST_F(DragFrameTest, TheTouchSwitchRegistersOneListenerWhileOn) {
     int began = 0;
-    dragframe::TouchSwitch input([&began] {
+    gameinput::TouchSwitch input([&began] {
         auto* listener = engine::EventListenerTouchOneByOne::create();
         listener->onTouchBegan = [&began](engine::Touch*, engine::Event*) { return ++began > 0; };
         return listener;
