@@ -154,6 +154,13 @@ int BaseLayer::nextNumberC() {
     return engine::random::nextC();
 }
 
+int BaseLayer::scoreForSolved(int solved) {
+    if (solved <= 0) return 0;
+    if (solved == 1) return 60;
+    if (solved == 2) return 80;
+    return 100;
+}
+
 void BaseLayer::playVoice(const std::string& path) {
     AudioGlobal::getInstance()->playEffect(path, false, true, 1.f, 0.f, 1.f);
 }

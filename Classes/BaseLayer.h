@@ -107,6 +107,9 @@ public:
     }
     /// The shuffle with `randomBelowC`, the picking and quiz games' own.
     static void shuffleC(std::vector<int>& list) { shuffle(list, randomBelowC); }
+    /// The score of a round set from the stages (rounds, answers) solved: none 0, one 60, two 80,
+    /// three or more 100.
+    static int scoreForSolved(int solved);
     /// A voice: plays whatever the effect switch says.
     static void playVoice(const std::string& path);
     /// An interface sound: plays only while effects are switched on.

@@ -238,4 +238,12 @@ TEST_F(BaseLayerTest, UnseededDrawsFollowTheSeedOfTheStart) {
     EXPECT_EQ(BaseLayer::nextNumberC(), c1);
 }
 
+TEST(BaseLayerScore, SolvedStagesScoreByTheThreeStageTable) {
+    struct Case {
+        int solved;
+        int score;
+    } cases[] = {{-1, 0}, {0, 0}, {1, 60}, {2, 80}, {3, 100}, {4, 100}, {9, 100}};
+    for (const Case& c : cases) EXPECT_EQ(BaseLayer::scoreForSolved(c.solved), c.score) << c.solved;
+}
+
 }  // namespace

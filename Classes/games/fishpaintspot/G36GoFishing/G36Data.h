@@ -54,7 +54,4 @@ engine::Vec2 slot(int k, const engine::Size& logic);
 /// Where a tap takes a fish standing at `world` with a scaled box of `box`.
 engine::Rect fishHitRect(const engine::Vec2& world, const engine::Size& box);
 
-/// 0, 60, 80 or 100 for 0..3 stages solved.
-int scoreFor(int solved);
-
 }  // namespace g36

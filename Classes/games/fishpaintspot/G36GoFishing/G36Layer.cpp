@@ -335,7 +335,7 @@ void G36Layer::settle() {
     if (settled) return;
     settled = true;
     setTouchState(false);
-    const int score = g36::scoreFor(solvedCount);
+    const int score = scoreForSolved(solvedCount);
     playVoice(score > 59 ? std::string("UtilitiesMusic/sound_win.mp3") : gamePath("music/g44_voice_cheer.mp3"));
     reportRoundEnd(score, score);
 }

@@ -61,9 +61,6 @@ std::string roundFault(int quesCount, int rightFish, int distractors);
 /// The picture of shape n (1..5), else empty.
 std::string puzName(int n);
 
-/// 0, 60, 80 or 100 for 0..3 rounds won.
-int scoreFor(int solved);
-
 struct Track {
     engine::Vec2 start;
     engine::Vec2 end;

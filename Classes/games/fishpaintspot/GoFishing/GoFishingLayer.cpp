@@ -488,7 +488,7 @@ void GoFishingLayer::settle() {
     if (settled) return;
     settled = true;
     setTouchState(false);
-    const int score = gofishing::scoreFor(solvedCount);
+    const int score = scoreForSolved(solvedCount);
     playVoice(score > 59 ? "UtilitiesMusic/sound_win.mp3" : "UtilitiesMusic/sound_fail.mp3");
     reportRoundEnd(score, score);
 }

@@ -474,7 +474,7 @@ void MagicLayer::targetClicked(engine::Ref* sender, int type) {
         engine::log("isSucceed %d", 1);
         if (scoredMode) {
             ++solvedCount;
-            score = magic::scoreFor(solvedCount);
+            score = scoreForSolved(solvedCount);
             if (starBar) starBar->runRightAction();
         }
         if (round == 3 && scoredMode) {

@@ -257,7 +257,7 @@ void CakeManiaLayer::endRound() {
     if (finished) return;
     finished = true;
     setTouchState(false);
-    endRoundSet(dragframe::solvedStageScore(winCount));
+    endRoundSet(scoreForSolved(winCount));
 }
 
 void CakeManiaLayer::endWithFault(const std::string& why) {

@@ -327,7 +327,7 @@ void CakeManiaLayer2::endRound() {
     if (finished) return;
     finished = true;
     setTouchState(false);
-    endRoundSet(dragframe::solvedStageScore(winCount));
+    endRoundSet(scoreForSolved(winCount));
 }
 
 void CakeManiaLayer2::endWithFault(const std::string& why) {

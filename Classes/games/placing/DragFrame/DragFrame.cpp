@@ -112,13 +112,6 @@ void KeptAction::stopOn(engine::Node* node) {
     keep(nullptr);
 }
 
-int solvedStageScore(int solved) {
-    if (solved <= 0) return 0;
-    if (solved == 1) return 60;
-    if (solved == 2) return 80;
-    return 100;
-}
-
 int shotNumber(int stageIndex) {
     return std::clamp(stageIndex + 1, 1, 3);
 }

@@ -116,9 +116,6 @@ private:
     engine::Action* action = nullptr;  // retained
 };
 
-/// The score of a round of judged stages from the stages solved: 1 gives 60, 2 gives 80, 3 or
-/// more 100 (a longer round solved throughout is a perfect round), none 0.
-int solvedStageScore(int solved);
 /// The screenshot number of the stage at `stageIndex` (from 0): its number, kept within 1..3.
 int shotNumber(int stageIndex);
 

@@ -315,7 +315,7 @@ void AlignmentLayer::rightPick(Button* block) {
         if (starBar) starBar->runRightAction();
         dimmingOverlay->setOpacity(0);
         ++rightAnswers;
-        score = alignment::scoreFor(rightAnswers);
+        score = scoreForSolved(rightAnswers);
         for (Button* b : blocks) b->runAction(engine::FadeOut::create(0.8f));
     }));
     steps.pushBack(DelayTime::create(1.2f));

@@ -65,8 +65,6 @@ TEST(G36Data, SlotsHitRectanglesScoresAndTheShuffle) {
     EXPECT_FLOAT_EQ(r.getMaxX(), 120.f);
     EXPECT_FLOAT_EQ(r.getMinY(), 184.f);
     EXPECT_FLOAT_EQ(r.getMaxY(), 204.f);
-    const int scores[] = {0, 60, 80, 100};
-    for (int solved = 0; solved <= 3; ++solved) EXPECT_EQ(g36::scoreFor(solved), scores[solved]);
     // The same draws give the same permutation of lists of one length.
     std::vector<int> a{1, 2, 3, 4, 5}, b{1, 2, 3, 4, 5};
     auto draw = [](int n) { return 7 % n; };

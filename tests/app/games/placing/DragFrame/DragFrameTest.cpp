@@ -187,12 +187,7 @@ TEST_F(DragFrameTest, TheTouchSwitchRegistersOneListenerWhileOn) {
     EXPECT_EQ(began, 2);
 }
 
-TEST(DragFrameScore, SolvedStagesScoreByTheThreeStageTableAndShotsStayWithinThree) {
-    struct Case {
-        int solved;
-        int score;
-    } cases[] = {{-1, 0}, {0, 0}, {1, 60}, {2, 80}, {3, 100}, {4, 100}, {9, 100}};
-    for (const Case& c : cases) EXPECT_EQ(dragframe::solvedStageScore(c.solved), c.score) << c.solved;
+TEST(DragFrameScore, ShotsStayWithinThree) {
     struct Shot {
         int stageIndex;
         int number;
