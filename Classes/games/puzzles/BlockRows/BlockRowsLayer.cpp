@@ -25,11 +25,6 @@ constexpr const char* kEndTick = "endUpdate";
 constexpr float kFallFrom = 1200.f;
 constexpr int kMostRows = 6;
 constexpr int kIdleSecondsToSettle = 15;
-
-engine::SkeletonAnimation* skeleton(const std::string& json) {
-    std::string atlas = json.substr(0, json.size() - 5) + ".atlas.txt";
-    return engine::SkeletonAnimation::createWithJsonFile(json, atlas, 1.f);
-}
 }  // namespace
 
 BlockRowsLayer::BlockRowsLayer(Look look) : look(look) {}
@@ -68,6 +63,11 @@ void BlockRowsLayer::pauseCallBack() {
 
 void BlockRowsLayer::resumeCallBack() {
     engine::log("%s: resumed", look.game);
+}
+
+engine::SkeletonAnimation* BlockRowsLayer::skeleton(const std::string& json) {
+    std::string atlas = json.substr(0, json.size() - 5) + ".atlas.txt";
+    return engine::SkeletonAnimation::createWithJsonFile(json, atlas, 1.f);
 }
 
 std::string BlockRowsLayer::gamePath(const std::string& file) const {
