@@ -15,8 +15,8 @@ class Button;
 }
 }  // namespace engine
 
-/// What the magic-box, figure-splitting and card-flip games share: stage keys, sounds, the play area, the skip button, the teaching hand and the
-/// intro frame. Main thread only.
+/// What the picking games share beneath their layer (`PickingGameLayer`): stage keys, sounds,
+/// the play area, the skip button, the teaching hand and the intro frame. Main thread only.
 namespace picking {
 
 using StageData = std::map<std::string, std::string>;
