@@ -3,6 +3,7 @@
 #include "MainLayer.h"
 #include "Utilities/AudioGlobal.h"
 #include "Utilities/Global.h"
+#include "Utilities/UserFiles.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
@@ -17,7 +18,11 @@
 
 BaseLayer::BaseLayer() {
     engine::FileUtils* files = engine::FileUtils::getInstance();
-    for (int n = 1; n <= 3; ++n) files->removeFile(Global::screenShotPath(n));
+    for (int n = 1; n <= 3; ++n) {
+        files->removeFile(Global::screenShotPath(n));
+        // A capture cut short (the app killed while it wrote) leaves its temporary file.
+        userfiles::removeInterruptedSaves(Global::screenShotPath(n));
+    }
 }
 
 BaseLayer::~BaseLayer() {

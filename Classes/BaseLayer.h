@@ -15,7 +15,8 @@ class Button;
 
 /// The base of every mini-game layer: the 30 s play-time tick and the operations through which
 /// the month scene starts, pauses and resumes a game. Constructing one clears the round
-/// screenshots of the writable directory. Main thread only.
+/// screenshots of the writable directory, and the temporary files an interrupted capture left
+/// beside them. Main thread only.
 class BaseLayer : public engine::Layer {
 public:
     /// Timer key of the play-time tick.

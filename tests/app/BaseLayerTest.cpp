@@ -86,6 +86,17 @@ TEST_F(BaseLayerTest, ANewGameClearsTheScreenshotsOfThePreviousOne) {
     EXPECT_TRUE(logLines().empty());
 }
 
+TEST_F(BaseLayerTest, ANewGameRemovesWhatAnInterruptedCaptureLeft) {
+    const std::string left = Global::screenShotPath(2) + ".tmp-4242-7";
+    const std::string other = engine::FileUtils::getInstance()->getWritablePath() + "ScreenShot2.png.keep";
+    ASSERT_TRUE(testsupport::writeFile(left, "half a picture"));
+    ASSERT_TRUE(testsupport::writeFile(other, "not a capture"));
+    ASSERT_NE(ProbeGame::create(), nullptr);
+    EXPECT_FALSE(engine::FileUtils::getInstance()->isFileExist(left));
+    EXPECT_TRUE(engine::FileUtils::getInstance()->isFileExist(other));
+    EXPECT_TRUE(logContains("left by an interrupted save"));
+}
+
 TEST_F(BaseLayerTest, TheBaseOperationsAreHarmlessAndItsInitSucceeds) {
     BaseLayer* base = engine::createWithInit<BaseLayer>();
     ASSERT_NE(base, nullptr);

@@ -106,7 +106,7 @@ protected:
     }
     int voices(const std::string& n) {
         int count = 0;
-        for (const std::string& path : audioRecorder()->playedEffects())
+        for (const std::string& path : audioRecorder()->soundedEffects())
             if (path == "ZPet/audio/pet_voice_" + n + ".mp3") ++count;
         return count;
     }

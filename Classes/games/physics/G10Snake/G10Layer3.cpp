@@ -44,6 +44,13 @@ engine::PhysicsBody* snakeBody(float radius, int tag, const char* name) {
     return body;
 }
 
+// A point of the field from two draws, the first across and the second up (one after the
+// other: the order of a call's arguments is the compiler's).
+Vec2 fieldPoint(const engine::Size& field) {
+    const float across = engine::random::float01();
+    const float up = engine::random::float01();
+    return Vec2(field.width * across, field.height * up);
+}
 }  // namespace
 
 G10Layer3* G10Layer3::create() { return engine::createWithInit<G10Layer3>(); }
@@ -272,7 +279,7 @@ void G10Layer3::spawnFood(float) {
         const int worth = kind == 0 ? 2 : 6;
         engine::Sprite* dot = engine::Sprite::create(res("dot.png"));
         if (!dot) continue;
-        dot->setPosition(Vec2(fieldSize.width * engine::random::float01(), fieldSize.height * engine::random::float01()));
+        dot->setPosition(fieldPoint(fieldSize));
         dot->setColor(g10::kColors[static_cast<std::size_t>(engine::random::uniformInt(0, 7))]);
         dot->setTag(kFoodTag + worth);
         dot->setName("FOOD");
@@ -298,7 +305,7 @@ void G10Layer3::spawnObstacle(float) {
     const int kind = engine::random::uniformInt(0, 2);
     Vec2 at;
     do {
-        at = Vec2(fieldSize.width * engine::random::float01(), fieldSize.height * engine::random::float01());
+        at = fieldPoint(fieldSize);
     } while (at.distance(headTarget) < 100.f);
     engine::Sprite* obstacle = engine::Sprite::create(res("g10_obstacle.png"));
     if (!obstacle) {

@@ -390,7 +390,8 @@ void BlockRowsLayer::wrongTap(RowBlock* block) {
         npc->addAnimation(2, look.npcIdle, false, 0.f);
     }
     playSound(gamePath("music/g35_shake.mp3"));
-    // A block still falling stops on its slot, so the shake starts from where it rests.
+    // In both games a block still falling stops on its slot, so the shake starts and ends where
+    // it rests: shaken from where it was tapped, it would come to rest there, off its slot.
     block->stopAllActions();
     const engine::Vec2 at = restPoint(block->getTag());
     block->setPosition(at);

@@ -76,7 +76,6 @@ public:
         float unlockExtra = 0.6f;       // after the first block's fall, when a new row takes taps
         bool unlockOnTable = true;      // the unlock runs on the table (else on the layer)
         float labelScale = 1.f;
-        bool wrongTapSettlesBlock = true;  // a wrong tap puts a falling block on its slot first
         bool touchSoundOnTap = false;
         const char* npcIdle = "std1";
         const char* npcWrong = "sad";

@@ -309,16 +309,19 @@ void EnglishLayer::numDeal() {
     if (questionSet == 2) {
         engine::log(" 数据个数 %zd  %zd  %zd", allFrames.size(), allOverlays.size(), allButtons.size());
         cutStart = randomBelow(6);
-        int removed = static_cast<int>(pairs.size()) - english::kSetTwoPairs;
-        auto takeOut = [this](std::size_t at) {
-            if (at >= allFrames.size()) return;
+        // The cards stand pictures first, then words, each in file order: a kept pair keeps both.
+        const int total = static_cast<int>(pairs.size());
+        std::vector<bool> keep(allFrames.size(), false);
+        for (int pair : english::keptPairs(total, cutStart))
+            for (int at : {pair, total + pair})
+                if (static_cast<std::size_t>(at) < keep.size()) keep[static_cast<std::size_t>(at)] = true;
+        for (std::size_t at = allFrames.size(); at-- > 0;) {
+            if (keep[at]) continue;
             allFrames.at(at)->removeFromParent();
             allFrames.erase(at);
             allOverlays.erase(at);
             allButtons.erase(at);
-        };
-        for (int k = 0; k < removed; ++k) takeOut(static_cast<std::size_t>(cutStart));
-        for (int k = 0; k < removed; ++k) takeOut(static_cast<std::size_t>(cutStart + english::kSetTwoPairs));
+        }
         nextPictureTag = english::kPictureTag;
         nextWordTag = english::kWordTag;
         for (std::size_t at = 0; at < allFrames.size(); ++at) {

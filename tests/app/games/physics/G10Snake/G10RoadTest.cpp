@@ -7,10 +7,12 @@
 namespace {
 
 TEST_F(NovemberRoadTest, TheSnakeEatsDotsUntilItMeetsAnObstacle) {
-    // A tap a frame steers the head at the first dot, 25 s long; then at the first obstacle.
+    // Drags from the first dot to the head steer it at the dots, about 20 s; then, once there
+    // is one, drags from the first obstacle steer it at the obstacles. A drag that begins on the
+    // pause button is let go elsewhere: wherever the draws put them, nothing pauses the round.
     kidsdesktoptest::ProgramRun result =
-        play("1024", "wait 7; screenshot dots; " + repeat("tapshown FOOD", 1500) + "; screenshot grown; " +
-                         repeat("tapshown OBSTACLE", 1800) + "; wait 4; screenshot results");
+        play("1024", "wait 7; screenshot dots; repeat 2 dragnodes FOOD HEAD 0.3; screenshot grown; "
+                     "waitnode OBSTACLE 60; repeat 8 dragnodes OBSTACLE HEAD 0.3; wait 4; screenshot results");
     ASSERT_EQ(result.status, 0) << result.output;
     expectContentRead(result);
     EXPECT_TRUE(result.has("totalEatLength = 2")) << "20 and more: the obstacles came" << result.output;
