@@ -13,6 +13,7 @@
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
 #include "engine/UserDefault.h"
+#include "pet/PetRecord.h"
 
 namespace {
 
@@ -415,6 +416,7 @@ void SLInfoForJsonManager::initDataForJson(const std::string& text) {
         engine::log("initDataForJson: no readable user record; starting a fresh one");
         buildFreshUserInfo();
     }
+    pet::replaceDamagedPetRecord(m_userInfoDoc);
     // The events loaded ahead for this user are theirs as on disk: nothing else touched the files.
     if (!settlePreload()) loadUserDataFile();
     saveDataForJson();
@@ -425,6 +427,7 @@ void SLInfoForJsonManager::initDataForJson(const std::string& text) {
 void SLInfoForJsonManager::initDataForJson2(const std::string& /*text*/) {
     SignInSaves own(*this);
     if (!loadUserInfoFile()) buildFreshUserInfo();
+    pet::replaceDamagedPetRecord(m_userInfoDoc);
     saveDataForJson();
     updateStarCount();
 }

@@ -1,5 +1,6 @@
 #include "pet/CashInLayerForPet.h"
 
+#include "UILayer/LayoutButton.h"
 #include "Utilities/AudioGlobal.h"
 #include "Utilities/Global.h"
 #include "Utilities/SLInfoForJsonManager.h"
@@ -20,6 +21,11 @@ using engine::CallFunc;
 using engine::DelayTime;
 using engine::Sequence;
 using engine::Vec2;
+
+namespace {
+// The close picture's own size; drawn 100 times larger it covers every screen.
+const engine::Size kCloseSize(24.f, 24.f);
+}  // namespace
 
 CashInLayerForPet* CashInLayerForPet::create(float maximum, float start, float ratio, bool bar) {
     return engine::createWithInit<CashInLayerForPet>(maximum, start, ratio, bar);
@@ -67,7 +73,8 @@ bool CashInLayerForPet::init(float maximum, float start, float ratio, bool bar) 
     boxSprite->setPosition(progressSize.width * thresholdRatio + 70.f, progressSize.height / 2);
     progressBar->addChild(boxSprite);
 
-    closeButton = engine::ui::Button::create("UtilitiesImage/blank.png");
+    // The close is the only way out of the game: it covers the screen without its picture too.
+    closeButton = layout::touchFrame("UtilitiesImage/blank.png", kCloseSize);
     if (closeButton) {
         closeButton->setScale(100.f);
         closeButton->setEnabled(false);

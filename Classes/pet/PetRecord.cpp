@@ -1,5 +1,6 @@
 #include "pet/PetRecord.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
@@ -45,9 +46,18 @@ Value* mutablePet(rapidjson::Document& doc) {
     return &userdoc::objectMember(doc, "dataPet", doc.GetAllocator());
 }
 
-float readFloat(const Value* pet, const char* key) {
+const char* const kNeedKeys[3] = {"hungryValue", "dirtyValue", "moodValue"};
+
+// A need as stored, before any range is applied (a "nan" or "inf" text reads as such).
+float storedNeed(const Value* pet, const char* key) {
     std::string text = userdoc::text(pet, key);
     return static_cast<float>(std::strtod(text.c_str(), nullptr));
+}
+
+// What a stored need reads as: within 0..100, a value that is no number as 0.
+float needInRange(float value) {
+    if (std::isnan(value)) return 0.f;
+    return value > 100.f ? 100.f : value < 0.f ? 0.f : value;
 }
 
 }  // namespace
@@ -75,22 +85,27 @@ int ensurePetRecord(rapidjson::Document& doc) {
     auto& alloc = doc.GetAllocator();
     int filled = 0;
     const Value* existing = userdoc::member(&doc, "dataPet");
-    if (!existing || !existing->IsObject()) {
+    // Taken now: the value is made an object in place below.
+    const bool wasObject = existing && existing->IsObject();
+    if (!existing) {
         engine::log("pet record: dataPet is missing; a new pet record is made");
+        ++filled;
+    } else if (!existing->IsObject()) {
+        engine::log("pet record: dataPet is not an object; a new pet's values take its place");
         ++filled;
     }
     Value& pet = userdoc::objectMember(doc, "dataPet", alloc);
     for (const Default& entry : kScalars) {
         const Value* value = userdoc::member(&pet, entry.key);
         if (value && value->IsString()) continue;
-        if (existing && existing->IsObject())
+        if (wasObject)
             engine::log("pet record: %s is missing; it reads \"%s\"", entry.key, entry.value);
         userdoc::setText(pet, entry.key, entry.value, alloc);
         ++filled;
     }
     const Value* props = userdoc::member(&pet, "petPropData");
     bool propsExisted = props && props->IsObject();
-    if (!propsExisted && existing && existing->IsObject()) {
+    if (!propsExisted && wasObject) {
         engine::log("pet record: petPropData is missing; the new-record items are given");
         ++filled;
     }
@@ -107,6 +122,13 @@ int ensurePetRecord(rapidjson::Document& doc) {
     return filled;
 }
 
+bool replaceDamagedPetRecord(rapidjson::Document& doc) {
+    const Value* existing = userdoc::member(&doc, "dataPet");
+    if (!existing || existing->IsObject()) return false;
+    ensurePetRecord(doc);
+    return true;
+}
+
 const Value* petRecord(const Value* doc) {
     return userdoc::member(doc, "dataPet");
 }
@@ -118,7 +140,25 @@ int petStage(const Value* pet) {
 }
 
 PetNeedValues readNeeds(const Value* pet) {
-    return {readFloat(pet, "hungryValue"), readFloat(pet, "dirtyValue"), readFloat(pet, "moodValue")};
+    float values[3];
+    for (int i = 0; i < 3; ++i) values[i] = needInRange(storedNeed(pet, kNeedKeys[i]));
+    return {values[0], values[1], values[2]};
+}
+
+PetNeedValues repairNeeds(rapidjson::Document& doc) {
+    const Value* pet = petRecord(&doc);
+    PetNeedValues needs = readNeeds(pet);
+    const float values[3] = {needs.hungry, needs.dirty, needs.mood};
+    for (int i = 0; i < 3; ++i) {
+        float stored = storedNeed(pet, kNeedKeys[i]);
+        // NaN compares unequal to everything, itself included: it is repaired too.
+        if (stored == values[i]) continue;
+        engine::log("pet record: %s \"%s\" is out of range; it reads %s", kNeedKeys[i],
+                    userdoc::text(pet, kNeedKeys[i]).c_str(), needText(values[i]).c_str());
+        setPetText(doc, kNeedKeys[i], needText(values[i]));
+        pet = petRecord(&doc);
+    }
+    return needs;
 }
 
 std::string needText(float value) {

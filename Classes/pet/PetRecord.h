@@ -44,17 +44,24 @@ PetNeedValues addNeeds(PetNeedValues needs, float hungry, float dirty, float moo
 
 /// Fills in every `dataPet` key a record lacks (an old or partial record, one from the back
 /// end) with its new-record value, one log line per key filled; `dataPet` and `petPropData`
-/// themselves are made when missing or not objects. Counts inside the prop maps are left alone
-/// (a missing count reads 0). Returns how many keys were filled. A root that is no object is
-/// left as it is.
+/// themselves are made when missing or not objects (a new pet's values, one log line). Counts
+/// inside the prop maps are left alone (a missing count reads 0). Returns how many keys were
+/// filled. A root that is no object is left as it is.
 int ensurePetRecord(rapidjson::Document& doc);
+/// Called when a record is loaded: a `dataPet` that is there but is no object (a damaged file or
+/// reply) gives way to a new pet's values, with one log line, so that the stage map can give the
+/// pets again. Every other key of the record stays. True when it was replaced.
+bool replaceDamagedPetRecord(rapidjson::Document& doc);
 
 /// `dataPet` of the document, or null.
 const rapidjson::Value* petRecord(const rapidjson::Value* doc);
 /// 4, 3 or 2 when pet4State, pet3State or pet2State (in that order) reads 1; else 1 (the egg).
 int petStage(const rapidjson::Value* pet);
-/// The stored needs ("%f" text read with strtod; what does not parse reads 0).
+/// The stored needs ("%f" text read with strtod; what does not parse reads 0). A value out of
+/// 0..100 reads as the end it passed ("inf" as 100), one that is no number ("nan") as 0.
 PetNeedValues readNeeds(const rapidjson::Value* pet);
+/// readNeeds, and each need stored out of range is written back as it reads, one log line each.
+PetNeedValues repairNeeds(rapidjson::Document& doc);
 /// A need as the record writes it: "%f".
 std::string needText(float value);
 /// Writes the three needs with "%f". The document's root must be an object.

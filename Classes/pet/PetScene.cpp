@@ -101,6 +101,23 @@ Button* buttonOr(const std::string& normal, const std::string& pressed = "") {
     return button;
 }
 
+/// Why a finger cannot take `target` inside `area` (world points; an empty area is the whole
+/// screen), "" when it can: it is not made, not shown, of no size, takes no touch or lies
+/// outside the area.
+std::string untouchable(engine::Node* target, const engine::Rect& area) {
+    if (!target) return "its target is not made";
+    for (engine::Node* node = target; node; node = node->getParent())
+        if (!node->isVisible()) return "its target is hidden";
+    auto* widget = dynamic_cast<engine::ui::Widget*>(target);
+    if (widget && (!widget->isTouchEnabled() || !widget->isEnabled())) return "its target takes no touch";
+    const Size& size = target->getContentSize();
+    engine::Rect box = target->getNodeToWorldTransform().apply(engine::Rect(0.f, 0.f, size.width, size.height));
+    if (box.size.width <= 0.f || box.size.height <= 0.f) return "its target has no size";
+    if (area.size.width > 0.f && area.size.height > 0.f && !box.intersectsRect(area))
+        return "its target lies outside the step's area";
+    return "";
+}
+
 engine::SkeletonAnimation* skeleton(const std::string& stem) {
     engine::SkeletonAnimation* node =
         engine::SkeletonAnimation::createWithJsonFile(stem + ".json", stem + ".atlas.txt", 1.f);
@@ -187,7 +204,7 @@ void PetScene::loadRecord() {
         pet::setPetText(d, "petTs", pet::petTsText(petTs));
         saveFile();
     }
-    pet::PetNeedValues needs = pet::readNeeds(pet::petRecord(&d));
+    pet::PetNeedValues needs = pet::repairNeeds(d);
     hungryValue = needs.hungry;
     dirtyValue = needs.dirty;
     moodValue = needs.mood;
@@ -428,8 +445,7 @@ void PetScene::onEnter() {
     }
     entered = true;
     purgeCaches();
-    if (petGamesLessonDue())
-        if (NewbieLayer* overlay = tutorial()) overlay->showStep("PetGame", 1, place());
+    if (petGamesLessonDue()) showLessonStep("PetGame", 1, gameBtn);
 }
 
 void PetScene::onExit() {
@@ -562,8 +578,7 @@ void PetScene::showTip(bool gamesPanel) {
     game->setPosition(panel->getContentSize().width / 2, panel->getContentSize().height / 2);
     game->addTouchEventListener([this](engine::Ref* sender, TouchType type) { gameCallback(sender, type); });
     panel->addChild(game);
-    if (petGamesLessonDue())
-        if (NewbieLayer* overlay = tutorial()) overlay->showStep("PetGame", 2, place());
+    if (petGamesLessonDue()) showLessonStep("PetGame", 2, game);
 }
 
 void PetScene::closePanel(engine::Node* panel) {
@@ -636,6 +651,58 @@ void PetScene::removeTutorial() {
     newbieLayer = nullptr;
 }
 
+engine::Rect PetScene::stepArea(const char* lesson, int step) const {
+    const newbie::NewbieRequest* request = newbie::findRequest(lesson, step);
+    if (!request) return engine::Rect();
+    // The overlay stands at the centre of the visible area; the area's origin is its centre.
+    engine::Rect area = newbie::requestArea(*request, place());
+    Vec2 centre = engine::Director::getInstance()->getVisibleOrigin() + Vec2(visibleSize.width / 2, visibleSize.height / 2);
+    return engine::Rect(centre.x + area.origin.x - area.size.width / 2, centre.y + area.origin.y - area.size.height / 2,
+                        area.size.width, area.size.height);
+}
+
+std::string PetScene::stepFault(const char* lesson, int step, engine::Node* target) const {
+    return untouchable(target, stepArea(lesson, step));
+}
+
+engine::ui::Button* PetScene::firstCleanSlot() const {
+    engine::Node* page = cleanShelf && cleanShelf->getPageCount() > 0 ? cleanShelf->getPage(0) : nullptr;
+    return page ? dynamic_cast<Button*>(page->getChildByTag(kCleanBase + 1)) : nullptr;
+}
+
+std::string PetScene::cleaningFault() const {
+    Button* slot = firstCleanSlot();
+    if (!slot) return "the cleaning shelf is not made";
+    if (!slot->isTouchEnabled()) return "there is no cleaning item";
+    if (slot->getContentSize().width <= 0.f || slot->getContentSize().height <= 0.f)
+        return "the cleaning item's slot has no size";
+    if (!petButton || petButton->getContentSize().width <= 0.f || petButton->getContentSize().height <= 0.f)
+        return "the pet has no size to take the item";
+    if (!pet::acceptsItem(pet::ItemKind::Clean, getNeeds(), petStage <= 1)) return "the pet refuses cleaning";
+    return "";
+}
+
+std::string PetScene::petHomeStepFault(int step) const {
+    std::string fault;
+    if (step == 2) fault = stepFault("PetScene", 2, cleanTab);
+    if (step == 5) fault = stepFault("PetScene", 5, firstCleanSlot());
+    if (fault.empty() && (step == 2 || step == 3 || step == 5)) fault = cleaningFault();
+    return fault;
+}
+
+bool PetScene::passOver(const char* lesson, int step, const std::string& fault) {
+    if (fault.empty()) return false;
+    engine::log("PetScene: step %d of the %s lesson waits for a touch that cannot happen (%s); it is passed over",
+                step, lesson, fault.c_str());
+    removeTutorial();
+    return true;
+}
+
+void PetScene::showLessonStep(const char* lesson, int step, engine::Node* target) {
+    if (passOver(lesson, step, stepFault(lesson, step, target))) return;
+    if (NewbieLayer* overlay = tutorial()) overlay->showStep(lesson, step, place());
+}
+
 void PetScene::startTutorials() {
     if (petHomeLessonDue()) {
         showPetHomeStep(1);
@@ -647,11 +714,17 @@ void PetScene::startTutorials() {
             newbieLayer->runAction(next);
         }
     } else if (dressingLessonDue()) {
-        if (NewbieLayer* overlay = tutorial()) overlay->showStep("ClothScene", 1, place());
+        showLessonStep("ClothScene", 1, clothBtn);
     }
 }
 
 void PetScene::showPetHomeStep(int step) {
+    if (petHomeLessonPassed) return;
+    // A lesson that cannot end is passed over for this visit: the pet home stays usable.
+    if (passOver("PetScene", step, petHomeStepFault(step))) {
+        petHomeLessonPassed = true;
+        return;
+    }
     NewbieLayer* overlay = tutorial();
     if (!overlay) return;
     overlay->showStep("PetScene", step, place());
@@ -693,7 +766,7 @@ void PetScene::updateValues(float) {
         if (newbieLayer && newbieLayer->getCurrentIndex() == 5) {
             if (draggedItem)
                 newbieLayer->hide();
-            else if (!newbieLayer->isVisible())
+            else if (!newbieLayer->isVisible() || !petHomeStepFault(5).empty())
                 showPetHomeStep(5);
         }
         return;

@@ -139,7 +139,23 @@ private:
     void moveShelfPanel(bool open);
     void setTabPicture(engine::ui::Button* tab, bool on);
     void startTutorials();
+    /// A step of the pet-home lesson; passed over (with the rest of the lesson for this visit)
+    /// when the cleaning it leads to cannot happen.
     void showPetHomeStep(int step);
+    /// A step of another lesson that waits for a touch on `target`; passed over when the
+    /// target cannot take it.
+    void showLessonStep(const char* lesson, int step, engine::Node* target);
+    /// The step's clickable area in world points (empty for a step that takes no touch).
+    engine::Rect stepArea(const char* lesson, int step) const;
+    /// Why the touch the step waits for on `target` cannot happen, "" when it can.
+    std::string stepFault(const char* lesson, int step, engine::Node* target) const;
+    /// Why the pet-home lesson's cleaning cannot happen: no cleaning item, no pet to drop it
+    /// on, a pet that refuses it. "" when it can.
+    std::string cleaningFault() const;
+    std::string petHomeStepFault(int step) const;
+    /// With a fault: one log line and the overlay removed; true. Without: false.
+    bool passOver(const char* lesson, int step, const std::string& fault);
+    engine::ui::Button* firstCleanSlot() const;
     /// The last step of the pet-home lesson: the lesson recorded done and the clock started.
     void finishPetHomeLesson();
     NewbieLayer* tutorial();
@@ -212,6 +228,7 @@ private:
     engine::Sprite* bubbleIcon = nullptr;
     std::string bubblePicture;
     NewbieLayer* newbieLayer = nullptr;
+    bool petHomeLessonPassed = false;
     int secondsSinceSave = 0;
     bool entered = false;
 };

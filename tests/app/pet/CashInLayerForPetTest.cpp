@@ -2,6 +2,8 @@
 
 #include "PetTestFixture.h"
 #include "engine/Layer.h"
+#include "engine/FileUtils.h"
+#include "support/MaskedTree.h"
 #include "support/TestFiles.h"
 #include "engine/ProgressTimer.h"
 #include "engine/Scene.h"
@@ -118,4 +120,18 @@ TEST_F(CashInTest, AtTheThresholdTheGiftIsGrantedOnceSavedAndTheCloseRemovesTheG
     std::vector<engine::AudioRecord> music = recorder->recordsOf(engine::AudioCall::PlayMusic);
     ASSERT_FALSE(music.empty());
     EXPECT_EQ(music.back().path, CashInLayerForPet::kStageMusic);
+}
+
+TEST_F(CashInTest, WithoutItsClosePictureTheMeterStillClosesOnATapAnywhere) {
+    testsupport::MaskedTree content(kContentTree, {"UtilitiesImage/blank.png"});
+    engine::FileUtils::getInstance()->setSearchPaths({tempDir(), content.path()});
+    CashInLayerForPet* m = meter(50.f, 10.f);
+    m->showCashIn();
+    advance(1.1f);
+    game->retain();
+    tap(engine::Vec2(30.f, 30.f));
+    step();
+    EXPECT_EQ(game->getParent(), nullptr);
+    game->release();
+    EXPECT_TRUE(logContains("---------- Game Over -----------"));
 }

@@ -2,9 +2,11 @@
 
 #include <string>
 
+#include "../HubFixture.h"
 #include "Utilities/StatisticsRecord.h"
 #include "Utilities/UserInfoDoc.h"
 #include "engine/Log.h"
+#include "engine/ui/Button.h"
 #include "pet/PetRecord.h"
 #include "support/Harness.h"
 
@@ -26,6 +28,9 @@ std::string countText(const rapidjson::Document& doc, const char* map, const cha
 }
 
 class PetRecordTest : public testsupport::EngineTest {};
+
+/// A record loaded as the app loads it, then the September map.
+class PetRecordLoadTest : public HubTest {};
 
 }  // namespace
 
@@ -82,6 +87,22 @@ TEST_F(PetRecordTest, NeedsReadWithStrtodAndWriteSixDecimals) {
     pet::writeNeeds(doc, needs);
     EXPECT_EQ(petText(doc, "hungryValue"), "70.000000");
     EXPECT_EQ(petText(doc, "dirtyValue"), "0.000000");
+}
+
+TEST_F(PetRecordTest, ANeedStoredOutOfRangeReadsAsTheEndItPassed) {
+    struct Case {
+        const char* stored;
+        float reads;
+    } cases[] = {{"nan", 0.f},   {"-nan", 0.f}, {"NAN(1)", 0.f}, {"inf", 100.f}, {"-infinity", 0.f},
+                 {"1e999", 100.f}, {"150", 100.f}, {"-3", 0.f},   {"42.5", 42.5f}, {"abc", 0.f}};
+    for (const Case& c : cases) {
+        rapidjson::Document doc = parse(std::string(R"({"dataPet":{"hungryValue":")") + c.stored +
+                                        R"(","dirtyValue":")" + c.stored + R"(","moodValue":")" + c.stored + "\"}}");
+        pet::PetNeedValues needs = pet::readNeeds(pet::petRecord(&doc));
+        EXPECT_FLOAT_EQ(needs.hungry, c.reads) << c.stored;
+        EXPECT_FLOAT_EQ(needs.dirty, c.reads) << c.stored;
+        EXPECT_FLOAT_EQ(needs.mood, c.reads) << c.stored;
+    }
 }
 
 TEST_F(PetRecordTest, NeedsClampToTheirRange) {
@@ -229,4 +250,30 @@ TEST_F(PetRecordTest, UsageRecordsEscapeTheirTextsAndKeepTheirOrder) {
     rapidjson::Document parsed;
     parsed.Parse(toy.c_str());
     EXPECT_FALSE(parsed.HasParseError()) << toy;
+}
+
+TEST_F(PetRecordLoadTest, ADataPetThatIsNoObjectGivesWayToANewPetAtLoadAndTheMapGivesThePetAgain) {
+    const std::string pet = R"("dataPet":{"pet1State":"1","pet2State":"0","pet3State":"0","pet4State":"0","petPropData":{}})";
+    // Stage 901 passed with three stars: enough for pet 1 in September.
+    const std::string passed = defaultRecord(stage(21, 901, "100", "3") + "," + stage(4, 902));
+    for (const char* damaged : {R"("x")", "[1,2]", "7", "null"}) {
+        SCOPED_TRACE(damaged);
+        std::string text = passed;
+        text.replace(text.find(pet), pet.size(), std::string("\"dataPet\":") + damaged);
+        clearLog();
+        Global::getInstance()->getUserDataManager()->initDataForJson(text);
+        EXPECT_EQ(logCount("pet record:"), 1u);
+        EXPECT_EQ(infoText({"dataPet", "pet1State"}), "0");
+        EXPECT_EQ(infoText({"dataPet", "hungryValue"}), "70");
+        EXPECT_EQ(infoText({"dataPet", "petPropData", "petPropClean", "1"}), "10");
+        // Everything else the record held stays.
+        EXPECT_EQ(infoText({"dataNewbie", "newbieState_4"}), "1");
+        EXPECT_EQ(userdoc::text(stageEntry("W1", 0), "GScore"), "100");
+
+        MainLayer* month = runMonthScene();
+        ASSERT_NE(month, nullptr);
+        EXPECT_EQ(rewardShown(), "UILayer/spine/sys_ani_pet_get1.json");
+        advance(6.0);
+        EXPECT_GT(month->getStageLayer()->getPetBtn()->getScale(), 0.f);
+    }
 }

@@ -17,6 +17,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/PageView.h"
 #include "pet/PetScene.h"
+#include "support/MaskedTree.h"
 #include "support/TestFiles.h"
 
 namespace {
@@ -137,6 +138,25 @@ TEST_F(PetSceneTest, APartialRecordGetsEveryMissingKeyWithItsDefaultAndTheEggIsS
     EXPECT_EQ(home->puppet().layerCount(), 0) << "the egg has no puppet layers";
     ASSERT_NE(home->getEggAnimation(), nullptr);
     EXPECT_EQ(eggAnimation(), "dirty1");
+}
+
+TEST_F(PetSceneTest, ANeedStoredAsNanOrInfIsRepairedWhenThePetHomeOpensAndTheRestStays) {
+    record(2, 80.f, 80.f, 80.f, 1);
+    setInfo({"dataPet", "hungryValue"}, "nan");
+    setInfo({"dataPet", "dirtyValue"}, "inf");
+    setInfo({"dataPet", "bodyIdx"}, "1");
+    setInfo({"dataPet", "petPropData", "petPropFood", "3"}, "4");
+    openBuilt();
+    EXPECT_FLOAT_EQ(home->getNeeds().hungry, 0.f);
+    EXPECT_FLOAT_EQ(home->getNeeds().dirty, 100.f);
+    EXPECT_FLOAT_EQ(home->getNeeds().mood, 80.f);
+    EXPECT_EQ(infoText({"dataPet", "hungryValue"}), "0.000000");
+    EXPECT_EQ(infoText({"dataPet", "dirtyValue"}), "100.000000");
+    EXPECT_EQ(logCount("is out of range"), 2u);
+    EXPECT_EQ(animation(), "hungry") << "the hunger read as 0 shows";
+    EXPECT_FLOAT_EQ(home->getBar(0)->getPercentage(), 0.f);
+    EXPECT_EQ(infoText({"dataPet", "bodyIdx"}), "1");
+    EXPECT_EQ(infoText({"dataPet", "petPropData", "petPropFood", "3"}), "4");
 }
 
 TEST_F(PetSceneTest, TheFirstTickChargesTheWholeMinutesSinceTheLastTickByTheState) {
@@ -584,6 +604,80 @@ TEST_F(PetSceneTest, ANewRecordStartsThePetHomeLessonAndItsStepsFollow) {
     touchEnd(3, from + Vec2(200.f, 0.f));
     advance(1.1);
     EXPECT_TRUE(overlay->isVisible());
+}
+
+TEST_F(PetSceneTest, APetHomeLessonThatCannotEndIsPassedOverAndTheExitLeaves) {
+    struct Case {
+        const char* name;
+        int stage;
+        float hungry, dirty, mood;
+        const char* cleaningItems;
+    } cases[] = {
+        {"a hungry pet refuses cleaning", 2, 20.f, 20.f, 50.f, "10"},
+        {"a clean pet in a bad mood refuses it", 3, 50.f, 80.f, 20.f, "10"},
+        {"no cleaning item for the egg", 1, 70.f, 29.f, 70.f, "0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine::Scene* below = runningScene();
+        record(c.stage, c.hungry, c.dirty, c.mood, 1, true);
+        setInfo({"dataPet", "petPropData", "petPropClean", "1"}, c.cleaningItems);
+        clearLog();
+        openBuilt();
+        ASSERT_NE(home->getNewbieLayer(), nullptr) << "the first step only looks at the pet";
+        advance(6.5);
+        EXPECT_EQ(home->getNewbieLayer(), nullptr) << "the step that leads to the cleaning is passed over";
+        EXPECT_EQ(logCount("it is passed over"), 1u);
+        openTab("menuBar2");
+        advance(9.0);
+        EXPECT_EQ(home->getNewbieLayer(), nullptr) << "the cleaning tab does not bring the lesson back";
+        openTab("menuBar2");
+        tap(world(node("exitBtn")));
+        step(2);
+        EXPECT_EQ(runningScene(), below);
+        EXPECT_EQ(infoText({"dataNewbie", "newbieState_5"}), "0") << "not done: it comes again next time";
+    }
+}
+
+TEST_F(PetSceneTest, ALessonStepWhoseTargetHasNoPictureIsPassedOverAndTheExitLeaves) {
+    enum Lesson { Home, Games, Dressing };
+    struct Case {
+        const char* hidden;
+        Lesson lesson;
+        bool openGames;  // the step waits in the games panel
+    } cases[] = {
+        {"ZPet/sys_pet_main_egg_blank.png", Home, false},
+        {"ZPet/sys_pet_main_game_enter.png", Games, false},
+        {"ZPet/sys_pet_main_game_1.png", Games, true},
+        {"ZPet/sys_pet_main_dress.png", Dressing, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.hidden);
+        testsupport::MaskedTree content(kContentTree, {c.hidden});
+        engine::FileUtils::getInstance()->setSearchPaths({tempDir(), content.path()});
+        engine::Scene* below = runningScene();
+        record(c.lesson == Home ? 1 : 2, 80.f, 80.f, 80.f, 1, c.lesson == Home);
+        setInfo({"dataNewbie", "newbieState_6"}, c.lesson == Dressing ? "0" : "1");
+        setInfo({"dataNewbie", "newbieState_7"}, c.lesson == Games ? "0" : "1");
+        setInfo({"dataNewbie", "petGame_1"}, c.lesson == Games ? "1" : "0");
+        setInfo({"dataNewbie", "petGame_2"}, c.lesson == Dressing ? "1" : "0");
+        clearLog();
+        openBuilt();
+        if (c.openGames) {
+            ASSERT_NE(home->getNewbieLayer(), nullptr);
+            advance(3.1);
+            tap(world(node("gameBtn")));
+            advance(0.3);
+            EXPECT_EQ(home->getNewbieLayer(), nullptr);
+            tap(world(node("tipBtn")) + Vec2(0.f, 100.f));  // the panel closes
+        }
+        advance(6.5);
+        EXPECT_EQ(home->getNewbieLayer(), nullptr);
+        EXPECT_EQ(logCount("it is passed over"), 1u);
+        tap(world(node("exitBtn")));
+        step(2);
+        EXPECT_EQ(runningScene(), below);
+    }
 }
 
 TEST_F(PetSceneTest, ThePetGamesLessonPointsAtTheGamesAndRecordsItsEnd) {

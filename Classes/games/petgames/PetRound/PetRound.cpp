@@ -54,6 +54,10 @@ void PetRound::leave(const CashInLayerForPet* meter) {
     // back (reward event, player marker, locks) runs after that, on the stage just played.
     month->scheduleOnce(
         [month, stage](float) {
+            // A restart from the pause panel has put the stage's next round on the scene: the
+            // finished round is recorded and the new one plays on.
+            BaseLayer* next = month->getCurGameLayer();
+            if (next && next->getParent() == month) return;
             Global::getInstance()->setCurStage(stage);
             if (SettleAccountsLayer* results = month->getSettleLayer()) results->skipHomeCallBack();
             AudioGlobal::getInstance()->playBackgroundMusic(CashInLayerForPet::kStageMusic, true);

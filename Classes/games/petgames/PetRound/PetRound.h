@@ -26,7 +26,8 @@ public:
     bool ended() const { return endRecorded; }
 
     /// Called from the game's exit: a leaving statistic owed is recorded; when the meter closed
-    /// a round started from the map, the stage is recorded and the map brought back.
+    /// a round started from the map, the stage is recorded and the map brought back, unless
+    /// the pause panel's restart has started the stage again by then.
     void leave(const CashInLayerForPet* meter);
 
 private:

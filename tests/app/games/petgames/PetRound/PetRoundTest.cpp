@@ -1,7 +1,10 @@
 #include <string>
 
 #include "../../../pet/PetTestFixture.h"
+#include "MainLayer.h"
+#include "Utilities/UserInfoDoc.h"
 #include "engine/Director.h"
+#include "engine/FileUtils.h"
 #include "engine/Scene.h"
 #include "engine/Sprite.h"
 #include "engine/UserDefault.h"
@@ -88,6 +91,47 @@ TEST_P(PetHomeGamesTest, AGameFromThePanelEndsOnItsMeterAndLeavesThePetHome) {
     EXPECT_EQ(logCount("进入游戏关卡统计"), GetParam() == 2 ? 1u : 0u) << "only the chase counts a round off the map";
     EXPECT_TRUE(logContains("---------- Game Over -----------"));
 }
+/// The boat played from stage 902 of the September map, the hub's fixture before the pet content.
+class PetRoundOnTheMapTest : public PetTest {
+protected:
+    void setUpPlatform() override {
+        PetTest::setUpPlatform();
+        engine::FileUtils::getInstance()->setSearchPaths({tempDir(), kFixtureTree, kContentTree});
+    }
+    void setUpServices() override {
+        PetTest::setUpServices();
+        loadPetRecord(defaultRecord(stage(21, 901) + "," + stage(37, 902)));
+    }
+};
+
+TEST_F(PetRoundOnTheMapTest, RestartAfterTheMeterEndedStartsARoundThatStays) {
+    MainLayer* month = runMonthScene();
+    ASSERT_NE(month, nullptr);
+    tapNode(month->getStageLayer()->getStageNodes().at(1));
+    step();
+    auto* first = dynamic_cast<G37Layer*>(month->getCurGameLayer());
+    ASSERT_NE(first, nullptr);
+    first->retain();
+    tap(testsupport::worldPointOf(first->getStartButton()));
+    step();
+    tilt(40.0, 0.0);
+    step();
+    ASSERT_TRUE(first->getMeter()->isFinished());
+    advance(1.1);
+    month->pauseCallBack();
+    EXPECT_TRUE(tapWidget("restartButton"));
+    step(3);
+    auto* next = dynamic_cast<G37Layer*>(month->getCurGameLayer());
+    ASSERT_NE(next, nullptr) << "the new round is not taken off again";
+    EXPECT_NE(next, first);
+    first->release();
+    EXPECT_EQ(next->getParent(), month);
+    EXPECT_FALSE(month->getStageLayer()->isVisible());
+    EXPECT_EQ(logCount("进入游戏关卡统计"), 2u);
+    EXPECT_EQ(logCount("通过游戏关卡统计"), 1u) << "only the finished round has left";
+    EXPECT_EQ(userdoc::text(stageEntry("W1", 1), "GScore"), "100") << "the finished round is recorded";
+}
+
 INSTANTIATE_TEST_SUITE_P(Games, PetHomeGamesTest, ::testing::Values(1, 2, 3), [](const auto& info) {
     return std::string(info.param == 1 ? "dig" : info.param == 2 ? "chase" : "boat");
 });
