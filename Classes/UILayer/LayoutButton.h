@@ -52,6 +52,7 @@ protected:
     friend T* engine::createWithInit(Args&&... args);
     LayoutButton() = default;
 
+    using engine::ui::Button::init;
     bool init(const std::string& normal, const engine::Size& size, const std::string& title,
               const std::string& pressed, const std::string& disabled);
 
