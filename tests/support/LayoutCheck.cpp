@@ -1,0 +1,166 @@
+#include "support/LayoutCheck.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+
+#include "engine/Director.h"
+#include "engine/Node.h"
+#include "engine/SkeletonAnimation.h"
+#include "engine/SkeletonAtlas.h"
+
+namespace testsupport {
+
+using engine::Node;
+using engine::Rect;
+using engine::Vec2;
+
+void useDeviceFrame(const engine::Size& frame) {
+    engine::Director* director = engine::Director::getInstance();
+    director->setFrameSize(frame);
+    director->setDesignResolutionSize(1136.f, 768.f,
+                                      frame.width / frame.height <= 1.34f ? engine::ResolutionPolicy::FIXED_HEIGHT
+                                                                          : engine::ResolutionPolicy::FIXED_WIDTH);
+}
+
+std::string frameName(const engine::Size& frame) {
+    return std::to_string(static_cast<int>(frame.width)) + "x" + std::to_string(static_cast<int>(frame.height));
+}
+
+namespace {
+
+bool emptyBox(const Rect& r) {
+    return r.size.width <= 0.f || r.size.height <= 0.f;
+}
+
+Rect boundsOf(const std::vector<Vec2>& points) {
+    if (points.empty()) return {};
+    float minX = points[0].x, maxX = points[0].x, minY = points[0].y, maxY = points[0].y;
+    for (const Vec2& p : points) {
+        minX = std::min(minX, p.x);
+        maxX = std::max(maxX, p.x);
+        minY = std::min(minY, p.y);
+        maxY = std::max(maxY, p.y);
+    }
+    return Rect(minX, minY, maxX - minX, maxY - minY);
+}
+
+Rect joined(const Rect& a, const Rect& b) {
+    if (emptyBox(a)) return b;
+    if (emptyBox(b)) return a;
+    return a.unionWithRect(b);
+}
+
+// The pictures of the skeleton's current pose, in world points.
+Rect skeletonBox(const engine::SkeletonAnimation* skeleton) {
+    const engine::SkeletonData& data = skeleton->getSkeletonData();
+    const engine::SkeletonPose pose = skeleton->currentPose();
+    const engine::AffineTransform toWorld = skeleton->getNodeToWorldTransform();
+    const float fx = skeleton->isFlippedX() ? -1.f : 1.f, fy = skeleton->isFlippedY() ? -1.f : 1.f;
+    std::vector<Vec2> points;
+    for (std::size_t i = 0; i < data.slots.size() && i < pose.slots().size(); ++i) {
+        const engine::SkeletonPose::Slot& slot = pose.slots()[i];
+        if (slot.attachment.empty() || slot.color[3] <= 0.f) continue;
+        const int index = static_cast<int>(i);
+        const engine::SkeletonAttachment* attachment = skeleton->getState().findAttachment(index, slot.attachment);
+        if (!attachment) continue;
+        std::vector<Vec2> local;
+        if (attachment->type == engine::AttachmentType::Region) {
+            const engine::AtlasRegion* region = skeleton->getAtlas().findRegion(attachment->path);
+            for (const Vec2& corner : pose.regionCorners(index, *attachment, region)) local.push_back(corner);
+        } else if (attachment->type == engine::AttachmentType::Mesh) {
+            local = pose.meshVertices(index, *attachment);
+        }
+        for (const Vec2& p : local) points.push_back(toWorld.apply(Vec2(p.x * fx, p.y * fy)));
+    }
+    return boundsOf(points);
+}
+
+std::string describe(const Rect& r) {
+    char text[96];
+    std::snprintf(text, sizeof text, "(%.0f,%.0f)-(%.0f,%.0f)", r.getMinX(), r.getMinY(), r.getMaxX(), r.getMaxY());
+    return text;
+}
+
+struct Named {
+    std::string label;  // "name" or "name#2" for the second shown node of that name
+    const Node* node;
+    Rect box;
+};
+
+std::vector<Named> shownNamed(Node* root, const std::vector<std::string>& names) {
+    std::vector<Named> found;
+    std::vector<int> seen(names.size(), 0);
+    std::function<void(Node*)> walk = [&](Node* node) {
+        auto it = std::find(names.begin(), names.end(), node->getName());
+        if (it != names.end() && isShown(node)) {
+            const std::size_t which = static_cast<std::size_t>(it - names.begin());
+            const int count = ++seen[which];
+            const Rect box = drawnBox(node);
+            if (!emptyBox(box))
+                found.push_back({count == 1 ? *it : *it + "#" + std::to_string(count), node, box});
+        }
+        for (Node* child : node->getChildren()) walk(child);
+    };
+    if (root) walk(root);
+    return found;
+}
+
+bool insideOf(const Node* inner, const Node* outer) {
+    for (const Node* n = inner->getParent(); n; n = n->getParent())
+        if (n == outer) return true;
+    return false;
+}
+
+std::vector<std::string> offScreen(const std::vector<Named>& nodes, float slack) {
+    engine::Director* director = engine::Director::getInstance();
+    const Rect visible(director->getVisibleOrigin(), director->getVisibleSize());
+    std::vector<std::string> problems;
+    for (const Named& n : nodes) {
+        const Rect& b = n.box;
+        if (b.getMinX() < visible.getMinX() - slack || b.getMaxX() > visible.getMaxX() + slack ||
+            b.getMinY() < visible.getMinY() - slack || b.getMaxY() > visible.getMaxY() + slack)
+            problems.push_back(n.label + " " + describe(b) + " is not inside the visible area " + describe(visible));
+    }
+    return problems;
+}
+
+}  // namespace
+
+bool isShown(const Node* node) {
+    return node && node->isVisibleInTree() && node->getDisplayedOpacity() > 0;
+}
+
+Rect drawnBox(const Node* node) {
+    if (!node) return {};
+    if (const auto* skeleton = dynamic_cast<const engine::SkeletonAnimation*>(node)) return skeletonBox(skeleton);
+    const engine::Size& size = node->getContentSize();
+    if (size.width > 0.f && size.height > 0.f)
+        return node->getNodeToWorldTransform().apply(Rect(0.f, 0.f, size.width, size.height));
+    Rect box;
+    for (const Node* child : node->getChildren())
+        if (isShown(child)) box = joined(box, drawnBox(child));
+    return box;
+}
+
+std::vector<std::string> layoutProblems(Node* root, const std::vector<std::string>& names, float slack) {
+    const std::vector<Named> nodes = shownNamed(root, names);
+    std::vector<std::string> problems = offScreen(nodes, slack);
+    for (std::size_t i = 0; i < nodes.size(); ++i) {
+        for (std::size_t j = i + 1; j < nodes.size(); ++j) {
+            const Named &a = nodes[i], &b = nodes[j];
+            if (insideOf(a.node, b.node) || insideOf(b.node, a.node)) continue;
+            const float w = std::min(a.box.getMaxX(), b.box.getMaxX()) - std::max(a.box.getMinX(), b.box.getMinX());
+            const float h = std::min(a.box.getMaxY(), b.box.getMaxY()) - std::max(a.box.getMinY(), b.box.getMinY());
+            if (w > slack && h > slack)
+                problems.push_back(a.label + " " + describe(a.box) + " overlaps " + b.label + " " + describe(b.box));
+        }
+    }
+    return problems;
+}
+
+std::vector<std::string> offScreenProblems(Node* root, const std::vector<std::string>& names, float slack) {
+    return offScreen(shownNamed(root, names), slack);
+}
+
+}  // namespace testsupport

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/Geometry.h"
+
+namespace engine {
+class Node;
+}
+
+namespace testsupport {
+
+/// The window sizes a screen is checked at: a phone of 3:2, a tablet of 4:3, a wide phone and a
+/// very wide one.
+inline const std::vector<engine::Size> kDeviceFrames = {{960, 640}, {1024, 768}, {1334, 750}, {2340, 1080}};
+
+/// Gives the director that window size with the design size 1136 x 768 as the app's launch sets
+/// it (fixed height up to a width-to-height ratio of 1.34, fixed width beyond), so that the
+/// visible area is what such a device shows.
+void useDeviceFrame(const engine::Size& frame);
+
+/// "960x640".
+std::string frameName(const engine::Size& frame);
+
+/// What a node draws, in world points: a skeleton the pictures its current pose shows; any
+/// other node its content rectangle, or, when it has none, the union of what its shown children
+/// draw. The box of a turned or mirrored node is the axis-aligned box of its turned corners. An
+/// empty rectangle when it draws nothing.
+engine::Rect drawnBox(const engine::Node* node);
+
+/// Shown: visible with all its parents, and not fully transparent.
+bool isShown(const engine::Node* node);
+
+/// The problems a child would meet among the shown nodes under `root` that carry one of the
+/// names (every such node, in tree order): each one that is not wholly inside the visible area,
+/// and each pair that overlaps (a node and one inside it excepted). Empty when there are none;
+/// each line names the nodes and their boxes. Edges may touch, or cross by up to `slack` points.
+std::vector<std::string> layoutProblems(engine::Node* root, const std::vector<std::string>& names,
+                                        float slack = 1.f);
+
+/// The same for nodes that may lie over one another but must be wholly on screen.
+std::vector<std::string> offScreenProblems(engine::Node* root, const std::vector<std::string>& names,
+                                           float slack = 1.f);
+
+}  // namespace testsupport
