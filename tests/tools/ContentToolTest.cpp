@@ -578,6 +578,98 @@ TEST(ContentTool, ASkeletonPageShowsItsLabelOrNoWords) {
     EXPECT_FALSE(doc["animations"].HasMember("label")) << "the label is no animation";
 }
 
+// A head showing its animal, and another look while it is picked; an effect that leaves nothing
+// behind once played; a pointing hand whose fingertip a bone marks.
+TEST(ContentTool, SkeletonLooksVanishingEndsAndPointers) {
+    Built built(
+        "s/head.json skeleton s/head.atlas.txt 1_std:1 1_light:1 2_std:1 2_light:1 size:40x30 label:Who "
+        "\"look:1_std=#ff0000 Rabbit\" \"look:1_light 2_light=#00ff00 Picked\"\n"
+        "s/burst.json skeleton s/burst.atlas.txt star0:0.8 loop:1 size:20x20 vanish:star0\n"
+        "s/hand.json skeleton s/hand.atlas.txt click:0.5 size:60x100 pointer:-20,150\n");
+    ASSERT_EQ(built.run.status, 0) << built.run.output;
+    rapidjson::Document head;
+    ASSERT_FALSE(head.Parse(readFile(built.out / "s/head.json").c_str()).HasParseError());
+    // Each animation keeps to its picture from its first key to its last.
+    for (auto [animation, region] : {std::pair{"1_std", "head_1"}, {"1_light", "head_2"}, {"2_std", "head"},
+                                     {"2_light", "head_2"}}) {
+        SCOPED_TRACE(animation);
+        const auto& keys = head["animations"][animation]["slots"]["body"]["attachment"];
+        ASSERT_GT(keys.Size(), 0u);
+        for (const auto& key : keys.GetArray()) EXPECT_STREQ(key["name"].GetString(), region);
+        EXPECT_TRUE(head["skins"]["default"]["body"].HasMember(region));
+    }
+    EXPECT_EQ(lines(readFile(built.out / "s/head.atlas.txt")),
+              (std::vector<std::string>{"head.png", "size: 120,30", "format: RGBA8888", "filter: Linear,Linear",
+                                        "repeat: none", "head", "  rotate: false", "  xy: 0, 0", "  size: 40, 30",
+                                        "  orig: 40, 30", "  offset: 0, 0", "  index: -1", "head_1",
+                                        "  rotate: false", "  xy: 40, 0", "  size: 40, 30", "  orig: 40, 30",
+                                        "  offset: 0, 0", "  index: -1", "head_2", "  rotate: false",
+                                        "  xy: 80, 0", "  size: 40, 30", "  orig: 40, 30", "  offset: 0, 0",
+                                        "  index: -1"}));
+    Image page;
+    ASSERT_TRUE(decodePng(built.out / "s/head.png", page));
+    EXPECT_TRUE(near(page.at(42, 2), {255, 0, 0, 255}, 2)) << show(page.at(42, 2));
+    EXPECT_TRUE(near(page.at(82, 2), {0, 255, 0, 255}, 2)) << show(page.at(82, 2));
+
+    rapidjson::Document burst;
+    ASSERT_FALSE(burst.Parse(readFile(built.out / "s/burst.json").c_str()).HasParseError());
+    const auto& played = burst["animations"]["star0"]["slots"]["body"]["attachment"];
+    EXPECT_STREQ(played[0]["name"].GetString(), "burst");
+    EXPECT_TRUE(played[played.Size() - 1]["name"].IsNull());
+    const auto& looped = burst["animations"]["loop"]["slots"]["body"]["attachment"];
+    EXPECT_STREQ(looped[looped.Size() - 1]["name"].GetString(), "burst");
+
+    rapidjson::Document hand;
+    ASSERT_FALSE(hand.Parse(readFile(built.out / "s/hand.json").c_str()).HasParseError());
+    const auto& tip = hand["bones"][2];
+    EXPECT_STREQ(tip["name"].GetString(), "tip");
+    EXPECT_EQ(tip["x"].GetDouble(), -20);
+    EXPECT_EQ(tip["y"].GetDouble(), 150);
+    // The picture's top centre is the fingertip, and the press turns nothing.
+    const auto& region = hand["skins"]["default"]["body"]["hand"];
+    EXPECT_EQ(region["x"].GetDouble(), -20);
+    EXPECT_EQ(region["y"].GetDouble(), 100);
+    for (const auto& key : hand["animations"]["click"]["bones"]["body"]["rotate"].GetArray())
+        EXPECT_EQ(key["angle"].GetDouble(), 0);
+    Image picture;
+    ASSERT_TRUE(decodePng(built.out / "s/hand.png", picture));
+    EXPECT_GT(picture.at(30, 3)[3], 200) << "the fingertip is drawn at the top centre";
+    EXPECT_EQ(picture.at(2, 3)[3], 0) << "beside the finger is clear";
+}
+
+// A dial and a drawn thing are pictures; a maze's background carries its walls, start and end.
+TEST(ContentTool, DrawingsAndMazesAreDrawnIntoPictures) {
+    Built built(
+        "plist maze/G03_1.plist\n"
+        "  lines array\n"
+        "    dict\n"
+        "      linewidth string 8\n"
+        "      points array 100_300 1036_300\n"
+        "  start2Pt string 0_0_150_400\n"
+        "  end2Pt string 850_330_950_400\n"
+        "end\n"
+        "maze/bg.png 1136x768 #ffffff maze:maze/G03_1.plist\n"
+        "clock.png 100x100 #ff0000 draw:dial\n"
+        "apple.png 100x100 #ffffff draw:apple\n");
+    ASSERT_EQ(built.run.status, 0) << built.run.output;
+    Image maze;
+    ASSERT_TRUE(decodePng(built.out / "maze/bg.png", maze));
+    // The wall from (100, 300) to (1036, 300) of the maze's points, y up: pixel row 768 - 300.
+    const auto wall = maze.at(500, 468);
+    EXPECT_LT(wall[0], 150) << show(wall);
+    EXPECT_TRUE(near(maze.at(500, 440), {255, 255, 255, 255}, 2)) << "off the wall";
+    EXPECT_FALSE(near(maze.at(150 + 46, 368), {255, 255, 255, 255}, 10)) << "the start ring";
+    EXPECT_FALSE(near(maze.at(950 + 46, 368), {255, 255, 255, 255}, 10)) << "the end ring";
+    Image clock;
+    ASSERT_TRUE(decodePng(built.out / "clock.png", clock));
+    EXPECT_EQ(clock.at(2, 2)[3], 0) << "a round face: clear corners";
+    EXPECT_TRUE(near(clock.at(50, 6), {255, 0, 0, 255}, 60)) << show(clock.at(50, 6));
+    Image apple;
+    ASSERT_TRUE(decodePng(built.out / "apple.png", apple));
+    EXPECT_GT(apple.at(50, 60)[0], 180);
+    EXPECT_LT(apple.at(50, 60)[1], 80) << "red in the middle: " << show(apple.at(50, 60));
+}
+
 TEST(ContentTool, SkeletonWithoutOptionsHasDefaultSkinAndSize) {
     Built built("a/pet.json skeleton b/pet.atlas.txt idle:2\n");
     ASSERT_EQ(built.run.status, 0) << built.run.output;
@@ -831,6 +923,12 @@ TEST(ContentTool, BadLinesAreReportedWithTheirLineNumber) {
         {"a.json skeleton a.atlas.txt std:abc", "bad duration 'abc' for animation 'std'"},
         {"a.json skeleton a.atlas.txt std", "want name:seconds"},
         {"a.json skeleton a.atlas.txt std:1 size:0x5", "bad attachment size"},
+        {"a.json skeleton a.atlas.txt std:1 \"look:walk=red Hi\"", "the animation 'walk', which the skeleton"},
+        {"a.json skeleton a.atlas.txt std:1 \"look:std Hi\"", "look wants"},
+        {"a.json skeleton a.atlas.txt std:1 vanish:gone", "vanish names the animation 'gone'"},
+        {"a.json skeleton a.atlas.txt std:1 pointer:1", "bad fingertip '1'"},
+        {"pics/a.png 10x10 draw:unicorn", "no drawing 'unicorn' (draw: takes dial, apple"},
+        {"pics/a.png 10x10 maze:no/maze.plist", "maze 'no/maze.plist' is no plist of this build"},
         {"a.aiff sound 1", "must end in .wav, .ogg or .mp3"},
         {"a.wav sound -1", "bad sound length '-1'"},
         {"a.mp4 video", "video wants its length"},

@@ -186,14 +186,23 @@ void drawStrip(cairo_t* cr, const Picture& picture) {
     }
 }
 
+// The tile, its drawing or maze, then its words over them.
+void drawPicture(cairo_t* cr, const Picture& picture, cairo_operator_t fillOp) {
+    const double w = picture.width, h = picture.height;
+    drawTile(cr, w, h, picture.colour, "", fillOp);
+    if (!picture.drawing.empty()) drawDrawing(cr, w, h, picture.drawing, picture.colour);
+    if (picture.hasMaze) drawMaze(cr, w, h, picture.maze);
+    drawText(cr, w, h, picture.colour, picture.label, 0.5, 0.5);
+    for (const PlacedText& text : picture.placed) drawText(cr, w, h, picture.colour, text.text, text.x, text.y, text.height);
+}
+
 std::string encodePng(const Picture& picture) {
     cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, picture.width, picture.height);
     cairo_t* cr = cairo_create(surface);
     if (picture.cellWidth > 0)
         drawStrip(cr, picture);
     else
-        drawTile(cr, picture.width, picture.height, picture.colour, picture.label, CAIRO_OPERATOR_SOURCE,
-                 picture.placed);
+        drawPicture(cr, picture, CAIRO_OPERATOR_SOURCE);
     cairo_destroy(cr);
     std::string bytes = pngOf(surface);
     cairo_surface_destroy(surface);
@@ -206,7 +215,7 @@ std::string encodeJpeg(const Picture& picture) {
     cairo_t* cr = cairo_create(surface);
     cairo_set_source_rgb(cr, 1, 1, 1);
     cairo_paint(cr);
-    drawTile(cr, picture.width, picture.height, picture.colour, picture.label, CAIRO_OPERATOR_OVER, picture.placed);
+    drawPicture(cr, picture, CAIRO_OPERATOR_OVER);
     cairo_destroy(cr);
     cairo_surface_flush(surface);
 
@@ -241,6 +250,35 @@ std::string encodeJpeg(const Picture& picture) {
     jpeg_destroy_compress(&info);
     std::string bytes(reinterpret_cast<const char*>(buffer), size);
     std::free(buffer);
+    cairo_surface_destroy(surface);
+    return bytes;
+}
+
+std::string encodeSkeletonPage(const Skeleton& skeleton, const std::string& region) {
+    const int w = skeleton.width, h = skeleton.height;
+    const int pictures = 1 + static_cast<int>(skeleton.looks.size());
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w * pictures, h);
+    cairo_t* cr = cairo_create(surface);
+    for (int look = 0; look < pictures; ++look) {
+        const Rgba colour = look == 0 ? colourFromHash(region) : skeleton.looks[look - 1].colour;
+        const std::string& label = look == 0 ? skeleton.label : skeleton.looks[look - 1].label;
+        cairo_save(cr);
+        cairo_translate(cr, w * look, 0);
+        if (skeleton.pointer) {
+            drawPointer(cr, w, h, look == 0 ? Rgba{1.0, 0.85, 0.72, 1} : colour);
+        } else {
+            drawTile(cr, w, h, colour, "", CAIRO_OPERATOR_SOURCE);
+        }
+        if (skeleton.mirroredWords) {
+            // Read the right way round once the game mirrors the figure.
+            cairo_translate(cr, w, 0);
+            cairo_scale(cr, -1, 1);
+        }
+        drawText(cr, w, h, colour, label, 0.5, 0.5);
+        cairo_restore(cr);
+    }
+    cairo_destroy(cr);
+    std::string bytes = pngOf(surface);
     cairo_surface_destroy(surface);
     return bytes;
 }
