@@ -582,7 +582,7 @@ TEST(ContentTool, ASkeletonPageShowsItsLabelOrNoWords) {
 // behind once played; a pointing hand whose fingertip a bone marks.
 TEST(ContentTool, SkeletonLooksVanishingEndsAndPointers) {
     Built built(
-        "s/head.json skeleton s/head.atlas.txt 1_std:1 1_light:1 2_std:1 2_light:1 size:40x30 label:Who "
+        "s/head.json skeleton s/head.atlas.txt 1_std:1 1_light:1 2_std:1 2_light:1 size:40x30 label:Who colour:blue "
         "\"look:1_std=#ff0000 Rabbit\" \"look:1_light 2_light=#00ff00 Picked\"\n"
         "s/burst.json skeleton s/burst.atlas.txt star0:0.8 loop:1 size:20x20 vanish:star0\n"
         "s/hand.json skeleton s/hand.atlas.txt click:0.5 size:60x100 pointer:-20,150\n");
@@ -608,6 +608,7 @@ TEST(ContentTool, SkeletonLooksVanishingEndsAndPointers) {
                                         "  index: -1"}));
     Image page;
     ASSERT_TRUE(decodePng(built.out / "s/head.png", page));
+    EXPECT_TRUE(near(page.at(2, 2), {46, 102, 219, 255}, 2)) << show(page.at(2, 2));
     EXPECT_TRUE(near(page.at(42, 2), {255, 0, 0, 255}, 2)) << show(page.at(42, 2));
     EXPECT_TRUE(near(page.at(82, 2), {0, 255, 0, 255}, 2)) << show(page.at(82, 2));
 
@@ -650,7 +651,8 @@ TEST(ContentTool, DrawingsAndMazesAreDrawnIntoPictures) {
         "end\n"
         "maze/bg.png 1136x768 #ffffff maze:maze/G03_1.plist\n"
         "clock.png 100x100 #ff0000 draw:dial\n"
-        "apple.png 100x100 #ffffff draw:apple\n");
+        "apple.png 100x100 #ffffff draw:apple\n"
+        "odd.png 200x100 #ffffff draw:apple@0.25,0.5,0.8 draw:fish@0.75,0.5,0.8\n");
     ASSERT_EQ(built.run.status, 0) << built.run.output;
     Image maze;
     ASSERT_TRUE(decodePng(built.out / "maze/bg.png", maze));
@@ -668,6 +670,10 @@ TEST(ContentTool, DrawingsAndMazesAreDrawnIntoPictures) {
     ASSERT_TRUE(decodePng(built.out / "apple.png", apple));
     EXPECT_GT(apple.at(50, 60)[0], 180);
     EXPECT_LT(apple.at(50, 60)[1], 80) << "red in the middle: " << show(apple.at(50, 60));
+    Image odd;
+    ASSERT_TRUE(decodePng(built.out / "odd.png", odd));
+    EXPECT_GT(odd.at(50, 55)[0], 180) << "an apple on the left: " << show(odd.at(50, 55));
+    EXPECT_GT(odd.at(140, 50)[2], 180) << "a fish on the right: " << show(odd.at(140, 50));
 }
 
 TEST(ContentTool, SkeletonWithoutOptionsHasDefaultSkinAndSize) {
@@ -927,7 +933,9 @@ TEST(ContentTool, BadLinesAreReportedWithTheirLineNumber) {
         {"a.json skeleton a.atlas.txt std:1 \"look:std Hi\"", "look wants"},
         {"a.json skeleton a.atlas.txt std:1 vanish:gone", "vanish names the animation 'gone'"},
         {"a.json skeleton a.atlas.txt std:1 pointer:1", "bad fingertip '1'"},
+        {"a.json skeleton a.atlas.txt std:1 colour:#12", "bad colour '#12'"},
         {"pics/a.png 10x10 draw:unicorn", "no drawing 'unicorn' (draw: takes dial, apple"},
+        {"pics/a.png 10x10 draw:apple@0.5,0.5", "bad place '0.5,0.5' of a drawing"},
         {"pics/a.png 10x10 maze:no/maze.plist", "maze 'no/maze.plist' is no plist of this build"},
         {"a.aiff sound 1", "must end in .wav, .ogg or .mp3"},
         {"a.wav sound -1", "bad sound length '-1'"},

@@ -50,6 +50,13 @@ struct Picture {
     // A drawing over the tile, under its words: a clock's dial ("dial") or a small picture of a
     // thing ("apple", "cat", ...); see drawingNames().
     std::string drawing;
+    // Drawings of their own places and sizes (x, y from the top-left, height: fractions of the
+    // picture's), over the tile and under its words.
+    struct PlacedDrawing {
+        std::string name;
+        double x = 0.5, y = 0.5, height = 1;
+    };
+    std::vector<PlacedDrawing> drawings;
     // A maze drawn over the tile, under its words (read from the maze file once parsed).
     bool hasMaze = false;
     MazeDrawing maze;
@@ -96,6 +103,8 @@ struct Skeleton {
     std::vector<std::string> skins;  // "default" first
     int width = 100, height = 100;
     std::string label;  // the words drawn on the atlas page ("" for none)
+    bool hasColour = false;  // the picture's colour given, else picked from the region's name
+    Rgba colour;
     std::vector<SkeletonLook> looks;
     bool mirroredWords = false;  // words drawn mirrored, for a figure the game shows mirrored
     // A pointing hand: the picture is a hand pointing up whose fingertip is at (tipX, tipY) from

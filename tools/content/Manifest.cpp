@@ -463,7 +463,10 @@ private:
         for (size_t i = next; i < tokens.size(); ++i) {
             const Token& token = tokens[i];
             if (!token.hadQuotes && token.text.rfind("draw:", 0) == 0) {
-                const std::string name = token.text.substr(5);
+                // draw:NAME over the whole tile, or draw:NAME@X,Y,H at a place of its own.
+                const std::string what = token.text.substr(5);
+                const size_t at = what.find('@');
+                const std::string name = what.substr(0, at);
                 const auto& known = drawingNames();
                 if (std::find(known.begin(), known.end(), name) == known.end()) {
                     std::string list;
@@ -471,7 +474,17 @@ private:
                     error(line, "no drawing '" + name + "' (draw: takes " + list + ")");
                     return;
                 }
-                picture.drawing = name;
+                if (at == std::string::npos) {
+                    picture.drawing = name;
+                    continue;
+                }
+                PlacedText place;
+                if (!parsePlace(what.substr(at + 1), place) || place.height <= 0) {
+                    error(line, "bad place '" + what.substr(at + 1) + "' of a drawing (want draw:NAME@X,Y,H, "
+                                "fractions from 0 to 1)");
+                    return;
+                }
+                picture.drawings.push_back({name, place.x, place.y, place.height});
                 continue;
             }
             if (!token.hadQuotes && token.text.rfind("maze:", 0) == 0) {
@@ -848,12 +861,20 @@ private:
                 continue;
             }
             if (colon == std::string::npos || colon == 0) {
-                error(line, "want name:seconds, skins:a,b, size:WxH, label:WORDS, look:..., vanish:a,b, "
-                            "pointer:X,Y or words:mirrored, got '" + word + "'");
+                error(line, "want name:seconds, skins:a,b, size:WxH, label:WORDS, colour:C, look:..., "
+                            "vanish:a,b, pointer:X,Y or words:mirrored, got '" + word + "'");
                 return;
             }
             if (word.rfind("label:", 0) == 0) {
                 skeleton.label = word.substr(6);
+                continue;
+            }
+            if (word.rfind("colour:", 0) == 0) {
+                if (!parseColour(word.substr(7), skeleton.colour)) {
+                    error(line, "bad colour '" + word.substr(7) + "' (want #rrggbb, #rrggbbaa or a name)");
+                    return;
+                }
+                skeleton.hasColour = true;
                 continue;
             }
             if (word == "words:mirrored") {

@@ -191,6 +191,13 @@ void drawPicture(cairo_t* cr, const Picture& picture, cairo_operator_t fillOp) {
     const double w = picture.width, h = picture.height;
     drawTile(cr, w, h, picture.colour, "", fillOp);
     if (!picture.drawing.empty()) drawDrawing(cr, w, h, picture.drawing, picture.colour);
+    for (const Picture::PlacedDrawing& placed : picture.drawings) {
+        const double side = placed.height * h;
+        cairo_save(cr);
+        cairo_translate(cr, placed.x * w - side / 2, placed.y * h - side / 2);
+        drawDrawing(cr, side, side, placed.name, picture.colour);
+        cairo_restore(cr);
+    }
     if (picture.hasMaze) drawMaze(cr, w, h, picture.maze);
     drawText(cr, w, h, picture.colour, picture.label, 0.5, 0.5);
     for (const PlacedText& text : picture.placed) drawText(cr, w, h, picture.colour, text.text, text.x, text.y, text.height);
@@ -260,7 +267,9 @@ std::string encodeSkeletonPage(const Skeleton& skeleton, const std::string& regi
     cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w * pictures, h);
     cairo_t* cr = cairo_create(surface);
     for (int look = 0; look < pictures; ++look) {
-        const Rgba colour = look == 0 ? colourFromHash(region) : skeleton.looks[look - 1].colour;
+        const Rgba colour = look > 0               ? skeleton.looks[look - 1].colour
+                            : skeleton.hasColour ? skeleton.colour
+                                                 : colourFromHash(region);
         const std::string& label = look == 0 ? skeleton.label : skeleton.looks[look - 1].label;
         cairo_save(cr);
         cairo_translate(cr, w * look, 0);
