@@ -93,6 +93,11 @@ void BaseLayer::endRoundSet(int score, int passScore) {
     reportRoundEnd(passed ? score : 0, score);
 }
 
+void BaseLayer::settleRound(int shownScore, int keptScore) {
+    setRoundDecided();
+    reportRoundEnd(shownScore, keptScore);
+}
+
 void BaseLayer::reportRoundEnd(int shownScore, int keptScore) {
     Global* global = Global::getInstance();
     engine::log("gameTimeCount = %ld", static_cast<long>(global->gameTimeCount));

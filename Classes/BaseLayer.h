@@ -58,13 +58,16 @@ public:
     void offerPauseButton();
     /// After `delay` seconds saves the running scene as round n's screenshot.
     void captureRoundScreenShot(int n, float delay);
-    /// The end of a round set with its score (0..100): the round decided, the round time logged,
-    /// below `passScore` the fail sound and the results with 0, else the win sound and the
-    /// results with the score; the score kept as `gameScore` and the end statistic recorded.
+    /// The end of a round set with its score (0..100): the round decided, below `passScore` the
+    /// fail sound and the results with 0, else the win sound and the results with the score; the
+    /// round time logged, the score kept as `gameScore` and the end statistic recorded.
     void endRoundSet(int score, int passScore = 60);
+    /// The end of a round set whose game plays its own end sound (or none): the round decided,
+    /// then as `reportRoundEnd`.
+    void settleRound(int shownScore, int keptScore);
     /// The end of a round set that leaves the stage unsettled (the game plays its own end sound):
     /// the round time logged, the results with `shownScore`, `gameScore` = `keptScore` and the
-    /// end statistic recorded.
+    /// end statistic recorded. Every end reaches the results through here.
     void reportRoundEnd(int shownScore, int keptScore);
 
     // --- Shared helpers of the games ------------------------------------------------------------

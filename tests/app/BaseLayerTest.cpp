@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "BaseLayer.h"
 #include "SharedPiecesFixture.h"
@@ -143,6 +144,36 @@ TEST_F(BaseLayerTest, AScreenshotThatCannotBeMadeKeepsThePreviousFile) {
     Global::getInstance()->saveRoundScreenShot(empty, 1);
     Global::getInstance()->saveRoundScreenShot(nullptr, 1);
     EXPECT_EQ(testsupport::readFile(Global::screenShotPath(1)), "previous");
+}
+
+TEST_F(BaseLayerTest, TheEndOfARoundSetSoundsByItsPassScoreAndKeepsTheScore) {
+    struct Case {
+        int score, passScore;
+        const char* sound;
+    } cases[] = {{40, 60, "UtilitiesMusic/sound_fail.mp3"}, {59, 60, "UtilitiesMusic/sound_fail.mp3"},
+                 {60, 60, "UtilitiesMusic/sound_win.mp3"},  {100, 60, "UtilitiesMusic/sound_win.mp3"},
+                 {0, 1, "UtilitiesMusic/sound_fail.mp3"},   {20, 1, "UtilitiesMusic/sound_win.mp3"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.score);
+        recorder->clear();
+        clearLog();
+        ProbeGame* game = ProbeGame::create();
+        scene->addChild(game);
+        game->endRoundSet(c.score, c.passScore);
+        const std::vector<std::string> effects = recorder->playedEffects();
+        ASSERT_EQ(effects.size(), 1u);
+        EXPECT_NE(effects[0].find(c.sound), std::string::npos) << effects[0];
+        EXPECT_EQ(Global::getInstance()->gameScore, c.score);
+        EXPECT_TRUE(logContains("gameTimeCount = "));
+        game->removeFromParent();
+    }
+
+    recorder->clear();
+    ProbeGame* game = ProbeGame::create();
+    scene->addChild(game);
+    game->settleRound(0, 70);
+    EXPECT_TRUE(recorder->playedEffects().empty()) << "a game that settles plays its own end sound";
+    EXPECT_EQ(Global::getInstance()->gameScore, 70);
 }
 
 }  // namespace

@@ -137,20 +137,7 @@ void AnswerPanelLayer::finishMiniGame() {
     if (finished) return;
     finished = true;
     inputLocked = true;
-    setRoundDecided();
-    Global* global = Global::getInstance();
-    engine::log("gameTimeCount = %ld", static_cast<long>(global->gameTimeCount));
-    int finalScore = score;
-    std::map<std::string, std::string> extra;
-    if (finalScore < 60) {
-        playVoice("UtilitiesMusic/sound_fail.mp3");
-        showRoundResults(0, extra);
-    } else {
-        playVoice("UtilitiesMusic/sound_win.mp3");
-        showRoundResults(finalScore, extra);
-    }
-    global->gameScore = finalScore;
-    global->endGameCount();
+    endRoundSet(score);
 }
 
 std::string AnswerPanelLayer::gamePath(const std::string& relative) const {

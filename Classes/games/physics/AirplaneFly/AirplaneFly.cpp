@@ -336,7 +336,7 @@ void AirplaneFly::addCheckPointWinScreen() {
     settled = true;
     forced(roundScore != 0 ? "UtilitiesMusic/sound_win.mp3" : "UtilitiesMusic/sound_fail.mp3");
     engine::log("--gameScore %d", roundScore);
-    physicsframe::settleRound(*this, roundScore);
+    settleRound(roundScore, roundScore);
 }
 
 void AirplaneFly::pauseCallBack() {

@@ -415,5 +415,5 @@ void G10Layer3::settle() {
     settled = true;
     finalScore = g10::scoreForLength(totalEatLength);
     physicsframe::playSound(finalScore > 0 ? "UtilitiesMusic/sound_win.mp3" : "UtilitiesMusic/sound_fail.mp3", true);
-    physicsframe::settleRound(*this, finalScore);
+    settleRound(finalScore, finalScore);
 }

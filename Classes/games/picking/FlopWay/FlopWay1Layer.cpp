@@ -642,7 +642,7 @@ void FlopWay1Layer::addCheckPointWinScreen() {
         voice = res("audio/g08_voice_correct_1.mp3");
     picking::playEffect(voice, true);
     // No below-60 test here: the results show the score itself.
-    picking::settleStage(*this, score, score);
+    settleRound(score, score);
 }
 
 // --- Time bar --------------------------------------------------------------------------------

@@ -100,7 +100,7 @@ void G22Layer2::dataFault(const std::string& why) {
     engine::log("magic box: %s; the play ends with the score so far", why.c_str());
     finished = true;
     busy = true;
-    picking::finishMiniGame(*this, score);
+    endRoundSet(score);
 }
 
 void G22Layer2::buildScene() {
@@ -416,7 +416,7 @@ void G22Layer2::answerBtnCallback(engine::Ref* sender, TouchType type) {
     } else {
         runAction(Sequence::create(DelayTime::create(6.0f), CallFunc::create([this] {
                                        finished = true;
-                                       picking::finishMiniGame(*this, score);
+                                       endRoundSet(score);
                                    })));
     }
 }

@@ -120,7 +120,7 @@ void G29Layer::dataFault(const std::string& why) {
 void G29Layer::finish() {
     if (finished) return;
     finished = true;
-    picking::finishMiniGame(*this, score);
+    endRoundSet(score);
 }
 
 std::vector<engine::ui::Button*> G29Layer::piecesNamed(const std::string& name) const {

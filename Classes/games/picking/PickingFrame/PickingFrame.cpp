@@ -127,19 +127,4 @@ engine::ui::Button* addIntroFrame(engine::Node* parent, const engine::Vec2& wher
     return frame;
 }
 
-void settleStage(BaseLayer& game, int shown, int stored) {
-    game.setRoundDecided();
-    Global* global = Global::getInstance();
-    engine::log("gameTimeCount = %ld", static_cast<long>(global->gameTimeCount));
-    std::map<std::string, std::string> extra;
-    game.showRoundResults(shown, extra);
-    global->gameScore = stored;
-    global->endGameCount();
-}
-
-void finishMiniGame(BaseLayer& game, int score) {
-    playEffect(score < 60 ? "UtilitiesMusic/sound_fail.mp3" : "UtilitiesMusic/sound_win.mp3", true);
-    settleStage(game, score < 60 ? 0 : score, score);
-}
-
 }  // namespace picking

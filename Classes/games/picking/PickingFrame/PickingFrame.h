@@ -7,8 +7,6 @@
 #include "Utilities/TextFormat.h"
 #include "engine/Geometry.h"
 
-class BaseLayer;
-
 namespace engine {
 class Node;
 class SkeletonAnimation;
@@ -18,8 +16,8 @@ class Button;
 }  // namespace engine
 
 /// What the magic-box, figure-splitting and card-flip games share: stage keys, the draw that
-/// reseeds from the time of day, sounds, the play area, the skip button, the teaching hand, the
-/// intro frame and the common end of a round set. Main thread only.
+/// reseeds from the time of day, sounds, the play area, the skip button, the teaching hand and the
+/// intro frame. Main thread only.
 namespace picking {
 
 using StageData = std::map<std::string, std::string>;
@@ -83,13 +81,5 @@ engine::SkeletonAnimation* makeTeachingHand();
 /// scale 0.5. Named "introFrame".
 engine::ui::Button* addIntroFrame(engine::Node* parent, const engine::Vec2& where, const std::string& json,
                                   const std::string& atlas, float skeletonOffsetY);
-
-/// Settles the stage: the month scene's settled flag, "gameTimeCount" logged, its results shown
-/// with `shown`, `stored` kept as `gameScore` and the leaving statistic recorded.
-void settleStage(BaseLayer& game, int shown, int stored);
-/// The shared end of a round set: settled flag, "gameTimeCount" log, the fail sound and results
-/// for 0 below 60, else the win sound and results for the score; the score itself stored as
-/// `gameScore` and the leaving statistic recorded.
-void finishMiniGame(BaseLayer& game, int score);
 
 }  // namespace picking

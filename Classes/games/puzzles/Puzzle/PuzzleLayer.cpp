@@ -376,11 +376,7 @@ void PuzzleLayer::sucGameCallBack() {
     runAction(Sequence::create(DelayTime::create(0.1f), CallFunc::create([this] {
         clearRes();
         // The win sound came with the last spot; the results follow without another.
-        setRoundDecided();
-        std::map<std::string, std::string> extra;
-        showRoundResults(100, extra);
-        Global::getInstance()->gameScore = 100;
-        Global::getInstance()->endGameCount();
+        settleRound(100, 100);
     })));
 }
 
