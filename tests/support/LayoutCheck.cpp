@@ -19,12 +19,14 @@ void useDeviceFrame(const engine::Size& frame) {
     engine::Director* director = engine::Director::getInstance();
     director->setFrameSize(frame);
     director->setDesignResolutionSize(1136.f, 768.f,
-                                      frame.width / frame.height <= 1.34f ? engine::ResolutionPolicy::FIXED_HEIGHT
-                                                                          : engine::ResolutionPolicy::FIXED_WIDTH);
+                                      frame.width / frame.height <= 1.34f
+                                          ? engine::ResolutionPolicy::FIXED_HEIGHT
+                                          : engine::ResolutionPolicy::FIXED_WIDTH);
 }
 
 std::string frameName(const engine::Size& frame) {
-    return std::to_string(static_cast<int>(frame.width)) + "x" + std::to_string(static_cast<int>(frame.height));
+    return std::to_string(static_cast<int>(frame.width)) + "x" +
+           std::to_string(static_cast<int>(frame.height));
 }
 
 namespace {
@@ -62,7 +64,8 @@ Rect skeletonBox(const engine::SkeletonAnimation* skeleton) {
         const engine::SkeletonPose::Slot& slot = pose.slots()[i];
         if (slot.attachment.empty() || slot.color[3] <= 0.f) continue;
         const int index = static_cast<int>(i);
-        const engine::SkeletonAttachment* attachment = skeleton->getState().findAttachment(index, slot.attachment);
+        const engine::SkeletonAttachment* attachment =
+            skeleton->getState().findAttachment(index, slot.attachment);
         if (!attachment) continue;
         std::vector<Vec2> local;
         if (attachment->type == engine::AttachmentType::Region) {
@@ -78,7 +81,8 @@ Rect skeletonBox(const engine::SkeletonAnimation* skeleton) {
 
 std::string describe(const Rect& r) {
     char text[96];
-    std::snprintf(text, sizeof text, "(%.0f,%.0f)-(%.0f,%.0f)", r.getMinX(), r.getMinY(), r.getMaxX(), r.getMaxY());
+    std::snprintf(text, sizeof text, "(%.0f,%.0f)-(%.0f,%.0f)", r.getMinX(), r.getMinY(), r.getMaxX(),
+                  r.getMaxY());
     return text;
 }
 
@@ -120,7 +124,26 @@ std::vector<std::string> offScreen(const std::vector<Named>& nodes, float slack)
         const Rect& b = n.box;
         if (b.getMinX() < visible.getMinX() - slack || b.getMaxX() > visible.getMaxX() + slack ||
             b.getMinY() < visible.getMinY() - slack || b.getMaxY() > visible.getMaxY() + slack)
-            problems.push_back(n.label + " " + describe(b) + " is not inside the visible area " + describe(visible));
+            problems.push_back(n.label + " " + describe(b) + " is not inside the visible area " +
+                               describe(visible));
+    }
+    return problems;
+}
+
+std::vector<std::string> problemsOf(const std::vector<Named>& nodes, float slack) {
+    std::vector<std::string> problems = offScreen(nodes, slack);
+    for (std::size_t i = 0; i < nodes.size(); ++i) {
+        for (std::size_t j = i + 1; j < nodes.size(); ++j) {
+            const Named &a = nodes[i], &b = nodes[j];
+            if (insideOf(a.node, b.node) || insideOf(b.node, a.node)) continue;
+            const float w =
+                std::min(a.box.getMaxX(), b.box.getMaxX()) - std::max(a.box.getMinX(), b.box.getMinX());
+            const float h =
+                std::min(a.box.getMaxY(), b.box.getMaxY()) - std::max(a.box.getMinY(), b.box.getMinY());
+            if (w > slack && h > slack)
+                problems.push_back(a.label + " " + describe(a.box) + " overlaps " + b.label + " " +
+                                   describe(b.box));
+        }
     }
     return problems;
 }
@@ -133,7 +156,8 @@ bool isShown(const Node* node) {
 
 Rect drawnBox(const Node* node) {
     if (!node) return {};
-    if (const auto* skeleton = dynamic_cast<const engine::SkeletonAnimation*>(node)) return skeletonBox(skeleton);
+    if (const auto* skeleton = dynamic_cast<const engine::SkeletonAnimation*>(node))
+        return skeletonBox(skeleton);
     const engine::Size& size = node->getContentSize();
     if (size.width > 0.f && size.height > 0.f)
         return node->getNodeToWorldTransform().apply(Rect(0.f, 0.f, size.width, size.height));
@@ -144,19 +168,18 @@ Rect drawnBox(const Node* node) {
 }
 
 std::vector<std::string> layoutProblems(Node* root, const std::vector<std::string>& names, float slack) {
-    const std::vector<Named> nodes = shownNamed(root, names);
-    std::vector<std::string> problems = offScreen(nodes, slack);
-    for (std::size_t i = 0; i < nodes.size(); ++i) {
-        for (std::size_t j = i + 1; j < nodes.size(); ++j) {
-            const Named &a = nodes[i], &b = nodes[j];
-            if (insideOf(a.node, b.node) || insideOf(b.node, a.node)) continue;
-            const float w = std::min(a.box.getMaxX(), b.box.getMaxX()) - std::max(a.box.getMinX(), b.box.getMinX());
-            const float h = std::min(a.box.getMaxY(), b.box.getMaxY()) - std::max(a.box.getMinY(), b.box.getMinY());
-            if (w > slack && h > slack)
-                problems.push_back(a.label + " " + describe(a.box) + " overlaps " + b.label + " " + describe(b.box));
-        }
+    return problemsOf(shownNamed(root, names), slack);
+}
+
+std::vector<std::string> layoutProblems(const std::vector<std::pair<std::string, const Node*>>& given,
+                                        float slack) {
+    std::vector<Named> nodes;
+    for (const auto& [label, node] : given) {
+        if (!isShown(node)) continue;
+        const Rect box = drawnBox(node);
+        if (!emptyBox(box)) nodes.push_back({label, node, box});
     }
-    return problems;
+    return problemsOf(nodes, slack);
 }
 
 std::vector<std::string> offScreenProblems(Node* root, const std::vector<std::string>& names, float slack) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/Geometry.h"
@@ -37,6 +38,10 @@ bool isShown(const engine::Node* node);
 /// and each pair that overlaps (a node and one inside it excepted). Empty when there are none;
 /// each line names the nodes and their boxes. Edges may touch, or cross by up to `slack` points.
 std::vector<std::string> layoutProblems(engine::Node* root, const std::vector<std::string>& names,
+                                        float slack = 1.f);
+
+/// The same for nodes given as they are, each with the label its lines name it by.
+std::vector<std::string> layoutProblems(const std::vector<std::pair<std::string, const engine::Node*>>& nodes,
                                         float slack = 1.f);
 
 /// The same for nodes that may lie over one another but must be wholly on screen.
