@@ -18,10 +18,12 @@ using engine::Vec2;
 void useDeviceFrame(const engine::Size& frame) {
     engine::Director* director = engine::Director::getInstance();
     director->setFrameSize(frame);
-    director->setDesignResolutionSize(1136.f, 768.f,
-                                      frame.width / frame.height <= 1.34f
-                                          ? engine::ResolutionPolicy::FIXED_HEIGHT
-                                          : engine::ResolutionPolicy::FIXED_WIDTH);
+    const float ratio = frame.width / frame.height;
+    if (ratio > 1136.f / 638.f)
+        director->setDesignResolutionSize(1136.f, 640.f, engine::ResolutionPolicy::FIXED_HEIGHT);
+    else
+        director->setDesignResolutionSize(
+            1136.f, 768.f, ratio <= 1.34f ? engine::ResolutionPolicy::FIXED_HEIGHT : engine::ResolutionPolicy::FIXED_WIDTH);
 }
 
 std::string frameName(const engine::Size& frame) {

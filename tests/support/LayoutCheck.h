@@ -16,9 +16,10 @@ namespace testsupport {
 /// very wide one.
 inline const std::vector<engine::Size> kDeviceFrames = {{960, 640}, {1024, 768}, {1334, 750}, {2340, 1080}};
 
-/// Gives the director that window size with the design size 1136 x 768 as the app's launch sets
-/// it (fixed height up to a width-to-height ratio of 1.34, fixed width beyond), so that the
-/// visible area is what such a device shows.
+/// Gives the director that window size with the design size as the app's launch sets it (1136 x
+/// 768 at fixed height up to a width-to-height ratio of 1.34, at fixed width while that leaves
+/// 639 points of height, and 640 high at fixed height beyond), so that the visible area is what
+/// such a device shows.
 void useDeviceFrame(const engine::Size& frame);
 
 /// "960x640".
