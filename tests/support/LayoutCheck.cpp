@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <map>
 
 #include "engine/Director.h"
 #include "engine/Node.h"
@@ -23,7 +24,8 @@ void useDeviceFrame(const engine::Size& frame) {
         director->setDesignResolutionSize(1136.f, 640.f, engine::ResolutionPolicy::FIXED_HEIGHT);
     else
         director->setDesignResolutionSize(
-            1136.f, 768.f, ratio <= 1.34f ? engine::ResolutionPolicy::FIXED_HEIGHT : engine::ResolutionPolicy::FIXED_WIDTH);
+            1136.f, 768.f,
+            ratio <= 1.34f ? engine::ResolutionPolicy::FIXED_HEIGHT : engine::ResolutionPolicy::FIXED_WIDTH);
 }
 
 std::string frameName(const engine::Size& frame) {
@@ -94,17 +96,25 @@ struct Named {
     Rect box;
 };
 
+// A name that ends in '*' stands for every name that begins with what comes before it.
+bool matches(const std::string& pattern, const std::string& name) {
+    if (!pattern.empty() && pattern.back() == '*')
+        return name.compare(0, pattern.size() - 1, pattern, 0, pattern.size() - 1) == 0;
+    return name == pattern;
+}
+
 std::vector<Named> shownNamed(Node* root, const std::vector<std::string>& names) {
     std::vector<Named> found;
-    std::vector<int> seen(names.size(), 0);
+    std::map<std::string, int> seen;
     std::function<void(Node*)> walk = [&](Node* node) {
-        auto it = std::find(names.begin(), names.end(), node->getName());
-        if (it != names.end() && isShown(node)) {
-            const std::size_t which = static_cast<std::size_t>(it - names.begin());
-            const int count = ++seen[which];
+        const std::string& name = node->getName();
+        const bool wanted =
+            std::any_of(names.begin(), names.end(), [&](const std::string& p) { return matches(p, name); });
+        if (wanted && isShown(node)) {
+            const int count = ++seen[name];
             const Rect box = drawnBox(node);
             if (!emptyBox(box))
-                found.push_back({count == 1 ? *it : *it + "#" + std::to_string(count), node, box});
+                found.push_back({count == 1 ? name : name + "#" + std::to_string(count), node, box});
         }
         for (Node* child : node->getChildren()) walk(child);
     };

@@ -35,7 +35,8 @@ engine::Rect drawnBox(const engine::Node* node);
 bool isShown(const engine::Node* node);
 
 /// The problems a child would meet among the shown nodes under `root` that carry one of the
-/// names (every such node, in tree order): each one that is not wholly inside the visible area,
+/// names (every such node, in tree order; a name ending in '*' stands for every name beginning
+/// with what comes before it): each one that is not wholly inside the visible area,
 /// and each pair that overlaps (a node and one inside it excepted). Empty when there are none;
 /// each line names the nodes and their boxes. Edges may touch, or cross by up to `slack` points.
 std::vector<std::string> layoutProblems(engine::Node* root, const std::vector<std::string>& names,

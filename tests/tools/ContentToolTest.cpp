@@ -585,7 +585,8 @@ TEST(ContentTool, SkeletonLooksVanishingEndsAndPointers) {
         "s/head.json skeleton s/head.atlas.txt 1_std:1 1_light:1 2_std:1 2_light:1 size:40x30 label:Who colour:blue "
         "\"look:1_std=#ff0000 Rabbit\" \"look:1_light 2_light=#00ff00 Picked\"\n"
         "s/burst.json skeleton s/burst.atlas.txt star0:0.8 loop:1 size:20x20 vanish:star0\n"
-        "s/hand.json skeleton s/hand.atlas.txt click:0.5 size:60x100 pointer:-20,150\n");
+        "s/hand.json skeleton s/hand.atlas.txt click:0.5 size:60x100 pointer:-20,150\n"
+        "s/npc.json skeleton s/npc.atlas.txt std:1 size:60x100 offset:5,50\n");
     ASSERT_EQ(built.run.status, 0) << built.run.output;
     rapidjson::Document head;
     ASSERT_FALSE(head.Parse(readFile(built.out / "s/head.json").c_str()).HasParseError());
@@ -632,6 +633,12 @@ TEST(ContentTool, SkeletonLooksVanishingEndsAndPointers) {
     EXPECT_EQ(region["y"].GetDouble(), 100);
     for (const auto& key : hand["animations"]["click"]["bones"]["body"]["rotate"].GetArray())
         EXPECT_EQ(key["angle"].GetDouble(), 0);
+    rapidjson::Document npc;
+    ASSERT_FALSE(npc.Parse(readFile(built.out / "s/npc.json").c_str()).HasParseError());
+    EXPECT_STREQ(npc["bones"][1]["name"].GetString(), "body");
+    EXPECT_EQ(npc["bones"][1]["x"].GetDouble(), 5) << "the picture turns about its own middle";
+    EXPECT_EQ(npc["bones"][1]["y"].GetDouble(), 50);
+    EXPECT_FALSE(npc["skins"]["default"]["body"]["npc"].HasMember("x"));
     Image picture;
     ASSERT_TRUE(decodePng(built.out / "s/hand.png", picture));
     EXPECT_GT(picture.at(30, 3)[3], 200) << "the fingertip is drawn at the top centre";
@@ -934,6 +941,7 @@ TEST(ContentTool, BadLinesAreReportedWithTheirLineNumber) {
         {"a.json skeleton a.atlas.txt std:1 vanish:gone", "vanish names the animation 'gone'"},
         {"a.json skeleton a.atlas.txt std:1 pointer:1", "bad fingertip '1'"},
         {"a.json skeleton a.atlas.txt std:1 colour:#12", "bad colour '#12'"},
+        {"a.json skeleton a.atlas.txt std:1 offset:3", "bad offset '3'"},
         {"pics/a.png 10x10 draw:unicorn", "no drawing 'unicorn' (draw: takes dial, apple"},
         {"pics/a.png 10x10 draw:apple@0.5,0.5", "bad place '0.5,0.5' of a drawing"},
         {"pics/a.png 10x10 maze:no/maze.plist", "maze 'no/maze.plist' is no plist of this build"},

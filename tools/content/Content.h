@@ -111,6 +111,8 @@ struct Skeleton {
     // the root, where a bone "tip" marks it; its animations press a little instead of turning.
     bool pointer = false;
     double tipX = 0, tipY = 0;
+    // Where the picture's centre is from the root (a figure standing above it); 0, 0 centres it.
+    double offsetX = 0, offsetY = 0;
 };
 
 struct Sound {

@@ -862,7 +862,7 @@ private:
             }
             if (colon == std::string::npos || colon == 0) {
                 error(line, "want name:seconds, skins:a,b, size:WxH, label:WORDS, colour:C, look:..., "
-                            "vanish:a,b, pointer:X,Y or words:mirrored, got '" + word + "'");
+                            "vanish:a,b, pointer:X,Y, offset:X,Y or words:mirrored, got '" + word + "'");
                 return;
             }
             if (word.rfind("label:", 0) == 0) {
@@ -891,15 +891,20 @@ private:
                 for (const Token& animation : animations) vanishing.push_back(animation.text);
                 continue;
             }
-            if (word.rfind("pointer:", 0) == 0) {
-                const std::string place = word.substr(8);
+            if (word.rfind("pointer:", 0) == 0 || word.rfind("offset:", 0) == 0) {
+                const bool pointer = word[0] == 'p';
+                const std::string place = word.substr(pointer ? 8 : 7);
                 const size_t comma = place.find(',');
-                if (comma == std::string::npos || !parseReal(place.substr(0, comma), skeleton.tipX) ||
-                    !parseReal(place.substr(comma + 1), skeleton.tipY)) {
-                    error(line, "bad fingertip '" + place + "' (want pointer:X,Y in the skeleton's points)");
+                double x = 0, y = 0;
+                if (comma == std::string::npos || !parseReal(place.substr(0, comma), x) ||
+                    !parseReal(place.substr(comma + 1), y)) {
+                    error(line, std::string(pointer ? "bad fingertip '" : "bad offset '") + place + "' (want " +
+                                    (pointer ? "pointer" : "offset") + ":X,Y in the skeleton's points)");
                     return;
                 }
-                skeleton.pointer = true;
+                (pointer ? skeleton.tipX : skeleton.offsetX) = x;
+                (pointer ? skeleton.tipY : skeleton.offsetY) = y;
+                skeleton.pointer = skeleton.pointer || pointer;
                 continue;
             }
             std::string name = word.substr(0, colon), value = word.substr(colon + 1);

@@ -56,6 +56,13 @@ std::string encodeSkeletonJson(const Skeleton& skeleton, const std::string& regi
     w.String("root");
     w.Key("length");
     w.Double(height / 2);
+    if (skeleton.offsetX != 0 || skeleton.offsetY != 0) {
+        // The picture stands off the root; it turns and grows about its own middle.
+        w.Key("x");
+        w.Double(skeleton.offsetX);
+        w.Key("y");
+        w.Double(skeleton.offsetY);
+    }
     w.EndObject();
     if (skeleton.pointer) {
         // Where the fingertip is, so that one can ask what the hand points at.

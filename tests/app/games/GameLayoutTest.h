@@ -1,0 +1,54 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "DemoGameTest.h"
+#include "support/LayoutCheck.h"
+
+/// A game on the demo content in the window of each of the devices (the test's parameter): the
+/// director has that window's visible area before the game is made.
+template <class Game>
+class GameLayoutTest : public DemoGameTest<Game>, public ::testing::WithParamInterface<engine::Size> {
+protected:
+    explicit GameLayoutTest(std::string month) : DemoGameTest<Game>(std::move(month)) {}
+
+    void setUpDirector() override {
+        DemoGameTest<Game>::setUpDirector();
+        testsupport::useDeviceFrame(this->GetParam());
+    }
+
+    /// What a child would meet among the named nodes of the running scene: nodes cut by the
+    /// window's edges or lying over one another (see layoutProblems).
+    std::vector<std::string> problems(const std::vector<std::string>& names) {
+        return testsupport::layoutProblems(this->runningScene(), names);
+    }
+    /// Runs frames until a node of that name (a '*' at its end takes every name it begins) is
+    /// shown; false after `seconds`.
+    bool waitForShown(const std::string& name, double seconds = 30.0) {
+        const bool prefix = !name.empty() && name.back() == '*';
+        const std::string stem = prefix ? name.substr(0, name.size() - 1) : name;
+        return this->runUntil(
+            [this, prefix, stem] {
+                for (engine::Node* node : testsupport::findAll(this->runningScene(), [&](engine::Node* n) {
+                         return prefix ? n->getName().compare(0, stem.size(), stem) == 0 : n->getName() == stem;
+                     }))
+                    if (testsupport::isShown(node)) return true;
+                return false;
+            },
+            seconds);
+    }
+    /// Nodes that may lie over others (a character, the star bar) but must be wholly in the window.
+    std::vector<std::string> offScreen(const std::vector<std::string>& names) {
+        return testsupport::offScreenProblems(this->runningScene(), names);
+    }
+};
+
+/// Runs the suite's tests in the window of every device.
+#define KIDS_ON_EVERY_DEVICE(Suite)                                                        \
+    INSTANTIATE_TEST_SUITE_P(Devices, Suite, ::testing::ValuesIn(testsupport::kDeviceFrames), \
+                             [](const ::testing::TestParamInfo<engine::Size>& info) {        \
+                                 return testsupport::frameName(info.param);                  \
+                             })
