@@ -33,6 +33,8 @@ constexpr int kObstacleTag = 30000;
 constexpr const char* kStepKey = "G10Layer3::action";
 constexpr const char* kFoodKey = "G10Layer3::spawnFood";
 constexpr const char* kObstacleKey = "G10Layer3::spawnObstacle";
+// The scale a dot of the larger kind reaches at the top of its pulse.
+constexpr float kFoodLargest = 2.f * (0.33f + 1.f) / 4.f;
 const engine::PhysicsMaterial kMaterial(3.f, 1.f, 0.f);
 
 engine::PhysicsBody* snakeBody(float radius, int tag, const char* name) {
@@ -277,7 +279,10 @@ void G10Layer3::spawnFood(float) {
         const int worth = kind == 0 ? 2 : 6;
         engine::Sprite* dot = engine::Sprite::create(res("dot.png"));
         if (!dot) continue;
-        dot->setPosition(Vec2(fieldSize.width * engine::random::float01(), fieldSize.height * engine::random::float01()));
+        // Anywhere on the field, but wholly on it at its largest pulse.
+        const float margin = 0.5f * std::max(dot->getContentSize().width, dot->getContentSize().height) * kFoodLargest;
+        const float x = engine::random::float01(), y = engine::random::float01();
+        dot->setPosition(Vec2(margin + (fieldSize.width - 2 * margin) * x, margin + (fieldSize.height - 2 * margin) * y));
         dot->setColor(g10::kColors[static_cast<std::size_t>(engine::random::uniformInt(0, 7))]);
         dot->setTag(kFoodTag + worth);
         dot->setName("FOOD");
