@@ -33,7 +33,8 @@ protected:
         return this->runUntil(
             [this, prefix, stem] {
                 for (engine::Node* node : testsupport::findAll(this->runningScene(), [&](engine::Node* n) {
-                         return prefix ? n->getName().compare(0, stem.size(), stem) == 0 : n->getName() == stem;
+                         return prefix ? n->getName().compare(0, stem.size(), stem) == 0
+                                       : n->getName() == stem;
                      }))
                     if (testsupport::isShown(node)) return true;
                 return false;
@@ -46,9 +47,16 @@ protected:
     }
 };
 
+/// The layout suite of a game on a month's content.
+#define KIDS_GAME_LAYOUT_SUITE(Suite, Game, month) \
+    class Suite : public GameLayoutTest<Game> {    \
+    protected:                                     \
+        Suite() : GameLayoutTest<Game>(month) {}   \
+    }
+
 /// Runs the suite's tests in the window of every device.
-#define KIDS_ON_EVERY_DEVICE(Suite)                                                        \
+#define KIDS_ON_EVERY_DEVICE(Suite)                                                           \
     INSTANTIATE_TEST_SUITE_P(Devices, Suite, ::testing::ValuesIn(testsupport::kDeviceFrames), \
-                             [](const ::testing::TestParamInfo<engine::Size>& info) {        \
-                                 return testsupport::frameName(info.param);                  \
+                             [](const ::testing::TestParamInfo<engine::Size>& info) {         \
+                                 return testsupport::frameName(info.param);                   \
                              })

@@ -6,10 +6,7 @@
 
 namespace {
 
-class AirplaneFlyLayoutTest : public GameLayoutTest<AirplaneFly> {
-protected:
-    AirplaneFlyLayoutTest() : GameLayoutTest("November") {}
-};
+KIDS_GAME_LAYOUT_SUITE(AirplaneFlyLayoutTest, AirplaneFly, "November");
 
 // The countdown and then the first wave: the digit, the flyer and the progress bar in the window
 // and clear of one another.

@@ -6,10 +6,7 @@
 
 namespace {
 
-class G03LayoutTest : public GameLayoutTest<G03Layer> {
-protected:
-    G03LayoutTest() : GameLayoutTest("November") {}
-};
+KIDS_GAME_LAYOUT_SUITE(G03LayoutTest, G03Layer, "November");
 
 // A food maze once the radish is out: the radish, the foods, the rock and the end in the window
 // and clear of one another; the order panel with its row of foods and the stars in the window.

@@ -6,10 +6,7 @@
 
 namespace {
 
-class G10LayoutTest : public GameLayoutTest<G10Layer3> {
-protected:
-    G10LayoutTest() : GameLayoutTest("November") {}
-};
+KIDS_GAME_LAYOUT_SUITE(G10LayoutTest, G10Layer3, "November");
 
 // A stage under way: the dots to eat, the head and the length bar in the window.
 TEST_P(G10LayoutTest, TheSnakeAndItsDotsAreInSight) {

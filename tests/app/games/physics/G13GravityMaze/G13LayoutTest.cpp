@@ -6,10 +6,7 @@
 
 namespace {
 
-class G13LayoutTest : public GameLayoutTest<G13Layer> {
-protected:
-    G13LayoutTest() : GameLayoutTest("November") {}
-};
+KIDS_GAME_LAYOUT_SUITE(G13LayoutTest, G13Layer, "November");
 
 // A maze ready to tilt: its framed field with every tile and the ball, and the tilt hint, in the
 // window.

@@ -8,10 +8,7 @@
 
 namespace {
 
-class G11LayoutTest : public GameLayoutTest<G11Layer> {
-protected:
-    G11LayoutTest() : GameLayoutTest("February") {}
-};
+KIDS_GAME_LAYOUT_SUITE(G11LayoutTest, G11Layer, "February");
 
 // Every play type's question once its items have appeared: the items and what is asked in the
 // window and clear of one another, the character and the stars in the window.

@@ -6,10 +6,7 @@
 
 namespace {
 
-class CarrotLayoutTest : public GameLayoutTest<CarrotLayer> {
-protected:
-    CarrotLayoutTest() : GameLayoutTest("September") {}
-};
+KIDS_GAME_LAYOUT_SUITE(CarrotLayoutTest, CarrotLayer, "September");
 
 // A stage's board once the rabbit stands on it: every tile, the rabbit and the items in the
 // window, the stars too.

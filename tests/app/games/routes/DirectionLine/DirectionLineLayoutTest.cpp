@@ -6,10 +6,7 @@
 
 namespace {
 
-class DirectionLineLayoutTest : public GameLayoutTest<DirectionLineLayer> {
-protected:
-    DirectionLineLayoutTest() : GameLayoutTest("September") {}
-};
+KIDS_GAME_LAYOUT_SUITE(DirectionLineLayoutTest, DirectionLineLayer, "September");
 
 // A stage once its cards are dealt: the cards in the window and clear of each other, the board's
 // tiles and the character in the window, the stars too.
