@@ -91,6 +91,7 @@ TEST_F(LayoutCheckTest, ReportsOverlapsAndNodesOffTheVisibleArea) {
     ASSERT_EQ(problems.size(), 1u) << ::testing::PrintToString(problems);
     EXPECT_EQ(problems[0], "card#2 (200,100)-(300,200) overlaps card#3 (250,150)-(350,250)");
     EXPECT_TRUE(testsupport::offScreenProblems(scene, {"card", "label"}).empty());
+    EXPECT_EQ(testsupport::overlapProblems(scene, {"card", "label"}), problems);
     // A name ending in '*' takes every name it begins.
     EXPECT_EQ(layoutProblems(scene, {"ca*", "label"}), problems);
 }

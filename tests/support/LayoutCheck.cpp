@@ -142,8 +142,8 @@ std::vector<std::string> offScreen(const std::vector<Named>& nodes, float slack)
     return problems;
 }
 
-std::vector<std::string> problemsOf(const std::vector<Named>& nodes, float slack) {
-    std::vector<std::string> problems = offScreen(nodes, slack);
+std::vector<std::string> overlaps(const std::vector<Named>& nodes, float slack) {
+    std::vector<std::string> problems;
     for (std::size_t i = 0; i < nodes.size(); ++i) {
         for (std::size_t j = i + 1; j < nodes.size(); ++j) {
             const Named &a = nodes[i], &b = nodes[j];
@@ -157,6 +157,12 @@ std::vector<std::string> problemsOf(const std::vector<Named>& nodes, float slack
                                    describe(b.box));
         }
     }
+    return problems;
+}
+
+std::vector<std::string> problemsOf(const std::vector<Named>& nodes, float slack) {
+    std::vector<std::string> problems = offScreen(nodes, slack);
+    for (std::string& overlap : overlaps(nodes, slack)) problems.push_back(std::move(overlap));
     return problems;
 }
 
@@ -192,6 +198,10 @@ std::vector<std::string> layoutProblems(const std::vector<std::pair<std::string,
         if (!emptyBox(box)) nodes.push_back({label, node, box});
     }
     return problemsOf(nodes, slack);
+}
+
+std::vector<std::string> overlapProblems(Node* root, const std::vector<std::string>& names, float slack) {
+    return overlaps(shownNamed(root, names), slack);
 }
 
 std::vector<std::string> offScreenProblems(Node* root, const std::vector<std::string>& names, float slack) {

@@ -46,6 +46,10 @@ std::vector<std::string> layoutProblems(engine::Node* root, const std::vector<st
 std::vector<std::string> layoutProblems(const std::vector<std::pair<std::string, const engine::Node*>>& nodes,
                                         float slack = 1.f);
 
+/// Only the overlaps, for nodes that by design stand partly off the screen.
+std::vector<std::string> overlapProblems(engine::Node* root, const std::vector<std::string>& names,
+                                         float slack = 1.f);
+
 /// The same for nodes that may lie over one another but must be wholly on screen.
 std::vector<std::string> offScreenProblems(engine::Node* root, const std::vector<std::string>& names,
                                            float slack = 1.f);

@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "DemoGameTest.h"
+#include "Utilities/Global.h"
+#include "engine/Director.h"
 #include "support/LayoutCheck.h"
 
 /// A game on the demo content in the window of each of the devices (the test's parameter): the
@@ -18,6 +20,14 @@ protected:
     void setUpDirector() override {
         DemoGameTest<Game>::setUpDirector();
         testsupport::useDeviceFrame(this->GetParam());
+    }
+    void SetUp() override {
+        DemoGameTest<Game>::SetUp();
+        // The logic area the month scene gives its games: 1024 x 640 in the visible area.
+        const engine::Size visible = engine::Director::getInstance()->getVisibleSize();
+        Global::getInstance()->setLogicSize(engine::Size(1024.f, 640.f));
+        Global::getInstance()->setLogicAndVisibleDifference(
+            engine::Size(visible.width - 1024.f, visible.height - 640.f));
     }
 
     /// What a child would meet among the named nodes of the running scene: nodes cut by the
@@ -40,6 +50,23 @@ protected:
                 return false;
             },
             seconds);
+    }
+    /// The shown nodes of these names that stand at least partly in the window (others wait
+    /// outside it by design, as a queue does), each labelled by its name.
+    std::vector<std::pair<std::string, const engine::Node*>> inWindow(const std::vector<std::string>& names) {
+        const engine::Rect visible(engine::Director::getInstance()->getVisibleOrigin(),
+                                   engine::Director::getInstance()->getVisibleSize());
+        std::vector<std::pair<std::string, const engine::Node*>> found;
+        for (const std::string& name : names)
+            for (engine::Node* node : testsupport::findAll(this->runningScene(),
+                                                           [&name](engine::Node* n) { return n->getName() == name; }))
+                if (testsupport::isShown(node) && testsupport::drawnBox(node).intersectsRect(visible))
+                    found.emplace_back(name, node);
+        return found;
+    }
+    /// Only the overlaps, for nodes that by design stand partly off the window.
+    std::vector<std::string> overlaps(const std::vector<std::string>& names) {
+        return testsupport::overlapProblems(this->runningScene(), names);
     }
     /// Nodes that may lie over others (a character, the star bar) but must be wholly in the window.
     std::vector<std::string> offScreen(const std::vector<std::string>& names) {
