@@ -72,6 +72,10 @@ void BaseLayer::setRoundDecided() {
     if (MainLayer* month = Global::getInstance()->getMainLayer()) month->setSucStage(true);
 }
 
+void BaseLayer::setRoundOpen() {
+    if (MainLayer* month = Global::getInstance()->getMainLayer()) month->setSucStage(false);
+}
+
 void BaseLayer::offerPauseButton() {
     if (MainLayer* month = Global::getInstance()->getMainLayer()) month->setMenuBtnsVisible(true);
 }
@@ -134,7 +138,27 @@ int BaseLayer::stageInt(const std::map<std::string, std::string>& stage, const c
 
 int BaseLayer::randomBelow(int n) {
     engine::random::seed48(Global::nowSeconds());
+    return nextBelow(n);
+}
+
+int BaseLayer::nextBelow(int n) {
     return n > 0 ? static_cast<int>(engine::random::next48() % n) : 0;
+}
+
+int BaseLayer::randomBelowC(int n) {
+    engine::random::seedC(static_cast<unsigned int>(Global::nowSeconds()));
+    return n > 0 ? engine::random::nextC() % n : 0;
+}
+
+int BaseLayer::nextNumberC() {
+    return engine::random::nextC();
+}
+
+int BaseLayer::scoreForSolved(int solved) {
+    if (solved <= 0) return 0;
+    if (solved == 1) return 60;
+    if (solved == 2) return 80;
+    return 100;
 }
 
 void BaseLayer::playVoice(const std::string& path) {

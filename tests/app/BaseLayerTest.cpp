@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -10,6 +12,7 @@
 #include "engine/Director.h"
 #include "engine/Image.h"
 #include "engine/Layer.h"
+#include "engine/Random.h"
 #include "support/TestFiles.h"
 
 namespace {
@@ -174,6 +177,73 @@ TEST_F(BaseLayerTest, TheEndOfARoundSetSoundsByItsPassScoreAndKeepsTheScore) {
     game->settleRound(0, 70);
     EXPECT_TRUE(recorder->playedEffects().empty()) << "a game that settles plays its own end sound";
     EXPECT_EQ(Global::getInstance()->gameScore, 70);
+}
+
+TEST_F(BaseLayerTest, TheShuffleKeepsEveryEntryAndSwapsByTheDraw) {
+    std::vector<int> list = {0, 1, 2, 3};
+    BaseLayer::shuffle(list, [](int bound) { return bound - 2; });  // k swaps with k - 1
+    EXPECT_EQ(list, (std::vector<int>{1, 2, 3, 0}));
+    std::vector<int> kept = {5, 6};
+    BaseLayer::shuffle(kept, [](int) { return 9; });  // a draw out of range swaps nothing
+    EXPECT_EQ(kept, (std::vector<int>{5, 6}));
+    BaseLayer::shuffle(kept, [](int) { return -1; });
+    EXPECT_EQ(kept, (std::vector<int>{5, 6}));
+}
+
+TEST_F(BaseLayerTest, SeededDrawsWithinOneSecondRepeat) {
+    // Each generator is seeded from the whole second at every draw.
+    struct Draw {
+        const char* name;
+        int (*below)(int);
+    } draws[] = {{"48-bit", &BaseLayer::randomBelow}, {"C-style", &BaseLayer::randomBelowC}};
+    for (const Draw& d : draws) {
+        SCOPED_TRACE(d.name);
+        const int first = d.below(1000);
+        std::vector<int> a = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9};
+        std::vector<int> b = a;
+        BaseLayer::shuffle(a, d.below);
+        EXPECT_EQ(d.below(1000), first);
+        BaseLayer::shuffle(b, d.below);
+        EXPECT_EQ(a, b) << "shuffles made within one second follow one pattern";
+        std::vector<int> sorted = a;
+        std::sort(sorted.begin(), sorted.end());
+        EXPECT_EQ(sorted, (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9})) << "a shuffle keeps every value";
+        EXPECT_EQ(d.below(0), 0);
+        bool differs = false;
+        for (int second = 0; second < 5 && !differs; ++second) {
+            clock().advance(1.0);
+            std::vector<int> c = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9};
+            BaseLayer::shuffle(c, d.below);
+            differs = c != a;
+        }
+        EXPECT_TRUE(differs) << "another second gives another order";
+    }
+    std::vector<int> c = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}, byName = c;
+    BaseLayer::shuffle(c, BaseLayer::randomBelowC);
+    BaseLayer::shuffleC(byName);
+    EXPECT_EQ(byName, c);
+}
+
+TEST_F(BaseLayerTest, UnseededDrawsFollowTheSeedOfTheStart) {
+    engine::random::seed48(7);
+    std::vector<int> first;
+    for (int i = 0; i < 5; ++i) first.push_back(BaseLayer::nextBelow(100));
+    engine::random::seed48(7);
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(BaseLayer::nextBelow(100), first[static_cast<std::size_t>(i)]);
+    EXPECT_NE(std::set<int>(first.begin(), first.end()).size(), 1u) << "no new seed between draws";
+    EXPECT_EQ(BaseLayer::nextBelow(0), 0);
+    engine::random::seedC(7);
+    const int c1 = BaseLayer::nextNumberC();
+    engine::random::seedC(7);
+    EXPECT_EQ(BaseLayer::nextNumberC(), c1);
+}
+
+TEST(BaseLayerScore, SolvedStagesScoreByTheThreeStageTable) {
+    struct Case {
+        int solved;
+        int score;
+    } cases[] = {{-1, 0}, {0, 0}, {1, 60}, {2, 80}, {3, 100}, {4, 100}, {9, 100}};
+    for (const Case& c : cases) EXPECT_EQ(BaseLayer::scoreForSolved(c.solved), c.score) << c.solved;
 }
 
 }  // namespace

@@ -389,8 +389,3 @@ void AnswerPanelLayer::playFeedback(const std::string& path) {
 int AnswerPanelLayer::uniform(int a, int b) {
     return engine::random::uniformInt(a, b);
 }
-
-int AnswerPanelLayer::randomBelow(int n) {
-    engine::random::seed48(Global::nowSeconds());
-    return n > 0 ? static_cast<int>(engine::random::next48() % n) : 0;
-}

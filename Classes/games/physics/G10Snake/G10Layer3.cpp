@@ -54,17 +54,12 @@ G10Layer3::~G10Layer3() = default;
 
 std::string G10Layer3::res(const std::string& name) const { return physicsframe::monthPath(kFolder, name); }
 
-int G10Layer3::gameRandom(int n) {
-    engine::random::seed48(Global::nowSeconds());
-    return n > 0 ? static_cast<int>(engine::random::next48() % n) : 0;
-}
-
 long long G10Layer3::getCurrentTime() { return physicsframe::wallMilliseconds(); }
 
 bool G10Layer3::init() {
     if (!engine::Layer::init()) return false;
     scheduleUpdate();
-    gameRandom(2);
+    randomBelow(2);
     visibleSize = engine::Director::getInstance()->getVisibleSize();
     playSize = visibleSize.width > visibleSize.height ? engine::Size(1024.f, 640.f) : engine::Size(640.f, 1024.f);
     startRoundClock();
@@ -274,7 +269,7 @@ void G10Layer3::steerTowards(engine::Touch* touch) {
 void G10Layer3::spawnFood(float) {
     std::array<int, 4> kinds = {0, 0, 1, 1};
     while (engine::random::uniformInt(0, 4) != 0)
-        for (int i = 3; i > 0; --i) std::swap(kinds[static_cast<std::size_t>(i)], kinds[static_cast<std::size_t>(gameRandom(i + 1))]);
+        for (int i = 3; i > 0; --i) std::swap(kinds[static_cast<std::size_t>(i)], kinds[static_cast<std::size_t>(randomBelow(i + 1))]);
     for (int kind : kinds) {
         const int worth = kind == 0 ? 2 : 6;
         engine::Sprite* dot = engine::Sprite::create(res("dot.png"));

@@ -41,17 +41,6 @@ bool inRange(int value, int lo, int hi, const char* key, const char* what, std::
     return false;
 }
 
-int randomBelow(int n) {
-    engine::random::seedC(static_cast<unsigned int>(Global::nowSeconds()));
-    return n > 0 ? engine::random::nextC() % n : 0;
-}
-
-int nextNumber() { return engine::random::nextC(); }
-
-void shuffle(std::vector<int>& list) {
-    for (std::size_t k = 1; k < list.size(); ++k) std::swap(list[k], list[randomBelow(static_cast<int>(k) + 1)]);
-}
-
 std::string monthPath(const std::string& folder, const std::string& relative) {
     return Global::getInstance()->getCurMonthStr() + "/" + folder + relative;
 }

@@ -94,6 +94,8 @@ protected:
     /// "<month>/<folder><file>".
     std::string gamePath(const std::string& file) const;
     static std::string numbered(const char* pattern, int value);
+    /// A skeleton from `json` ("....json") and the atlas of the same name ("....atlas.txt").
+    static engine::SkeletonAnimation* skeleton(const std::string& json);
     /// Logs a data fault and ends the play with the score so far.
     void endForFault(const std::string& fault);
 

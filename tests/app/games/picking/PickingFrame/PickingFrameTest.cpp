@@ -18,17 +18,6 @@ TEST_F(PickingFrameTest, StageKeysReadAsLeadingNumbers) {
     EXPECT_FALSE(logContains("no \"RId\""));
 }
 
-TEST_F(PickingFrameTest, DrawsWithinOneSecondRepeat) {
-    const int first = picking::randomBelow(1000);
-    std::vector<int> a = {1, 2, 3, 4, 5, 6};
-    std::vector<int> b = a;
-    picking::shuffle(a);
-    EXPECT_EQ(picking::randomBelow(1000), first);
-    picking::shuffle(b);
-    EXPECT_EQ(a, b) << "shuffles made within one second follow one pattern";
-    EXPECT_EQ(picking::randomBelow(0), 0);
-}
-
 TEST_F(PickingFrameTest, ThePlayAreaIsCentredByOrientation) {
     struct Case {
         engine::Size visible, area;
