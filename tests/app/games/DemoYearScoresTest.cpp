@@ -7,14 +7,12 @@
 #include <map>
 #include <string>
 
+#include "BaseLayer.h"
 #include "UILayer/SettleAccountsLayer.h"
 #include "engine/FileUtils.h"
 #include "games/choice/ChoiceFrame/ChoiceData.h"
-#include "games/fishpaintspot/GoFishing/GoFishingData.h"
 #include "games/physics/G03Maze/G03Data.h"
 #include "games/picking/FlopWay/FlopWayData.h"
-#include "games/placing/DragFrame/DragFrame.h"
-#include "games/quiz/Alignment/AlignmentData.h"
 
 namespace {
 
@@ -84,9 +82,9 @@ const std::map<int, PerfectScore>& perfectScores() {
         {24, [](const Row& r) { return sixtyThenTwenty(r.rounds); }},
         {25, [](const Row& r) { return sixtyThenTwenty(r.rounds); }},
         {26, [](const Row& r) { return sixtyThenTwenty(r.rounds); }},
-        {36, [](const Row& r) { return gofishing::scoreFor(r.rounds); }},
-        {40, [](const Row& r) { return alignment::scoreFor(r.rounds); }},
-        {42, [](const Row& r) { return dragframe::solvedStageScore(r.rounds); }},
+        {36, [](const Row& r) { return BaseLayer::scoreForSolved(r.rounds); }},
+        {40, [](const Row& r) { return BaseLayer::scoreForSolved(r.rounds); }},
+        {42, [](const Row& r) { return BaseLayer::scoreForSolved(r.rounds); }},
     };
     return table;
 }
