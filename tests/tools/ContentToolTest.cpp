@@ -347,6 +347,23 @@ TEST(ContentTool, StripsDrawOneCharacterACell) {
     EXPECT_FALSE(inked(1)) << "a blank leaves its cell empty";
     EXPECT_TRUE(inked(2));
     EXPECT_EQ(image.at(0, 0)[3], 0) << "the ground is transparent";
+    // Neighbouring cells read as one number: the ink of "1" and "0" side by side nearly meets.
+    Built count("count.png strip 25x30 0123456789\n");
+    ASSERT_EQ(count.run.status, 0) << count.run.output;
+    Image digits;
+    ASSERT_TRUE(decodePng(count.out / "count.png", digits));
+    auto inkedColumn = [&](int x) {
+        for (int y = 0; y < 30; ++y)
+            if (digits.at(x, y)[3] > 128) return true;
+        return false;
+    };
+    int oneRight = 25, zeroLeft = 25;
+    for (int x = 25; x < 50; ++x)
+        if (inkedColumn(x)) oneRight = x;  // the last inked column of "1"
+    for (int x = 24; x >= 0; --x)
+        if (inkedColumn(x)) zeroLeft = x;  // the first inked column of "0"
+    // In "10" the 0 is drawn 25 to the right of the 1: the blank columns between their ink.
+    EXPECT_LE((zeroLeft + 25) - (oneRight - 25) - 1, 6) << "the gap from a 1 to a 0 after it";
     Built bad("num.png strip 20x30\n");
     EXPECT_EQ(bad.run.status, 1);
     EXPECT_NE(bad.run.output.find("strip wants"), std::string::npos) << bad.run.output;

@@ -168,11 +168,24 @@ Rgba colourFromHash(const std::string& text) {
     return {r + m, g + m, b + m, 1};
 }
 
-// One glyph a cell, as large as the cell allows, centred on its ink.
+// One glyph a cell, as large as the cell allows: the widest glyph's advance fills its cell, and
+// each glyph stands in the middle of its advance as in a line of text, so that neighbouring cells
+// read as one number ("10", not "1 0").
 void drawStrip(cairo_t* cr, const Picture& picture) {
     const Rgba& c = picture.colour;
     cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
-    cairo_set_font_size(cr, picture.height * 0.8);
+    // Measured at 100: the widest advance and the tallest ink give the size that fits the cell.
+    cairo_set_font_size(cr, 100);
+    double widest = 1, tallest = 1;
+    for (char glyph : picture.cells) {
+        if (glyph == ' ') continue;
+        const char text[2] = {glyph, '\0'};
+        cairo_text_extents_t ext;
+        cairo_text_extents(cr, text, &ext);
+        widest = std::max({widest, ext.x_advance, ext.width});
+        tallest = std::max(tallest, ext.height);
+    }
+    cairo_set_font_size(cr, std::min(100 * picture.cellWidth / widest, 100 * 0.9 * picture.height / tallest));
     cairo_set_source_rgba(cr, c.r, c.g, c.b, c.a);
     for (std::size_t i = 0; i < picture.cells.size(); ++i) {
         const char glyph[2] = {picture.cells[i], '\0'};
@@ -180,7 +193,7 @@ void drawStrip(cairo_t* cr, const Picture& picture) {
         cairo_text_extents_t ext;
         cairo_text_extents(cr, glyph, &ext);
         const double x0 = static_cast<double>(i) * picture.cellWidth;
-        cairo_move_to(cr, x0 + (picture.cellWidth - ext.width) / 2 - ext.x_bearing,
+        cairo_move_to(cr, x0 + (picture.cellWidth - ext.x_advance) / 2,
                       (picture.height - ext.height) / 2 - ext.y_bearing);
         cairo_show_text(cr, glyph);
     }
