@@ -700,6 +700,25 @@ TEST(ContentTool, DrawingsAndMazesAreDrawnIntoPictures) {
     EXPECT_GT(odd.at(140, 50)[2], 180) << "a fish on the right: " << show(odd.at(140, 50));
 }
 
+// A figure the game shows mirrored carries its words mirrored, so that on screen they read right.
+TEST(ContentTool, MirroredWordsAreTheWordsTurnedOver) {
+    Built built("s/plain.json skeleton s/plain.atlas.txt std:1 size:200x80 colour:white label:Baker\n"
+                "s/turned.json skeleton s/turned.atlas.txt std:1 size:200x80 colour:white label:Baker words:mirrored\n");
+    ASSERT_EQ(built.run.status, 0) << built.run.output;
+    Image plain, turned;
+    ASSERT_TRUE(decodePng(built.out / "s/plain.png", plain));
+    ASSERT_TRUE(decodePng(built.out / "s/turned.png", turned));
+    int differing = 0, inked = 0;
+    for (int y = 2; y < 78; ++y)
+        for (int x = 2; x < 198; ++x) {
+            const bool ink = plain.at(x, y)[0] < 128;
+            inked += ink ? 1 : 0;
+            differing += ink != (turned.at(199 - x, y)[0] < 128) ? 1 : 0;
+        }
+    EXPECT_GT(inked, 100);
+    EXPECT_LT(differing, inked / 20) << "the mirrored page is the plain one turned over";
+}
+
 TEST(ContentTool, SkeletonWithoutOptionsHasDefaultSkinAndSize) {
     Built built("a/pet.json skeleton b/pet.atlas.txt idle:2\n");
     ASSERT_EQ(built.run.status, 0) << built.run.output;
