@@ -12,6 +12,9 @@
 
 /// A game on the demo content in the window of each of the devices (the test's parameter): the
 /// director has that window's visible area before the game is made.
+/// Nodes checked as they are, each with the name its lines give it.
+using SeenNodes = std::vector<std::pair<std::string, const engine::Node*>>;
+
 template <class Game>
 class GameLayoutTest : public DemoGameTest<Game>, public ::testing::WithParamInterface<engine::Size> {
 protected:
