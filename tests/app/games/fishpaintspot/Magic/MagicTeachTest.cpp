@@ -84,7 +84,8 @@ TEST_F(MagicTeachTest, TheHintHandPointsAtTheFirstDifferenceLeft) {
         const std::vector<engine::ui::Button*> targets(game->getLeftTargets().begin(), game->getLeftTargets().end());
         for (std::size_t found = 0; found + 1 < targets.size(); ++found) {
             advance(5.1);
-            EXPECT_EQ(pointedAt(game->getHand(), targets), targets[found]) << found << " found";
+            EXPECT_EQ(pointedAt(game->getHand(), targets), targets[found])
+                << found << " found; " << whereItPoints(game->getHand(), std::vector<engine::ui::Button*>{targets[found]});
             find(found);
         }
         game->removeFromParent();
