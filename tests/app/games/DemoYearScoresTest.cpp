@@ -121,4 +121,20 @@ TEST(DemoYearScores, EveryStageCanBeWonWithOneHundredAndThreeStars) {
     EXPECT_GT(stages, 80) << "the whole year's table";
 }
 
+// Each month's map holds a place for every stage of the stage table (a stage without one has no
+// node a child can tap).
+TEST(DemoYearScores, EveryMonthsMapHasAPlaceForEachOfItsStages) {
+    engine::FileUtils* files = engine::FileUtils::getInstance();
+    const engine::ValueMap table = files->getValueMapFromFile(KIDS_BINARY_DIR "/res/UILayer/gameList.plist");
+    ASSERT_FALSE(table.empty());
+    for (const auto& [month, weeks] : table) {
+        std::size_t stages = 0;
+        for (const auto& [week, entry] : weeks.asValueMap())
+            stages += entry.asValueMap().at("GInf").asValueVector().size();
+        const std::string list = month == "September" ? KIDS_BINARY_DIR "/res/September/StageLockList.plist"
+                                                      : KIDS_BINARY_DIR "/res/packages/src/" + month + "/StageLockList.plist";
+        EXPECT_EQ(files->getValueVectorFromFile(list).size(), stages) << month;
+    }
+}
+
 }  // namespace

@@ -26,11 +26,7 @@ protected:
     }
     void SetUp() override {
         DemoGameTest<Game>::SetUp();
-        // The logic area the month scene gives its games: 1024 x 640 in the visible area.
-        const engine::Size visible = engine::Director::getInstance()->getVisibleSize();
-        Global::getInstance()->setLogicSize(engine::Size(1024.f, 640.f));
-        Global::getInstance()->setLogicAndVisibleDifference(
-            engine::Size(visible.width - 1024.f, visible.height - 640.f));
+        this->useMonthSceneLogicArea();
     }
 
     /// What a child would meet among the named nodes of the running scene: nodes cut by the

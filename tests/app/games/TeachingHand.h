@@ -102,6 +102,10 @@ template <class Game>
 class TeachingHandTest : public DemoGameTest<Game> {
 protected:
     explicit TeachingHandTest(std::string month) : DemoGameTest<Game>(std::move(month)) {}
+    void SetUp() override {
+        DemoGameTest<Game>::SetUp();
+        this->useMonthSceneLogicArea();
+    }
 
     /// Once a teaching hand shows (and has run a little of its click), its fingertip is on one
     /// of the shown nodes of these names.

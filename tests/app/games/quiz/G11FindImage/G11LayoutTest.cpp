@@ -20,6 +20,7 @@ TEST_P(G11LayoutTest, EveryQuestionIsInSight) {
     for (const Case& c : {Case{"1", "2"}, Case{"2", "2"}, Case{"3", "2"}, Case{"4", "3"}, Case{"5", "6"}, Case{"6", "2"}}) {
         SCOPED_TRACE(std::string("play type ") + c.playType);
         start(c.questIdx, "3", "0", c.playType);
+        advance(5.1);  // the first question starts 5 s in; input opens once its items are all up
         ASSERT_TRUE(runUntil([this] { return !game->isInputLocked(); }, 12.0));
         ASSERT_NE(testsupport::findByName(runningScene(), "rightItem"), nullptr);
         EXPECT_EQ(problems({"rightItem", "wrongItem", "answerCard", "questionPanel"}), std::vector<std::string>{});
