@@ -1,15 +1,15 @@
 #include <string>
 #include <vector>
 
-#include "../../GameLayoutTest.h"
+#include "../BlockRows/BlockRowsLayout.h"
 #include "games/puzzles/Bubbles/BubblesLayer.h"
 
 namespace {
 
-KIDS_GAME_LAYOUT_SUITE(BubblesLayoutTest, BubblesLayer, "May");
+using BubblesLayoutTest = BlockRowsLayoutTest<BubblesLayer>;
 
-// The story's teller, each pair as it is introduced with the skip button, and the first wave on
-// the board: in the window and clear of one another.
+// The story's teller, each pair as it is introduced with the skip button, then the first wave
+// on the board: in the window and clear of one another.
 TEST_P(BubblesLayoutTest, TheStoryThePairsAndTheBoardAreInSight) {
     start("1", "1", "0", "1");
     ASSERT_TRUE(waitForShown("storyNpc", 5.0));
@@ -21,11 +21,7 @@ TEST_P(BubblesLayoutTest, TheStoryThePairsAndTheBoardAreInSight) {
         ASSERT_TRUE(tapWidget("skipButton")) << pair;
         step(1);
     }
-    ASSERT_TRUE(waitForShown("block*", 15.0));
-    advance(1.5);
-    EXPECT_EQ(problems({"board", "table"}), std::vector<std::string>{});
-    EXPECT_EQ(problems({"board", "block*"}), std::vector<std::string>{});
-    EXPECT_EQ(offScreen({"table", "block*", "questionPic"}), std::vector<std::string>{});
+    expectBoardInSight();
 }
 
 KIDS_ON_EVERY_DEVICE(BubblesLayoutTest);
