@@ -46,9 +46,12 @@ bool AppLifecycle::applicationDidFinishLaunching() {
         director->setFrameSize(frame);
     }
     float ratio = frame.width / frame.height;
-    director->setDesignResolutionSize(kDesignWidth, kDesignHeight,
-                                      ratio <= kFixedHeightMaxRatio ? engine::ResolutionPolicy::FIXED_HEIGHT
-                                                                    : engine::ResolutionPolicy::FIXED_WIDTH);
+    if (ratio > kFixedWidthMaxRatio)
+        director->setDesignResolutionSize(kDesignWidth, kPlayHeight, engine::ResolutionPolicy::FIXED_HEIGHT);
+    else
+        director->setDesignResolutionSize(kDesignWidth, kDesignHeight,
+                                          ratio <= kFixedHeightMaxRatio ? engine::ResolutionPolicy::FIXED_HEIGHT
+                                                                        : engine::ResolutionPolicy::FIXED_WIDTH);
     director->setDisplayStats(false);
 
     engine::FileUtils* files = engine::FileUtils::getInstance();

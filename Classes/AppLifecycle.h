@@ -26,4 +26,9 @@ public:
     static constexpr float kDesignHeight = 768.f;
     /// Frames of this width-to-height ratio or less keep the whole design height.
     static constexpr float kFixedHeightMaxRatio = 1.34f;
+    /// Frames up to this ratio keep the design width while at least 639 points of height are
+    /// left (16:9 phones); wider ones would cut the 640-point play area every game is laid out
+    /// in, and keep that height instead (fixed height at 640).
+    static constexpr float kPlayHeight = 640.f;
+    static constexpr float kFixedWidthMaxRatio = kDesignWidth / 638.f;
 };

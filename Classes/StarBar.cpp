@@ -32,6 +32,7 @@ bool StarBar::initBar(const Vec2& centre, int count) {
     for (int i = 0; i < count; ++i) {
         engine::Sprite* slot = engine::Sprite::create(kEmptySlotPicture);
         if (!slot) return false;
+        slot->setName("starSlot");
         slot->setPosition(slotPosition(i));
         slot->setScale(0.5f);
         const int tag = m_layering.slotTagBase == engine::Node::INVALID_TAG ? engine::Node::INVALID_TAG

@@ -12,6 +12,7 @@
 #include "engine/Log.h"
 #include "engine/NotificationCenter.h"
 #include "engine/Scene.h"
+#include "support/LayoutCheck.h"
 
 namespace {
 
@@ -83,12 +84,16 @@ TEST_F(AppLifecycleTest, DesignResolutionPolicyFollowsTheFrameRatio) {
     struct Case {
         float width, height;
         ResolutionPolicy policy;
+        float fixedLength;  // of the fixed side
     };
     const Case cases[] = {
-        {2048, 1536, ResolutionPolicy::FIXED_HEIGHT},  // 1.333
-        {1920, 1080, ResolutionPolicy::FIXED_WIDTH},   // 1.778
-        {1340, 1000, ResolutionPolicy::FIXED_HEIGHT},  // exactly 1.34
-        {1341, 1000, ResolutionPolicy::FIXED_WIDTH},  {1024, 1024, ResolutionPolicy::FIXED_HEIGHT},
+        {2048, 1536, ResolutionPolicy::FIXED_HEIGHT, 768},  // 1.333
+        {1920, 1080, ResolutionPolicy::FIXED_WIDTH, 1136},  // 1.778
+        {1340, 1000, ResolutionPolicy::FIXED_HEIGHT, 768},  // exactly 1.34
+        {1341, 1000, ResolutionPolicy::FIXED_WIDTH, 1136},  {1024, 1024, ResolutionPolicy::FIXED_HEIGHT, 768},
+        // Wider than a 16:9 phone: the 640 points of the play area stay in sight.
+        {1334, 750, ResolutionPolicy::FIXED_WIDTH, 1136},   {1800, 1000, ResolutionPolicy::FIXED_HEIGHT, 640},
+        {2340, 1080, ResolutionPolicy::FIXED_HEIGHT, 640},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(int(c.width)) + "x" + std::to_string(int(c.height)));
@@ -98,9 +103,23 @@ TEST_F(AppLifecycleTest, DesignResolutionPolicyFollowsTheFrameRatio) {
         EXPECT_EQ(director->getResolutionPolicy(), c.policy);
         // The fixed side keeps its design length; the other follows the frame.
         if (c.policy == ResolutionPolicy::FIXED_HEIGHT)
-            EXPECT_FLOAT_EQ(director->getVisibleSize().height, 768.f);
+            EXPECT_FLOAT_EQ(director->getVisibleSize().height, c.fixedLength);
         else
-            EXPECT_FLOAT_EQ(director->getVisibleSize().width, 1136.f);
+            EXPECT_FLOAT_EQ(director->getVisibleSize().width, c.fixedLength);
+        EXPECT_GE(director->getVisibleSize().height, 639.f);
+    }
+}
+
+// The layout tests' devices see what the app shows them.
+TEST_F(AppLifecycleTest, TheLayoutChecksWindowsAreTheAppsOwn) {
+    Director* director = Director::getInstance();
+    for (const engine::Size& frame : testsupport::kDeviceFrames) {
+        SCOPED_TRACE(testsupport::frameName(frame));
+        director->setFrameSize(frame);
+        ASSERT_TRUE(app->applicationDidFinishLaunching());
+        const engine::Size launched = director->getVisibleSize();
+        testsupport::useDeviceFrame(frame);
+        EXPECT_EQ(director->getVisibleSize(), launched);
     }
 }
 

@@ -91,19 +91,22 @@ TEST_F(LayoutCheckTest, ReportsOverlapsAndNodesOffTheVisibleArea) {
     ASSERT_EQ(problems.size(), 1u) << ::testing::PrintToString(problems);
     EXPECT_EQ(problems[0], "card#2 (200,100)-(300,200) overlaps card#3 (250,150)-(350,250)");
     EXPECT_TRUE(testsupport::offScreenProblems(scene, {"card", "label"}).empty());
+    EXPECT_EQ(testsupport::overlapProblems(scene, {"card", "label"}), problems);
+    // A name ending in '*' takes every name it begins.
+    EXPECT_EQ(layoutProblems(scene, {"ca*", "label"}), problems);
 }
 
 TEST_F(LayoutCheckTest, TheVisibleAreaIsTheDevicesOwn) {
-    // A title high up leaves a very wide phone's short screen; a button far right a tablet's
+    // A title high up leaves the wide phones' short screens; a button far right a tablet's
     // narrow one.
-    box(scene, "title", Vec2(500, 560), Size(100, 40));
+    box(scene, "title", Vec2(500, 610), Size(100, 40));
     box(scene, "button", Vec2(1040, 100), Size(60, 40));
     struct Case {
         Size frame;
         std::vector<std::string> off;
     };
     const std::vector<Case> cases = {
-        {{960, 640}, {}}, {{1024, 768}, {"button"}}, {{1334, 750}, {}}, {{2340, 1080}, {"title"}}};
+        {{960, 640}, {}}, {{1024, 768}, {"button"}}, {{1334, 750}, {"title"}}, {{2340, 1080}, {"title"}}};
     for (const Case& c : cases) {
         testsupport::useDeviceFrame(c.frame);
         std::vector<std::string> off;

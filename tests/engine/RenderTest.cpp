@@ -675,6 +675,46 @@ TEST_F(RenderTest, ShakyGridJittersCellsAndStoppingRestores) {
     EXPECT_PIXEL(worldPixel(296, 269), kWhite);
 }
 
+TEST_F(RenderTest, ShakyGridUnderAScaledMovedParentKeepsWhatLiesOutsideItsGridInPlace) {
+    // The clock of a time bar: a grid in a scaled, moved frame, one picture inside its grid and
+    // one outside. A shake of range 0 moves no cell, so the frame must be the still one, on one
+    // thread and in bands.
+    Scene* scene = sceneOnWhite();
+    Node* frame = Node::create();
+    frame->setPosition(300, 200);
+    frame->setScale(2.f, 1.5f);
+    scene->addChild(frame);
+    NodeGrid* grid = NodeGrid::create(Rect(0, 0, 100, 100));
+    frame->addChild(grid);
+    spriteAt(solidTexture(40, 40, kRed, "red"), 50, 50, grid);
+    spriteAt(solidTexture(40, 40, kBlue, "blue"), 160, 150, grid);
+    for (int threads : {0, 3}) {
+        renderer->setThreadCount(threads);
+        drawFrame();
+        const std::vector<uint32_t> still(renderer->getPixels(), renderer->getPixels() + 1136 * 768);
+        EXPECT_PIXEL(worldPixel(400, 275), kRed);
+        EXPECT_PIXEL(worldPixel(620, 425), kBlue);
+
+        Action* shake = grid->runAction(Shaky3D::create(10, Size(10, 10), 0, false));
+        step();
+        ASSERT_TRUE(grid->isShaking());
+        drawFrame();
+        EXPECT_PIXEL(worldPixel(400, 275), kRed);
+        EXPECT_PIXEL(worldPixel(620, 425), kBlue);
+        int differing = 0;
+        for (std::size_t i = 0; i < still.size(); ++i) {
+            const uint32_t a = still[i], b = renderer->getPixels()[i];
+            for (int shift = 0; shift < 32; shift += 8)
+                if (std::abs(int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF)) > 3) {
+                    ++differing;
+                    break;
+                }
+        }
+        EXPECT_EQ(differing, 0) << threads << " threads";
+        grid->stopAction(shake);
+    }
+}
+
 TEST_F(RenderTest, BandsPaintTheSameFrameAsOneThread) {
     Scene* scene = sceneOnWhite();
     Texture2D* sheet = paintedTexture(64, 64, [](int x, int y) { return quadrant(x, y, 64, 64); }, "sheet");

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <map>
 
 #include <gtest/gtest.h>
 
@@ -21,13 +22,18 @@ using engine::Vec2;
 void useDeviceFrame(const engine::Size& frame) {
     engine::Director* director = engine::Director::getInstance();
     director->setFrameSize(frame);
-    director->setDesignResolutionSize(1136.f, 768.f,
-                                      frame.width / frame.height <= 1.34f ? engine::ResolutionPolicy::FIXED_HEIGHT
-                                                                          : engine::ResolutionPolicy::FIXED_WIDTH);
+    const float ratio = frame.width / frame.height;
+    if (ratio > 1136.f / 638.f)
+        director->setDesignResolutionSize(1136.f, 640.f, engine::ResolutionPolicy::FIXED_HEIGHT);
+    else
+        director->setDesignResolutionSize(
+            1136.f, 768.f,
+            ratio <= 1.34f ? engine::ResolutionPolicy::FIXED_HEIGHT : engine::ResolutionPolicy::FIXED_WIDTH);
 }
 
 std::string frameName(const engine::Size& frame) {
-    return std::to_string(static_cast<int>(frame.width)) + "x" + std::to_string(static_cast<int>(frame.height));
+    return std::to_string(static_cast<int>(frame.width)) + "x" +
+           std::to_string(static_cast<int>(frame.height));
 }
 
 namespace {
@@ -65,7 +71,8 @@ Rect skeletonBox(const engine::SkeletonAnimation* skeleton) {
         const engine::SkeletonPose::Slot& slot = pose.slots()[i];
         if (slot.attachment.empty() || slot.color[3] <= 0.f) continue;
         const int index = static_cast<int>(i);
-        const engine::SkeletonAttachment* attachment = skeleton->getState().findAttachment(index, slot.attachment);
+        const engine::SkeletonAttachment* attachment =
+            skeleton->getState().findAttachment(index, slot.attachment);
         if (!attachment) continue;
         std::vector<Vec2> local;
         if (attachment->type == engine::AttachmentType::Region) {
@@ -81,7 +88,8 @@ Rect skeletonBox(const engine::SkeletonAnimation* skeleton) {
 
 std::string describe(const Rect& r) {
     char text[96];
-    std::snprintf(text, sizeof text, "(%.0f,%.0f)-(%.0f,%.0f)", r.getMinX(), r.getMinY(), r.getMaxX(), r.getMaxY());
+    std::snprintf(text, sizeof text, "(%.0f,%.0f)-(%.0f,%.0f)", r.getMinX(), r.getMinY(), r.getMaxX(),
+                  r.getMaxY());
     return text;
 }
 
@@ -91,17 +99,25 @@ struct Named {
     Rect box;
 };
 
+// A name that ends in '*' stands for every name that begins with what comes before it.
+bool matches(const std::string& pattern, const std::string& name) {
+    if (!pattern.empty() && pattern.back() == '*')
+        return name.compare(0, pattern.size() - 1, pattern, 0, pattern.size() - 1) == 0;
+    return name == pattern;
+}
+
 std::vector<Named> shownNamed(Node* root, const std::vector<std::string>& names) {
     std::vector<Named> found;
-    std::vector<int> seen(names.size(), 0);
+    std::map<std::string, int> seen;
     std::function<void(Node*)> walk = [&](Node* node) {
-        auto it = std::find(names.begin(), names.end(), node->getName());
-        if (it != names.end() && isShown(node)) {
-            const std::size_t which = static_cast<std::size_t>(it - names.begin());
-            const int count = ++seen[which];
+        const std::string& name = node->getName();
+        const bool wanted =
+            std::any_of(names.begin(), names.end(), [&](const std::string& p) { return matches(p, name); });
+        if (wanted && isShown(node)) {
+            const int count = ++seen[name];
             const Rect box = drawnBox(node);
             if (!emptyBox(box))
-                found.push_back({count == 1 ? *it : *it + "#" + std::to_string(count), node, box});
+                found.push_back({count == 1 ? name : name + "#" + std::to_string(count), node, box});
         }
         for (Node* child : node->getChildren()) walk(child);
     };
@@ -123,8 +139,33 @@ std::vector<std::string> offScreen(const std::vector<Named>& nodes, float slack)
         const Rect& b = n.box;
         if (b.getMinX() < visible.getMinX() - slack || b.getMaxX() > visible.getMaxX() + slack ||
             b.getMinY() < visible.getMinY() - slack || b.getMaxY() > visible.getMaxY() + slack)
-            problems.push_back(n.label + " " + describe(b) + " is not inside the visible area " + describe(visible));
+            problems.push_back(n.label + " " + describe(b) + " is not inside the visible area " +
+                               describe(visible));
     }
+    return problems;
+}
+
+std::vector<std::string> overlapLines(const std::vector<Named>& nodes, float slack) {
+    std::vector<std::string> problems;
+    for (std::size_t i = 0; i < nodes.size(); ++i) {
+        for (std::size_t j = i + 1; j < nodes.size(); ++j) {
+            const Named &a = nodes[i], &b = nodes[j];
+            if (insideOf(a.node, b.node) || insideOf(b.node, a.node)) continue;
+            const float w =
+                std::min(a.box.getMaxX(), b.box.getMaxX()) - std::max(a.box.getMinX(), b.box.getMinX());
+            const float h =
+                std::min(a.box.getMaxY(), b.box.getMaxY()) - std::max(a.box.getMinY(), b.box.getMinY());
+            if (w > slack && h > slack)
+                problems.push_back(a.label + " " + describe(a.box) + " overlaps " + b.label + " " +
+                                   describe(b.box));
+        }
+    }
+    return problems;
+}
+
+std::vector<std::string> problemsOf(const std::vector<Named>& nodes, float slack) {
+    std::vector<std::string> problems = offScreen(nodes, slack);
+    for (std::string& overlap : overlapLines(nodes, slack)) problems.push_back(std::move(overlap));
     return problems;
 }
 
@@ -136,7 +177,8 @@ bool isShown(const Node* node) {
 
 Rect drawnBox(const Node* node) {
     if (!node) return {};
-    if (const auto* skeleton = dynamic_cast<const engine::SkeletonAnimation*>(node)) return skeletonBox(skeleton);
+    if (const auto* skeleton = dynamic_cast<const engine::SkeletonAnimation*>(node))
+        return skeletonBox(skeleton);
     const engine::Size& size = node->getContentSize();
     if (size.width > 0.f && size.height > 0.f)
         return node->getNodeToWorldTransform().apply(Rect(0.f, 0.f, size.width, size.height));
@@ -147,19 +189,22 @@ Rect drawnBox(const Node* node) {
 }
 
 std::vector<std::string> layoutProblems(Node* root, const std::vector<std::string>& names, float slack) {
-    const std::vector<Named> nodes = shownNamed(root, names);
-    std::vector<std::string> problems = offScreen(nodes, slack);
-    for (std::size_t i = 0; i < nodes.size(); ++i) {
-        for (std::size_t j = i + 1; j < nodes.size(); ++j) {
-            const Named &a = nodes[i], &b = nodes[j];
-            if (insideOf(a.node, b.node) || insideOf(b.node, a.node)) continue;
-            const float w = std::min(a.box.getMaxX(), b.box.getMaxX()) - std::max(a.box.getMinX(), b.box.getMinX());
-            const float h = std::min(a.box.getMaxY(), b.box.getMaxY()) - std::max(a.box.getMinY(), b.box.getMinY());
-            if (w > slack && h > slack)
-                problems.push_back(a.label + " " + describe(a.box) + " overlaps " + b.label + " " + describe(b.box));
-        }
+    return problemsOf(shownNamed(root, names), slack);
+}
+
+std::vector<std::string> layoutProblems(const std::vector<std::pair<std::string, const Node*>>& given,
+                                        float slack) {
+    std::vector<Named> nodes;
+    for (const auto& [label, node] : given) {
+        if (!isShown(node)) continue;
+        const Rect box = drawnBox(node);
+        if (!emptyBox(box)) nodes.push_back({label, node, box});
     }
-    return problems;
+    return problemsOf(nodes, slack);
+}
+
+std::vector<std::string> overlapProblems(Node* root, const std::vector<std::string>& names, float slack) {
+    return overlapLines(shownNamed(root, names), slack);
 }
 
 std::vector<std::string> offScreenProblems(Node* root, const std::vector<std::string>& names, float slack) {

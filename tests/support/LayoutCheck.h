@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/Geometry.h"
@@ -15,9 +16,10 @@ namespace testsupport {
 /// very wide one.
 inline const std::vector<engine::Size> kDeviceFrames = {{960, 640}, {1024, 768}, {1334, 750}, {2340, 1080}};
 
-/// Gives the director that window size with the design size 1136 x 768 as the app's launch sets
-/// it (fixed height up to a width-to-height ratio of 1.34, fixed width beyond), so that the
-/// visible area is what such a device shows.
+/// Gives the director that window size with the design size as the app's launch sets it (1136 x
+/// 768 at fixed height up to a width-to-height ratio of 1.34, at fixed width while that leaves
+/// 639 points of height, and 640 high at fixed height beyond), so that the visible area is what
+/// such a device shows.
 void useDeviceFrame(const engine::Size& frame);
 
 /// "960x640".
@@ -33,11 +35,20 @@ engine::Rect drawnBox(const engine::Node* node);
 bool isShown(const engine::Node* node);
 
 /// The problems a child would meet among the shown nodes under `root` that carry one of the
-/// names (every such node, in tree order): each one that is not wholly inside the visible area,
+/// names (every such node, in tree order; a name ending in '*' stands for every name beginning
+/// with what comes before it): each one that is not wholly inside the visible area,
 /// and each pair that overlaps (a node and one inside it excepted). Empty when there are none;
 /// each line names the nodes and their boxes. Edges may touch, or cross by up to `slack` points.
 std::vector<std::string> layoutProblems(engine::Node* root, const std::vector<std::string>& names,
                                         float slack = 1.f);
+
+/// The same for nodes given as they are, each with the label its lines name it by.
+std::vector<std::string> layoutProblems(const std::vector<std::pair<std::string, const engine::Node*>>& nodes,
+                                        float slack = 1.f);
+
+/// Only the overlaps, for nodes that by design stand partly off the screen.
+std::vector<std::string> overlapProblems(engine::Node* root, const std::vector<std::string>& names,
+                                         float slack = 1.f);
 
 /// The same for nodes that may lie over one another but must be wholly on screen.
 std::vector<std::string> offScreenProblems(engine::Node* root, const std::vector<std::string>& names,

@@ -347,6 +347,23 @@ TEST(ContentTool, StripsDrawOneCharacterACell) {
     EXPECT_FALSE(inked(1)) << "a blank leaves its cell empty";
     EXPECT_TRUE(inked(2));
     EXPECT_EQ(image.at(0, 0)[3], 0) << "the ground is transparent";
+    // Neighbouring cells read as one number: the ink of "1" and "0" side by side nearly meets.
+    Built count("count.png strip 25x30 0123456789\n");
+    ASSERT_EQ(count.run.status, 0) << count.run.output;
+    Image digits;
+    ASSERT_TRUE(decodePng(count.out / "count.png", digits));
+    auto inkedColumn = [&](int x) {
+        for (int y = 0; y < 30; ++y)
+            if (digits.at(x, y)[3] > 128) return true;
+        return false;
+    };
+    int oneRight = 25, zeroLeft = 25;
+    for (int x = 25; x < 50; ++x)
+        if (inkedColumn(x)) oneRight = x;  // the last inked column of "1"
+    for (int x = 24; x >= 0; --x)
+        if (inkedColumn(x)) zeroLeft = x;  // the first inked column of "0"
+    // In "10" the 0 is drawn 25 to the right of the 1: the blank columns between their ink.
+    EXPECT_LE((zeroLeft + 25) - (oneRight - 25) - 1, 6) << "the gap from a 1 to a 0 after it";
     Built bad("num.png strip 20x30\n");
     EXPECT_EQ(bad.run.status, 1);
     EXPECT_NE(bad.run.output.find("strip wants"), std::string::npos) << bad.run.output;
@@ -576,6 +593,130 @@ TEST(ContentTool, ASkeletonPageShowsItsLabelOrNoWords) {
     rapidjson::Document doc;
     ASSERT_FALSE(doc.Parse(readFile(built.out / "s/gift.json").c_str()).HasParseError());
     EXPECT_FALSE(doc["animations"].HasMember("label")) << "the label is no animation";
+}
+
+// A head showing its animal, and another look while it is picked; an effect that leaves nothing
+// behind once played; a pointing hand whose fingertip a bone marks.
+TEST(ContentTool, SkeletonLooksVanishingEndsAndPointers) {
+    Built built(
+        "s/head.json skeleton s/head.atlas.txt 1_std:1 1_light:1 2_std:1 2_light:1 size:40x30 label:Who colour:blue "
+        "\"look:1_std=#ff0000 Rabbit\" \"look:1_light 2_light=#00ff00 Picked\"\n"
+        "s/burst.json skeleton s/burst.atlas.txt star0:0.8 loop:1 size:20x20 vanish:star0\n"
+        "s/hand.json skeleton s/hand.atlas.txt click:0.5 size:60x100 pointer:-20,150\n"
+        "s/npc.json skeleton s/npc.atlas.txt std:1 size:60x100 offset:5,50\n");
+    ASSERT_EQ(built.run.status, 0) << built.run.output;
+    rapidjson::Document head;
+    ASSERT_FALSE(head.Parse(readFile(built.out / "s/head.json").c_str()).HasParseError());
+    // Each animation keeps to its picture from its first key to its last.
+    for (auto [animation, region] : {std::pair{"1_std", "head_1"}, {"1_light", "head_2"}, {"2_std", "head"},
+                                     {"2_light", "head_2"}}) {
+        SCOPED_TRACE(animation);
+        const auto& keys = head["animations"][animation]["slots"]["body"]["attachment"];
+        ASSERT_GT(keys.Size(), 0u);
+        for (const auto& key : keys.GetArray()) EXPECT_STREQ(key["name"].GetString(), region);
+        EXPECT_TRUE(head["skins"]["default"]["body"].HasMember(region));
+    }
+    EXPECT_EQ(lines(readFile(built.out / "s/head.atlas.txt")),
+              (std::vector<std::string>{"head.png", "size: 120,30", "format: RGBA8888", "filter: Linear,Linear",
+                                        "repeat: none", "head", "  rotate: false", "  xy: 0, 0", "  size: 40, 30",
+                                        "  orig: 40, 30", "  offset: 0, 0", "  index: -1", "head_1",
+                                        "  rotate: false", "  xy: 40, 0", "  size: 40, 30", "  orig: 40, 30",
+                                        "  offset: 0, 0", "  index: -1", "head_2", "  rotate: false",
+                                        "  xy: 80, 0", "  size: 40, 30", "  orig: 40, 30", "  offset: 0, 0",
+                                        "  index: -1"}));
+    Image page;
+    ASSERT_TRUE(decodePng(built.out / "s/head.png", page));
+    EXPECT_TRUE(near(page.at(2, 2), {46, 102, 219, 255}, 2)) << show(page.at(2, 2));
+    EXPECT_TRUE(near(page.at(42, 2), {255, 0, 0, 255}, 2)) << show(page.at(42, 2));
+    EXPECT_TRUE(near(page.at(82, 2), {0, 255, 0, 255}, 2)) << show(page.at(82, 2));
+
+    rapidjson::Document burst;
+    ASSERT_FALSE(burst.Parse(readFile(built.out / "s/burst.json").c_str()).HasParseError());
+    const auto& played = burst["animations"]["star0"]["slots"]["body"]["attachment"];
+    EXPECT_STREQ(played[0]["name"].GetString(), "burst");
+    EXPECT_TRUE(played[played.Size() - 1]["name"].IsNull());
+    const auto& looped = burst["animations"]["loop"]["slots"]["body"]["attachment"];
+    EXPECT_STREQ(looped[looped.Size() - 1]["name"].GetString(), "burst");
+
+    rapidjson::Document hand;
+    ASSERT_FALSE(hand.Parse(readFile(built.out / "s/hand.json").c_str()).HasParseError());
+    const auto& tip = hand["bones"][2];
+    EXPECT_STREQ(tip["name"].GetString(), "tip");
+    EXPECT_EQ(tip["x"].GetDouble(), -20);
+    EXPECT_EQ(tip["y"].GetDouble(), 150);
+    // The picture's top centre is the fingertip, and the press turns nothing.
+    const auto& region = hand["skins"]["default"]["body"]["hand"];
+    EXPECT_EQ(region["x"].GetDouble(), -20);
+    EXPECT_EQ(region["y"].GetDouble(), 100);
+    for (const auto& key : hand["animations"]["click"]["bones"]["body"]["rotate"].GetArray())
+        EXPECT_EQ(key["angle"].GetDouble(), 0);
+    rapidjson::Document npc;
+    ASSERT_FALSE(npc.Parse(readFile(built.out / "s/npc.json").c_str()).HasParseError());
+    EXPECT_STREQ(npc["bones"][1]["name"].GetString(), "body");
+    EXPECT_EQ(npc["bones"][1]["x"].GetDouble(), 5) << "the picture turns about its own middle";
+    EXPECT_EQ(npc["bones"][1]["y"].GetDouble(), 50);
+    EXPECT_FALSE(npc["skins"]["default"]["body"]["npc"].HasMember("x"));
+    Image picture;
+    ASSERT_TRUE(decodePng(built.out / "s/hand.png", picture));
+    EXPECT_GT(picture.at(30, 3)[3], 200) << "the fingertip is drawn at the top centre";
+    EXPECT_EQ(picture.at(2, 3)[3], 0) << "beside the finger is clear";
+}
+
+// A dial and a drawn thing are pictures; a maze's background carries its walls, start and end.
+TEST(ContentTool, DrawingsAndMazesAreDrawnIntoPictures) {
+    Built built(
+        "plist maze/G03_1.plist\n"
+        "  lines array\n"
+        "    dict\n"
+        "      linewidth string 8\n"
+        "      points array 100_300 1036_300\n"
+        "  start2Pt string 0_0_150_400\n"
+        "  end2Pt string 850_330_950_400\n"
+        "end\n"
+        "maze/bg.png 1136x768 #ffffff maze:maze/G03_1.plist\n"
+        "clock.png 100x100 #ff0000 draw:dial\n"
+        "apple.png 100x100 #ffffff draw:apple\n"
+        "odd.png 200x100 #ffffff draw:apple@0.25,0.5,0.8 draw:fish@0.75,0.5,0.8\n");
+    ASSERT_EQ(built.run.status, 0) << built.run.output;
+    Image maze;
+    ASSERT_TRUE(decodePng(built.out / "maze/bg.png", maze));
+    // The wall from (100, 300) to (1036, 300) of the maze's points, y up: pixel row 768 - 300.
+    const auto wall = maze.at(500, 468);
+    EXPECT_LT(wall[0], 150) << show(wall);
+    EXPECT_TRUE(near(maze.at(500, 440), {255, 255, 255, 255}, 2)) << "off the wall";
+    EXPECT_FALSE(near(maze.at(150 + 46, 368), {255, 255, 255, 255}, 10)) << "the start ring";
+    EXPECT_FALSE(near(maze.at(950 + 46, 368), {255, 255, 255, 255}, 10)) << "the end ring";
+    Image clock;
+    ASSERT_TRUE(decodePng(built.out / "clock.png", clock));
+    EXPECT_EQ(clock.at(2, 2)[3], 0) << "a round face: clear corners";
+    EXPECT_TRUE(near(clock.at(50, 6), {255, 0, 0, 255}, 60)) << show(clock.at(50, 6));
+    Image apple;
+    ASSERT_TRUE(decodePng(built.out / "apple.png", apple));
+    EXPECT_GT(apple.at(50, 60)[0], 180);
+    EXPECT_LT(apple.at(50, 60)[1], 80) << "red in the middle: " << show(apple.at(50, 60));
+    Image odd;
+    ASSERT_TRUE(decodePng(built.out / "odd.png", odd));
+    EXPECT_GT(odd.at(50, 55)[0], 180) << "an apple on the left: " << show(odd.at(50, 55));
+    EXPECT_GT(odd.at(140, 50)[2], 180) << "a fish on the right: " << show(odd.at(140, 50));
+}
+
+// A figure the game shows mirrored carries its words mirrored, so that on screen they read right.
+TEST(ContentTool, MirroredWordsAreTheWordsTurnedOver) {
+    Built built("s/plain.json skeleton s/plain.atlas.txt std:1 size:200x80 colour:white label:Baker\n"
+                "s/turned.json skeleton s/turned.atlas.txt std:1 size:200x80 colour:white label:Baker words:mirrored\n");
+    ASSERT_EQ(built.run.status, 0) << built.run.output;
+    Image plain, turned;
+    ASSERT_TRUE(decodePng(built.out / "s/plain.png", plain));
+    ASSERT_TRUE(decodePng(built.out / "s/turned.png", turned));
+    int differing = 0, inked = 0;
+    for (int y = 2; y < 78; ++y)
+        for (int x = 2; x < 198; ++x) {
+            const bool ink = plain.at(x, y)[0] < 128;
+            inked += ink ? 1 : 0;
+            differing += ink != (turned.at(199 - x, y)[0] < 128) ? 1 : 0;
+        }
+    EXPECT_GT(inked, 100);
+    EXPECT_LT(differing, inked / 20) << "the mirrored page is the plain one turned over";
 }
 
 TEST(ContentTool, SkeletonWithoutOptionsHasDefaultSkinAndSize) {
@@ -831,6 +972,15 @@ TEST(ContentTool, BadLinesAreReportedWithTheirLineNumber) {
         {"a.json skeleton a.atlas.txt std:abc", "bad duration 'abc' for animation 'std'"},
         {"a.json skeleton a.atlas.txt std", "want name:seconds"},
         {"a.json skeleton a.atlas.txt std:1 size:0x5", "bad attachment size"},
+        {"a.json skeleton a.atlas.txt std:1 \"look:walk=red Hi\"", "the animation 'walk', which the skeleton"},
+        {"a.json skeleton a.atlas.txt std:1 \"look:std Hi\"", "look wants"},
+        {"a.json skeleton a.atlas.txt std:1 vanish:gone", "vanish names the animation 'gone'"},
+        {"a.json skeleton a.atlas.txt std:1 pointer:1", "bad fingertip '1'"},
+        {"a.json skeleton a.atlas.txt std:1 colour:#12", "bad colour '#12'"},
+        {"a.json skeleton a.atlas.txt std:1 offset:3", "bad offset '3'"},
+        {"pics/a.png 10x10 draw:unicorn", "no drawing 'unicorn' (draw: takes dial, apple"},
+        {"pics/a.png 10x10 draw:apple@0.5,0.5", "bad place '0.5,0.5' of a drawing"},
+        {"pics/a.png 10x10 maze:no/maze.plist", "maze 'no/maze.plist' is no plist of this build"},
         {"a.aiff sound 1", "must end in .wav, .ogg or .mp3"},
         {"a.wav sound -1", "bad sound length '-1'"},
         {"a.mp4 video", "video wants its length"},

@@ -30,11 +30,36 @@ struct PlacedText {
     double height = 0;
 };
 
+/// The walls, start and end of a drag maze's file, in the maze's own points (1136 x 768, origin
+/// lower left), to be drawn into its background.
+struct MazeDrawing {
+    std::string plist;  // the maze file's path in the tree
+    struct Wall {
+        double width = 1;
+        std::vector<std::pair<double, double>> points;
+    };
+    std::vector<Wall> walls;
+    std::pair<double, double> start, end;
+};
+
 struct Picture {
     int width = 0, height = 0;
     Rgba colour;
     std::string label;               // centred
     std::vector<PlacedText> placed;  // words of their own places
+    // A drawing over the tile, under its words: a clock's dial ("dial") or a small picture of a
+    // thing ("apple", "cat", ...); see drawingNames().
+    std::string drawing;
+    // Drawings of their own places and sizes (x, y from the top-left, height: fractions of the
+    // picture's), over the tile and under its words.
+    struct PlacedDrawing {
+        std::string name;
+        double x = 0.5, y = 0.5, height = 1;
+    };
+    std::vector<PlacedDrawing> drawings;
+    // A maze drawn over the tile, under its words (read from the maze file once parsed).
+    bool hasMaze = false;
+    MazeDrawing maze;
     // A character strip: each character of `cells` drawn in its own cell of `cellWidth`, on a
     // transparent ground, in `colour` (a number strip for character-map labels).
     int cellWidth = 0;
@@ -61,6 +86,14 @@ struct Sheet {
 struct Animation {
     std::string name;
     double seconds = 0;
+    int look = 0;         // the picture it shows: 0 the skeleton's own, n its n-th look
+    bool vanish = false;  // its last key shows nothing, as an effect that leaves nothing behind
+};
+
+/// Another picture of the same size that some animations show instead of the skeleton's own.
+struct SkeletonLook {
+    Rgba colour;
+    std::string label;
 };
 
 struct Skeleton {
@@ -70,6 +103,16 @@ struct Skeleton {
     std::vector<std::string> skins;  // "default" first
     int width = 100, height = 100;
     std::string label;  // the words drawn on the atlas page ("" for none)
+    bool hasColour = false;  // the picture's colour given, else picked from the region's name
+    Rgba colour;
+    std::vector<SkeletonLook> looks;
+    bool mirroredWords = false;  // words drawn mirrored, for a figure the game shows mirrored
+    // A pointing hand: the picture is a hand pointing up whose fingertip is at (tipX, tipY) from
+    // the root, where a bone "tip" marks it; its animations press a little instead of turning.
+    bool pointer = false;
+    double tipX = 0, tipY = 0;
+    // Where the picture's centre is from the root (a figure standing above it); 0, 0 centres it.
+    double offsetX = 0, offsetY = 0;
 };
 
 struct Sound {
@@ -150,6 +193,12 @@ std::string encodePlist(const PlistNode& root);
 std::string encodeSheetPlist(const Sheet& sheet, const std::string& plistPath);
 std::string encodeSkeletonJson(const Skeleton& skeleton, const std::string& region);
 std::string encodeAtlas(const Skeleton& skeleton, const std::string& page, const std::string& region);
+/// The atlas page of a skeleton: its own picture and then each look's, side by side.
+std::string encodeSkeletonPage(const Skeleton& skeleton, const std::string& region);
+/// The atlas region of a skeleton's picture: look 0 is its own, n its n-th look.
+std::string lookRegion(const std::string& region, int look);
+/// The names `draw:` takes.
+const std::vector<std::string>& drawingNames();
 std::string encodeWav(double seconds);
 std::string encodeOgg(double seconds);
 std::string encodeMp3(double seconds);
@@ -157,6 +206,12 @@ std::string encodeMp4(double seconds);
 /// A real MP4 at `file`: MPEG-4 pictures at 25 per second, each the labelled tile with the
 /// second it shows and a bar of the time played, and an AAC tone, both `video.seconds` long.
 bool writeMovie(const Video& video, const std::filesystem::path& file, std::string& error);
+/// A drawing of `drawingNames()` over (0, 0)..(w, h) of the current user space.
+void drawDrawing(struct _cairo* cr, double w, double h, const std::string& name, const Rgba& colour);
+/// A maze's walls, start and end over (0, 0)..(w, h), the picture covering the maze's 1136 x 768.
+void drawMaze(struct _cairo* cr, double w, double h, const MazeDrawing& maze);
+/// A hand pointing up, its fingertip at the top centre of (0, 0)..(w, h).
+void drawPointer(struct _cairo* cr, double w, double h, const Rgba& colour);
 /// The labelled tile of a picture, drawn over (0, 0)..(w, h) of the current user space.
 void drawLabelledTile(struct _cairo* cr, double w, double h, const Rgba& colour, const std::string& label);
 /// Writes the zip of the folder `base` under root to `path` under root (only `base/only` when

@@ -237,6 +237,8 @@ void renameEntry(Entry& entry, std::vector<Rename>& renames) {
     applyRenames(entry.path, renames);
     if (auto* sheet = std::get_if<Sheet>(&entry.payload)) applyRenames(sheet->texture, renames);
     if (auto* skeleton = std::get_if<Skeleton>(&entry.payload)) applyRenames(skeleton->atlas, renames);
+    if (auto* picture = std::get_if<Picture>(&entry.payload); picture && picture->hasMaze)
+        applyRenames(picture->maze.plist, renames);
     if (auto* zip = std::get_if<Zip>(&entry.payload)) applyRenames(zip->base, renames);
 }
 
@@ -261,6 +263,7 @@ public:
         if (_depth == 0) {
             mergeStages();
             checkDuplicates();
+            readMazes();
         }
         return std::move(_manifest);
     }
@@ -459,6 +462,40 @@ private:
         std::vector<Token> words;
         for (size_t i = next; i < tokens.size(); ++i) {
             const Token& token = tokens[i];
+            if (!token.hadQuotes && token.text.rfind("draw:", 0) == 0) {
+                // draw:NAME over the whole tile, or draw:NAME@X,Y,H at a place of its own.
+                const std::string what = token.text.substr(5);
+                const size_t at = what.find('@');
+                const std::string name = what.substr(0, at);
+                const auto& known = drawingNames();
+                if (std::find(known.begin(), known.end(), name) == known.end()) {
+                    std::string list;
+                    for (const std::string& k : known) list += (list.empty() ? "" : ", ") + k;
+                    error(line, "no drawing '" + name + "' (draw: takes " + list + ")");
+                    return;
+                }
+                if (at == std::string::npos) {
+                    picture.drawing = name;
+                    continue;
+                }
+                PlacedText place;
+                if (!parsePlace(what.substr(at + 1), place) || place.height <= 0) {
+                    error(line, "bad place '" + what.substr(at + 1) + "' of a drawing (want draw:NAME@X,Y,H, "
+                                "fractions from 0 to 1)");
+                    return;
+                }
+                picture.drawings.push_back({name, place.x, place.y, place.height});
+                continue;
+            }
+            if (!token.hadQuotes && token.text.rfind("maze:", 0) == 0) {
+                picture.hasMaze = true;
+                picture.maze.plist = token.text.substr(5);
+                if (auto p = pathProblem(picture.maze.plist); !p.empty()) {
+                    error(line, p);
+                    return;
+                }
+                continue;
+            }
             if (token.hadQuotes || token.text.rfind("at:", 0) != 0) {
                 words.push_back(token);
                 continue;
@@ -798,15 +835,76 @@ private:
         }
         skeleton.skins.push_back("default");
         std::set<std::string> names;
+        std::vector<std::pair<std::string, int>> looked;  // animation, look number
+        std::vector<std::string> vanishing;
         for (size_t i = 3; i < tokens.size(); ++i) {
             const std::string& word = tokens[i].text;
             auto colon = word.rfind(':');
+            if (word.rfind("look:", 0) == 0) {
+                // "look:ANIMATION ...=[colour] WORDS": another picture those animations show.
+                const size_t eq = word.find('=');
+                std::vector<Token> animations, rest;
+                std::string ignored;
+                if (eq == std::string::npos || !tokenize(word.substr(5, eq - 5), animations, ignored) ||
+                    animations.empty() || !tokenize(word.substr(eq + 1), rest, ignored)) {
+                    error(line, "look wants: \"look:ANIMATION ...=[colour] WORDS\", got '" + word + "'");
+                    return;
+                }
+                SkeletonLook look;
+                look.colour = colourFromHash(path + std::to_string(skeleton.looks.size() + 1));
+                size_t first = 0;
+                if (!rest.empty() && parseColour(rest[0].text, look.colour)) first = 1;
+                look.label = join(rest, first);
+                skeleton.looks.push_back(look);
+                for (const Token& animation : animations)
+                    looked.emplace_back(animation.text, static_cast<int>(skeleton.looks.size()));
+                continue;
+            }
             if (colon == std::string::npos || colon == 0) {
-                error(line, "want name:seconds, skins:a,b, size:WxH or label:WORDS, got '" + word + "'");
+                error(line, "want name:seconds, skins:a,b, size:WxH, label:WORDS, colour:C, look:..., "
+                            "vanish:a,b, pointer:X,Y, offset:X,Y or words:mirrored, got '" + word + "'");
                 return;
             }
             if (word.rfind("label:", 0) == 0) {
                 skeleton.label = word.substr(6);
+                continue;
+            }
+            if (word.rfind("colour:", 0) == 0) {
+                if (!parseColour(word.substr(7), skeleton.colour)) {
+                    error(line, "bad colour '" + word.substr(7) + "' (want #rrggbb, #rrggbbaa or a name)");
+                    return;
+                }
+                skeleton.hasColour = true;
+                continue;
+            }
+            if (word == "words:mirrored") {
+                skeleton.mirroredWords = true;
+                continue;
+            }
+            if (word.rfind("vanish:", 0) == 0) {
+                std::string list = word.substr(7);
+                for (char& c : list)
+                    if (c == ',') c = ' ';
+                std::vector<Token> animations;
+                std::string ignored;
+                tokenize(list, animations, ignored);
+                for (const Token& animation : animations) vanishing.push_back(animation.text);
+                continue;
+            }
+            if (word.rfind("pointer:", 0) == 0 || word.rfind("offset:", 0) == 0) {
+                const bool pointer = word[0] == 'p';
+                const std::string place = word.substr(pointer ? 8 : 7);
+                const size_t comma = place.find(',');
+                double x = 0, y = 0;
+                if (comma == std::string::npos || !parseReal(place.substr(0, comma), x) ||
+                    !parseReal(place.substr(comma + 1), y)) {
+                    error(line, std::string(pointer ? "bad fingertip '" : "bad offset '") + place + "' (want " +
+                                    (pointer ? "pointer" : "offset") + ":X,Y in the skeleton's points)");
+                    return;
+                }
+                (pointer ? skeleton.tipX : skeleton.offsetX) = x;
+                (pointer ? skeleton.tipY : skeleton.offsetY) = y;
+                skeleton.pointer = skeleton.pointer || pointer;
                 continue;
             }
             std::string name = word.substr(0, colon), value = word.substr(colon + 1);
@@ -851,6 +949,27 @@ private:
                 return;
             }
             skeleton.animations.push_back(animation);
+        }
+        auto animationNamed = [&skeleton](const std::string& name) -> Animation* {
+            for (Animation& animation : skeleton.animations)
+                if (animation.name == name) return &animation;
+            return nullptr;
+        };
+        for (const auto& [name, look] : looked) {
+            Animation* animation = animationNamed(name);
+            if (!animation) {
+                error(line, "look names the animation '" + name + "', which the skeleton does not have");
+                return;
+            }
+            animation->look = look;
+        }
+        for (const std::string& name : vanishing) {
+            Animation* animation = animationNamed(name);
+            if (!animation) {
+                error(line, "vanish names the animation '" + name + "', which the skeleton does not have");
+                return;
+            }
+            animation->vanish = true;
         }
         add(line, path, std::move(skeleton));
     }
@@ -1067,6 +1186,86 @@ private:
             }
             root.children.emplace_back(month, std::move(monthNode));
         }
+    }
+
+    // A picture drawn from a maze reads the walls, start and end of that maze's plist entry.
+    void readMazes() {
+        for (Entry& entry : _manifest.entries) {
+            auto* picture = std::get_if<Picture>(&entry.payload);
+            if (!picture || !picture->hasMaze) continue;
+            const std::string where = entry.source + ":" + std::to_string(entry.line) + ": ";
+            const PlistNode* root = nullptr;
+            for (const Entry& other : _manifest.entries)
+                if (other.path == picture->maze.plist && std::holds_alternative<Plist>(other.payload))
+                    root = &std::get<Plist>(other.payload).root;
+            if (!root) {
+                _manifest.errors.push_back(where + "maze '" + picture->maze.plist + "' is no plist of this build");
+                continue;
+            }
+            std::string problem;
+            if (!readMaze(*root, picture->maze, problem))
+                _manifest.errors.push_back(where + "maze '" + picture->maze.plist + "': " + problem);
+        }
+    }
+
+    static const PlistNode* child(const PlistNode& dict, const std::string& key) {
+        for (const auto& [k, value] : dict.children)
+            if (k == key) return &value;
+        return nullptr;
+    }
+
+    // "x_y..." as numbers; false when fewer than `count` or one is no number.
+    static bool numbers(const PlistNode* node, size_t count, std::vector<double>& out) {
+        out.clear();
+        if (!node || node->kind == PlistNode::Kind::Dict || node->kind == PlistNode::Kind::Array) return false;
+        std::string text = node->text;
+        size_t start = 0;
+        while (start <= text.size()) {
+            size_t end = text.find('_', start);
+            if (end == std::string::npos) end = text.size();
+            double value = 0;
+            if (!parseReal(text.substr(start, end - start), value)) return false;
+            out.push_back(value);
+            start = end + 1;
+        }
+        return out.size() >= count;
+    }
+
+    static bool readMaze(const PlistNode& root, MazeDrawing& maze, std::string& problem) {
+        const PlistNode* lines = child(root, "lines");
+        if (!lines || lines->kind != PlistNode::Kind::Array) {
+            problem = "no \"lines\" array";
+            return false;
+        }
+        std::vector<double> values;
+        for (const auto& [ignored, line] : lines->children) {
+            MazeDrawing::Wall wall;
+            const PlistNode* points = child(line, "points");
+            if (!numbers(child(line, "linewidth"), 1, values) || !points || points->kind != PlistNode::Kind::Array) {
+                problem = "a line without a \"linewidth\" or \"points\"";
+                return false;
+            }
+            wall.width = values[0];
+            for (const auto& [unused, point] : points->children) {
+                if (!numbers(&point, 2, values)) {
+                    problem = "a point that is not x_y";
+                    return false;
+                }
+                wall.points.emplace_back(values[0], values[1]);
+            }
+            maze.walls.push_back(std::move(wall));
+        }
+        if (!numbers(child(root, "start2Pt"), 4, values)) {
+            problem = "\"start2Pt\" is not x1_y1_x2_y2";
+            return false;
+        }
+        maze.start = {values[2], values[3]};
+        if (!numbers(child(root, "end2Pt"), 4, values)) {
+            problem = "\"end2Pt\" is not x1_y1_x2_y2";
+            return false;
+        }
+        maze.end = {values[2], values[3]};
+        return true;
     }
 
     void checkDuplicates() {

@@ -168,11 +168,24 @@ Rgba colourFromHash(const std::string& text) {
     return {r + m, g + m, b + m, 1};
 }
 
-// One glyph a cell, as large as the cell allows, centred on its ink.
+// One glyph a cell, as large as the cell allows: the widest glyph's advance fills its cell, and
+// each glyph stands in the middle of its advance as in a line of text, so that neighbouring cells
+// read as one number ("10", not "1 0").
 void drawStrip(cairo_t* cr, const Picture& picture) {
     const Rgba& c = picture.colour;
     cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
-    cairo_set_font_size(cr, picture.height * 0.8);
+    // Measured at 100: the widest advance and the tallest ink give the size that fits the cell.
+    cairo_set_font_size(cr, 100);
+    double widest = 1, tallest = 1;
+    for (char glyph : picture.cells) {
+        if (glyph == ' ') continue;
+        const char text[2] = {glyph, '\0'};
+        cairo_text_extents_t ext;
+        cairo_text_extents(cr, text, &ext);
+        widest = std::max({widest, ext.x_advance, ext.width});
+        tallest = std::max(tallest, ext.height);
+    }
+    cairo_set_font_size(cr, std::min(100 * picture.cellWidth / widest, 100 * 0.9 * picture.height / tallest));
     cairo_set_source_rgba(cr, c.r, c.g, c.b, c.a);
     for (std::size_t i = 0; i < picture.cells.size(); ++i) {
         const char glyph[2] = {picture.cells[i], '\0'};
@@ -180,10 +193,27 @@ void drawStrip(cairo_t* cr, const Picture& picture) {
         cairo_text_extents_t ext;
         cairo_text_extents(cr, glyph, &ext);
         const double x0 = static_cast<double>(i) * picture.cellWidth;
-        cairo_move_to(cr, x0 + (picture.cellWidth - ext.width) / 2 - ext.x_bearing,
+        cairo_move_to(cr, x0 + (picture.cellWidth - ext.x_advance) / 2,
                       (picture.height - ext.height) / 2 - ext.y_bearing);
         cairo_show_text(cr, glyph);
     }
+}
+
+// The tile, its drawing or maze, then its words over them.
+void drawPicture(cairo_t* cr, const Picture& picture, cairo_operator_t fillOp) {
+    const double w = picture.width, h = picture.height;
+    drawTile(cr, w, h, picture.colour, "", fillOp);
+    if (!picture.drawing.empty()) drawDrawing(cr, w, h, picture.drawing, picture.colour);
+    for (const Picture::PlacedDrawing& placed : picture.drawings) {
+        const double side = placed.height * h;
+        cairo_save(cr);
+        cairo_translate(cr, placed.x * w - side / 2, placed.y * h - side / 2);
+        drawDrawing(cr, side, side, placed.name, picture.colour);
+        cairo_restore(cr);
+    }
+    if (picture.hasMaze) drawMaze(cr, w, h, picture.maze);
+    drawText(cr, w, h, picture.colour, picture.label, 0.5, 0.5);
+    for (const PlacedText& text : picture.placed) drawText(cr, w, h, picture.colour, text.text, text.x, text.y, text.height);
 }
 
 std::string encodePng(const Picture& picture) {
@@ -192,8 +222,7 @@ std::string encodePng(const Picture& picture) {
     if (picture.cellWidth > 0)
         drawStrip(cr, picture);
     else
-        drawTile(cr, picture.width, picture.height, picture.colour, picture.label, CAIRO_OPERATOR_SOURCE,
-                 picture.placed);
+        drawPicture(cr, picture, CAIRO_OPERATOR_SOURCE);
     cairo_destroy(cr);
     std::string bytes = pngOf(surface);
     cairo_surface_destroy(surface);
@@ -206,7 +235,7 @@ std::string encodeJpeg(const Picture& picture) {
     cairo_t* cr = cairo_create(surface);
     cairo_set_source_rgb(cr, 1, 1, 1);
     cairo_paint(cr);
-    drawTile(cr, picture.width, picture.height, picture.colour, picture.label, CAIRO_OPERATOR_OVER, picture.placed);
+    drawPicture(cr, picture, CAIRO_OPERATOR_OVER);
     cairo_destroy(cr);
     cairo_surface_flush(surface);
 
@@ -241,6 +270,37 @@ std::string encodeJpeg(const Picture& picture) {
     jpeg_destroy_compress(&info);
     std::string bytes(reinterpret_cast<const char*>(buffer), size);
     std::free(buffer);
+    cairo_surface_destroy(surface);
+    return bytes;
+}
+
+std::string encodeSkeletonPage(const Skeleton& skeleton, const std::string& region) {
+    const int w = skeleton.width, h = skeleton.height;
+    const int pictures = 1 + static_cast<int>(skeleton.looks.size());
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w * pictures, h);
+    cairo_t* cr = cairo_create(surface);
+    for (int look = 0; look < pictures; ++look) {
+        const Rgba colour = look > 0               ? skeleton.looks[look - 1].colour
+                            : skeleton.hasColour ? skeleton.colour
+                                                 : colourFromHash(region);
+        const std::string& label = look == 0 ? skeleton.label : skeleton.looks[look - 1].label;
+        cairo_save(cr);
+        cairo_translate(cr, w * look, 0);
+        if (skeleton.pointer) {
+            drawPointer(cr, w, h, look == 0 ? Rgba{1.0, 0.85, 0.72, 1} : colour);
+        } else {
+            drawTile(cr, w, h, colour, "", CAIRO_OPERATOR_SOURCE);
+        }
+        if (skeleton.mirroredWords) {
+            // Read the right way round once the game mirrors the figure.
+            cairo_translate(cr, w, 0);
+            cairo_scale(cr, -1, 1);
+        }
+        drawText(cr, w, h, colour, label, 0.5, 0.5);
+        cairo_restore(cr);
+    }
+    cairo_destroy(cr);
+    std::string bytes = pngOf(surface);
     cairo_surface_destroy(surface);
     return bytes;
 }

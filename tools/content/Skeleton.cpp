@@ -56,7 +56,27 @@ std::string encodeSkeletonJson(const Skeleton& skeleton, const std::string& regi
     w.String("root");
     w.Key("length");
     w.Double(height / 2);
+    if (skeleton.offsetX != 0 || skeleton.offsetY != 0) {
+        // The picture stands off the root; it turns and grows about its own middle.
+        w.Key("x");
+        w.Double(skeleton.offsetX);
+        w.Key("y");
+        w.Double(skeleton.offsetY);
+    }
     w.EndObject();
+    if (skeleton.pointer) {
+        // Where the fingertip is, so that one can ask what the hand points at.
+        w.StartObject();
+        w.Key("name");
+        w.String("tip");
+        w.Key("parent");
+        w.String("body");
+        w.Key("x");
+        w.Double(skeleton.tipX);
+        w.Key("y");
+        w.Double(skeleton.tipY);
+        w.EndObject();
+    }
     w.EndArray();
 
     w.Key("slots");
@@ -78,33 +98,43 @@ std::string encodeSkeletonJson(const Skeleton& skeleton, const std::string& regi
         w.StartObject();
         w.Key("body");
         w.StartObject();
-        w.Key(region);
-        w.StartObject();
-        w.Key("width");
-        w.Double(width);
-        w.Key("height");
-        w.Double(height);
-        if (skeleton.mesh) {
-            // The picture as two triangles over its four corners (uv v runs down the picture).
-            w.Key("type");
-            w.String("mesh");
-            w.Key("uvs");
-            w.StartArray();
-            for (double uv : {0, 1, 1, 1, 1, 0, 0, 0}) w.Double(uv);
-            w.EndArray();
-            w.Key("triangles");
-            w.StartArray();
-            for (int index : {0, 1, 2, 2, 3, 0}) w.Int(index);
-            w.EndArray();
-            w.Key("vertices");
-            w.StartArray();
-            for (double v : {-width / 2, -height / 2, width / 2, -height / 2, width / 2, height / 2, -width / 2, height / 2})
-                w.Double(v);
-            w.EndArray();
-            w.Key("hull");
-            w.Int(4);
+        for (int look = 0; look <= static_cast<int>(skeleton.looks.size()); ++look) {
+            w.Key(lookRegion(region, look));
+            w.StartObject();
+            w.Key("width");
+            w.Double(width);
+            w.Key("height");
+            w.Double(height);
+            if (skeleton.pointer) {
+                // The fingertip at the top centre of the picture.
+                w.Key("x");
+                w.Double(skeleton.tipX);
+                w.Key("y");
+                w.Double(skeleton.tipY - height / 2);
+            }
+            if (skeleton.mesh) {
+                // The picture as two triangles over its four corners (uv v runs down the picture).
+                w.Key("type");
+                w.String("mesh");
+                w.Key("uvs");
+                w.StartArray();
+                for (double uv : {0, 1, 1, 1, 1, 0, 0, 0}) w.Double(uv);
+                w.EndArray();
+                w.Key("triangles");
+                w.StartArray();
+                for (int index : {0, 1, 2, 2, 3, 0}) w.Int(index);
+                w.EndArray();
+                w.Key("vertices");
+                w.StartArray();
+                for (double v : {-width / 2, -height / 2, width / 2, -height / 2, width / 2, height / 2,
+                                 -width / 2, height / 2})
+                    w.Double(v);
+                w.EndArray();
+                w.Key("hull");
+                w.Int(4);
+            }
+            w.EndObject();
         }
-        w.EndObject();
         w.EndObject();
         w.EndObject();
     }
@@ -130,26 +160,28 @@ std::string encodeSkeletonJson(const Skeleton& skeleton, const std::string& regi
                 w.StartObject();
                 w.Key("time");
                 w.Double(times[i]);
-                values(i == 1);
+                values(i == 1, i == keys - 1);
                 w.EndObject();
             }
             w.EndArray();
         };
-        timeline("rotate", [&](bool middle) {
+        // A pointing hand presses a little towards what it points at and keeps its fingertip there.
+        timeline("rotate", [&](bool middle, bool) {
             w.Key("angle");
-            w.Double(middle ? 15 : 0);
+            w.Double(middle && !skeleton.pointer ? 15 : 0);
         });
-        timeline("translate", [&](bool middle) {
+        timeline("translate", [&](bool middle, bool) {
             w.Key("x");
             w.Double(0);
             w.Key("y");
-            w.Double(middle ? height * 0.05 : 0);
+            w.Double(!middle ? 0 : skeleton.pointer ? -height * 0.04 : height * 0.05);
         });
-        timeline("scale", [&](bool middle) {
+        timeline("scale", [&](bool middle, bool) {
+            const double grown = middle && !skeleton.pointer ? 1.05 : 1;
             w.Key("x");
-            w.Double(middle ? 1.05 : 1);
+            w.Double(grown);
             w.Key("y");
-            w.Double(middle ? 1.05 : 1);
+            w.Double(grown);
         });
         w.EndObject();
         w.EndObject();
@@ -157,13 +189,16 @@ std::string encodeSkeletonJson(const Skeleton& skeleton, const std::string& regi
         w.StartObject();
         w.Key("body");
         w.StartObject();
-        timeline("color", [&](bool middle) {
+        timeline("color", [&](bool middle, bool) {
             w.Key("color");
             w.String(middle ? "e8e8e8ff" : "ffffffff");
         });
-        timeline("attachment", [&](bool) {
+        timeline("attachment", [&](bool, bool last) {
             w.Key("name");
-            w.String(region);
+            if (last && animation.vanish)
+                w.Null();
+            else
+                w.String(lookRegion(region, animation.look));
         });
         w.EndObject();
         w.EndObject();
@@ -177,20 +212,26 @@ std::string encodeSkeletonJson(const Skeleton& skeleton, const std::string& regi
     return json;
 }
 
+std::string lookRegion(const std::string& region, int look) {
+    return look == 0 ? region : region + "_" + std::to_string(look);
+}
+
 std::string encodeAtlas(const Skeleton& skeleton, const std::string& page, const std::string& region) {
+    const int pictures = 1 + static_cast<int>(skeleton.looks.size());
     std::ostringstream s;
     s << page << "\n"
-      << "size: " << skeleton.width << "," << skeleton.height << "\n"
+      << "size: " << skeleton.width * pictures << "," << skeleton.height << "\n"
       << "format: RGBA8888\n"
       << "filter: Linear,Linear\n"
-      << "repeat: none\n"
-      << region << "\n"
-      << "  rotate: false\n"
-      << "  xy: 0, 0\n"
-      << "  size: " << skeleton.width << ", " << skeleton.height << "\n"
-      << "  orig: " << skeleton.width << ", " << skeleton.height << "\n"
-      << "  offset: 0, 0\n"
-      << "  index: -1\n";
+      << "repeat: none\n";
+    for (int look = 0; look < pictures; ++look)
+        s << lookRegion(region, look) << "\n"
+          << "  rotate: false\n"
+          << "  xy: " << skeleton.width * look << ", 0\n"
+          << "  size: " << skeleton.width << ", " << skeleton.height << "\n"
+          << "  orig: " << skeleton.width << ", " << skeleton.height << "\n"
+          << "  offset: 0, 0\n"
+          << "  index: -1\n";
     return s.str();
 }
 

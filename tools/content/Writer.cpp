@@ -135,14 +135,9 @@ bool writeEntry(const Entry& entry, const fs::path& root, std::string& error) {
     }
     if (auto* skeleton = std::get_if<Skeleton>(&entry.payload)) {
         auto names = skeletonNames(entry, *skeleton);
-        Picture page;
-        page.width = skeleton->width;
-        page.height = skeleton->height;
-        page.colour = colourFromHash(names.region);
-        page.label = skeleton->label;
         return writeFile(root, path, encodeSkeletonJson(*skeleton, names.region), error) &&
                writeFile(root, skeleton->atlas, encodeAtlas(*skeleton, names.pageName, names.region), error) &&
-               writeFile(root, names.pagePath, encodePng(page), error);
+               writeFile(root, names.pagePath, encodeSkeletonPage(*skeleton, names.region), error);
     }
     if (auto* sound = std::get_if<Sound>(&entry.payload)) {
         auto ext = fs::path(path).extension().string();

@@ -66,7 +66,11 @@ void NodeGrid::visit(RenderContext& context) {
     cairo_matrix_init(&node, t.a, t.b, t.c, t.d, t.tx, t.ty);
 
     cairo_save(cr);
-    // Outside the grid the picture stays where it is.
+    // Outside the grid the picture stays where it is. The group comes back with a matrix for the
+    // transform it was drawn under; here it is laid in surface pixels, as the cells below are.
+    cairo_matrix_t still;
+    cairo_matrix_init_identity(&still);
+    cairo_pattern_set_matrix(picture, &still);
     cairo_identity_matrix(cr);
     cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
     cairo_rectangle(cr, 0, 0, context.getWidth(), context.getHeight());

@@ -7,6 +7,7 @@
 
 #include "HubFixture.h"
 #include "Utilities/Global.h"
+#include "engine/Director.h"
 #include "engine/FileUtils.h"
 
 /// A game on a plain scene over the demo content (build/res), with a month package's folder as
@@ -37,6 +38,13 @@ protected:
                 {"Teach", teach},     {"hadG", "0"},            {"WEnd", "0"}};
         game->loadInfoStartGame(data);
         return game;
+    }
+
+    /// The logic area the month scene gives its games: 1024 x 640 in the visible area.
+    void useMonthSceneLogicArea() {
+        const engine::Size visible = engine::Director::getInstance()->getVisibleSize();
+        Global::getInstance()->setLogicSize(engine::Size(1024.f, 640.f));
+        Global::getInstance()->setLogicAndVisibleDifference(engine::Size(visible.width - 1024.f, visible.height - 640.f));
     }
 
     /// How many effects whose path ends in `tail` were played.

@@ -4,6 +4,8 @@
 #include "PetTestFixture.h"
 #include "UILayer/NewbieLayer.h"
 #include "engine/Director.h"
+#include "engine/FileUtils.h"
+#include "engine/Image.h"
 #include "engine/Scene.h"
 #include "engine/SkeletonAnimation.h"
 #include "engine/Sprite.h"
@@ -11,6 +13,7 @@
 #include "engine/ui/PageView.h"
 #include "Utilities/SLInfoForJsonManager.h"
 #include "pet/ClothScene.h"
+#include "support/LayoutCheck.h"
 
 namespace {
 
@@ -70,6 +73,32 @@ TEST_F(ClothTest, TheClothesShelfHoldsSixPagesOfCellsAndTheHatShelfFollows) {
     EXPECT_FALSE(room->getCell(true, 2)->isTouchEnabled());
     EXPECT_EQ(room->getTriedBodyIdx(), 1);
     EXPECT_EQ(room->getPetStage(), 2);
+}
+
+// The cover of an item not owned, its word "Locked" with it, lies within its own cell: the
+// cover is the cell's size and its word keeps clear of its edges.
+TEST_F(ClothTest, EachLockedCoverStaysInItsCell) {
+    engine::Image cover;
+    ASSERT_TRUE(cover.initWithImageFile(
+        engine::FileUtils::getInstance()->fullPathForFilename("ZPet/sys_pet_dress_shelf_box_Nopen.png")));
+    const int w = cover.getWidth(), h = cover.getHeight(), margin = w / 12;
+    const uint8_t* fill = &cover.getData()[(static_cast<std::size_t>(h / 2) * w + 2) * 4];
+    for (int y = 2; y < h - 2; ++y)
+        for (int x : {2, margin, w - 1 - margin, w - 3}) {
+            const uint8_t* p = &cover.getData()[(static_cast<std::size_t>(y) * w + x) * 4];
+            ASSERT_TRUE(p[0] == fill[0] && p[3] == fill[3]) << "ink of the word at " << x << ", " << y;
+        }
+    open();
+    for (int i = 3; i < 12; ++i) {
+        engine::ui::Button* cell = room->getCell(false, i);
+        engine::Node* cover = cell->getChildByName("COVER");
+        ASSERT_NE(cover, nullptr) << i;
+        const engine::Rect cellBox = testsupport::drawnBox(cell), coverBox = testsupport::drawnBox(cover);
+        EXPECT_GE(coverBox.getMinX(), cellBox.getMinX() - 0.5f) << i;
+        EXPECT_LE(coverBox.getMaxX(), cellBox.getMaxX() + 0.5f) << i;
+        EXPECT_GE(coverBox.getMinY(), cellBox.getMinY() - 0.5f) << i;
+        EXPECT_LE(coverBox.getMaxY(), cellBox.getMaxY() + 0.5f) << i;
+    }
 }
 
 TEST_F(ClothTest, DroppingAnOwnedItemOnThePetDressesItAndOutsideChangesNothing) {

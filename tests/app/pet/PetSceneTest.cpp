@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "PetTestFixture.h"
 #include "UILayer/NewbieLayer.h"
@@ -17,6 +18,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/PageView.h"
 #include "pet/PetScene.h"
+#include "support/LayoutCheck.h"
 #include "support/MaskedTree.h"
 #include "support/TestFiles.h"
 
@@ -808,3 +810,42 @@ TEST_F(PetSceneTest, ThePetGamesLessonWaitsForItsUnlockFlag) {
     openBuilt();
     EXPECT_EQ(home->getNewbieLayer(), nullptr);
 }
+
+namespace {
+
+/// The pet home in the window of each of the devices.
+class PetSceneLayoutTest : public PetSceneTest, public ::testing::WithParamInterface<engine::Size> {
+protected:
+    void setUpDirector() override {
+        PetSceneTest::setUpDirector();
+        testsupport::useDeviceFrame(GetParam());
+    }
+};
+
+// The three need bars, the grown pet and the doors out: in the window, the bars clear of one
+// another.
+TEST_P(PetSceneLayoutTest, TheNeedsAndThePetAreInSight) {
+    record(2, 50, 50, 50);
+    openBuilt();
+    std::vector<std::pair<std::string, const engine::Node*>> bars;
+    for (const char* name : {"bar_food", "bar_clean", "bar_toy"}) {
+        engine::Node* bar = findByName(home, name);
+        ASSERT_NE(bar, nullptr) << name;
+        bars.emplace_back(name, bar->getParent());
+    }
+    EXPECT_EQ(testsupport::layoutProblems(bars), std::vector<std::string>{});
+    std::vector<std::pair<std::string, const engine::Node*>> pet;
+    for (engine::Node* layer : findByName(home, "petButton")->getChildren())
+        if (dynamic_cast<engine::SkeletonAnimation*>(layer)) pet.emplace_back("pet layer", layer);
+    ASSERT_FALSE(pet.empty());
+    for (const auto& layer : pet)
+        EXPECT_EQ(testsupport::layoutProblems({layer}), std::vector<std::string>{});
+    EXPECT_EQ(testsupport::offScreenProblems(home, {"Exit*", "exitBtn"}), std::vector<std::string>{});
+}
+
+INSTANTIATE_TEST_SUITE_P(Devices, PetSceneLayoutTest, ::testing::ValuesIn(testsupport::kDeviceFrames),
+                         [](const ::testing::TestParamInfo<engine::Size>& info) {
+                             return testsupport::frameName(info.param);
+                         });
+
+}  // namespace

@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "Utilities/AudioGlobal.h"
+#include "Utilities/Utilities.h"
 #include "engine/Actions.h"
 #include "engine/Layer.h"
 #include "engine/Scale9Sprite.h"
@@ -193,11 +194,12 @@ void GoFishingLayer::nextStudy() {
         }
         case 2: {
             setTouchState(false);
-            if (line) {
-                line->setVisible(true);
-                line->setRotation(137.f);
-            }
             if (!hookNode || !fish1) break;
+            if (line) {
+                // Turned towards the fish as the game's own cast turns its line.
+                line->setVisible(true);
+                line->setRotation(180.f - getAngleForTwoDot(fish1->getPosition(), line->getPosition()));
+            }
             hookNode->setVisible(true);
             schedule([this](float dt) { studyUpdateLine(dt); }, 1.f / 60.f, kStudyLineKey);
             hookNode->runAction(Sequence::create(
@@ -281,4 +283,7 @@ void GoFishingLayer::studyUpdateLine(float) {
     if (!line || !hookNode) return;
     line->setContentSize(
         engine::Size(line->getPosition().distance(hookNode->getPosition()), line->getContentSize().height));
+    // The hook comes back to the boat a little below where it left the rod: the line keeps to it.
+    if (line->getPosition().distance(hookNode->getPosition()) > 1.f)
+        line->setRotation(180.f - getAngleForTwoDot(hookNode->getPosition(), line->getPosition()));
 }

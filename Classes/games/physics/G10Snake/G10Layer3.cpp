@@ -33,6 +33,8 @@ constexpr int kObstacleTag = 30000;
 constexpr const char* kStepKey = "G10Layer3::action";
 constexpr const char* kFoodKey = "G10Layer3::spawnFood";
 constexpr const char* kObstacleKey = "G10Layer3::spawnObstacle";
+// The scale a dot of the larger kind reaches at the top of its pulse.
+constexpr float kFoodLargest = 2.f * (0.33f + 1.f) / 4.f;
 const engine::PhysicsMaterial kMaterial(3.f, 1.f, 0.f);
 
 engine::PhysicsBody* snakeBody(float radius, int tag, const char* name) {
@@ -46,10 +48,11 @@ engine::PhysicsBody* snakeBody(float radius, int tag, const char* name) {
 
 // A point of the field from two draws, the first across and the second up (one after the
 // other: the order of a call's arguments is the compiler's).
-Vec2 fieldPoint(const engine::Size& field) {
+// A point of the field at least `margin` from its edges.
+Vec2 fieldPoint(const engine::Size& field, float margin = 0.f) {
     const float across = engine::random::float01();
     const float up = engine::random::float01();
-    return Vec2(field.width * across, field.height * up);
+    return Vec2(margin + (field.width - 2 * margin) * across, margin + (field.height - 2 * margin) * up);
 }
 }  // namespace
 
@@ -279,7 +282,9 @@ void G10Layer3::spawnFood(float) {
         const int worth = kind == 0 ? 2 : 6;
         engine::Sprite* dot = engine::Sprite::create(res("dot.png"));
         if (!dot) continue;
-        dot->setPosition(fieldPoint(fieldSize));
+        // Anywhere on the field, but wholly on it at its largest pulse.
+        const float margin = 0.5f * std::max(dot->getContentSize().width, dot->getContentSize().height) * kFoodLargest;
+        dot->setPosition(fieldPoint(fieldSize, margin));
         dot->setColor(g10::kColors[static_cast<std::size_t>(engine::random::uniformInt(0, 7))]);
         dot->setTag(kFoodTag + worth);
         dot->setName("FOOD");

@@ -61,6 +61,8 @@ public:
     bool acceptsTaps() const { return canClick; }
     float getProgress() const { return progress; }
     const engine::Vector<RowBlock*>& getBlocks() const { return allBlocks; }
+    /// The blocks of the last wave, in the order they came.
+    const engine::Vector<RowBlock*>& getNewBlocks() const { return newBlocks; }
     engine::Node* getTable() const;
     engine::Node* getTeachHand() const;
     /// The block of the row `row` (0 at the bottom) that answers the asked kind, or null.

@@ -48,6 +48,7 @@ void TriceLayer2::studyInit() {
         tv->setScale(0.6f);
         tv->setPosition(logic(0.f, -0.2f));
         tv->setTag(kTvTag);
+        tv->setName("studyTV");
         studyQuestionNode->addChild(tv, 3);
     }
     engine::Sprite* question = engine::Sprite::create(gamePath("study/g06_study_item_0.png"));
@@ -71,6 +72,7 @@ void TriceLayer2::studyInit() {
         board->setPosition(logic(0.8f, 0.53f));
         board->setAnimation(0, "std", true);
         board->setTag(kBoardTag);
+        board->setName("studyBoard");
         studyLayer->addChild(board, 2);
     }
     engine::SkeletonAnimation* npc = studyAnimation(gamePath("study/g06_study_ani_npc.json"));

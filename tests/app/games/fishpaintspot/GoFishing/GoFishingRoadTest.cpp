@@ -30,19 +30,20 @@ TEST_F(GoFishingRoadTest, TheTutorialIsWatchedThenTwoOfThreeRoundsAreWon) {
     EXPECT_EQ(stageText("W1", 1, "Star"), "2");
 }
 
-// The tutorial skipped at once, then two rounds of two fish: both caught, then one caught and a
-// distractor; one round won gives 60.
-TEST_F(GoFishingRoadTest, TheTutorialIsSkippedThenOneOfTwoRoundsIsWon) {
+// The tutorial skipped at once, then three rounds of two fish: both caught, then one caught and a
+// distractor, then both caught; two rounds won give 80.
+TEST_F(GoFishingRoadTest, TheTutorialIsSkippedThenTwoOfThreeRoundsAreWon) {
     const std::string script = enterStage("1094") +
                                "; wait 4; tapnode skipButton; wait 19; tapnode askedFish; wait 9.5;"
                                " screenshot basket; tapnode askedFish; wait 30; tapnode askedFish; wait 9.5;"
-                               " tapnode otherFish; waitnode giftBox 20; wait 1; screenshot results";
+                               " tapnode otherFish; wait 30; tapnode askedFish; wait 9.5; tapnode askedFish;"
+                               " waitnode giftBox 20; wait 1; screenshot results";
     kidsdesktoptest::ProgramRun result = play(script, {"--stars-before", "1094"});
     expectCleanRun(result);
     for (const char* shot : {"basket", "results"}) expectShot(shot);
-    EXPECT_TRUE(result.has("score = 60")) << result.output;
-    EXPECT_EQ(stageText("W3", 1, "GScore"), "60");
-    EXPECT_EQ(stageText("W3", 1, "Star"), "1");
+    EXPECT_TRUE(result.has("score = 80")) << result.output;
+    EXPECT_EQ(stageText("W3", 1, "GScore"), "80");
+    EXPECT_EQ(stageText("W3", 1, "Star"), "2");
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include <string>
 
 #include "../../DemoGameTest.h"
+#include "../../TeachingHand.h"
 #include "engine/Director.h"
 #include "engine/Layer.h"
 #include "engine/Scheduler.h"
@@ -54,6 +55,32 @@ TEST_F(GoFishingStudyTest, TheTutorialWaitsForTheTapOnTheRightFishThenRoundOneSt
     engine::Node* skip = testsupport::findByName(game, "skipButton");
     ASSERT_NE(skip, nullptr);
     EXPECT_FALSE(skip->isVisible());
+}
+
+// The hand's fingertip on the fish to tap; then the line runs from the rod to the hook all the way
+// down to the fish and back up.
+TEST_F(GoFishingStudyTest, TheHandPointsAtTheFishAndTheLineHoldsTheHook) {
+    start("3_3_3", "3", "1");
+    ASSERT_TRUE(runUntil([this] { return game->isTouchOn(); }, 60.0));
+    EXPECT_TRUE(pointsAt(testsupport::findByName(tutorialFish(), "teachingHand"), tutorialFish()));
+    tap(tutorialFishAt());
+    ASSERT_EQ(game->getStudyStep(), 2);
+    engine::Node* line = game->getStudyLayer()->getChildByTag(21);
+    engine::Node* hook = game->getStudyLayer()->getChildByTag(22);
+    ASSERT_NE(line, nullptr);
+    ASSERT_NE(hook, nullptr);
+    // Down in 2.0 s, 3.0 s at the fish, up in 1.5 s: the line's far end on the hook throughout.
+    double now = 0;
+    for (double at : {0.5, 1.0, 1.5, 2.5, 5.5, 6.0}) {
+        SCOPED_TRACE(at);
+        advance(at - now);
+        now = at;
+        const Vec2 end = line->convertToWorldSpace(
+            Vec2(line->getContentSize().width, line->getContentSize().height / 2));
+        const engine::Rect hookBox = testsupport::drawnBox(hook);
+        EXPECT_TRUE(hookBox.containsPoint(end)) << "the line ends at (" << end.x << ", " << end.y << "), the hook is at ("
+                                                << hookBox.getMidX() << ", " << hookBox.getMidY() << ")";
+    }
 }
 
 TEST_F(GoFishingStudyTest, ASkipDuringTheLastDelayBuildsRoundOneOnce) {

@@ -1,6 +1,7 @@
 #include <string>
 
 #include "../../DemoGameTest.h"
+#include "../../TeachingHand.h"
 #include "engine/SkeletonAnimation.h"
 #include "engine/Sprite.h"
 #include "engine/ui/Button.h"
@@ -71,6 +72,30 @@ TEST_F(MagicTeachTest, TheTeachingRoundIsUntimedHintedAndClosesIntoScoredRoundOn
     EXPECT_FLOAT_EQ(game->getTimeLeft(), 100.f) << "scored round 1 starts full";
     EXPECT_EQ(testsupport::findByName(game, "skipButton"), nullptr);
     EXPECT_EQ(game->getSolvedCount(), 0);
+}
+
+// Every hint, in the teaching round of each type and in a scored round, taps on the first
+// difference not found yet, also after finds and in the mirrored picture's type.
+TEST_F(MagicTeachTest, TheHintHandPointsAtTheFirstDifferenceLeft) {
+    for (const char* type : {"1", "2", "3"}) {
+        SCOPED_TRACE(type);
+        begin(type, "1");
+        ASSERT_TRUE(waitForPlay());
+        const std::vector<engine::ui::Button*> targets(game->getLeftTargets().begin(), game->getLeftTargets().end());
+        for (std::size_t found = 0; found + 1 < targets.size(); ++found) {
+            advance(5.1);
+            EXPECT_EQ(pointedAt(game->getHand(), targets), targets[found])
+                << found << " found; " << whereItPoints(game->getHand(), std::vector<engine::ui::Button*>{targets[found]});
+            find(found);
+        }
+        game->removeFromParent();
+    }
+    begin("1", "0");
+    ASSERT_TRUE(waitForPlay());
+    advance(30.1);
+    EXPECT_EQ(pointedAt(game->getHand(), std::vector<engine::ui::Button*>(game->getLeftTargets().begin(),
+                                                                          game->getLeftTargets().end())),
+              game->getLeftTargets()[0]);
 }
 
 TEST_F(MagicTeachTest, ASkipRunsTheNextRoundOnceWhateverIsPending) {

@@ -10,6 +10,8 @@
 #include "games/petgames/DigDiamond/DigShape.h"
 #include "pet/CashInLayerForPet.h"
 #include "pet/PetRecord.h"
+#include "engine/SkeletonAnimation.h"
+#include "support/LayoutCheck.h"
 
 namespace {
 
@@ -59,6 +61,20 @@ TEST_F(DigTest, TheBoardAndThePetStandReadyAndTheOpeningIsRecorded) {
     EXPECT_FALSE(game->getRound().started()) << "no round statistics off the map";
     advance(3.6);
     EXPECT_EQ(effectCount("DigDiamond/music/g30_voice_teach_1.mp3"), 1);
+}
+
+// The pet on its tile is drawn as large as its button: a pet a child can find on the board.
+TEST_F(DigTest, ThePetIsDrawnAtItsButtonsSize) {
+    start("0");
+    engine::Rect pet;
+    for (engine::Node* layer : game->getPetButton()->getChildren())
+        if (dynamic_cast<engine::SkeletonAnimation*>(layer)) {
+            const engine::Rect box = testsupport::drawnBox(layer);
+            pet = pet.size.width > 0 ? pet.unionWithRect(box) : box;
+        }
+    const engine::Rect button = testsupport::drawnBox(game->getPetButton());
+    EXPECT_GE(pet.size.width, 0.8f * button.size.width);
+    EXPECT_GE(pet.size.height, 0.8f * button.size.height);
 }
 
 TEST_F(DigTest, TapsCountOnlyAfterTheDemonstrationAndNextToThePet) {

@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <string>
 
 #include "../PhysicsFrame/PhysicsGameTest.h"
 #include "engine/PhysicsBody.h"
 #include "engine/ProgressTimer.h"
 #include "engine/SkeletonAnimation.h"
+#include "engine/FileUtils.h"
+#include "engine/Image.h"
 #include "engine/Sprite.h"
 #include "games/physics/AirplaneFly/AirplaneFly.h"
 
@@ -105,6 +109,30 @@ TEST_F(AirplaneFlyTest, WithoutTeachingTheCountdownLeadsIntoTheWaves) {
     const float x = block->getPositionX();
     step();
     EXPECT_FLOAT_EQ(block->getPositionX(), x - 6.f) << "6 units a frame";
+}
+
+// Each digit of the countdown is large enough to read: its ink at least 60 points high.
+TEST_F(AirplaneFlyTest, TheCountdownDigitsAreLarge) {
+    start(false);
+    for (int digit : {3, 2, 1}) {
+        SCOPED_TRACE(digit);
+        step();
+        engine::Node* shown = game->getPlayArea()->getChildByName("countdown");
+        ASSERT_NE(shown, nullptr);
+        engine::Image picture;
+        ASSERT_TRUE(picture.initWithImageFile(engine::FileUtils::getInstance()->fullPathForFilename(
+            "November/AirplaneFly/picture/g35_p1_num_" + std::to_string(digit) + ".png")));
+        int top = picture.getHeight(), bottom = -1;
+        for (int y = 0; y < picture.getHeight(); ++y)
+            for (int x = 0; x < picture.getWidth(); ++x)
+                if (picture.getData()[(static_cast<std::size_t>(y) * picture.getWidth() + x) * 4 + 3] > 128) {
+                    top = std::min(top, y);
+                    bottom = std::max(bottom, y);
+                }
+        const float worldScale = shown->getNodeToWorldTransform().d;
+        EXPECT_GE((bottom - top + 1) * worldScale, 60.f);
+        advance(1.0);
+    }
 }
 
 TEST_F(AirplaneFlyTest, HoldingAFingerLiftsTheFlyerAndLettingGoDropsIt) {

@@ -9,6 +9,9 @@
 #include "engine/SkeletonAnimation.h"
 #include "engine/Sprite.h"
 #include "engine/ui/Button.h"
+#include "engine/FileUtils.h"
+#include "engine/Image.h"
+#include "Utilities/Utilities.h"
 #include "games/physics/G03Maze/G03Layer.h"
 
 namespace {
@@ -72,6 +75,45 @@ TEST_F(G03LayerTest, AStageBuildsItsFirstMazeAndShowsTheRadishAfterTheIntro) {
     advance(6.6);
     EXPECT_TRUE(game->getPlayerButton()->isVisible());
     EXPECT_TRUE(played("November/G03Maze/audio/g03_voice_story_1_1.mp3"));
+}
+
+// Every maze's background shows its walls where the game puts them, and its start and end.
+TEST_F(G03LayerTest, EachMazeBackgroundShowsItsWallsStartAndEnd) {
+    engine::FileUtils* files = engine::FileUtils::getInstance();
+    struct Maze {
+        const char *picture, *number;
+    };
+    for (const Maze& maze : {Maze{"bg_6", "6"}, Maze{"bg_7", "7"}, Maze{"bg_8", "8"}, Maze{"bg_9", "9"},
+                             Maze{"bg_10", "10"}, Maze{"2_bg_41", "41"}, Maze{"2_bg_42", "42"}, Maze{"2_bg_43", "43"}}) {
+        SCOPED_TRACE(maze.picture);
+        engine::ValueMap file =
+            files->getValueMapFromFile(std::string("November/G03Maze/data/G03_") + maze.number + ".plist");
+        engine::Image picture;
+        ASSERT_TRUE(picture.initWithImageFile(
+            files->fullPathForFilename(std::string("November/G03Maze/g03_p1_") + maze.picture + ".png")));
+        // Maze points are 1136 x 768 from the lower left; the picture covers them.
+        const float sx = picture.getWidth() / 1136.f, sy = picture.getHeight() / 768.f;
+        auto dark = [&](float x, float y) {
+            const int px = static_cast<int>(x * sx), py = static_cast<int>(picture.getHeight() - y * sy);
+            const uint8_t* p = &picture.getData()[(static_cast<std::size_t>(py) * picture.getWidth() + px) * 4];
+            return p[0] + p[1] + p[2] < 3 * 140;
+        };
+        for (const engine::Value& line : file.at("lines").asValueVector()) {
+            const engine::ValueVector& points = line.asValueMap().at("points").asValueVector();
+            for (std::size_t i = 0; i + 1 < points.size(); ++i) {
+                const std::vector<std::string> a = split(points[i].asString(), "_"), b = split(points[i + 1].asString(), "_");
+                const float x = (std::stof(a[0]) + std::stof(b[0])) / 2, y = (std::stof(a[1]) + std::stof(b[1])) / 2;
+                EXPECT_TRUE(dark(x, y)) << "no wall drawn at (" << x << ", " << y << ")";
+            }
+        }
+        for (const char* key : {"start2Pt", "end2Pt"}) {
+            const std::vector<std::string> at = split(file.at(key).asString(), "_");
+            // A ring around the point: drawn 46 points out.
+            EXPECT_FALSE(!dark(std::stof(at[2]) + 46.f, std::stof(at[3])) &&
+                         !dark(std::stof(at[2]) - 46.f, std::stof(at[3])))
+                << key;
+        }
+    }
 }
 
 TEST_F(G03LayerTest, TheRadishFollowsTheFingerAlongTheCorridorAndEveryMazeReachedIsAStar) {

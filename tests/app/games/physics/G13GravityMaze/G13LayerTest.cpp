@@ -6,7 +6,9 @@
 #include "../PhysicsFrame/PhysicsGameTest.h"
 #include "engine/PhysicsBody.h"
 #include "engine/Sprite.h"
+#include "engine/SkeletonAnimation.h"
 #include "games/physics/G13GravityMaze/G13Layer.h"
+#include "support/LayoutCheck.h"
 
 namespace {
 
@@ -76,6 +78,23 @@ TEST_F(G13LayerTest, ThePackageMapIsBuiltIntoNamedTilesAndTheBallRestsOnTheStart
     step();
     EXPECT_TRUE(played("November/G13GravityMaze/audio/g13_voice_story_1_1.mp3"));
     EXPECT_TRUE(played("November/G13GravityMaze/audio/g13_sound_walk.mp3"));
+}
+
+// A magnet, a fan, a black hole, a spring and the goal: each animation is drawn on its own tile.
+TEST_F(G13LayerTest, AnimatedTilesAreDrawnOnTheirTiles) {
+    startWith({"1_2_2", "12_6_2", "23_10_2", "17_14_2", "31_18_2", "39_22_2"});
+    int animated = 0;
+    for (engine::Node* tile : game->getTileLayer()->getChildren()) {
+        for (engine::Node* child : tile->getChildren()) {
+            if (!dynamic_cast<engine::SkeletonAnimation*>(child)) continue;
+            SCOPED_TRACE(tile->getName());
+            ++animated;
+            const engine::Rect tileBox = testsupport::drawnBox(tile), drawn = testsupport::drawnBox(child);
+            EXPECT_NEAR(drawn.getMidX(), tileBox.getMidX(), 3.f);
+            EXPECT_NEAR(drawn.getMidY(), tileBox.getMidY(), 6.f) << "the animation stands on its tile";
+        }
+    }
+    EXPECT_EQ(animated, 5);
 }
 
 TEST_F(G13LayerTest, TheTiltIsTheWorldsGravity) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -82,6 +83,27 @@ TEST_F(G15LayerTest, ARoundHidesDistinctAnimalsAndPopsTheirHeadsWithDecoys) {
     }
     EXPECT_EQ(game->getHead(hides[0])->getName(), "hiderHead1");
     EXPECT_EQ(game->getHead(decoys[0])->getName(), "decoyHead1");
+}
+
+// Every animal's head shows a picture of its own, and a picked head another.
+TEST_F(G15LayerTest, EachHeadShowsItsAnimalAndAPickedLook) {
+    engine::SkeletonAnimation* head = engine::SkeletonAnimation::createWithJsonFile(
+        "December/G15MemoryAnim/spine/g15_animal_0.json", "December/G15MemoryAnim/spine/g15_animal_0.atlas.txt");
+    ASSERT_NE(head, nullptr);
+    runningScene()->addChild(head);
+    auto shown = [&](const std::string& animation) {
+        head->setAnimation(0, animation, true);
+        step(2);
+        return head->currentPose().slots().front().attachment;
+    };
+    std::set<std::string> animals;
+    for (int n = 1; n <= 7; ++n) {
+        const std::string plain = shown(std::to_string(n) + "_std");
+        EXPECT_EQ(shown(std::to_string(n) + "_appear"), plain) << n;
+        EXPECT_NE(shown(std::to_string(n) + "_light"), plain) << n << ": picked looks like not picked";
+        animals.insert(plain);
+    }
+    EXPECT_EQ(animals.size(), 7u) << "heads of different animals look alike";
 }
 
 TEST_F(G15LayerTest, AWrongPickIsJudgedAtOnceAndPhotographed) {

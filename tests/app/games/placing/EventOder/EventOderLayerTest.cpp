@@ -2,6 +2,7 @@
 #include <string>
 
 #include "../../DemoGameTest.h"
+#include "engine/FileUtils.h"
 #include "games/placing/EventOder/EventOderLayer.h"
 
 namespace {
@@ -56,6 +57,8 @@ TEST_F(EventOderTest, APictureOnItsOwnFrameGlidesInAndTheListClosesUp) {
     dragTo(listed, at(frame(listed)));
     EXPECT_FALSE(game->isTouchOn()) << "touch off during the glide";
     EXPECT_EQ(effectCount("sound_right.mp3"), 1) << "the right sound at release";
+    for (const std::string& played : recorder->playedEffects())
+        EXPECT_TRUE(engine::FileUtils::getInstance()->isFileExist(played)) << played << " is not in the content";
     EXPECT_EQ(effectCount("attract.mp3"), 0);
     advance(0.55);
     EXPECT_FALSE(inList(listed));

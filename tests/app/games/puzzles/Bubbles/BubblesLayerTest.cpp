@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "../../DemoGameTest.h"
+#include "../BlockRows/TeachingBlock.h"
 #include "engine/FileUtils.h"
 #include "games/puzzles/Bubbles/BubblesLayer.h"
 #include "games/puzzles/Bubbles/ButtonShape.h"
@@ -198,6 +199,13 @@ TEST_F(BubblesTest, TheTeachingWaveHoldsTheCountdownOnlyWhenAsked) {
         }
         game->removeFromParent();
     }
+}
+
+TEST_F(BubblesTest, TheTeachingHandPointsAtABlockThatAnswers) {
+    begin("1", "1");
+    throughIntro();
+    advance(5.0);
+    expectHandOnTheAnsweringBlock(game, [this](double seconds) { advance(seconds); });
 }
 
 TEST_F(BubblesTest, ATapOnAFallingBlockThatIsWrongSettlesItOnItsSlot) {

@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "../../DemoGameTest.h"
+#include "../BlockRows/TeachingBlock.h"
 #include "engine/Sprite.h"
 #include "games/puzzles/StarsEliminate/StarShape.h"
 #include "games/puzzles/StarsEliminate/StarsEliminateLayer.h"
@@ -165,6 +166,13 @@ TEST_F(StarsTest, TheTeachingHoldsTheCountdownUntilTheFirstRightTap) {
     EXPECT_EQ(game->getTeachHand(), nullptr);
     advance(1.05);
     EXPECT_EQ(game->getCountdown(), 26);
+}
+
+TEST_F(StarsTest, TheTeachingHandPointsAtABlockOfTheAskedKind) {
+    begin();
+    toFirstWave();
+    advance(2.0);
+    expectHandOnTheAnsweringBlock(game, [this](double seconds) { advance(seconds); });
 }
 
 TEST_F(StarsTest, AFirstWaveWithoutRowsNeverWaitsForATap) {

@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "../../DemoGameTest.h"
+#include "../../TeachingHand.h"
 #include "StarLayer1.h"
 #include "engine/Sprite.h"
 #include "games/puzzles/Trice/TriceLayer2.h"
@@ -180,6 +181,29 @@ TEST_F(TriceTest, TheTeachingRoundWaitsForTheTapOnItsShape) {
     EXPECT_NE(game->getAnswerNode(), nullptr) << "the play scene follows";
     toTouch();
     EXPECT_EQ(game->getMaxPuzCount(), 2);
+}
+
+// At each of the three teaching questions the shape to tap is in sight beside the television and
+// the board, and the hand's fingertip is on it.
+TEST_F(TriceTest, TheTeachingHandPointsAtTheShapeToTapInSight) {
+    begin("1", "2", "1");
+    for (int question = 0; question < 3; ++question) {
+        SCOPED_TRACE(question);
+        ASSERT_TRUE(runUntil([this] { return game->isTouchOn(); }, 25.0));
+        engine::Node* target = game->getStudyTarget();
+        ASSERT_NE(target, nullptr);
+        // The shapes' pictures, the television and the board.
+        std::vector<std::pair<std::string, const engine::Node*>> seen;
+        for (engine::Node* shape : testsupport::findAll(runningScene(), [](engine::Node* n) {
+                 return n->getName() == "studyTarget" || n->getName() == "studyShape";
+             }))
+            seen.emplace_back(shape->getName(), shape->getChildByTag(100));
+        for (const char* name : {"studyTV", "studyBoard"})
+            seen.emplace_back(name, testsupport::findByName(runningScene(), name));
+        EXPECT_TRUE(pointsAt(target->getChildByTag(150), target->getChildByTag(100)));
+        EXPECT_EQ(testsupport::layoutProblems(seen), std::vector<std::string>{});
+        tap(testsupport::worldPointOf(target));
+    }
 }
 
 TEST_F(TriceTest, TheSkipLeadsStraightToThePlay) {

@@ -8,6 +8,7 @@
 #include "engine/ui/Button.h"
 #include "games/quiz/G11FindImage/G11Layer.h"
 #include "games/quiz/QuizFrame/QuizGameFixture.h"
+#include "support/LayoutCheck.h"
 
 namespace {
 
@@ -147,7 +148,11 @@ TEST_F(G11LayerTest, ARightPictureFadesItsCardAndAnItemCountsOnce) {
     advance(0.6);
     EXPECT_EQ(card->getOpacity(), 0);
     EXPECT_NE(game->itemOf(answer(0))->getChildByName("tick"), nullptr);
-    EXPECT_NE(game->getPlayArea()->getChildByName("starBurst"), nullptr);
+    engine::Node* burst = game->getPlayArea()->getChildByName("starBurst");
+    ASSERT_NE(burst, nullptr);
+    // Left in place once played, the burst leaves nothing over the items.
+    advance(1.0);
+    EXPECT_EQ(testsupport::drawnBox(burst).size.width, 0.f);
     tapItem(answer(2));
     EXPECT_TRUE(game->isInputLocked());
     EXPECT_EQ(game->getScore(), 60);

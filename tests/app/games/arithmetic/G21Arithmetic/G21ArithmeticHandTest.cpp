@@ -1,0 +1,17 @@
+#include <string>
+#include <vector>
+
+#include "../../TeachingHand.h"
+#include "games/arithmetic/G21Arithmetic/G21Layer3.h"
+
+namespace {
+
+KIDS_TEACHING_HAND_SUITE(G21ArithmeticHandTest, G21Layer3, "September");
+
+// The teaching hand's fingertip, once the hand shows, is on the right answer.
+TEST_F(G21ArithmeticHandTest, TheTeachingHandPointsAtItsTarget) {
+    start("1", "3", "1", "1");
+    expectTheHandOn({"right"});
+}
+
+}  // namespace

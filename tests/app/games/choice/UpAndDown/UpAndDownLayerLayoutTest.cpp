@@ -1,0 +1,14 @@
+#include "../ChoiceFrame/ChoiceLayout.h"
+#include "games/choice/UpAndDown/UpAndDownLayer.h"
+
+namespace {
+
+using UpAndDownLayerLayoutTest = ChoiceLayoutTest<UpAndDownLayer>;
+
+TEST_P(UpAndDownLayerLayoutTest, TheRoundIsInSight) {
+    expectRoundInSight("2", {"item*"});
+}
+
+KIDS_ON_EVERY_DEVICE(UpAndDownLayerLayoutTest);
+
+}  // namespace

@@ -1,0 +1,274 @@
+// Drawings over a picture's tile: a clock's dial, small pictures of things, a drag maze's walls,
+// and the pointing hand of the teaching skeletons. All in the tile's space, (0, 0)..(w, h), y down.
+#include <cairo.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "Content.h"
+
+namespace content {
+namespace {
+
+void fill(cairo_t* cr, double r, double g, double b) {
+    cairo_set_source_rgb(cr, r, g, b);
+    cairo_fill_preserve(cr);
+    cairo_set_source_rgb(cr, r * 0.45, g * 0.45, b * 0.45);
+    cairo_stroke(cr);
+}
+
+void ellipse(cairo_t* cr, double cx, double cy, double rx, double ry) {
+    cairo_save(cr);
+    cairo_translate(cr, cx, cy);
+    cairo_scale(cr, rx, ry);
+    cairo_new_sub_path(cr);
+    cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
+    cairo_restore(cr);
+}
+
+void triangle(cairo_t* cr, double x1, double y1, double x2, double y2, double x3, double y3) {
+    cairo_move_to(cr, x1, y1);
+    cairo_line_to(cr, x2, y2);
+    cairo_line_to(cr, x3, y3);
+    cairo_close_path(cr);
+}
+
+void centredText(cairo_t* cr, const std::string& text, double x, double y, double size) {
+    cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
+    cairo_set_font_size(cr, size);
+    cairo_text_extents_t ext;
+    cairo_text_extents(cr, text.c_str(), &ext);
+    cairo_move_to(cr, x - ext.width / 2 - ext.x_bearing, y - ext.height / 2 - ext.y_bearing);
+    cairo_show_text(cr, text.c_str());
+}
+
+// A round face with the hours 1 to 12 and a tick for every minute, on a transparent ground.
+void dial(cairo_t* cr, double w, double h, const Rgba& c) {
+    const double cx = w / 2, cy = h / 2, r = std::min(w, h) / 2 - 2;
+    cairo_save(cr);
+    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+    cairo_set_source_rgba(cr, 0, 0, 0, 0);
+    cairo_paint(cr);
+    cairo_restore(cr);
+    cairo_set_line_width(cr, std::max(2.0, r * 0.06));
+    ellipse(cr, cx, cy, r - r * 0.03, r - r * 0.03);
+    fill(cr, c.r, c.g, c.b);
+    ellipse(cr, cx, cy, r * 0.86, r * 0.86);
+    cairo_set_source_rgb(cr, 1, 1, 1);
+    cairo_fill(cr);
+    cairo_set_source_rgb(cr, 0.15, 0.15, 0.15);
+    for (int minute = 0; minute < 60; ++minute) {
+        const double a = minute * M_PI / 30, long_ = minute % 5 == 0 ? 0.12 : 0.05;
+        cairo_set_line_width(cr, minute % 5 == 0 ? std::max(1.5, r * 0.03) : 1.0);
+        cairo_move_to(cr, cx + std::sin(a) * r * 0.84, cy - std::cos(a) * r * 0.84);
+        cairo_line_to(cr, cx + std::sin(a) * r * (0.84 - long_), cy - std::cos(a) * r * (0.84 - long_));
+        cairo_stroke(cr);
+    }
+    for (int hour = 1; hour <= 12; ++hour) {
+        const double a = hour * M_PI / 6;
+        centredText(cr, std::to_string(hour), cx + std::sin(a) * r * 0.6, cy - std::cos(a) * r * 0.6,
+                    r * 0.22);
+    }
+}
+
+void apple(cairo_t* cr, double w, double h) {
+    const double s = std::min(w, h);
+    cairo_set_line_width(cr, s * 0.02);
+    ellipse(cr, w * 0.5, h * 0.55, s * 0.32, s * 0.3);
+    fill(cr, 0.85, 0.15, 0.15);
+    cairo_rectangle(cr, w * 0.49, h * 0.55 - s * 0.4, s * 0.03, s * 0.14);
+    fill(cr, 0.45, 0.28, 0.1);
+    ellipse(cr, w * 0.5 + s * 0.1, h * 0.55 - s * 0.33, s * 0.09, s * 0.045);
+    fill(cr, 0.3, 0.7, 0.25);
+}
+
+void sun(cairo_t* cr, double w, double h) {
+    const double s = std::min(w, h), cx = w / 2, cy = h / 2;
+    cairo_set_line_width(cr, s * 0.035);
+    cairo_set_source_rgb(cr, 0.95, 0.6, 0.05);
+    for (int i = 0; i < 12; ++i) {
+        const double a = i * M_PI / 6;
+        cairo_move_to(cr, cx + std::cos(a) * s * 0.3, cy + std::sin(a) * s * 0.3);
+        cairo_line_to(cr, cx + std::cos(a) * s * 0.44, cy + std::sin(a) * s * 0.44);
+        cairo_stroke(cr);
+    }
+    cairo_set_line_width(cr, s * 0.02);
+    ellipse(cr, cx, cy, s * 0.24, s * 0.24);
+    fill(cr, 1.0, 0.85, 0.15);
+}
+
+void fish(cairo_t* cr, double w, double h) {
+    const double s = std::min(w, h), cx = w * 0.45, cy = h / 2;
+    cairo_set_line_width(cr, s * 0.02);
+    triangle(cr, cx + s * 0.25, cy, cx + s * 0.45, cy - s * 0.18, cx + s * 0.45, cy + s * 0.18);
+    fill(cr, 0.2, 0.55, 0.9);
+    ellipse(cr, cx, cy, s * 0.32, s * 0.18);
+    fill(cr, 0.3, 0.65, 0.95);
+    ellipse(cr, cx - s * 0.18, cy - s * 0.04, s * 0.035, s * 0.035);
+    cairo_set_source_rgb(cr, 0.1, 0.1, 0.1);
+    cairo_fill(cr);
+}
+
+void tree(cairo_t* cr, double w, double h) {
+    const double s = std::min(w, h);
+    cairo_set_line_width(cr, s * 0.02);
+    cairo_rectangle(cr, w * 0.5 - s * 0.06, h * 0.5, s * 0.12, s * 0.38);
+    fill(cr, 0.5, 0.32, 0.15);
+    ellipse(cr, w * 0.5, h * 0.5 - s * 0.12, s * 0.3, s * 0.28);
+    fill(cr, 0.25, 0.65, 0.25);
+}
+
+void bird(cairo_t* cr, double w, double h) {
+    const double s = std::min(w, h), cx = w / 2, cy = h * 0.52;
+    cairo_set_line_width(cr, s * 0.02);
+    ellipse(cr, cx, cy, s * 0.3, s * 0.22);
+    fill(cr, 0.95, 0.75, 0.2);
+    ellipse(cr, cx + s * 0.22, cy - s * 0.2, s * 0.14, s * 0.14);
+    fill(cr, 0.95, 0.75, 0.2);
+    triangle(cr, cx + s * 0.35, cy - s * 0.23, cx + s * 0.47, cy - s * 0.18, cx + s * 0.35, cy - s * 0.13);
+    fill(cr, 0.95, 0.45, 0.1);
+    triangle(cr, cx - s * 0.15, cy - s * 0.05, cx + s * 0.12, cy - s * 0.02, cx - s * 0.05, cy + s * 0.14);
+    fill(cr, 0.85, 0.6, 0.1);
+    ellipse(cr, cx + s * 0.25, cy - s * 0.23, s * 0.025, s * 0.025);
+    cairo_set_source_rgb(cr, 0.1, 0.1, 0.1);
+    cairo_fill(cr);
+}
+
+// A face with two ears: pointed for a cat, hanging for a dog.
+void animalFace(cairo_t* cr, double w, double h, bool cat) {
+    const double s = std::min(w, h), cx = w / 2, cy = h * 0.55;
+    const double r = cat ? 0.85 : 0.6, g = cat ? 0.55 : 0.42, b = cat ? 0.2 : 0.25;
+    cairo_set_line_width(cr, s * 0.02);
+    if (cat) {
+        triangle(cr, cx - s * 0.3, cy - s * 0.1, cx - s * 0.25, cy - s * 0.42, cx - s * 0.05, cy - s * 0.25);
+        fill(cr, r, g, b);
+        triangle(cr, cx + s * 0.3, cy - s * 0.1, cx + s * 0.25, cy - s * 0.42, cx + s * 0.05, cy - s * 0.25);
+        fill(cr, r, g, b);
+    }
+    ellipse(cr, cx, cy, s * 0.3, s * 0.27);
+    fill(cr, r, g, b);
+    if (!cat) {
+        ellipse(cr, cx - s * 0.3, cy, s * 0.09, s * 0.2);
+        fill(cr, r * 0.7, g * 0.7, b * 0.7);
+        ellipse(cr, cx + s * 0.3, cy, s * 0.09, s * 0.2);
+        fill(cr, r * 0.7, g * 0.7, b * 0.7);
+    }
+    cairo_set_source_rgb(cr, 0.1, 0.1, 0.1);
+    ellipse(cr, cx - s * 0.11, cy - s * 0.06, s * 0.035, s * 0.035);
+    ellipse(cr, cx + s * 0.11, cy - s * 0.06, s * 0.035, s * 0.035);
+    ellipse(cr, cx, cy + s * 0.06, s * 0.045, s * 0.03);
+    cairo_fill(cr);
+    if (cat) {
+        cairo_set_line_width(cr, s * 0.01);
+        for (int side : {-1, 1})
+            for (int k = -1; k <= 1; ++k) {
+                cairo_move_to(cr, cx + side * s * 0.08, cy + s * 0.09);
+                cairo_line_to(cr, cx + side * s * 0.33, cy + s * 0.09 + k * s * 0.06);
+                cairo_stroke(cr);
+            }
+    }
+}
+
+}  // namespace
+
+const std::vector<std::string>& drawingNames() {
+    static const std::vector<std::string> names = {"dial", "apple", "bird", "cat",
+                                                   "dog",  "fish",  "sun",  "tree"};
+    return names;
+}
+
+void drawDrawing(cairo_t* cr, double w, double h, const std::string& name, const Rgba& colour) {
+    cairo_save(cr);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    if (name == "dial") dial(cr, w, h, colour);
+    if (name == "apple") apple(cr, w, h);
+    if (name == "bird") bird(cr, w, h);
+    if (name == "cat") animalFace(cr, w, h, true);
+    if (name == "dog") animalFace(cr, w, h, false);
+    if (name == "fish") fish(cr, w, h);
+    if (name == "sun") sun(cr, w, h);
+    if (name == "tree") tree(cr, w, h);
+    cairo_restore(cr);
+}
+
+void drawMaze(cairo_t* cr, double w, double h, const MazeDrawing& maze) {
+    // The maze root is 1136 x 768 points with its origin at the lower left; the picture covers it.
+    const double sx = w / 1136.0, sy = h / 768.0;
+    auto at = [&](const std::pair<double, double>& p) {
+        return std::make_pair(p.first * sx, h - p.second * sy);
+    };
+    cairo_save(cr);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    cairo_set_source_rgb(cr, 0.36, 0.25, 0.2);
+    for (const MazeDrawing::Wall& wall : maze.walls) {
+        if (wall.points.empty()) continue;
+        cairo_set_line_width(cr, std::max(2.0, wall.width * sx));
+        auto first = at(wall.points.front());
+        cairo_move_to(cr, first.first, first.second);
+        for (const auto& point : wall.points) {
+            auto p = at(point);
+            cairo_line_to(cr, p.first, p.second);
+        }
+        cairo_stroke(cr);
+    }
+    // The start as a green ring, the end as an orange one, each with its word.
+    const double radius = 46 * sx;
+    auto mark = [&](const std::pair<double, double>& point, double r, double g, double b, const char* word) {
+        auto p = at(point);
+        cairo_set_line_width(cr, 6 * sx);
+        ellipse(cr, p.first, p.second, radius, radius);
+        cairo_set_source_rgba(cr, r, g, b, 0.35);
+        cairo_fill_preserve(cr);
+        cairo_set_source_rgb(cr, r * 0.7, g * 0.7, b * 0.7);
+        cairo_stroke(cr);
+        centredText(cr, word, p.first, p.second - radius - 18 * sy, 22 * sy);
+    };
+    mark(maze.start, 0.2, 0.7, 0.25, "Start");
+    mark(maze.end, 0.95, 0.5, 0.1, "End");
+    cairo_restore(cr);
+}
+
+void drawPointer(cairo_t* cr, double w, double h, const Rgba& c) {
+    // An index finger from the top centre (the fingertip) down to a fist, a thumb at its side
+    // and a cuff at the bottom.
+    const double finger = w * 0.24, left = w / 2 - finger / 2;
+    cairo_save(cr);
+    cairo_set_line_width(cr, std::max(1.5, w * 0.03));
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    cairo_new_path(cr);
+    cairo_arc(cr, w / 2, finger / 2 + 1, finger / 2, M_PI, 2 * M_PI);
+    cairo_line_to(cr, left + finger, h * 0.5);
+    cairo_line_to(cr, left, h * 0.5);
+    cairo_close_path(cr);
+    fill(cr, c.r, c.g, c.b);
+    cairo_new_path(cr);
+    const double fistTop = h * 0.42, fistBottom = h * 0.82, fistLeft = w * 0.2, fistRight = w * 0.86;
+    cairo_move_to(cr, fistLeft + w * 0.08, fistTop);
+    cairo_line_to(cr, fistRight - w * 0.08, fistTop);
+    cairo_arc(cr, fistRight - w * 0.08, fistTop + w * 0.08, w * 0.08, -M_PI / 2, 0);
+    cairo_line_to(cr, fistRight, fistBottom - w * 0.08);
+    cairo_arc(cr, fistRight - w * 0.08, fistBottom - w * 0.08, w * 0.08, 0, M_PI / 2);
+    cairo_line_to(cr, fistLeft + w * 0.08, fistBottom);
+    cairo_arc(cr, fistLeft + w * 0.08, fistBottom - w * 0.08, w * 0.08, M_PI / 2, M_PI);
+    cairo_line_to(cr, fistLeft, fistTop + w * 0.08);
+    cairo_arc(cr, fistLeft + w * 0.08, fistTop + w * 0.08, w * 0.08, M_PI, 1.5 * M_PI);
+    cairo_close_path(cr);
+    fill(cr, c.r, c.g, c.b);
+    // The folded fingers' lines and the thumb.
+    cairo_set_source_rgb(cr, c.r * 0.45, c.g * 0.45, c.b * 0.45);
+    for (int k = 1; k <= 2; ++k) {
+        const double x = left + finger + k * (fistRight - left - finger) / 3;
+        cairo_move_to(cr, x, fistTop);
+        cairo_line_to(cr, x, fistTop + (fistBottom - fistTop) * 0.35);
+        cairo_stroke(cr);
+    }
+    ellipse(cr, fistLeft + w * 0.02, (fistTop + fistBottom) / 2, w * 0.12, h * 0.09);
+    fill(cr, c.r, c.g, c.b);
+    cairo_rectangle(cr, w * 0.28, fistBottom, w * 0.5, h - fistBottom - 2);
+    fill(cr, 0.3, 0.55, 0.9);
+    cairo_restore(cr);
+}
+
+}  // namespace content
