@@ -123,6 +123,8 @@ private:
     void showTutorialVoice1();
     void showTutorialVoice2();
     void enterMonth(int monthIndex);
+    /// Leaves for the month scene of the current month.
+    void replaceWithMonthScene();
     void addLoadingOverlay();
     /// The grey frame behind the gate or the window (at (0, 40) in `parent`).
     void addTouchFrame(engine::Node* parent);
