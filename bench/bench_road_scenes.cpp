@@ -3,9 +3,10 @@
 // screen with its planets, gifts and promotion window, the September map with its tutorial, each
 // built game a few seconds into its round (started from the map's stages), the results screen
 // of a won round, the planet screen with the October package offer, and the parents' area.
-// A quick pass times each scene's frame update and render (on one thread, and with the window's
-// renderer: the mean frame and the heaviest); the heaviest (update + render) is then opened
-// afresh and timed properly.
+// A quick pass (BM_RoadScenes) times each scene's frame update and render (on one thread, and
+// with the window's renderer: the mean frame and the heaviest) and prints the memory each scene
+// holds and its peak; the heaviest (update + render) is then opened afresh and timed properly
+// (BM_HeaviestRoadScene*, which run the quick pass first when it has not run).
 // Goals: update < 0.5 ms for the heaviest scene; every scene's heaviest frame with the window's
 // renderer < 8 ms.
 // Not run by ctest; run build/bench/bench_road_scenes by hand (with --benchmark_repetitions=N the
@@ -439,31 +440,61 @@ void printTable() {
                 gPeakMiB < kPeakGoalMiB ? "" : "  MISSED");
 }
 
-}  // namespace
 
-int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+bool gQuickPassDone = false;
+void ensureQuickPass() {
+    if (gQuickPassDone) return;
+    gQuickPassDone = true;
     quickPass();
-    if (!gHeaviest) {
-        std::printf("no scene of the road could be built\n");
-        return 1;
-    }
+}
+
+// The scene timed properly, opened afresh once: the heaviest, or ROAD_SCENE's.
+bool ensureTimedScene() {
+    if (gTimed) return true;
+    ensureQuickPass();
+    if (!gHeaviest) return false;
     const char* chosen = std::getenv("ROAD_SCENE");
     for (RoadScene& scene : gScenes)
         if (chosen && scene.built && scene.name == chosen) gTimed = &scene;
     if (!gTimed) gTimed = gHeaviest;
     if (!gTimed->open(road())) {
         std::printf("the scene %s could not be opened again\n", gTimed->name.c_str());
-        return 1;
+        std::exit(1);
     }
     road().renderer.renderScene(road().running());
-    benchmark::RegisterBenchmark("BM_HeaviestRoadSceneUpdate", BM_HeaviestRoadSceneUpdate)
+    return true;
+}
+
+// The quick pass over every scene with its two tables, a benchmark of its own (run once).
+void BM_RoadScenes(benchmark::State& state) {
+    for (auto _ : state) {
+        ensureQuickPass();
+        printTable();
+    }
+}
+
+template <void (*Timed)(benchmark::State&)>
+void onTheTimedScene(benchmark::State& state) {
+    if (!ensureTimedScene()) {
+        state.SkipWithError("no scene of the road could be built");
+        return;
+    }
+    Timed(state);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RegisterBenchmark("BM_RoadScenes", BM_RoadScenes)->Iterations(1)->Unit(benchmark::kSecond);
+    benchmark::RegisterBenchmark("BM_HeaviestRoadSceneUpdate", onTheTimedScene<BM_HeaviestRoadSceneUpdate>)
         ->Iterations(kUpdateFrames)
         ->Unit(benchmark::kMicrosecond);
-    benchmark::RegisterBenchmark("BM_HeaviestRoadSceneRender", BM_HeaviestRoadSceneRender)
+    benchmark::RegisterBenchmark("BM_HeaviestRoadSceneRender", onTheTimedScene<BM_HeaviestRoadSceneRender>)
         ->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("BM_HeaviestRoadSceneRenderWindowRenderer", BM_HeaviestRoadSceneRenderWindowRenderer)
+    benchmark::RegisterBenchmark("BM_HeaviestRoadSceneRenderWindowRenderer",
+                                 onTheTimedScene<BM_HeaviestRoadSceneRenderWindowRenderer>)
         ->Unit(benchmark::kMillisecond);
     bench::SummaryReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
@@ -472,13 +503,13 @@ int main(int argc, char** argv) {
     gRenderMs = reporter.time("BM_HeaviestRoadSceneRender");
     double windowRenderMs = reporter.time("BM_HeaviestRoadSceneRenderWindowRenderer");
     std::fflush(stdout);
-    printTable();
-    std::printf("\n%s of the road: %s update %.4f ms (goal < %.1f)%s render %.3f ms with the window's renderer "
-                "(%d worker threads; goal < %.0f)%s, %.3f ms on one thread\n",
-                gTimed == gHeaviest ? "heaviest scene" : "chosen scene", gTimed->name.c_str(), gUpdateMs, kUpdateGoalMs,
-                gUpdateMs < kUpdateGoalMs ? "" : " MISSED", windowRenderMs, gWindowThreads,
-                kRenderGoalMs, windowRenderMs < kRenderGoalMs ? "" : " MISSED", gRenderMs);
+    if (gTimed)
+        std::printf("\n%s of the road: %s update %.4f ms (goal < %.1f)%s render %.3f ms with the window's renderer "
+                    "(%d worker threads; goal < %.0f)%s, %.3f ms on one thread\n",
+                    gTimed == gHeaviest ? "heaviest scene" : "chosen scene", gTimed->name.c_str(), gUpdateMs,
+                    kUpdateGoalMs, gUpdateMs < kUpdateGoalMs ? "" : " MISSED", windowRenderMs, gWindowThreads,
+                    kRenderGoalMs, windowRenderMs < kRenderGoalMs ? "" : " MISSED", gRenderMs);
     benchmark::Shutdown();
-    HttpClient::getInstance()->settle(std::chrono::seconds(5));
+    if (gQuickPassDone) HttpClient::getInstance()->settle(std::chrono::seconds(5));
     return 0;
 }
