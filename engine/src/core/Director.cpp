@@ -209,10 +209,6 @@ struct Director::Impl {
         void dropThoseLetGo() const {
             SpriteFrameCache::getInstance()->removeFramesNoLongerUsed(frames);
             TextureCache::getInstance()->removeTexturesNoLongerUsed(textures);
-#ifdef M_MMAP_THRESHOLD
-            // The small blocks the scene left free in the middle of the heap go back too.
-            malloc_trim(0);
-#endif
         }
     };
 

@@ -1,5 +1,7 @@
 #include "engine/TextureCache.h"
 
+#include <malloc.h>
+
 #include <condition_variable>
 #include <deque>
 #include <fstream>
@@ -218,6 +220,16 @@ Texture2D* TextureCache::getTextureForKey(const std::string& key) const {
     return it == _textures.end() ? nullptr : it->second;
 }
 
+namespace {
+// Small pictures live in the heap among other blocks: what they leave free in its middle goes
+// back to the system too, not only what lies at its top.
+void giveFreedMemoryBack() {
+#ifdef M_TRIM_THRESHOLD
+    malloc_trim(0);
+#endif
+}
+}  // namespace
+
 void TextureCache::removeUnusedTextures() {
     ++_purgeCount;
     for (auto it = _textures.begin(); it != _textures.end();) {
@@ -228,6 +240,7 @@ void TextureCache::removeUnusedTextures() {
             ++it;
         }
     }
+    giveFreedMemoryBack();
 }
 
 std::vector<std::string> TextureCache::getKeysInUse() const {
@@ -244,6 +257,7 @@ void TextureCache::removeTexturesNoLongerUsed(const std::vector<std::string>& ke
         it->second->release();
         _textures.erase(it);
     }
+    giveFreedMemoryBack();
 }
 
 void TextureCache::removeTexture(Texture2D* texture) {
