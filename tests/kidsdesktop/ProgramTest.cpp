@@ -75,7 +75,7 @@ TEST_F(KidsDesktopProgramTest, ADeeplyNestedVersionReplyIsRefusedAndTheStartGoes
     std::ofstream(scripts) << R"([{"method":"GET","path":"/api/v1.0/apps/1/latest","body":")" << std::string(130000, '[')
                            << R"("}])";
     ProgramRun started = run({"--headless", "--writable-dir", writable, "--dev-server-scripts", scripts.string(),
-                              "--script", "pace real; wait 8"});
+                              "--script", "wait 8"});
     ASSERT_EQ(started.status, 0) << started.output.substr(started.output.size() > 3000 ? started.output.size() - 3000 : 0);
     EXPECT_TRUE(started.has("version check: the reply lacks")) << started.output;
 }
