@@ -166,10 +166,14 @@ void MainLayer::onEnter() {
 }
 
 void MainLayer::keepBackdrop(bool now) {
-    if (!stageLayer || !stageLayer->isVisible() || !stageLayer->coversTheView())
-        backdropPicture.want(now);
-    else
+    // What covers the screen: the map with its pages, else a round's layer or its results.
+    bool covered = stageLayer && stageLayer->isVisible()
+                       ? stageLayer->coversTheView()
+                       : (curGameLayer && curGameLayer->isVisible()) || (settleLayer && settleLayer->isVisible());
+    if (covered)
         backdropPicture.letGo();
+    else
+        backdropPicture.want(now);
 }
 
 void MainLayer::onExit() {

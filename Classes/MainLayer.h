@@ -112,8 +112,9 @@ private:
     void delayedLockUpdate();
     /// The pause protocol's two directions: the loop and the sounds first, then the game.
     void switchPause(bool paused);
-    /// The backdrop holds its picture only while the map does not cover the screen (a round is
-    /// played, or the map lacks a page): at once when `now`, else from the loading thread.
+    /// The backdrop holds its picture only while nothing covers the screen (the map lacks a
+    /// page, or neither a round nor its results show over a hidden map): at once when `now`,
+    /// else from the loading thread.
     void keepBackdrop(bool now);
 
     engine::Size visibleSize;

@@ -88,6 +88,7 @@ struct Road {
 
     Road() {
         benchsupport::startOnDemoContent(clock, dir.path());
+        TextureCache::getInstance()->setHalfSizeCopiesAhead(true);  // drawn as a window draws
         renderer.setThreadCount(0);
         server = std::make_unique<testsupport::DevServerFixture>();
         if (!server->ok()) {
@@ -129,21 +130,24 @@ struct Road {
         documents->saveDataForJson();
     }
 
-    /// Shows the scene and runs it for that long; false without a scene.
-    bool open(Scene* scene, double seconds) {
-        if (!scene) return false;
-        show(scene);
+    /// Shows the scene `make` builds and runs it for that long; false without a scene. It is
+    /// built as the app's scene changes build theirs: once the running scene and the pictures
+    /// only it held are gone.
+    bool open(const std::function<Scene*()>& make, double seconds) {
+        if (!show(make)) return false;
         step(seconds);
         return true;
     }
 
-    void show(Scene* scene) {
-        Director* director = Director::getInstance();
-        if (director->getRunningScene())
-            director->replaceScene(scene);
-        else
-            director->runWithScene(scene);
+    bool show(const std::function<Scene*()>& make) {
+        bool made = false;
+        Director::getInstance()->replaceScene([&]() -> Scene* {
+            Scene* scene = make();
+            made = scene != nullptr;
+            return scene;
+        });
         step(kFrame);
+        return made;
     }
 
     /// Runs frames for that much scene time; after each, the dev back end's replies are handed
@@ -186,9 +190,7 @@ struct Road {
 
     /// The September map, half a second in.
     MainLayer* openMap() {
-        Scene* scene = MainLayer::createScene();
-        if (!scene) return nullptr;
-        show(scene);
+        if (!show(MainLayer::createScene)) return nullptr;
         step(0.5);
         return Global::getInstance()->getMainLayer();
     }
@@ -230,12 +232,12 @@ struct RoadScene {
 
 std::vector<RoadScene> roadScenes() {
     std::vector<RoadScene> scenes;
-    scenes.push_back({"logo", [](Road& r) { return r.open(LogoLayer::createScene(), 1.0); }});
-    scenes.push_back({"login screen", [](Road& r) { return r.open(LoginLayer::createScene(), 1.0); }});
+    scenes.push_back({"logo", [](Road& r) { return r.open(LogoLayer::createScene, 1.0); }});
+    scenes.push_back({"login screen", [](Road& r) { return r.open(LoginLayer::createScene, 1.0); }});
     scenes.push_back({"home (planets, gifts, promotion)", [](Road& r) {
                           r.freshHomeDay();
                           r.setHomeTutorialDone(false);
-                          if (!r.open(LodingLayer::createScene(), 0.0) || !r.waitFor(LodingLayer::kCoverArmed))
+                          if (!r.open(LodingLayer::createScene, 0.0) || !r.waitFor(LodingLayer::kCoverArmed))
                               return false;  // no gift boxes
                           r.step(6.0);  // the promotion window comes 5 s after the build
                           return true;
@@ -257,7 +259,7 @@ std::vector<RoadScene> roadScenes() {
                       }});
     scenes.push_back({"planet screen (October offer)", [](Road& r) {
                           r.setHomeTutorialDone(true);
-                          if (!r.open(LodingLayer::createScene(), 0.0) || !r.waitFor("201710")) return false;
+                          if (!r.open(LodingLayer::createScene, 0.0) || !r.waitFor("201710")) return false;
                           r.step(1.0);
                           // The promotion window and the advertisement closed, as a child does.
                           for (const char* close : {"keloClose", "adsClose"})
@@ -266,7 +268,7 @@ std::vector<RoadScene> roadScenes() {
                           r.step(1.0);
                           return true;
                       }});
-    scenes.push_back({"parents' area", [](Road& r) { return r.open(ParentLayer::createScene(), 1.0); }});
+    scenes.push_back({"parents' area", [](Road& r) { return r.open(ParentLayer::createScene, 1.0); }});
     return scenes;
 }
 

@@ -26,6 +26,7 @@
 #include "engine/Log.h"
 #include "engine/Scene.h"
 #include "engine/SoftwareRenderer.h"
+#include "engine/TextureCache.h"
 #include "DemoContent.h"
 #include "support/TestFiles.h"
 
@@ -50,6 +51,7 @@ struct Month {
 
     Month() {
         benchsupport::startOnDemoContent(clock, dir.path());
+        TextureCache::getInstance()->setHalfSizeCopiesAhead(true);  // drawn as a window draws
         Director* director = Director::getInstance();
         Global* global = Global::getInstance();
         Scene* scene = MainLayer::createScene();

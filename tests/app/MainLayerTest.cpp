@@ -205,7 +205,7 @@ TEST_F(MainLayerTest, HomeFromThePanelShowsTheMapWithItsMusic) {
 }
 
 // The map holds only the week backgrounds near the view, none while a round is played over it,
-// and the backdrop under it holds its picture only while the map does not cover the screen.
+// and the backdrop under it holds its picture only while nothing covers the screen.
 TEST_F(MainLayerTest, OnlyThePicturesNearTheViewAreHeld) {
     runner().setHoldWhileWorkInFlight(std::chrono::seconds(10));  // pictures decoded ahead arrive in a frame
     auto cached = [](int week) {
@@ -232,7 +232,11 @@ TEST_F(MainLayerTest, OnlyThePicturesNearTheViewAreHeld) {
     step(2);
     EXPECT_TRUE(shownWeeks().empty());
     for (int week = 1; week <= 4; ++week) EXPECT_FALSE(cached(week)) << week;
-    EXPECT_NE(month->getBackdrop()->getTexture(), nullptr);
+    EXPECT_EQ(month->getBackdrop()->getTexture(), nullptr);  // the round covers it
+    // A round's layer gone without its results leaves the backdrop uncovered.
+    month->getCurGameLayer()->setVisible(false);
+    EXPECT_TRUE(runUntil([&] { return month->getBackdrop()->getTexture() != nullptr; }, 0.5));
+    month->getCurGameLayer()->setVisible(true);
     // Back on the map, centred on the stage played: its week shows in the next frame, the
     // week next to it comes from the loading thread.
     month->pauseCallBack();

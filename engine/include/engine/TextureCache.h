@@ -42,6 +42,10 @@ public:
     /// the callback only files the texture. A load is work in flight (WorkInFlight) until its
     /// callback has run.
     void addImageAsync(const std::string& path, AsyncCallback callback);
+    /// Where a renderer draws every frame (a window), a picture loaded by `addImageAsync` also
+    /// gets its half-size copy made on the loading thread (see Texture2D::setHalfSizeCopy): the
+    /// frame that first draws it does no pixel work either. Off unless set.
+    void setHalfSizeCopiesAhead(bool on) { _halfSizeAhead = on; }
 
     /// The texture under the key, also looked up as a file name through the search paths; null
     /// when absent (no log).
@@ -79,6 +83,7 @@ private:
 
     std::map<std::string, Texture2D*> _textures;
     unsigned int _purgeCount = 0;
+    bool _halfSizeAhead = false;
     struct Loader;
     std::shared_ptr<Loader> _loader;
 };

@@ -15,8 +15,22 @@
 #include "engine/MainThreadQueue.h"
 #include "engine/Texture2D.h"
 #include "engine/WorkInFlight.h"
+#include "render/TextureSurfaces.h"
 
 namespace engine {
+
+namespace {
+// Pictures at least this large are drawn at half size from a copy the renderer keeps.
+constexpr std::size_t kHalfSizeFromPixels = 512 * 512;
+
+void prepareHalfSize(Texture2D& texture) {
+    const int w = texture.getPixelsWide(), h = texture.getPixelsHigh();
+    if (w % 2 || h % 2 || std::size_t(w) * h < kHalfSizeFromPixels) return;
+    std::vector<uint32_t> half(std::size_t(w / 2) * (h / 2));
+    render::halvePixels(texture.getPixels(), std::size_t(w), w / 2, h / 2, half.data(), std::size_t(w / 2));
+    texture.setHalfSizeCopy(std::move(half));
+}
+}  // namespace
 
 // The loading thread: decodes pictures in order, turns them into textures and hands those to
 // the main thread, which only files them: the frame that takes one in does no pixel work. Shared
@@ -27,6 +41,8 @@ struct TextureCache::Loader {
         std::string fullPath;
         AsyncCallback callback;
         std::shared_ptr<WorkInFlight::Token> work;
+        // The half-size copy a renderer drawing every frame would make is made here.
+        bool halfSizeToo = false;
     };
     std::mutex mutex;
     std::condition_variable wake;
@@ -50,6 +66,7 @@ struct TextureCache::Loader {
             if (std::ifstream in{job.fullPath, std::ios::binary}) {
                 std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
                 made = decodeTexture(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), job.fullPath);
+                if (made && job.halfSizeToo) prepareHalfSize(*made);
             } else {
                 log("TextureCache: cannot read picture \"%s\"", job.fullPath.c_str());
             }
@@ -78,6 +95,7 @@ struct TextureCache::Loader {
 
 namespace {
 TextureCache* gInstance = nullptr;
+
 }  // namespace
 
 Texture2D* TextureCache::decodeTexture(const uint8_t* data, std::size_t size, const std::string& key) {
@@ -207,7 +225,7 @@ void TextureCache::addImageAsync(const std::string& path, AsyncCallback callback
     }
     {
         std::lock_guard<std::mutex> lock(_loader->mutex);
-        _loader->jobs.push_back({full, std::move(callback), std::make_shared<WorkInFlight::Token>()});
+        _loader->jobs.push_back({full, std::move(callback), std::make_shared<WorkInFlight::Token>(), _halfSizeAhead});
     }
     _loader->wake.notify_one();
 }
