@@ -44,6 +44,7 @@ struct Tinted {
     unsigned int revision = 0;
     uint64_t lastUse = 0;
     std::size_t bytes = 0;
+    uint64_t drawnAtSweep = 0;  // tinted copies: the sweep count when last drawn
 };
 
 // Tinted copies are small pictures in practice; this bounds a tint action on a big one.
@@ -81,6 +82,9 @@ uint64_t gUseCounter = 0;
 // Sweeps so far (one a frame); a half-size copy not drawn for this many is let go.
 uint64_t gSweeps = 0;
 constexpr uint64_t kHalfIdleSweeps = 120;
+// A tinted copy not drawn for this many sweeps goes: a colour that changes every frame (a
+// skeleton fading in) would otherwise fill the budget with copies never drawn again.
+constexpr uint64_t kTintIdleSweeps = 10;
 
 cairo_surface_t* wrap(Texture2D* texture) {
     auto* data = reinterpret_cast<unsigned char*>(texture->getMutablePixels());
@@ -163,6 +167,7 @@ cairo_surface_t* tintedSurfaceFor(Texture2D* texture, int x, int y, int w, int h
     if (it != map.end()) {
         if (it->second.texture.get() == texture && it->second.revision == texture->getRevision()) {
             it->second.lastUse = ++gUseCounter;
+            it->second.drawnAtSweep = gSweeps;
             return it->second.surface;
         }
         dropTint(it);
@@ -192,6 +197,7 @@ cairo_surface_t* tintedSurfaceFor(Texture2D* texture, int x, int y, int w, int h
     entry.surface = surface;
     entry.revision = texture->getRevision();
     entry.lastUse = ++gUseCounter;
+    entry.drawnAtSweep = gSweeps;
     entry.bytes = std::size_t(outStride) * ch;
     gTintBytes += entry.bytes;
     map.emplace(key, entry);
@@ -282,7 +288,7 @@ void sweepSurfaces() {
     auto& tinted = tints();
     for (auto it = tinted.begin(); it != tinted.end();) {
         auto next = std::next(it);
-        if (it->second.texture.expired()) dropTint(it);
+        if (it->second.texture.expired() || gSweeps - it->second.drawnAtSweep > kTintIdleSweeps) dropTint(it);
         it = next;
     }
     auto& solid = solids();

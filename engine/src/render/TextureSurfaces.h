@@ -20,7 +20,8 @@ namespace engine::render {
 cairo_surface_t* surfaceFor(Texture2D* texture);
 
 /// A copy of the texture region (x, y, w, h in pixels) multiplied by the colour, kept for
-/// later frames while the texture's revision stays the same (least recently used go first).
+/// later frames while the texture's revision stays the same and it is drawn (least recently
+/// used go first; a copy not drawn over 10 frames goes).
 cairo_surface_t* tintedSurfaceFor(Texture2D* texture, int x, int y, int w, int h, const Color3B& color);
 
 /// A copy of the whole texture at half its size, each pixel the mean of the four it stands for
