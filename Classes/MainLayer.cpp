@@ -113,7 +113,7 @@ bool MainLayer::init() {
     float w = visibleSize.width;
     float h = visibleSize.height;
 
-    backdrop = engine::Sprite::create("UILayer/sys_ending_bg.png");
+    backdrop = backdropPicture.create("UILayer/sys_ending_bg.png");
     if (!backdrop) backdrop = engine::Sprite::create();
     backdrop->setScale(0.5f);
     backdrop->setPosition(0.5f * w, 0.5f * h);
@@ -165,10 +165,23 @@ bool MainLayer::init() {
 
 void MainLayer::onEnter() {
     engine::Layer::onEnter();
+    keepBackdrop(true);
+}
+
+void MainLayer::keepBackdrop(bool now) {
+    // What covers the screen: the map with its pages, else a round's layer or its results.
+    bool covered = stageLayer && stageLayer->isVisible()
+                       ? stageLayer->coversTheView()
+                       : (curGameLayer && curGameLayer->isVisible()) || (settleLayer && settleLayer->isVisible());
+    if (covered)
+        backdropPicture.letGo();
+    else
+        backdropPicture.want(now);
 }
 
 void MainLayer::onExit() {
     closePetTutorial();
+    backdropPicture.letGo();
     engine::Layer::onExit();
 }
 
@@ -179,9 +192,12 @@ void MainLayer::closePetTutorial() {
 }
 
 void MainLayer::update(float) {
+    keepBackdrop(false);
     if (!curGameLayer || curGameLayer->getParent() == this) return;
     curGameLayer->release();
     curGameLayer = nullptr;
+    // The round's pictures go before the map's come back.
+    purgeCaches();
     // A round already on its results screen goes back to the map from there.
     if (settleLayer && settleLayer->isVisible()) {
         engine::log("MainLayer: the game layer left the scene by itself; the results screen stays");
@@ -338,11 +354,14 @@ void MainLayer::systemCallBack() {
 
 void MainLayer::skipWorldCallBack() {
     if (Loading* loading = Loading::create()) addChild(loading, kLoadingZ, kLoadingTag);
-    // A maker set from outside (tests, another start screen) wins over the home screen.
-    engine::Scene* next = homeSceneMaker ? homeSceneMaker() : nullptr;
-    if (!next) next = LodingLayer::createScene();
-    if (!next) next = MainLayer::createScene();
-    if (next) engine::Director::getInstance()->replaceScene(next);
+    // The home screen is built once the month scene and the pictures it held are gone. A maker
+    // set from outside (tests, another start screen) wins over the home screen.
+    engine::Director::getInstance()->replaceScene([maker = homeSceneMaker]() -> engine::Scene* {
+        engine::Scene* next = maker ? maker() : nullptr;
+        if (!next) next = LodingLayer::createScene();
+        if (!next) next = MainLayer::createScene();
+        return next;
+    });
 }
 
 void MainLayer::setSystemButVisible(bool visible) {

@@ -4,6 +4,7 @@
 #include <map>
 #include <string>
 
+#include "Utilities/LazyPicture.h"
 #include "engine/Layer.h"
 
 namespace engine {
@@ -36,7 +37,7 @@ public:
 
     bool init() override;
     void onEnter() override;
-    /// Removes the pet tutorial overlay.
+    /// Removes the pet tutorial overlay; the backdrop lets its picture go.
     void onExit() override;
     /// Notices a game layer that left the tree by itself.
     void update(float dt) override;
@@ -87,6 +88,7 @@ public:
     void closePetTutorial();
 
     StageLayer* getStageLayer() const { return stageLayer; }
+    engine::Sprite* getBackdrop() const { return backdrop; }
     engine::ui::Button* getBackButton() const { return backButton; }
     engine::ui::Button* getPauseButton() const { return pauseButton; }
     engine::ui::Button* getPausePanel() const { return pausePanel; }
@@ -113,11 +115,16 @@ private:
     void delayedLockUpdate();
     /// The pause protocol's two directions: the loop and the sounds first, then the game.
     void switchPause(bool paused);
+    /// The backdrop holds its picture only while nothing covers the screen (the map lacks a
+    /// page, or neither a round nor its results show over a hidden map): at once when `now`,
+    /// else from the loading thread.
+    void keepBackdrop(bool now);
 
     engine::Size visibleSize;
     engine::Size logicSize;
     engine::Size logicVisibleDifference;
     engine::Sprite* backdrop = nullptr;
+    LazyPicture backdropPicture;
     BaseLayer* curGameLayer = nullptr;
     StageLayer* stageLayer = nullptr;
     SettleAccountsLayer* settleLayer = nullptr;

@@ -1,8 +1,10 @@
 #pragma once
 // Helpers of the side-by-side benchmarks: timing, running a command as a whole process with the
 // kernel's own accounting of it, interleaved pairs of two commands, medians.
+#include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>
+#include <stdlib.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -11,6 +13,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -148,6 +151,54 @@ inline double peakMiB() {
 }
 inline void resetPeak() {
     std::ofstream("/proc/self/clear_refs") << "5";
+}
+
+/// "--pairs N" taken out of the arguments (the benchmark library refuses flags it does not
+/// know): the pairs each comparison counts, `fallback` unless given.
+inline int takePairs(int& argc, char** argv, int fallback = 9) {
+    int pairs = fallback;
+    for (int i = 1; i + 1 < argc; ++i) {
+        if (std::strcmp(argv[i], "--pairs") != 0) continue;
+        pairs = std::max(1, std::atoi(argv[i + 1]));
+        for (int j = i; j + 2 <= argc; ++j) argv[j] = argv[j + 2];
+        argc -= 2;
+        break;
+    }
+    return pairs;
+}
+
+/// A temporary folder of the program, made when first asked for (a listing or a filter that
+/// selects nothing makes none) and removed with this object.
+class WorkDir {
+public:
+    explicit WorkDir(std::string prefix) : _prefix(std::move(prefix)) {}
+    ~WorkDir() {
+        std::error_code error;
+        if (!_path.empty()) std::filesystem::remove_all(_path, error);
+    }
+    const std::filesystem::path& path() {
+        if (_path.empty()) {
+            std::string pattern = (std::filesystem::temp_directory_path() / (_prefix + "-XXXXXX")).string();
+            if (!::mkdtemp(pattern.data())) {
+                std::fprintf(stderr, "cannot make a temporary folder\n");
+                std::exit(1);
+            }
+            _path = pattern;
+        }
+        return _path;
+    }
+
+private:
+    std::string _prefix;
+    std::filesystem::path _path;
+};
+
+/// A side-by-side comparison as a benchmark of its own, listed and selected by name like any
+/// other: it runs once when selected (its interleaved pairs inside) and prints its own lines.
+inline void addComparison(const std::string& name, std::function<void()> run) {
+    benchmark::RegisterBenchmark(name.c_str(), [run](benchmark::State& state) {
+        for (auto _ : state) run();
+    })->Iterations(1)->Unit(benchmark::kSecond);
 }
 
 }  // namespace sidebyside

@@ -3,8 +3,9 @@
 // new folder and over one holding the month (also with every other core busy, and with the
 // month's files out of the page cache); and in this
 // process GZipCodec against gzip -6. Inputs are generated in a temporary directory and removed
-// after. Not run by ctest; run build/bench/bench_codec by hand (`--pairs N`, 9 unless told;
-// `--unpack N` times only the unpacking of N files).
+// after. Each comparison is a benchmark of its own (`--benchmark_list_tests` names them,
+// `--benchmark_filter=BM_Unzip/2000` picks one). Not run by ctest; run build/bench/bench_codec
+// by hand (`--pairs N`, 9 unless told).
 #include <fcntl.h>
 #include <stdlib.h>
 #include <unistd.h>
@@ -31,6 +32,7 @@
 #include "engine/Log.h"
 
 namespace fs = std::filesystem;
+using sidebyside::addComparison;
 using sidebyside::besideSelf;
 using sidebyside::interleave;
 using sidebyside::median;
@@ -188,6 +190,7 @@ void dropCachedBytes(const fs::path& folder) {
 // kids-unpack against unzip -o -q, both whole processes, into a new folder and over a folder
 // already holding the month; interleaved pairs, medians of wall and CPU time.
 void benchUnzip(const fs::path& dir, int count, int pairs) {
+    std::printf("cores: %u\n", std::thread::hardware_concurrency());
     fs::path zip = makeSmallFilesZip(dir, count);
     fs::path oursDir = dir / "ours", theirsDir = dir / "theirs";
     const std::vector<std::string> ours = {besideSelf("kids-unpack"), (oursDir / "September.zip").string()};
@@ -284,29 +287,21 @@ int main(int argc, char** argv) {
         if (!GZipCodec::Compress(text, packed, 6)) return 1;
         return std::fwrite(packed.data(), 1, packed.size(), stdout) == packed.size() ? 0 : 1;
     }
-    int pairs = 9;
-    // "--unpack N": only the unpacking of N files.
-    int onlyUnpack = 0;
-    for (int i = 1; i + 1 < argc; i += 2) {
-        if (std::strcmp(argv[i], "--pairs") == 0) pairs = std::max(1, std::atoi(argv[i + 1]));
-        if (std::strcmp(argv[i], "--unpack") == 0) onlyUnpack = std::max(1, std::atoi(argv[i + 1]));
-    }
-    std::string pattern = (fs::temp_directory_path() / "bench-codec-XXXXXX").string();
-    if (!::mkdtemp(pattern.data())) return 1;
-    fs::path dir = pattern;
+    int pairs = sidebyside::takePairs(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    sidebyside::WorkDir work("bench-codec");
     engine::setLogToStderr(false);
-    engine::FileUtils::getInstance()->setWritablePath(dir.string() + "/");
-
-    std::printf("cores: %u\n", std::thread::hardware_concurrency());
-    if (onlyUnpack > 0) {
-        benchUnzip(dir, onlyUnpack, pairs);
-        fs::remove_all(dir);
-        return 0;
-    }
-    benchMd5(dir, fs::canonical("/proc/self/exe").string(), pairs);
-    for (int count : {200, 2000, 20000}) benchUnzip(dir, count, pairs);
-    benchGzip(dir, fs::canonical("/proc/self/exe").string(), pairs);
-
-    fs::remove_all(dir);
+    const std::string self = fs::canonical("/proc/self/exe").string();
+    auto dir = [&work]() -> const fs::path& {
+        engine::FileUtils::getInstance()->setWritablePath(work.path().string() + "/");
+        return work.path();
+    };
+    addComparison("BM_Md5", [&] { benchMd5(dir(), self, pairs); });
+    for (int count : {200, 2000, 20000})
+        addComparison("BM_Unzip/" + std::to_string(count), [&, count] { benchUnzip(dir(), count, pairs); });
+    addComparison("BM_Gzip", [&] { benchGzip(dir(), self, pairs); });
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
     return 0;
 }

@@ -4,8 +4,10 @@
 // on a 200 MiB month zip with the peak memory of each; and, in this process, the main-thread
 // work after a download (digest, month-folder check, unpacking) with the frames of 1/60 s it
 // holds the screen still and the memory it takes above the resting size. Interleaved pairs,
-// medians. Inputs live in a temporary directory, removed after. Not run by ctest; run
-// build/bench/bench_download by hand (`--pairs N`, 9 unless told).
+// medians. Each comparison is a benchmark of its own (`--benchmark_list_tests` names them,
+// `--benchmark_filter` picks them); the inputs a selected one needs are made in a temporary
+// directory, removed after. Not run by ctest; run build/bench/bench_download by hand
+// (`--pairs N`, 9 unless told).
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -18,6 +20,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <string>
 #include <thread>
 
@@ -31,6 +34,7 @@
 #include "engine/Log.h"
 
 namespace fs = std::filesystem;
+using sidebyside::addComparison;
 using sidebyside::besideSelf;
 using sidebyside::interleave;
 using sidebyside::median;
@@ -61,64 +65,84 @@ void writeRandom(const fs::path& path, std::size_t mebibytes, uint64_t seed) {
     }
 }
 
-void benchDownload(const fs::path& dir, int pairs) {
-    devserver::Options options;
-    options.dataDir = (dir / "server").string();
-    options.quiet = true;
-    devserver::DevServer server(options);
-    if (!server.start()) {
-        std::fprintf(stderr, "the dev back end did not start\n");
-        std::exit(1);
-    }
-    fs::path source = fs::path(server.filesDir()) / "file/step/package/Big.zip";
-    writeRandom(source, 256, 7);
-    std::string url = server.filesBaseUrl() + "/file/step/package/Big.zip";
-    fs::path oursDir = dir / "ours", theirsDir = dir / "theirs";
-    fs::create_directories(oursDir);
-    fs::create_directories(theirsDir);
-    fs::path ours = oursDir / "Big.zip", theirs = theirsDir / "Big.zip";
-    // An older, larger package of the same name: CurlDown starts it again, curl truncates it.
-    fs::path older = dir / "older.zip";
-    writeRandom(older, 300, 8);
-    const std::vector<std::string> fetch = {besideSelf("kids-fetch"), url, oursDir.string()};
-    const std::vector<std::string> curl = {"curl", "-s", "-o", theirs.string(), url};
+// The dev back end serving a 256 MiB package, and an older, larger package of the same name
+// (CurlDown starts it again, curl truncates it); made for the first download benchmark selected.
+struct DownloadInputs {
+    devserver::DevServer server;
+    fs::path source, older, oursDir, theirsDir;
+    std::string url;
 
-    for (bool existing : {false, true}) {
-        auto place = [&](const fs::path& file) {
-            fs::remove(file);
-            if (existing) fs::copy_file(older, file);
-            ::sync();
-        };
-        Pairs p = interleave(
-            pairs, [&] { place(ours); }, fetch, [&] { place(theirs); }, curl);
-        if (fs::file_size(ours) != fs::file_size(source) || fs::file_size(theirs) != fs::file_size(source))
-            std::printf("download: SIZES DIFFER\n");
-        printPairs(existing ? "download of 256 MiB over an older 300 MiB file (loopback)"
-                            : "download of 256 MiB into a new file (loopback)",
-                   "kids-fetch", "curl -o", p, 1.00, pairs);
+    static devserver::Options optionsIn(const fs::path& dir) {
+        devserver::Options options;
+        options.dataDir = (dir / "server").string();
+        options.quiet = true;
+        return options;
     }
+    explicit DownloadInputs(const fs::path& dir) : server(optionsIn(dir)) {
+        if (!server.start()) {
+            std::fprintf(stderr, "the dev back end did not start\n");
+            std::exit(1);
+        }
+        source = fs::path(server.filesDir()) / "file/step/package/Big.zip";
+        writeRandom(source, 256, 7);
+        url = server.filesBaseUrl() + "/file/step/package/Big.zip";
+        oursDir = dir / "ours";
+        theirsDir = dir / "theirs";
+        fs::create_directories(oursDir);
+        fs::create_directories(theirsDir);
+        older = dir / "older.zip";
+        writeRandom(older, 300, 8);
+    }
+    ~DownloadInputs() {
+        fs::remove_all(oursDir);
+        fs::remove_all(theirsDir);
+        fs::remove(older);
+        server.stop();
+    }
+};
+
+void benchDownload(DownloadInputs& in, bool existing, int pairs) {
+    fs::path ours = in.oursDir / "Big.zip", theirs = in.theirsDir / "Big.zip";
+    const std::vector<std::string> fetch = {besideSelf("kids-fetch"), in.url, in.oursDir.string()};
+    const std::vector<std::string> curl = {"curl", "-s", "-o", theirs.string(), in.url};
+    auto place = [&](const fs::path& file) {
+        fs::remove(file);
+        if (existing) fs::copy_file(in.older, file);
+        ::sync();
+    };
+    Pairs p = interleave(
+        pairs, [&] { place(ours); }, fetch, [&] { place(theirs); }, curl);
+    if (fs::file_size(ours) != fs::file_size(in.source) || fs::file_size(theirs) != fs::file_size(in.source))
+        std::printf("download: SIZES DIFFER\n");
+    printPairs(existing ? "download of 256 MiB over an older 300 MiB file (loopback)"
+                        : "download of 256 MiB into a new file (loopback)",
+               "kids-fetch", "curl -o", p, 1.00, pairs);
     fs::remove(ours);
     fs::remove(theirs);
-    fs::remove(older);
-    server.stop();
 }
 
-void benchUnpack(const fs::path& dir, int pairs) {
-    // A month folder of 200 pictures of 1 MiB (incompressible, as PNGs are), zipped as packages are.
-    fs::path staging = dir / "staging";
-    for (int i = 0; i < 200; ++i)
-        writeRandom(staging / "October/SceneUI" / ("picture_" + std::to_string(i) + ".png"), 1, 100 + i);
-    fs::path kept = dir / "October.keep.zip";
-    shell("cd " + quote(staging) + " && zip -q -r -1 " + quote(kept) + " October");
-    fs::remove_all(staging);
-    fs::path zip = dir / "October.zip";
+// A month folder of 200 pictures of 1 MiB (incompressible, as PNGs are), zipped as packages
+// are; made for the first unpacking benchmark selected.
+struct MonthZip {
+    fs::path dir, kept;
+    explicit MonthZip(const fs::path& where) : dir(where) {
+        fs::path staging = dir / "staging";
+        for (int i = 0; i < 200; ++i)
+            writeRandom(staging / "October/SceneUI" / ("picture_" + std::to_string(i) + ".png"), 1, 100 + i);
+        kept = dir / "October.keep.zip";
+        shell("cd " + quote(staging) + " && zip -q -r -1 " + quote(kept) + " October");
+        fs::remove_all(staging);
+    }
+    ~MonthZip() { fs::remove(kept); }
+};
 
-    // Whole processes: the new folder each time.
-    fs::path oursDir = dir / "ours", theirsDir = dir / "theirs";
+// Whole processes: the new folder each time.
+void benchUnpackAgainstUnzip(const MonthZip& month, int pairs) {
+    fs::path oursDir = month.dir / "ours", theirsDir = month.dir / "theirs";
     auto freshOurs = [&] {
         fs::remove_all(oursDir);
         fs::create_directories(oursDir);
-        fs::create_hard_link(kept, oursDir / "October.zip");  // kids-unpack deletes its zip
+        fs::create_hard_link(month.kept, oursDir / "October.zip");  // kids-unpack deletes its zip
         ::sync();
     };
     auto freshTheirs = [&] {
@@ -127,16 +151,19 @@ void benchUnpack(const fs::path& dir, int pairs) {
         ::sync();
     };
     Pairs p = interleave(pairs, freshOurs, {besideSelf("kids-unpack"), (oursDir / "October.zip").string()},
-                         freshTheirs, {"unzip", "-o", "-q", kept.string(), "-d", theirsDir.string()});
+                         freshTheirs, {"unzip", "-o", "-q", month.kept.string(), "-d", theirsDir.string()});
     printPairs("unpacking a 200 MiB month zip into a new folder", "kids-unpack", "unzip -o -q", p, 0, pairs);
     fs::remove_all(oursDir);
     fs::remove_all(theirsDir);
+}
 
-    // In this process, what the screen does inside the one "success" frame.
+// In this process, what the screen does inside the one "success" frame.
+void benchUnpackOnTheMainThread(const MonthZip& month, int pairs) {
+    fs::path zip = month.dir / "October.zip";
     auto fresh = [&] {
-        fs::remove_all(dir / "October");
+        fs::remove_all(month.dir / "October");
         fs::remove(zip);
-        fs::create_hard_link(kept, zip);
+        fs::create_hard_link(month.kept, zip);
         ::sync();
     };
     std::vector<double> times, above;
@@ -160,25 +187,39 @@ void benchUnpack(const fs::path& dir, int pairs) {
         "(goal <= 32)%s\n",
         pairs, work, std::ceil(work * 60.0), growth, growth <= 32.0 ? "" : "  MISSED");
     std::fflush(stdout);
-    fs::remove_all(dir / "October");
-    fs::remove(kept);
+    fs::remove_all(month.dir / "October");
+    fs::remove(zip);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    int pairs = 9;
-    if (argc == 3 && std::strcmp(argv[1], "--pairs") == 0) pairs = std::max(1, std::atoi(argv[2]));
-    std::string pattern = (fs::temp_directory_path() / "bench-download-XXXXXX").string();
-    if (!::mkdtemp(pattern.data())) return 1;
-    fs::path dir = pattern;
+    int pairs = sidebyside::takePairs(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    sidebyside::WorkDir dir("bench-download");
     engine::setLogToStderr(false);
-    engine::FileUtils::getInstance()->setWritablePath(dir.string() + "/");
     Global::planetDownloadLog = false;
-
-    benchDownload(dir, pairs);
-    benchUnpack(dir, pairs);
-
-    fs::remove_all(dir);
+    std::unique_ptr<DownloadInputs> downloads;
+    std::unique_ptr<MonthZip> month;
+    auto downloadInputs = [&]() -> DownloadInputs& {
+        if (!downloads) downloads = std::make_unique<DownloadInputs>(dir.path());
+        return *downloads;
+    };
+    auto monthZip = [&]() -> MonthZip& {
+        if (!month) {
+            engine::FileUtils::getInstance()->setWritablePath(dir.path().string() + "/");
+            month = std::make_unique<MonthZip>(dir.path());
+        }
+        return *month;
+    };
+    addComparison("BM_Download/IntoANewFile", [&] { benchDownload(downloadInputs(), false, pairs); });
+    addComparison("BM_Download/OverAnOlderFile", [&] { benchDownload(downloadInputs(), true, pairs); });
+    addComparison("BM_Unpack/AgainstUnzip", [&] { benchUnpackAgainstUnzip(monthZip(), pairs); });
+    addComparison("BM_Unpack/OnTheMainThread", [&] { benchUnpackOnTheMainThread(monthZip(), pairs); });
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    month.reset();
+    downloads.reset();
     return 0;
 }

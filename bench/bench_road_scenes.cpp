@@ -3,9 +3,10 @@
 // screen with its planets, gifts and promotion window, the September map with its tutorial, each
 // built game a few seconds into its round (started from the map's stages), the results screen
 // of a won round, the planet screen with the October package offer, and the parents' area.
-// A quick pass times each scene's frame update and render (on one thread, and with the window's
-// renderer: the mean frame and the heaviest); the heaviest (update + render) is then opened
-// afresh and timed properly.
+// A quick pass (BM_RoadScenes) times each scene's frame update and render (on one thread, and
+// with the window's renderer: the mean frame and the heaviest) and prints the memory each scene
+// holds and its peak; the heaviest (update + render) is then opened afresh and timed properly
+// (BM_HeaviestRoadScene*, which run the quick pass first when it has not run).
 // Goals: update < 0.5 ms for the heaviest scene; every scene's heaviest frame with the window's
 // renderer < 8 ms.
 // Not run by ctest; run build/bench/bench_road_scenes by hand (with --benchmark_repetitions=N the
@@ -87,6 +88,7 @@ struct Road {
 
     Road() {
         benchsupport::startOnDemoContent(clock, dir.path());
+        TextureCache::getInstance()->setHalfSizeCopiesAhead(true);  // drawn as a window draws
         renderer.setThreadCount(0);
         server = std::make_unique<testsupport::DevServerFixture>();
         if (!server->ok()) {
@@ -128,21 +130,24 @@ struct Road {
         documents->saveDataForJson();
     }
 
-    /// Shows the scene and runs it for that long; false without a scene.
-    bool open(Scene* scene, double seconds) {
-        if (!scene) return false;
-        show(scene);
+    /// Shows the scene `make` builds and runs it for that long; false without a scene. It is
+    /// built as the app's scene changes build theirs: once the running scene and the pictures
+    /// only it held are gone.
+    bool open(const std::function<Scene*()>& make, double seconds) {
+        if (!show(make)) return false;
         step(seconds);
         return true;
     }
 
-    void show(Scene* scene) {
-        Director* director = Director::getInstance();
-        if (director->getRunningScene())
-            director->replaceScene(scene);
-        else
-            director->runWithScene(scene);
+    bool show(const std::function<Scene*()>& make) {
+        bool made = false;
+        Director::getInstance()->replaceScene([&]() -> Scene* {
+            Scene* scene = make();
+            made = scene != nullptr;
+            return scene;
+        });
         step(kFrame);
+        return made;
     }
 
     /// Runs frames for that much scene time; after each, the dev back end's replies are handed
@@ -185,9 +190,7 @@ struct Road {
 
     /// The September map, half a second in.
     MainLayer* openMap() {
-        Scene* scene = MainLayer::createScene();
-        if (!scene) return nullptr;
-        show(scene);
+        if (!show(MainLayer::createScene)) return nullptr;
         step(0.5);
         return Global::getInstance()->getMainLayer();
     }
@@ -229,12 +232,12 @@ struct RoadScene {
 
 std::vector<RoadScene> roadScenes() {
     std::vector<RoadScene> scenes;
-    scenes.push_back({"logo", [](Road& r) { return r.open(LogoLayer::createScene(), 1.0); }});
-    scenes.push_back({"login screen", [](Road& r) { return r.open(LoginLayer::createScene(), 1.0); }});
+    scenes.push_back({"logo", [](Road& r) { return r.open(LogoLayer::createScene, 1.0); }});
+    scenes.push_back({"login screen", [](Road& r) { return r.open(LoginLayer::createScene, 1.0); }});
     scenes.push_back({"home (planets, gifts, promotion)", [](Road& r) {
                           r.freshHomeDay();
                           r.setHomeTutorialDone(false);
-                          if (!r.open(LodingLayer::createScene(), 0.0) || !r.waitFor(LodingLayer::kCoverArmed))
+                          if (!r.open(LodingLayer::createScene, 0.0) || !r.waitFor(LodingLayer::kCoverArmed))
                               return false;  // no gift boxes
                           r.step(6.0);  // the promotion window comes 5 s after the build
                           return true;
@@ -256,7 +259,7 @@ std::vector<RoadScene> roadScenes() {
                       }});
     scenes.push_back({"planet screen (October offer)", [](Road& r) {
                           r.setHomeTutorialDone(true);
-                          if (!r.open(LodingLayer::createScene(), 0.0) || !r.waitFor("201710")) return false;
+                          if (!r.open(LodingLayer::createScene, 0.0) || !r.waitFor("201710")) return false;
                           r.step(1.0);
                           // The promotion window and the advertisement closed, as a child does.
                           for (const char* close : {"keloClose", "adsClose"})
@@ -265,7 +268,7 @@ std::vector<RoadScene> roadScenes() {
                           r.step(1.0);
                           return true;
                       }});
-    scenes.push_back({"parents' area", [](Road& r) { return r.open(ParentLayer::createScene(), 1.0); }});
+    scenes.push_back({"parents' area", [](Road& r) { return r.open(ParentLayer::createScene, 1.0); }});
     return scenes;
 }
 
@@ -439,31 +442,61 @@ void printTable() {
                 gPeakMiB < kPeakGoalMiB ? "" : "  MISSED");
 }
 
-}  // namespace
 
-int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+bool gQuickPassDone = false;
+void ensureQuickPass() {
+    if (gQuickPassDone) return;
+    gQuickPassDone = true;
     quickPass();
-    if (!gHeaviest) {
-        std::printf("no scene of the road could be built\n");
-        return 1;
-    }
+}
+
+// The scene timed properly, opened afresh once: the heaviest, or ROAD_SCENE's.
+bool ensureTimedScene() {
+    if (gTimed) return true;
+    ensureQuickPass();
+    if (!gHeaviest) return false;
     const char* chosen = std::getenv("ROAD_SCENE");
     for (RoadScene& scene : gScenes)
         if (chosen && scene.built && scene.name == chosen) gTimed = &scene;
     if (!gTimed) gTimed = gHeaviest;
     if (!gTimed->open(road())) {
         std::printf("the scene %s could not be opened again\n", gTimed->name.c_str());
-        return 1;
+        std::exit(1);
     }
     road().renderer.renderScene(road().running());
-    benchmark::RegisterBenchmark("BM_HeaviestRoadSceneUpdate", BM_HeaviestRoadSceneUpdate)
+    return true;
+}
+
+// The quick pass over every scene with its two tables, a benchmark of its own (run once).
+void BM_RoadScenes(benchmark::State& state) {
+    for (auto _ : state) {
+        ensureQuickPass();
+        printTable();
+    }
+}
+
+template <void (*Timed)(benchmark::State&)>
+void onTheTimedScene(benchmark::State& state) {
+    if (!ensureTimedScene()) {
+        state.SkipWithError("no scene of the road could be built");
+        return;
+    }
+    Timed(state);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RegisterBenchmark("BM_RoadScenes", BM_RoadScenes)->Iterations(1)->Unit(benchmark::kSecond);
+    benchmark::RegisterBenchmark("BM_HeaviestRoadSceneUpdate", onTheTimedScene<BM_HeaviestRoadSceneUpdate>)
         ->Iterations(kUpdateFrames)
         ->Unit(benchmark::kMicrosecond);
-    benchmark::RegisterBenchmark("BM_HeaviestRoadSceneRender", BM_HeaviestRoadSceneRender)
+    benchmark::RegisterBenchmark("BM_HeaviestRoadSceneRender", onTheTimedScene<BM_HeaviestRoadSceneRender>)
         ->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("BM_HeaviestRoadSceneRenderWindowRenderer", BM_HeaviestRoadSceneRenderWindowRenderer)
+    benchmark::RegisterBenchmark("BM_HeaviestRoadSceneRenderWindowRenderer",
+                                 onTheTimedScene<BM_HeaviestRoadSceneRenderWindowRenderer>)
         ->Unit(benchmark::kMillisecond);
     bench::SummaryReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
@@ -472,13 +505,13 @@ int main(int argc, char** argv) {
     gRenderMs = reporter.time("BM_HeaviestRoadSceneRender");
     double windowRenderMs = reporter.time("BM_HeaviestRoadSceneRenderWindowRenderer");
     std::fflush(stdout);
-    printTable();
-    std::printf("\n%s of the road: %s update %.4f ms (goal < %.1f)%s render %.3f ms with the window's renderer "
-                "(%d worker threads; goal < %.0f)%s, %.3f ms on one thread\n",
-                gTimed == gHeaviest ? "heaviest scene" : "chosen scene", gTimed->name.c_str(), gUpdateMs, kUpdateGoalMs,
-                gUpdateMs < kUpdateGoalMs ? "" : " MISSED", windowRenderMs, gWindowThreads,
-                kRenderGoalMs, windowRenderMs < kRenderGoalMs ? "" : " MISSED", gRenderMs);
+    if (gTimed)
+        std::printf("\n%s of the road: %s update %.4f ms (goal < %.1f)%s render %.3f ms with the window's renderer "
+                    "(%d worker threads; goal < %.0f)%s, %.3f ms on one thread\n",
+                    gTimed == gHeaviest ? "heaviest scene" : "chosen scene", gTimed->name.c_str(), gUpdateMs,
+                    kUpdateGoalMs, gUpdateMs < kUpdateGoalMs ? "" : " MISSED", windowRenderMs, gWindowThreads,
+                    kRenderGoalMs, windowRenderMs < kRenderGoalMs ? "" : " MISSED", gRenderMs);
     benchmark::Shutdown();
-    HttpClient::getInstance()->settle(std::chrono::seconds(5));
+    if (gQuickPassDone) HttpClient::getInstance()->settle(std::chrono::seconds(5));
     return 0;
 }

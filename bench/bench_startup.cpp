@@ -1,9 +1,8 @@
 // Cold start of kids-desktop: a fresh headless process that shows its first frame and exits,
 // timed from outside (loading, set-up and the first frame included), median of ten after one
 // warm-up; then the same with the first frame painted by the software renderer and saved as a
-// PNG (a screenshot script). Goal: under 100 ms. Not run by ctest; run build/bench/bench_startup.
-#include <stdlib.h>
-
+// PNG (a screenshot script), each a benchmark of its own. Goal: under 100 ms. Not run by ctest;
+// run build/bench/bench_startup.
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -38,20 +37,25 @@ void report(const char* what, double ms) {
 
 }  // namespace
 
-int main() {
-    std::string pattern = (fs::temp_directory_path() / "bench-startup-XXXXXX").string();
-    if (!::mkdtemp(pattern.data())) return 1;
-    const std::string writable = pattern + "/data/";
-    double first = medianMs({"--headless", "--frames", "1", "--writable-dir", writable});
-    double painted = medianMs({"--headless", "--writable-dir", writable, "--screenshots", pattern + "/shots",
-                               "--script", "wait 0.02; screenshot first"});
-    bool shot = fs::exists(pattern + "/shots/first.png");
-    fs::remove_all(pattern);
-    if (!shot) {
-        std::printf("cold start: the program failed\n");
-        return 1;
-    }
-    report("first frame", first);
-    report("first frame painted and saved as PNG", painted);
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    sidebyside::WorkDir dir("bench-startup");
+    auto writable = [&dir] { return (dir.path() / "data").string() + "/"; };
+    sidebyside::addComparison("BM_ColdStart/FirstFrame", [&] {
+        report("first frame", medianMs({"--headless", "--frames", "1", "--writable-dir", writable()}));
+    });
+    sidebyside::addComparison("BM_ColdStart/FirstFramePaintedAndSaved", [&] {
+        fs::path shots = dir.path() / "shots";
+        double painted = medianMs({"--headless", "--writable-dir", writable(), "--screenshots", shots.string(),
+                                   "--script", "wait 0.02; screenshot first"});
+        if (!fs::exists(shots / "first.png")) {
+            std::printf("cold start: the program failed\n");
+            std::exit(1);
+        }
+        report("first frame painted and saved as PNG", painted);
+    });
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
     return 0;
 }

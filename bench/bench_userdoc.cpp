@@ -254,7 +254,7 @@ double medianMs(int runs, const std::function<void()>& call) {
 }
 
 void printGoals() {
-    year();  // the writable directory, also when no benchmark above ran
+    year();  // the writable directory, also when no other benchmark ran
     std::printf("\nGoals (median of 51 calls):\n");
     const double recordKb = static_cast<double>(playGameRecord().size()) / 1000.0;
     std::vector<double> record;
@@ -320,11 +320,16 @@ void printGoals() {
 
 }  // namespace
 
+// The goals' figures, a benchmark of its own: selected like any other, run once.
+void BM_Goals(benchmark::State& state) {
+    for (auto _ : state) printGoals();
+}
+BENCHMARK(BM_Goals)->Iterations(1)->Unit(benchmark::kSecond);
+
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    printGoals();
     return 0;
 }

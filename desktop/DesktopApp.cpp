@@ -262,11 +262,17 @@ public:
     virtual double now() = 0;
 };
 
+// On the manual clock a frame waits this long at most for work in flight (a request, a
+// download, an unpacking, a picture decoded ahead) to move on before its clock moves.
+constexpr std::chrono::milliseconds kLongestHold{2000};
+
 class HeadlessLoop : public FrameLoop {
 public:
     explicit HeadlessLoop(engine::ManualClock* clock)
         : _runner(clock ? std::make_unique<engine::HeadlessRunner>(clock)
-                        : std::make_unique<engine::HeadlessRunner>()) {}
+                        : std::make_unique<engine::HeadlessRunner>()) {
+        if (clock) _runner->setHoldWhileWorkInFlight(kLongestHold);
+    }
     bool step() override {
         _runner->stepFrame();
         if (_paced) holdToWallClock();
@@ -274,10 +280,12 @@ public:
     }
     double now() override { return _runner->getTimeRun(); }
     /// On the manual clock: holds each frame until the wall clock has caught up with it (a run
-    /// that falls behind is not rushed to catch up), or lets frames run as fast as they go.
+    /// that falls behind is not rushed to catch up), or lets frames run as fast as they go,
+    /// each waiting only for work in flight to move on.
     void setPacedByWall(bool paced) {
         if (!_runner->usesManualClock() || paced == _paced) return;
         _paced = paced;
+        _runner->setHoldWhileWorkInFlight(paced ? std::chrono::milliseconds(0) : kLongestHold);
         _anchorWall = std::chrono::steady_clock::now();
         _anchorRun = _runner->getTimeRun();
     }

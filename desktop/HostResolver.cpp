@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "engine/Log.h"
+#include "engine/WorkInFlight.h"
 
 namespace desktop {
 namespace {
@@ -88,12 +89,16 @@ void HostResolver::ensureStarted(const std::string& host) {
     }
     std::shared_ptr<State> state = _state;
     Lookup lookup = _lookup;
-    std::thread([state, lookup, host] {
+    // A headless frame on the manual clock waits for the answer rather than polling past it.
+    std::thread([state, lookup, host, work = engine::WorkInFlight::Token()]() mutable {
         std::string address = lookup(host);
-        std::lock_guard<std::mutex> lock(state->mutex);
-        Entry& entry = state->hosts[host];
-        entry.address = address;
-        entry.done = true;
+        {
+            std::lock_guard<std::mutex> lock(state->mutex);
+            Entry& entry = state->hosts[host];
+            entry.address = address;
+            entry.done = true;
+        }
+        work.done();
     }).detach();
 }
 

@@ -26,6 +26,7 @@
 #include "engine/MessageBox.h"
 #include "engine/Random.h"
 #include "engine/Sprite.h"
+#include "engine/WorkInFlight.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/ListView.h"
@@ -534,11 +535,13 @@ int BPDownloadLayer::threadStart() {
     CurlDown* worker = curlDown;
     worker->retain();  // the worker's own reference, released when its run ends
     try {
-        std::thread([worker] {
+        // The run is work in flight from here: a headless frame on the manual clock waits for it.
+        std::thread([worker, work = engine::WorkInFlight::Token()]() mutable {
             engine::log("thread started...");
             worker->downloadControler();
             engine::log("thread started.....");
             worker->release();
+            work.done();
         }).detach();
     } catch (const std::system_error& error) {
         worker->release();
@@ -556,6 +559,7 @@ void BPDownloadLayer::onProgress(double percent, void* /*sender*/, std::string n
     char text[64];
     std::snprintf(text, sizeof text, "下载进度: %.2f%%", percent);
     std::lock_guard<std::mutex> lock(statusMutex);
+    if (downloadStatus != text) engine::WorkInFlight::progress();
     downloadStatus = text;
     savePath = name;
 }

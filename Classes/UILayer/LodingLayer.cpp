@@ -413,14 +413,20 @@ void LodingLayer::enterMonth(int monthIndex) {
     Global* global = Global::getInstance();
     global->saveDataForServer(0);
     global->setCurMonthStr(s_MonthStr[monthIndex].c_str());
-    engine::Scene* month = HomeLinks::get().createMonthScene();
-    if (!month) return;
     addLoadingOverlay();
-    engine::Director::getInstance()->replaceScene(month);
-    // What the home screen held and nothing else holds goes now.
-    engine::AnimationCache::destroyInstance();
-    engine::SpriteFrameCache::getInstance()->removeUnusedSpriteFrames();
-    engine::TextureCache::getInstance()->removeUnusedTextures();
+    replaceWithMonthScene();
+}
+
+void LodingLayer::replaceWithMonthScene() {
+    // The month scene is built once the home screen is gone and what it held and nothing else
+    // holds has gone too; without a month scene the home screen comes again.
+    engine::Director::getInstance()->replaceScene([]() -> engine::Scene* {
+        engine::AnimationCache::destroyInstance();
+        engine::SpriteFrameCache::getInstance()->removeUnusedSpriteFrames();
+        engine::TextureCache::getInstance()->removeUnusedTextures();
+        engine::Scene* month = HomeLinks::get().createMonthScene();
+        return month ? month : LodingLayer::createScene();
+    });
 }
 
 // --- Background and foreground ---------------------------------------------------------------

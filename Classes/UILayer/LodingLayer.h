@@ -123,6 +123,8 @@ private:
     void showTutorialVoice1();
     void showTutorialVoice2();
     void enterMonth(int monthIndex);
+    /// Leaves for the month scene of the current month.
+    void replaceWithMonthScene();
     void addLoadingOverlay();
     void onGateDigit(engine::ui::Button* digit);
     /// Draws a new code into the gate's tag and shows it on the board.

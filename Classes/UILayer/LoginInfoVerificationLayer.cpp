@@ -271,12 +271,12 @@ void LoginInfoVerificationLayer::loginInOver() {
         engine::CallFunc::create([] { Global::getInstance()->getUserDataManager()->updateNextAllDataStruct(); }),
         engine::DelayTime::create(0.1f), engine::CallFunc::create([] {
             engine::log("after-login: handing over to the home screen");
-            engine::Scene* home = Global::homeSceneMaker ? Global::homeSceneMaker() : nullptr;
-            if (!home) {
+            if (!Global::homeSceneMaker) {
                 engine::log("after-login: there is no home screen to open");
                 return;
             }
             engine::log("after-login: opening the home screen");
-            engine::Director::getInstance()->replaceScene(home);
+            // Built once this screen and the pictures it held are gone.
+            engine::Director::getInstance()->replaceScene(Global::homeSceneMaker);
         })));
 }

@@ -287,6 +287,19 @@ void ParentLayer::flipSound(engine::ui::Button* button, bool music) {
 void ParentLayer::showPage(engine::Sprite* hide, engine::Sprite* show) {
     if (hide) hide->setVisible(false);
     if (show) show->setVisible(true);
+    // The hidden page's pictures go before the shown page's come.
+    if (auto it = pagePictures.find(hide); hide && it != pagePictures.end())
+        for (LazyPicture& picture : it->second) picture.letGo();
+    if (auto it = pagePictures.find(show); show && it != pagePictures.end())
+        for (LazyPicture& picture : it->second) picture.want(true);
+}
+
+engine::Sprite* ParentLayer::pagePicture(engine::Sprite* page, const std::string& path) {
+    LazyPicture picture;
+    engine::Sprite* sprite = picture.create(path);
+    if (!sprite) return engine::Sprite::create();
+    pagePictures[page ? page : sprite].push_back(picture);
+    return sprite;
 }
 
 void ParentLayer::toast(const std::string& text) {

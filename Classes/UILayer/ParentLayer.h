@@ -1,7 +1,10 @@
 #pragma once
 
+#include <map>
 #include <string>
+#include <vector>
 
+#include "Utilities/LazyPicture.h"
 #include "engine/Geometry.h"
 #include "engine/Layer.h"
 #include "engine/Vector.h"
@@ -94,7 +97,11 @@ private:
     void buildMainPage();
     void initCleanupPage();
     void initAccountPages();
+    /// Hides one page and shows another; a page's pictures hold their pixels only while it shows.
     void showPage(engine::Sprite* hide, engine::Sprite* show);
+    /// A picture of `page` (null: the page's own background, a new page) that holds its pixels
+    /// only while that page shows; a plain sprite when the file is missing.
+    engine::Sprite* pagePicture(engine::Sprite* page, const std::string& path);
     void toast(const std::string& text);
     void flipSound(engine::ui::Button* button, bool music);
     void signOut(bool afterPasswordChange);
@@ -118,6 +125,8 @@ private:
     engine::Sprite* accountPage = nullptr;
     engine::Sprite* nicknamePage = nullptr;
     engine::Sprite* passwordPage = nullptr;
+    // The pictures of the pages other than the main page, by page.
+    std::map<engine::Node*, std::vector<LazyPicture>> pagePictures;
     bool rubbishMode = false;
     engine::Vector<engine::ui::Button*> monthTiles;
     int selectedTileIndex = -1;

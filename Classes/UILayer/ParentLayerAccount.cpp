@@ -86,7 +86,7 @@ std::string parentarea::passwordProblem(const std::string& current, const std::s
 void ParentLayer::initAccountPages() {
     engine::Vec2 lowered(logicSize.width / 2, logicSize.height / 2 - 40);
     auto page = [this](const char* picture, float scale, engine::Vec2 position) {
-        engine::Sprite* sprite = makeSprite(uiPicture(picture));
+        engine::Sprite* sprite = pagePicture(nullptr, uiPicture(picture));
         sprite->setScale(scale);
         sprite->setPosition(position);
         sprite->setVisible(false);
@@ -115,7 +115,8 @@ void ParentLayer::initAccountPages() {
     text->setInnerContainerSize(engine::Size(2000, 14310));
     text->setPosition(engine::Vec2(agreementPage->getContentSize().width / 2 - 1000, 156));
     for (int j = 0; j < 9; ++j) {
-        engine::Sprite* picture = makeSprite(uiPicture("%sParent/sys_accountManage_agreement_text_%s.png", std::to_string(j)));
+        engine::Sprite* picture =
+            pagePicture(agreementPage, uiPicture("%sParent/sys_accountManage_agreement_text_%s.png", std::to_string(j)));
         picture->setAnchorPoint(engine::Vec2(0.5f, 0.f));
         picture->setPosition(engine::Vec2(1000, 12720 - j * 1590.f));
         text->addChild(picture);

@@ -27,7 +27,9 @@ int parentarea::removableMonthIndex(const std::string& name) {
 void ParentLayer::initCleanupPage() {
     rubbishMode = false;
     monthTiles.clear();
-    cleanupPage = makePage(uiPicture("%sParent/sys_parentCenter_cleanResource_bg.png"));
+    cleanupPage = pagePicture(nullptr, uiPicture("%sParent/sys_parentCenter_cleanResource_bg.png"));
+    if (cleanupPage->getContentSize().width <= 0.f)
+        cleanupPage = makePage(uiPicture("%sParent/sys_parentCenter_cleanResource_bg.png"));
     cleanupPage->setScale(0.5f);
     cleanupPage->setPosition(engine::Vec2(logicSize.width / 2, logicSize.height / 2 - 40));
     contentLayer->addChild(cleanupPage);
@@ -65,7 +67,8 @@ void ParentLayer::initCleanupPage() {
     board->setName("board");
     board->setPosition(engine::Vec2(page.width / 2, page.height / 2 + 80));
     board->setVisible(false);
-    engine::Sprite* boardPicture = makeSprite(uiPicture("%sParent/sys_parentCenter_cleanResource_board_bg.png"));
+    engine::Sprite* boardPicture =
+        pagePicture(cleanupPage, uiPicture("%sParent/sys_parentCenter_cleanResource_board_bg.png"));
     boardPicture->setScale(0.5f);
     boardPicture->setPosition(
         engine::Vec2(board->getContentSize().width / 2, board->getContentSize().height / 2 - 40));

@@ -239,7 +239,7 @@ bool StageLayer::buildBackgrounds() {
     for (int k = 0; k < 4; ++k) {
         char name[160];
         std::snprintf(name, sizeof name, "%s/SceneUI/sys_main_bg_%d.png", m_curMonth.c_str(), k + 1);
-        engine::Sprite* page = engine::Sprite::create(name);
+        engine::Sprite* page = weekBackground(k, name);
         if (!page) page = plainWeekPage(name);
         if (!page) return false;
         page->setScale(0.5f);
@@ -525,6 +525,8 @@ void StageLayer::sendStarInRecord() {
 void StageLayer::onEnter() {
     engine::Layer::onEnter();
     while (getChildByTag(kLoadingTag)) removeChildByTag(kLoadingTag);
+    keepNearBackgrounds(true);
+    schedule([this](float) { keepNearBackgrounds(false); }, "weekBackgrounds");
 }
 
 void StageLayer::setTouchState(bool on) {
@@ -796,7 +798,8 @@ void StageLayer::goToPet(engine::Ref*, TouchPhase phase) {
     }
 #ifdef KIDS_HAVE_PET_SCENE
     if (Loading* loading = Loading::create()) addChild(loading, kLoadingTag, kLoadingTag);
-    if (engine::Scene* pet = PetScene::createScene()) engine::Director::getInstance()->pushScene(pet);
+    // The pet home is built once the map has let its pictures go.
+    engine::Director::getInstance()->pushScene([] { return PetScene::createScene(); });
 #else
     // The pet home would take the month scene off the screen, and its tutorial overlay with it;
     // without it the overlay goes now, or it would hold the map's touches for good.

@@ -4,12 +4,14 @@
 #include <vector>
 
 #include "UILayer/StageUINode.h"
+#include "Utilities/LazyPicture.h"
 #include "engine/Layer.h"
 #include "engine/ui/Widget.h"
 
 namespace engine {
 class EventListenerTouchOneByOne;
 class Label;
+class RenderContext;
 class SkeletonAnimation;
 class Sprite;
 class Touch;
@@ -33,8 +35,15 @@ public:
     /// Builds the whole map of `Global`'s current month; true also when it stops at the
     /// missing-content frame.
     bool init() override;
-    /// Removes the loading overlay left by the visit to the pet.
+    /// Removes the loading overlay left by the visit to the pet; the pages in view get their
+    /// backgrounds.
     void onEnter() override;
+    /// Covered by the pet home, the map lets its week backgrounds go.
+    void onExit() override;
+    /// Hidden (a round is played over it), the map lets its week backgrounds go; shown again,
+    /// the pages in view get theirs in the next update or before the map is next drawn.
+    void setVisible(bool visible) override;
+    void visit(engine::RenderContext& context) override;
 
     /// Registers (on) or removes (off, taps off too) the map's touch listener.
     void setTouchState(bool on);
@@ -77,6 +86,18 @@ public:
     bool isDragEnabled() const { return m_dragEnabled; }
     bool isTouchListenerOn() const { return m_touchListenerOn; }
     engine::Node* getDailyGiftLayer() const { return m_dailyGiftLayer; }
+    /// Week page k (0..3) holds its background picture now (pages far from the view let theirs
+    /// go; see `keepNearBackgrounds`).
+    bool isWeekBackgroundShown(int k) const;
+    /// Every week page on the screen shows its background (else what lies under the map shows
+    /// through).
+    bool coversTheView() const;
+
+    /// Week backgrounds come in as their pages near the view: within this many points of the
+    /// screen's edge a page's picture is decoded on the loading thread; a page farther than
+    /// `kBackgroundLetGo` lets its picture go.
+    static constexpr float kBackgroundNear = 284.f;
+    static constexpr float kBackgroundLetGo = 568.f;
 
     /// Pictures and skeletons of the map.
     static constexpr const char* kUi = "UILayer/";
@@ -110,6 +131,16 @@ private:
     /// The node progress the unlock rule looks at.
     std::vector<bool> computeUnlocks() const;
 
+    /// The background sprite of week page k, sized by its picture but without it yet; null when
+    /// the file is missing or no picture.
+    engine::Sprite* weekBackground(int k, const std::string& file);
+    /// While the map shows: pages in view get their pictures at once when `now` (the map's
+    /// first frame, its return after a round) and pages near it from the loading thread; far
+    /// pages, and every page while the map is hidden, let theirs go. Run every frame.
+    void keepNearBackgrounds(bool now);
+    /// Points between the page and the nearest edge of the screen; -1 while it shows.
+    float pageDistanceFromView(engine::Sprite* page) const;
+
     std::vector<WeekStageInfo> m_weekList;
     engine::Vector<StageUINode*> m_stageNodes;
     engine::Node* m_pageContainer = nullptr;
@@ -138,4 +169,5 @@ private:
     engine::ui::Button* m_dailyGiftCloseBtn = nullptr;
     engine::Node* m_dailyGiftLayer = nullptr;
     engine::SkeletonAnimation* m_dailyGiftAnim = nullptr;
+    std::vector<LazyPicture> m_weekBackgrounds;  // by week page
 };

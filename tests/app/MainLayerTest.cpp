@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
+#include <vector>
 
 #include "HubFixture.h"
 #include "BaseLayer.h"
@@ -9,6 +11,8 @@
 #include "engine/Director.h"
 #include "engine/RecordingAudioBackend.h"
 #include "engine/Scheduler.h"
+#include "engine/Sprite.h"
+#include "engine/TextureCache.h"
 #include "engine/ui/Button.h"
 #include "games/arithmetic/G21Arithmetic/G21Layer3.h"
 #include "games/GameTable.h"
@@ -198,6 +202,50 @@ TEST_F(MainLayerTest, HomeFromThePanelShowsTheMapWithItsMusic) {
         stageMusic |= call.path == "UILayer/music/system_stage_bgm.mp3";
     EXPECT_TRUE(stageMusic);
     EXPECT_TRUE(map->isTapEnabled());
+}
+
+// The map holds only the week backgrounds near the view, none while a round is played over it,
+// and the backdrop under it holds its picture only while nothing covers the screen.
+TEST_F(MainLayerTest, OnlyThePicturesNearTheViewAreHeld) {
+    runner().setHoldWhileWorkInFlight(std::chrono::seconds(10));  // pictures decoded ahead arrive in a frame
+    auto cached = [](int week) {
+        std::string file = "September/SceneUI/sys_main_bg_" + std::to_string(week) + ".png";
+        return engine::TextureCache::getInstance()->getTextureForKey(file) != nullptr;
+    };
+    auto shownWeeks = [this] {
+        std::vector<int> weeks;
+        for (int k = 0; k < 4; ++k)
+            if (map->isWeekBackgroundShown(k)) weeks.push_back(k + 1);
+        return weeks;
+    };
+    // On the first week: the second, next to it, comes from the loading thread.
+    map->getPageContainer()->setPositionX(0.f);
+    EXPECT_TRUE(runUntil([&] { return shownWeeks() == std::vector<int>{1, 2}; }, 0.5));
+    EXPECT_FALSE(cached(3));
+    EXPECT_EQ(month->getBackdrop()->getTexture(), nullptr);
+    // On the third week: its neighbours show, the first is let go.
+    map->getPageContainer()->setPositionX(-2.f * 1136.f);
+    EXPECT_TRUE(runUntil([&] { return shownWeeks() == std::vector<int>{2, 3, 4}; }, 0.5));
+    EXPECT_FALSE(cached(1));
+
+    tapStage(0);
+    step(2);
+    EXPECT_TRUE(shownWeeks().empty());
+    for (int week = 1; week <= 4; ++week) EXPECT_FALSE(cached(week)) << week;
+    EXPECT_EQ(month->getBackdrop()->getTexture(), nullptr);  // the round covers it
+    // A round's layer gone without its results leaves the backdrop uncovered.
+    month->getCurGameLayer()->setVisible(false);
+    EXPECT_TRUE(runUntil([&] { return month->getBackdrop()->getTexture() != nullptr; }, 0.5));
+    month->getCurGameLayer()->setVisible(true);
+    // Back on the map, centred on the stage played: its week shows in the next frame, the
+    // week next to it comes from the loading thread.
+    month->pauseCallBack();
+    ASSERT_TRUE(tapWidget("homeButton"));
+    step();
+    ASSERT_FALSE(shownWeeks().empty());
+    EXPECT_EQ(shownWeeks().front(), 1);
+    EXPECT_TRUE(runUntil([&] { return shownWeeks() == std::vector<int>{1, 2}; }, 0.5));
+    EXPECT_EQ(month->getBackdrop()->getTexture(), nullptr);
 }
 
 TEST_F(MainLayerTest, AGameLayerThatLeavesByItselfIsForgotten) {

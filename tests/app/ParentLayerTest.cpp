@@ -19,6 +19,7 @@
 #include "engine/NotificationCenter.h"
 #include "engine/Scene.h"
 #include "engine/Sprite.h"
+#include "engine/TextureCache.h"
 #include "engine/UserDefault.h"
 
 namespace fs = std::filesystem;
@@ -133,6 +134,24 @@ TEST_F(ParentLayerTest, SubPagesComeASecondLaterAndBackReturns) {
     press(layer->getAgreementPage(), "back", &ParentLayer::privateDetailBtnsCallBcak);
     EXPECT_TRUE(layer->getPrivacyPage()->isVisible());
     EXPECT_FALSE(layer->getMainPage()->isVisible());
+}
+
+// A page's picture is held only while the page shows: the cleanup page's 2048 x 1280 picture
+// comes when the page opens and goes when it closes.
+TEST_F(ParentLayerTest, AHiddenPageHoldsNoPicture) {
+    const std::string picture = tempDir() + "UILayer/Parent/sys_parentCenter_cleanResource_bg.png";
+    auto cached = [&] { return engine::TextureCache::getInstance()->getTextureForKey(picture) != nullptr; };
+    open();
+    engine::Sprite* page = layer->getCleanupPage();
+    EXPECT_EQ(page->getTexture(), nullptr);
+    EXPECT_EQ(page->getContentSize(), engine::Size(2048, 1280));  // laid out at its size all the same
+    EXPECT_FALSE(cached());
+    press(layer->getMainPage(), "cleanup", &ParentLayer::centerBtnsCallBcak);
+    EXPECT_NE(page->getTexture(), nullptr);
+    press(page, "back", &ParentLayer::cleanUpBtnsCallBcak);
+    EXPECT_TRUE(layer->getMainPage()->isVisible());
+    EXPECT_EQ(page->getTexture(), nullptr);
+    EXPECT_FALSE(cached());
 }
 
 TEST_F(ParentLayerTest, TheBackgroundCoverIsMadeOnceAndBackShieldsTheScreen) {

@@ -13,7 +13,11 @@
 #include "engine/Node.h"
 #include "engine/Scene.h"
 #include "engine/Scheduler.h"
+#include "engine/Sprite.h"
+#include "engine/Texture2D.h"
+#include "engine/TextureCache.h"
 #include "support/Harness.h"
+#include "support/TestFiles.h"
 
 using namespace engine;
 using testsupport::EngineTest;
@@ -115,6 +119,122 @@ TEST_F(DirectorTest, SwitchesRequestedInOneFrameLandOnTheFinalTop) {
     step();
     EXPECT_EQ(events, (Events{"A enter", "A exit", "D enter"}));
     EXPECT_EQ(director()->getSceneCount(), 2u);
+}
+
+// --- Scenes and their pictures -------------------------------------------------------------------
+
+// A scene that shows one picture.
+Scene* sceneShowing(const std::string& picture) {
+    Scene* scene = Scene::create();
+    if (Sprite* sprite = Sprite::create(picture)) scene->addChild(sprite);
+    return scene;
+}
+
+class ScenePicturesTest : public DirectorTest {
+protected:
+    void setUpServices() override {
+        for (const char* name : {"old.png", "shared.png", "ahead.png", "new.png"})
+            ASSERT_TRUE(testsupport::writePng(tempDir() + name, 8, 8, Color4B::GREEN));
+    }
+    bool cached(const std::string& name) { return TextureCache::getInstance()->getTextureForKey(name) != nullptr; }
+};
+
+// The old scene leaves, is released and takes the pictures only it held; a picture another
+// scene holds and one loaded ahead for later stay. The new scene is built only then.
+TEST_F(ScenePicturesTest, ASceneMadeInItsPlaceIsBuiltOnceTheOldSceneAndItsPicturesAreGone) {
+    Scene* old = sceneShowing("old.png");
+    old->addChild(Sprite::create("shared.png"));
+    Sprite* keeper = Sprite::create("shared.png");  // held elsewhere
+    keeper->retain();
+    WeakRef<Scene> weakOld(old);
+    director()->runWithScene(old);
+    step();  // the frame it was made in is over
+    ASSERT_NE(TextureCache::getInstance()->addImage("ahead.png"), nullptr);
+    struct AtBuild {
+        bool oldGone = false, running = true, oldPicture = true, sharedPicture = false, aheadPicture = false;
+    } seen;
+    int built = 0;
+    director()->replaceScene([&]() -> Scene* {
+        ++built;
+        seen = {weakOld.expired(), director()->getRunningScene() != nullptr, cached("old.png"), cached("shared.png"),
+                cached("ahead.png")};
+        return sceneShowing("new.png");
+    });
+    EXPECT_EQ(built, 0);  // nothing before the frame
+    step();
+    EXPECT_EQ(built, 1);
+    EXPECT_TRUE(seen.oldGone);
+    EXPECT_FALSE(seen.running);
+    EXPECT_FALSE(seen.oldPicture);
+    EXPECT_TRUE(seen.sharedPicture);
+    EXPECT_TRUE(seen.aheadPicture);
+    ASSERT_NE(director()->getRunningScene(), nullptr);
+    EXPECT_TRUE(director()->getRunningScene()->isRunning());
+    EXPECT_TRUE(cached("new.png"));
+    keeper->release();
+}
+
+TEST_F(ScenePicturesTest, AReplacedSceneTakesThePicturesOnlyItHeld) {
+    director()->runWithScene(sceneShowing("old.png"));
+    step();
+    ASSERT_NE(TextureCache::getInstance()->addImage("ahead.png"), nullptr);
+    director()->replaceScene(sceneShowing("new.png"));
+    step();
+    EXPECT_FALSE(cached("old.png"));
+    EXPECT_TRUE(cached("new.png"));
+    EXPECT_TRUE(cached("ahead.png"));
+}
+
+// Pushed over, the old scene stays on the stack: it exits before the new one is built, and a
+// picture it let go on its way out goes from the cache.
+TEST_F(ScenePicturesTest, ASceneMadeOverTheRunningOneIsBuiltOnceThatOneHasExited) {
+    struct LettingGo : Scene {
+        Sprite* sprite = nullptr;
+        void onExit() override {
+            Scene::onExit();
+            sprite->setTexture(nullptr);
+        }
+    };
+    auto* below = new LettingGo();
+    below->init();
+    below->autorelease();
+    below->sprite = Sprite::create("old.png");
+    below->addChild(below->sprite);
+    director()->runWithScene(below);
+    step();
+    bool belowRunning = true, oldPicture = true;
+    director()->pushScene([&]() -> Scene* {
+        belowRunning = below->isRunning();
+        oldPicture = cached("old.png");
+        return sceneShowing("new.png");
+    });
+    step();
+    EXPECT_FALSE(belowRunning);
+    EXPECT_FALSE(oldPicture);
+    EXPECT_EQ(director()->getSceneCount(), 2u);
+    director()->popScene();
+    step();
+    EXPECT_EQ(director()->getRunningScene(), below);
+    EXPECT_FALSE(cached("new.png"));
+}
+
+TEST_F(DirectorTest, AMakerThatMakesNoSceneLeavesAnEmptySceneRunning) {
+    director()->runWithScene(RecordingScene::create("A", &events));
+    director()->replaceScene([]() -> Scene* { return nullptr; });
+    step();
+    EXPECT_EQ(events, (Events{"A enter", "A exit", "A cleanup"}));
+    ASSERT_NE(director()->getRunningScene(), nullptr);
+    EXPECT_TRUE(logContains("made no scene"));
+    // A later replace in the same frame wins over a maker.
+    bool made = false;
+    director()->replaceScene([&]() -> Scene* {
+        made = true;
+        return Scene::create();
+    });
+    director()->replaceScene(RecordingScene::create("B", &events));
+    step();
+    EXPECT_FALSE(made);
+    EXPECT_EQ(director()->getRunningScene()->getName(), "B");
 }
 
 TEST_F(DirectorTest, PoppingTheLastSceneLeavesNoneRunning) {

@@ -2,8 +2,10 @@
 
 #include <cairo.h>
 
+#include <chrono>
 #include <cmath>
 #include <random>
+#include <vector>
 
 #include "RenderFixture.h"
 #include "engine/ActionCamera.h"
@@ -842,6 +844,41 @@ TEST_F(RenderTest, APictureOfOneColourCoversItsRectangleInThatColour) {
         EXPECT_PIXEL(worldPixel(300 - half - 1.5f, 300), kWhite);
         EXPECT_PIXEL(worldPixel(300, 300 + half + 1.5f), kWhite);
     }
+}
+
+}  // namespace
+
+namespace {
+
+// A picture loaded ahead for a window comes with its half-size copy made on the loading thread;
+// drawn at half size it shows exactly what the copy the renderer makes itself would.
+TEST_F(RenderTest, AHalfSizeCopyMadeAheadDrawsAsTheRenderersOwn) {
+    std::vector<uint8_t> rgba(std::size_t(1024) * 512 * 4);
+    for (std::size_t i = 0; i < rgba.size(); ++i) rgba[i] = uint8_t(i * 7 + i / 4096);
+    Image image;
+    ASSERT_TRUE(image.initWithRGBAData(rgba.data(), 1024, 512));
+    engine::FileUtils::getInstance()->createDirectory(tempDir() + "res/");
+    ASSERT_TRUE(image.saveToPNG(res("ahead.png")));
+    ASSERT_TRUE(image.saveToPNG(res("here.png")));
+    TextureCache::getInstance()->setHalfSizeCopiesAhead(true);
+    Texture2D* ahead = nullptr;
+    TextureCache::getInstance()->addImageAsync("ahead.png", [&](Texture2D* t) { ahead = t; });
+    runner().setHoldWhileWorkInFlight(std::chrono::seconds(10));
+    ASSERT_TRUE(runUntil([&] { return ahead != nullptr; }, 1.0));
+    std::vector<uint32_t> made = ahead->takeHalfSizeCopy();
+    EXPECT_EQ(made.size(), std::size_t(512) * 256);
+    ahead->setHalfSizeCopy(std::move(made));
+    Texture2D* here = TextureCache::getInstance()->addImage("here.png");
+    ASSERT_NE(here, nullptr);
+    std::vector<Color4B> frames[2];
+    for (int i = 0; i < 2; ++i) {
+        Scene* scene = sceneOnWhite();
+        spriteAt(i == 0 ? ahead : here, 400, 300, scene)->setScale(0.5f);
+        drawFrame();
+        for (int y = 172; y < 428; y += 3)
+            for (int x = 144; x < 656; x += 3) frames[i].push_back(worldPixel(float(x), float(y)));
+    }
+    EXPECT_TRUE(frames[0] == frames[1]);
 }
 
 }  // namespace

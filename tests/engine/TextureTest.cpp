@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <thread>
 
 #include "engine/AnimationCache.h"
@@ -12,6 +14,7 @@
 #include "engine/SpriteFrameCache.h"
 #include "engine/Texture2D.h"
 #include "engine/TextureCache.h"
+#include "engine/WorkInFlight.h"
 #include "support/TestFiles.h"
 
 using namespace engine;
@@ -518,4 +521,74 @@ TEST_F(TextureTest, SpriteFramesFromAFileOrATexture) {
     EXPECT_EQ(SpriteFrame::create("absent.png", Rect(0, 0, 1, 1)), nullptr);
     EXPECT_EQ(log.lines().size(), 1u);
     EXPECT_EQ(SpriteFrame::createWithTexture(nullptr), nullptr);
+}
+
+// A file's picture decoded straight into a texture has exactly the pixels that decoding it and
+// converting the picture give: the byte order and the rounding of the premultiplication.
+TEST_F(TextureTest, DecodingStraightIntoATextureGivesThePixelsOfDecodeThenConvert) {
+    const uint8_t rgba[] = {255, 0,   0,   255, 0,   255, 0,   128, 0,  0,  255, 0,   10, 20, 30,  255,
+                            1,   2,   3,   4,   250, 251, 252, 253, 90, 60, 30,  1,   7,  8,  9,   200,
+                            200, 100, 50,  127, 33,  66,  99,  254, 0,  0,  0,   0,   12, 34, 56,  78};
+    Image source;
+    ASSERT_TRUE(source.initWithRGBAData(rgba, 4, 3));
+    std::filesystem::create_directories(dir.file("res"));
+    ASSERT_TRUE(source.saveToPNG(res("alpha.png")));
+    ASSERT_TRUE(source.saveToPNG(res("opaque.png"), false));
+    ASSERT_TRUE(testsupport::writeJpeg(res("photo.jpg"), 13, 7, Color3B(200, 40, 120)));
+    for (const char* name : {"alpha.png", "opaque.png", "photo.jpg"}) {
+        SCOPED_TRACE(name);
+        Image image;
+        ASSERT_TRUE(image.initWithImageFile(name));
+        Texture2D* converted = Texture2D::createWithImage(image);
+        Texture2D* direct = cache()->addImage(name);
+        ASSERT_NE(converted, nullptr);
+        ASSERT_NE(direct, nullptr);
+        ASSERT_EQ(direct->getPixelsWide(), converted->getPixelsWide());
+        ASSERT_EQ(direct->getPixelsHigh(), converted->getPixelsHigh());
+        std::size_t count = std::size_t(direct->getPixelsWide()) * direct->getPixelsHigh();
+        EXPECT_TRUE(std::equal(direct->getPixels(), direct->getPixels() + count, converted->getPixels()));
+    }
+}
+
+// The size comes from the header alone: a picture cut after its header still gives its size,
+// though it cannot be decoded.
+TEST_F(TextureTest, ReadSizeTakesThePictureSizeFromItsHeader) {
+    ASSERT_TRUE(testsupport::writePng(res("bar.png"), 79, 78, Color4B(10, 200, 30, 255)));
+    ASSERT_TRUE(testsupport::writeJpeg(res("photo.jpg"), 17, 9, Color3B(200, 40, 120)));
+    std::vector<uint8_t> png = testsupport::pngBytes(40, 30, Color4B(1, 2, 3, 255));
+    ASSERT_TRUE(testsupport::writeFile(res("cut.png"), std::string(png.begin(), png.begin() + 60)));
+    ASSERT_TRUE(testsupport::writeFile(res("text.png"), "this is not a picture"));
+    struct Case {
+        const char* name;
+        bool read;
+        int width, height;
+    };
+    for (const Case& c : {Case{"bar.png", true, 79, 78}, Case{"photo.jpg", true, 17, 9}, Case{"cut.png", true, 40, 30},
+                          Case{"text.png", false, 0, 0}, Case{"gone.png", false, 0, 0}}) {
+        SCOPED_TRACE(c.name);
+        ScopedLogCapture log;
+        int width = -1, height = -1;
+        EXPECT_EQ(Image::readSize(c.name, width, height), c.read);
+        if (c.read) {
+            EXPECT_EQ(width, c.width);
+            EXPECT_EQ(height, c.height);
+        } else {
+            EXPECT_EQ(log.count(c.name), 1u) << log.dump();
+        }
+    }
+}
+
+TEST_F(TextureTest, AnAsyncLoadIsWorkInFlightUntilItsCallbackHasRun) {
+    ASSERT_TRUE(testsupport::writePng(res("big.png"), 300, 200, Color4B::GREEN));
+    const std::size_t before = WorkInFlight::count();
+    bool called = false;
+    std::size_t duringCallback = 0;
+    cache()->addImageAsync("big.png", [&](Texture2D*) {
+        called = true;
+        duringCallback = WorkInFlight::count();
+    });
+    EXPECT_EQ(WorkInFlight::count(), before + 1);
+    ASSERT_TRUE(pumpUntil([&] { return called; }));
+    EXPECT_EQ(duringCallback, before + 1);
+    EXPECT_EQ(WorkInFlight::count(), before);
 }

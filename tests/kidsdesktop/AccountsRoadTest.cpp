@@ -49,7 +49,7 @@ protected:
 
     ProgramRun play(const std::string& script) {
         std::string host = "127.0.0.1:" + std::to_string(dev().apiPort());
-        return run({"--headless", "--realtime", "--writable-dir", writable, "--screenshots", (dir / "shots").string(),
+        return run({"--headless", "--writable-dir", writable, "--screenshots", (dir / "shots").string(),
                     "--account-host", host, "--content-host", host, "--log-host", host, "--game-init-host", host,
                     "--package-host", dev().filesBaseUrl() + "/", "--fallback-package-host",
                     dev().filesBaseUrl() + "/", "--ca-file", server->caFile(), "--app-version", "2.0.0", "--script",

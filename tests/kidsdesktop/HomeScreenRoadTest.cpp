@@ -54,7 +54,7 @@ protected:
     ProgramRun play(const std::string& script, const std::string& shots) {
         fs::path file = dir / (shots + ".txt");
         std::ofstream(file) << script;
-        return run({"--headless", "--realtime", "--writable-dir", writable, "--screenshots", (dir / shots).string(), "--script",
+        return run({"--headless", "--writable-dir", writable, "--screenshots", (dir / shots).string(), "--script",
                     file.string()});
     }
 

@@ -46,7 +46,7 @@ protected:
         std::string data = (dir / name).string() + "/";
         fs::create_directories(data);
         std::string host = "127.0.0.1:" + std::to_string(dev().apiPort());
-        std::vector<std::string> args = {"--headless", "--realtime", "--writable-dir", data, "--screenshots",
+        std::vector<std::string> args = {"--headless", "--writable-dir", data, "--screenshots",
                                          (dir / (name + "-shots")).string(), "--account-host", host,
                                          "--content-host", host, "--log-host", host, "--game-init-host", host,
                                          "--package-host", dev().filesBaseUrl() + "/", "--fallback-package-host",

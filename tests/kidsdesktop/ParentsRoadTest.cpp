@@ -78,7 +78,7 @@ protected:
     ProgramRun play(const char* road, const std::string& name) {
         fs::path script = dir / (name + ".txt");
         std::ofstream(script) << road;
-        return run({"--headless", "--realtime", "--gate-code", "470", "--writable-dir", writable, "--screenshots",
+        return run({"--headless", "--gate-code", "470", "--writable-dir", writable, "--screenshots",
                     (dir / name).string(), "--script", script.string()});
     }
 

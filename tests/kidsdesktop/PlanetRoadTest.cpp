@@ -43,7 +43,7 @@ protected:
         "waitnode skipButton 15; wait 3; screenshot october-game";
 
     ProgramRun road(const std::vector<std::string>& extra = {}, const std::string& then = "") {
-        std::vector<std::string> args = {"--headless", "--realtime", "--writable-dir", writable, "--screenshots",
+        std::vector<std::string> args = {"--headless", "--writable-dir", writable, "--screenshots",
                                          (dir / "shots").string(), "--start", "planets", "--tutorials-done", "--gate-code", "470",
                                          // No demo gifts: their boxes would cover the planets.
                                          "--dev-gifts", "",

@@ -52,18 +52,21 @@ TEST_F(KidsDesktopProgramTest, AFreshHeadlessRunShowsTheFirstSceneAndWritesAScre
     EXPECT_TRUE(second.has("packageName = " + id)) << second.output;
 }
 
-// On the manual clock a screen that waits on the back end sees its time run out before the
-// reply comes; paced to the wall clock it gets the reply, and the frames after go fast again.
-TEST_F(KidsDesktopProgramTest, PacedFramesLetTheBackEndAnswerInTheTimeAScreenWaits) {
-    ProgramRun fast = run({"--headless", "--writable-dir", writable, "--script", "waitnode keloClose 20"});
-    EXPECT_EQ(fast.status, 1);
-    EXPECT_TRUE(fast.has("no node \"keloClose\" was shown within 20 s")) << fast.output;
+// On the manual clock a frame with a request in flight waits for it before its clock moves: the
+// login screen's promotion window, shown 5 s in once the back end has answered, comes within its
+// wait however long the replies take on the wall clock. Paced to the wall clock it comes too, and
+// the frames after go fast again.
+TEST_F(KidsDesktopProgramTest, AScreenThatWaitsOnTheBackEndGetsItsReplyWithinItsWait) {
+    ProgramRun fast = run({"--headless", "--writable-dir", writable, "--script", "waitnode keloClose 8"});
+    EXPECT_EQ(fast.status, 0) << fast.output;
     EXPECT_TRUE(fast.has("demo package file(s) put in")) << fast.output;
 
-    ProgramRun paced = run({"--headless", "--writable-dir", writable, "--script",
+    // A fresh start again: the promotion window comes once a day.
+    std::string fresh = (dir / "paced").string() + "/";
+    ProgramRun paced = run({"--headless", "--writable-dir", fresh, "--script",
                             "pace real; waitnode keloClose 20; pace fast; wait 600"});
     ASSERT_EQ(paced.status, 0) << paced.output;
-    EXPECT_TRUE(fs::exists(fs::path(writable) / "devserver/files/file/step/package/October.zip"));
+    EXPECT_TRUE(fs::exists(fs::path(fresh) / "devserver/files/file/step/package/October.zip"));
 }
 
 // A version reply of about 130,000 nested "[" is no version: the start goes on to the login.
@@ -72,7 +75,7 @@ TEST_F(KidsDesktopProgramTest, ADeeplyNestedVersionReplyIsRefusedAndTheStartGoes
     std::ofstream(scripts) << R"([{"method":"GET","path":"/api/v1.0/apps/1/latest","body":")" << std::string(130000, '[')
                            << R"("}])";
     ProgramRun started = run({"--headless", "--writable-dir", writable, "--dev-server-scripts", scripts.string(),
-                              "--script", "pace real; wait 8"});
+                              "--script", "wait 8"});
     ASSERT_EQ(started.status, 0) << started.output.substr(started.output.size() > 3000 ? started.output.size() - 3000 : 0);
     EXPECT_TRUE(started.has("version check: the reply lacks")) << started.output;
 }

@@ -48,11 +48,21 @@ public:
     /// running already it acts as `replaceScene`.
     void runWithScene(Scene* scene);
     /// The new scene takes the running one's place inside the next frame step, before drawing;
-    /// the old one exits and is cleaned up then.
+    /// the old one exits and is cleaned up then. A scene that leaves the stack for good takes
+    /// its pictures with it: once it is released, the sprite frames and textures nobody else
+    /// holds are dropped from the caches.
     void replaceScene(Scene* scene);
+    /// The same, but the new scene is built by `make` inside that frame step, after the old one
+    /// has exited, been released and its pictures dropped: the two scenes' pictures are never
+    /// held at once. `make` returning null leaves an empty scene running (with a log line). A
+    /// later push or pop in the same frame builds it at once, in its place; a later replace wins.
+    void replaceScene(std::function<Scene*()> make);
     /// The scene goes on top of the stack; the running one exits (without clean-up) and the new
     /// one enters inside the next frame step, like `replaceScene`.
     void pushScene(Scene* scene);
+    /// The same, but the new scene is built by `make` inside that frame step, after the running
+    /// one has exited and the pictures it let go on its way out are dropped.
+    void pushScene(std::function<Scene*()> make);
     /// Drops the top scene; it exits and is cleaned up, and the one below enters again, inside
     /// the next frame step.
     void popScene();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <chrono>
+#include <cstdint>
 #include <functional>
 
 namespace engine {
@@ -23,6 +25,17 @@ public:
     double getFrameSeconds() const { return _frameSeconds; }
     bool usesManualClock() const { return _clock != nullptr; }
 
+    /// Manual clock only: before a frame moves the clock, while work is in flight off the main
+    /// thread (WorkInFlight) and nothing has come of it since the last frame began, wait up to
+    /// `longest` of wall time for it to move on; zero (the default) never waits. A frame then
+    /// stands for play, not for the time the machine took: a reply, a download or a decoded
+    /// picture arrives after the same frames however busy the machine is. A stall longer than
+    /// `longest` lets one frame go by per `longest`.
+    void setHoldWhileWorkInFlight(std::chrono::milliseconds longest) { _holdLongest = longest; }
+    std::chrono::milliseconds getHoldWhileWorkInFlight() const { return _holdLongest; }
+    /// Wall time spent holding frames so far.
+    double getHeldSeconds() const { return _heldSeconds; }
+
     /// Called before every frame (input injection, scripted taps).
     void setBeforeFrame(std::function<void()> hook) { _beforeFrame = std::move(hook); }
 
@@ -43,6 +56,7 @@ public:
 
 private:
     double runOneFrame(double seconds);
+    void holdForWorkInFlight();
 
     ManualClock* _clock = nullptr;
     double _frameSeconds = 1.0 / 60.0;
@@ -50,6 +64,9 @@ private:
     double _lastMonotonic = -1.0;
     unsigned long _frames = 0;
     double _timeRun = 0.0;
+    std::chrono::milliseconds _holdLongest{0};
+    std::uint64_t _lastMark = 0;
+    double _heldSeconds = 0.0;
 };
 
 }  // namespace engine

@@ -77,6 +77,7 @@ private:
     ~HttpClient();
     struct Impl;
     Impl* _impl;
+    int _workSource = 0;
 };
 
 }  // namespace engine

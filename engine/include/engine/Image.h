@@ -23,6 +23,15 @@ public:
     bool initWithImageFile(const std::string& path);
     /// Decodes PNG or JPEG bytes; false and one log line naming `nameForLog` on failure.
     bool initWithImageData(const uint8_t* data, std::size_t size, const std::string& nameForLog = "<memory>");
+    /// The size of the picture in the file (through the search paths) from its header alone,
+    /// without decoding it: false and one log line when the file is missing or is no PNG or
+    /// JPEG picture of an acceptable size. A picture damaged past its header still passes.
+    static bool readSize(const std::string& path, int& width, int& height);
+    /// Decodes PNG or JPEG bytes straight into premultiplied ARGB32 pixels (Texture2D's form),
+    /// with no RGBA copy on the way: half the memory of decoding a picture and converting it.
+    /// False and one log line naming `nameForLog` on failure. Any thread.
+    static bool decodePremultipliedARGB32(const uint8_t* data, std::size_t size, const std::string& nameForLog,
+                                          std::vector<uint32_t>& pixels, int& width, int& height);
     /// Takes straight RGBA pixels of that size as they are.
     bool initWithRGBAData(const uint8_t* rgba, int width, int height);
 

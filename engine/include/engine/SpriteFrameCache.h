@@ -44,6 +44,11 @@ public:
 
     /// Drops frames no one else retains.
     void removeUnusedSpriteFrames();
+    /// The names of frames someone besides the cache retains now.
+    std::vector<std::string> getFrameNamesInUse() const;
+    /// Drops those of the named frames no one but the cache retains any more (not counted as a
+    /// purge).
+    void removeFramesNoLongerUsed(const std::vector<std::string>& names);
     /// Drops every frame.
     void removeSpriteFrames();
     void removeSpriteFrameByName(const std::string& name);

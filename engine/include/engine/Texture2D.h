@@ -48,6 +48,21 @@ public:
     unsigned int getRevision() const { return _revision; }
     void markChanged() { ++_revision; }
 
+    /// A copy at half the size, each pixel the mean of the four it stands for, made ahead where
+    /// the picture was decoded (off the main thread) so that the frame that first draws the
+    /// picture at half size need not make it. The renderer takes it once; empty when none was
+    /// made for the current pixels.
+    void setHalfSizeCopy(std::vector<uint32_t> pixels) {
+        _halfSize = std::move(pixels);
+        _halfSizeRevision = _revision;
+    }
+    std::vector<uint32_t> takeHalfSizeCopy() {
+        std::vector<uint32_t> copy;
+        if (_halfSizeRevision == _revision) copy.swap(_halfSize);
+        _halfSize.clear();
+        return copy;
+    }
+
     /// The full path of the file it came from, or the key it was added under.
     const std::string& getPath() const { return _path; }
     void setPath(const std::string& path) { _path = path; }
@@ -62,6 +77,8 @@ private:
     int _height = 0;
     unsigned int _revision = 0;
     std::string _path;
+    std::vector<uint32_t> _halfSize;
+    unsigned int _halfSizeRevision = 0;
 };
 
 }  // namespace engine

@@ -38,14 +38,26 @@ public:
     using AsyncCallback = std::function<void(Texture2D* texture)>;
     /// Decodes the file on the loading thread and calls back on the main thread (through the
     /// main-thread queue, so in a later frame, never inside this call), also when the texture
-    /// is already cached.
+    /// is already cached. The pixels are made ready on the loading thread: the frame that gets
+    /// the callback only files the texture. A load is work in flight (WorkInFlight) until its
+    /// callback has run.
     void addImageAsync(const std::string& path, AsyncCallback callback);
+    /// Where a renderer draws every frame (a window), a picture loaded by `addImageAsync` also
+    /// gets its half-size copy made on the loading thread (see Texture2D::setHalfSizeCopy): the
+    /// frame that first draws it does no pixel work either. Off unless set.
+    void setHalfSizeCopiesAhead(bool on) { _halfSizeAhead = on; }
 
     /// The texture under the key, also looked up as a file name through the search paths; null
     /// when absent (no log).
     Texture2D* getTextureForKey(const std::string& key) const;
     /// Drops the cache's reference to textures no one else retains.
     void removeUnusedTextures();
+    /// The keys of textures someone besides the cache retains now.
+    std::vector<std::string> getKeysInUse() const;
+    /// Drops those of the keys whose textures no one but the cache retains any more: what a
+    /// scene held and let go, while pictures loaded ahead for the next one stay. Not counted
+    /// as a purge.
+    void removeTexturesNoLongerUsed(const std::vector<std::string>& keys);
     void removeTexture(Texture2D* texture);
     void removeTextureForKey(const std::string& key);
     void removeAllTextures();
@@ -63,10 +75,15 @@ public:
 private:
     TextureCache();
     Texture2D* insert(const std::string& key, const Image& image);
+    /// A new texture (one reference, the caller's) from the picture, or null; any thread.
+    static Texture2D* makeTexture(const Image& image, const std::string& key);
+    /// The same from PNG or JPEG bytes, decoded straight into the texture's pixels.
+    static Texture2D* decodeTexture(const uint8_t* data, std::size_t size, const std::string& key);
     std::string keyFor(const std::string& key) const;
 
     std::map<std::string, Texture2D*> _textures;
     unsigned int _purgeCount = 0;
+    bool _halfSizeAhead = false;
     struct Loader;
     std::shared_ptr<Loader> _loader;
 };

@@ -3,6 +3,8 @@
 #include <deque>
 #include <mutex>
 
+#include "engine/WorkInFlight.h"
+
 namespace engine {
 
 struct MainThreadQueue::Impl {
@@ -18,8 +20,12 @@ MainThreadQueue& MainThreadQueue::instance() {
 }
 
 void MainThreadQueue::post(std::function<void()> task) {
-    std::lock_guard<std::mutex> lock(_impl->mutex);
-    _impl->tasks.push_back(std::move(task));
+    {
+        std::lock_guard<std::mutex> lock(_impl->mutex);
+        _impl->tasks.push_back(std::move(task));
+    }
+    // A task for the main thread is news for a frame held while work is in flight.
+    WorkInFlight::progress();
 }
 
 void MainThreadQueue::runPending() {

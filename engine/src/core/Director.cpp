@@ -4,7 +4,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "engine/ActionManager.h"
 #include "engine/EventDispatcher.h"
@@ -13,6 +16,8 @@
 #include "engine/Ref.h"
 #include "engine/Scene.h"
 #include "engine/Scheduler.h"
+#include "engine/SpriteFrameCache.h"
+#include "engine/TextureCache.h"
 
 namespace engine {
 
@@ -35,6 +40,10 @@ struct Director::Impl {
     Vector<Scene*> stack;
     Scene* running = nullptr;  // retained
     bool switchPending = false;
+    // Builds the scene that replaces the top of the stack once the old one is gone, or that
+    // goes on top of it once it has exited (`pendingPush`).
+    std::function<Scene*()> pendingMaker;
+    bool pendingPush = false;
 
     bool paused = false;
     bool inFrameTime = false;
@@ -104,22 +113,104 @@ struct Director::Impl {
     }
 
     // The top of the stack becomes the running scene; the old one exits, and is cleaned up when
-    // it left the stack (replaced or popped), not when it was pushed over.
+    // it left the stack (replaced or popped), not when it was pushed over. A scene that left is
+    // released before the next one enters (or is built), and the pictures it alone held go.
     void applySceneSwitch() {
         if (!switchPending) return;
         switchPending = false;
+        if (pendingMaker) {
+            replaceTopWhenGone();
+            return;
+        }
         Scene* next = stack.empty() ? nullptr : stack.back();
         Scene* old = running;
         if (next == old) return;
         if (next) next->retain();
         running = next;
-        if (old) {
-            exit(old);
-            if (!stack.contains(old)) old->cleanup();
-        }
+        if (old) leave(old);
         if (next) enter(next);
-        if (old) old->release();
     }
+
+    // The old scene exits; when it left the stack it is cleaned up and released, and the
+    // pictures it held that no one holds now go with it.
+    void leave(Scene* old) {
+        HeldPictures held;
+        exit(old);
+        bool gone = !stack.contains(old);
+        if (gone) old->cleanup();
+        old->release();
+        if (gone) held.dropThoseLetGo();
+    }
+
+    // The running scene goes (replaced) or exits (pushed over), its pictures no one holds any
+    // more are dropped, then the maker builds the scene that goes on top of the stack.
+    void replaceTopWhenGone() {
+        std::function<Scene*()> make = std::move(pendingMaker);
+        pendingMaker = nullptr;
+        bool push = std::exchange(pendingPush, false);
+        // Replacing takes the top's place, be it the running scene or one put there this frame.
+        if (!push && !stack.empty()) stack.popBack();
+        if (Scene* old = running) {
+            running = nullptr;
+            HeldPictures held;
+            leave(old);
+            if (push) held.dropThoseLetGo();
+        }
+        Scene* next = made(make);
+        stack.pushBack(next);
+        next->retain();
+        running = next;
+        enter(next);
+    }
+
+    // The maker builds its scene in the next frame step (with no scene yet, at once).
+    void makeLater(std::function<Scene*()> make, bool push) {
+        if (!make) {
+            log("Director: no scene maker");
+            return;
+        }
+        if (stack.empty() && !running) {
+            Scene* scene = made(make);
+            stack.pushBack(scene);
+            switchPending = true;
+            applySceneSwitch();
+            return;
+        }
+        buildPendingNow();
+        pendingMaker = std::move(make);
+        pendingPush = push;
+        switchPending = true;
+    }
+
+    // A maker still waiting builds its scene now, in the place it was to take.
+    void buildPendingNow() {
+        if (!pendingMaker) return;
+        std::function<Scene*()> make = std::move(pendingMaker);
+        pendingMaker = nullptr;
+        Scene* next = made(make);
+        if (std::exchange(pendingPush, false) || stack.empty())
+            stack.pushBack(next);
+        else
+            stack.replace(stack.size() - 1, next);
+    }
+
+    static Scene* made(const std::function<Scene*()>& make) {
+        Scene* next = make ? make() : nullptr;
+        if (next) return next;
+        log("Director: the scene maker made no scene; an empty scene runs");
+        return Scene::create();
+    }
+
+    // The sprite frames and textures in use when made; `dropThoseLetGo` drops those no one
+    // holds any more. Pictures loaded ahead and not yet used are not among them.
+    struct HeldPictures {
+        std::vector<std::string> frames = SpriteFrameCache::getInstance()->getFrameNamesInUse();
+        std::vector<std::string> textures = TextureCache::getInstance()->getKeysInUse();
+        void dropThoseLetGo() const {
+            SpriteFrameCache::getInstance()->removeFramesNoLongerUsed(frames);
+            TextureCache::getInstance()->removeTexturesNoLongerUsed(textures);
+        }
+    };
 
     void runHooks(float dt) {
         std::vector<std::shared_ptr<FrameHook>> snapshot = hooks;
@@ -129,6 +220,8 @@ struct Director::Impl {
 
     void shutdown() {
         switchPending = false;
+        pendingMaker = nullptr;
+        pendingPush = false;
         if (running) {
             exit(running);
             running->cleanup();
@@ -206,6 +299,8 @@ void Director::replaceScene(Scene* scene) {
         log("Director::replaceScene: scene is null");
         return;
     }
+    _impl->pendingMaker = nullptr;  // the later replace wins
+    _impl->pendingPush = false;
     if (_impl->stack.empty() && !_impl->running) {
         runWithScene(scene);
         return;
@@ -217,11 +312,20 @@ void Director::replaceScene(Scene* scene) {
     _impl->switchPending = true;
 }
 
+void Director::replaceScene(std::function<Scene*()> make) {
+    _impl->makeLater(std::move(make), false);
+}
+
+void Director::pushScene(std::function<Scene*()> make) {
+    _impl->makeLater(std::move(make), true);
+}
+
 void Director::pushScene(Scene* scene) {
     if (!scene) {
         log("Director::pushScene: scene is null");
         return;
     }
+    _impl->buildPendingNow();
     if (_impl->stack.empty() && !_impl->running) {
         runWithScene(scene);
         return;
@@ -231,6 +335,7 @@ void Director::pushScene(Scene* scene) {
 }
 
 void Director::popScene() {
+    _impl->buildPendingNow();
     if (_impl->stack.empty()) {
         log("Director::popScene: no scene to pop");
         return;

@@ -23,6 +23,7 @@
 
 #include "engine/Log.h"
 #include "engine/MainThreadQueue.h"
+#include "engine/WorkInFlight.h"
 #include "network/GzipDecode.h"
 #include "network/HeaderLines.h"
 
@@ -602,9 +603,13 @@ void HttpClient::Impl::removeCaBundle() {
 HttpClient::HttpClient() : _impl(new Impl) {
     _impl->owner = this;
     _impl->start();
+    // Requests whose reply has not been handed over are work the frames wait for.
+    std::shared_ptr<Shared> shared = _impl->shared;
+    _workSource = WorkInFlight::addSource([shared] { return shared->alive ? shared->pending.load() : 0; });
 }
 
 HttpClient::~HttpClient() {
+    WorkInFlight::removeSource(_workSource);
     _impl->stop();
     delete _impl;
 }

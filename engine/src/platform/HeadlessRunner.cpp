@@ -6,6 +6,8 @@
 
 #include "engine/Clock.h"
 #include "engine/Director.h"
+#include "engine/MainThreadQueue.h"
+#include "engine/WorkInFlight.h"
 
 namespace engine {
 
@@ -24,7 +26,20 @@ void HeadlessRunner::setFrameSeconds(double seconds) {
     if (seconds > 0.0) _frameSeconds = seconds;
 }
 
+void HeadlessRunner::holdForWorkInFlight() {
+    // Tasks already waiting for the main thread are news enough: the frame runs them.
+    if (_holdLongest.count() > 0 && WorkInFlight::mark() == _lastMark &&
+        MainThreadQueue::instance().pendingCount() == 0 && WorkInFlight::count() > 0) {
+        auto start = std::chrono::steady_clock::now();
+        WorkInFlight::waitForProgress(_lastMark, _holdLongest);
+        _heldSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    }
+    // What comes of the work from here on is news for the next frame.
+    _lastMark = WorkInFlight::mark();
+}
+
 double HeadlessRunner::runOneFrame(double seconds) {
+    if (_clock) holdForWorkInFlight();
     if (_beforeFrame) _beforeFrame();
     double before = _timeRun;
     _timeRun += seconds;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/Ref.h"
 #include "engine/Texture2D.h"
@@ -43,6 +44,7 @@ struct Tinted {
     unsigned int revision = 0;
     uint64_t lastUse = 0;
     std::size_t bytes = 0;
+    uint64_t drawnAtSweep = 0;  // tinted copies: the sweep count when last drawn
 };
 
 // Tinted copies are small pictures in practice; this bounds a tint action on a big one.
@@ -80,6 +82,9 @@ uint64_t gUseCounter = 0;
 // Sweeps so far (one a frame); a half-size copy not drawn for this many is let go.
 uint64_t gSweeps = 0;
 constexpr uint64_t kHalfIdleSweeps = 120;
+// A tinted copy not drawn for this many sweeps goes: a colour that changes every frame (a
+// skeleton fading in) would otherwise fill the budget with copies never drawn again.
+constexpr uint64_t kTintIdleSweeps = 10;
 
 cairo_surface_t* wrap(Texture2D* texture) {
     auto* data = reinterpret_cast<unsigned char*>(texture->getMutablePixels());
@@ -162,6 +167,7 @@ cairo_surface_t* tintedSurfaceFor(Texture2D* texture, int x, int y, int w, int h
     if (it != map.end()) {
         if (it->second.texture.get() == texture && it->second.revision == texture->getRevision()) {
             it->second.lastUse = ++gUseCounter;
+            it->second.drawnAtSweep = gSweeps;
             return it->second.surface;
         }
         dropTint(it);
@@ -191,11 +197,29 @@ cairo_surface_t* tintedSurfaceFor(Texture2D* texture, int x, int y, int w, int h
     entry.surface = surface;
     entry.revision = texture->getRevision();
     entry.lastUse = ++gUseCounter;
+    entry.drawnAtSweep = gSweeps;
     entry.bytes = std::size_t(outStride) * ch;
     gTintBytes += entry.bytes;
     map.emplace(key, entry);
     trimTints();
     return surface;
+}
+
+void halvePixels(const uint32_t* in, std::size_t inStride, int halfWidth, int halfHeight, uint32_t* out,
+                 std::size_t outStride) {
+    for (int row = 0; row < halfHeight; ++row) {
+        const uint32_t* top = in + std::size_t(2 * row) * inStride;
+        const uint32_t* bottom = top + inStride;
+        uint32_t* dst = out + std::size_t(row) * outStride;
+        for (int col = 0; col < halfWidth; ++col) {
+            const uint32_t a = top[2 * col], b = top[2 * col + 1], c = bottom[2 * col], d = bottom[2 * col + 1];
+            // Two channels at a time: the sums of four bytes fit in the ten bits between them.
+            const uint32_t lo = (a & 0x00FF00FFu) + (b & 0x00FF00FFu) + (c & 0x00FF00FFu) + (d & 0x00FF00FFu);
+            const uint32_t hi = ((a >> 8) & 0x00FF00FFu) + ((b >> 8) & 0x00FF00FFu) + ((c >> 8) & 0x00FF00FFu) +
+                                ((d >> 8) & 0x00FF00FFu);
+            dst[col] = (((lo + 0x00020002u) >> 2) & 0x00FF00FFu) | ((((hi + 0x00020002u) >> 2) & 0x00FF00FFu) << 8);
+        }
+    }
 }
 
 cairo_surface_t* halfSurfaceFor(Texture2D* texture) {
@@ -215,22 +239,14 @@ cairo_surface_t* halfSurfaceFor(Texture2D* texture) {
     const int hw = tw / 2, hh = th / 2;
     cairo_surface_t* surface = newSurface(hw, hh);
     if (!surface) return nullptr;
-    unsigned char* out = cairo_image_surface_get_data(surface);
-    const int outStride = cairo_image_surface_get_stride(surface);
-    const uint32_t* in = texture->getPixels();
-    const std::size_t inStride = std::size_t(texture->getStride()) / 4;
-    for (int row = 0; row < hh; ++row) {
-        const uint32_t* top = in + std::size_t(2 * row) * inStride;
-        const uint32_t* bottom = top + inStride;
-        auto* dst = reinterpret_cast<uint32_t*>(out + std::size_t(row) * outStride);
-        for (int col = 0; col < hw; ++col) {
-            const uint32_t a = top[2 * col], b = top[2 * col + 1], c = bottom[2 * col], d = bottom[2 * col + 1];
-            // Two channels at a time: the sums of four bytes fit in the ten bits between them.
-            const uint32_t lo = (a & 0x00FF00FFu) + (b & 0x00FF00FFu) + (c & 0x00FF00FFu) + (d & 0x00FF00FFu);
-            const uint32_t hi = ((a >> 8) & 0x00FF00FFu) + ((b >> 8) & 0x00FF00FFu) + ((c >> 8) & 0x00FF00FFu) +
-                                ((d >> 8) & 0x00FF00FFu);
-            dst[col] = (((lo + 0x00020002u) >> 2) & 0x00FF00FFu) | ((((hi + 0x00020002u) >> 2) & 0x00FF00FFu) << 8);
-        }
+    auto* out = reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(surface));
+    const std::size_t outStride = std::size_t(cairo_image_surface_get_stride(surface)) / 4;
+    std::vector<uint32_t> ready = texture->takeHalfSizeCopy();
+    if (ready.size() == std::size_t(hw) * hh) {
+        for (int row = 0; row < hh; ++row)
+            std::copy_n(ready.data() + std::size_t(row) * hw, hw, out + std::size_t(row) * outStride);
+    } else {
+        halvePixels(texture->getPixels(), std::size_t(texture->getStride()) / 4, hw, hh, out, outStride);
     }
     cairo_surface_mark_dirty(surface);
     Tinted entry;
@@ -272,7 +288,7 @@ void sweepSurfaces() {
     auto& tinted = tints();
     for (auto it = tinted.begin(); it != tinted.end();) {
         auto next = std::next(it);
-        if (it->second.texture.expired()) dropTint(it);
+        if (it->second.texture.expired() || gSweeps - it->second.drawnAtSweep > kTintIdleSweeps) dropTint(it);
         it = next;
     }
     auto& solid = solids();

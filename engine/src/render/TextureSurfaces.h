@@ -4,6 +4,7 @@
 
 #include <cairo.h>
 
+#include <cstddef>
 #include <cstdint>
 
 #include "engine/Color.h"
@@ -19,7 +20,8 @@ namespace engine::render {
 cairo_surface_t* surfaceFor(Texture2D* texture);
 
 /// A copy of the texture region (x, y, w, h in pixels) multiplied by the colour, kept for
-/// later frames while the texture's revision stays the same (least recently used go first).
+/// later frames while the texture's revision stays the same and it is drawn (least recently
+/// used go first; a copy not drawn over 10 frames goes).
 cairo_surface_t* tintedSurfaceFor(Texture2D* texture, int x, int y, int w, int h, const Color3B& color);
 
 /// A copy of the whole texture at half its size, each pixel the mean of the four it stands for
@@ -27,6 +29,12 @@ cairo_surface_t* tintedSurfaceFor(Texture2D* texture, int x, int y, int w, int h
 /// revision stays the same and it is drawn (a copy not asked for over 120 frames goes). Null
 /// for a texture of odd width or height. Main thread only.
 cairo_surface_t* halfSurfaceFor(Texture2D* texture);
+
+/// Halves premultiplied ARGB32 pixels (`in`, `inStride` pixels a row) into `halfWidth` x
+/// `halfHeight` pixels at `out` (`outStride` pixels a row), each the mean of the four it stands
+/// for. Any thread.
+void halvePixels(const uint32_t* in, std::size_t inStride, int halfWidth, int halfHeight, uint32_t* out,
+                 std::size_t outStride);
 
 /// True when every pixel of the texture is the same; `pixel` is then that pixel (premultiplied
 /// ARGB32). Found once per texture and revision. Main thread only.

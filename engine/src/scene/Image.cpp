@@ -30,8 +30,11 @@ bool isPNG(const uint8_t* data, std::size_t size) {
 
 bool isJPEG(const uint8_t* data, std::size_t size) { return size >= 3 && data[0] == 0xFF && data[1] == 0xD8 && data[2] == 0xFF; }
 
-bool decodePNG(const uint8_t* data, std::size_t size, std::vector<uint8_t>& out, int& width, int& height,
-               std::string& error) {
+// Decodes into the memory `place(width, height)` gives (four bytes a pixel, in `format`); a
+// `place` that gives null asks for the size alone.
+template <class Place>
+bool decodePNGInto(const uint8_t* data, std::size_t size, png_uint_32 format, Place place, int& width, int& height,
+                   std::string& error) {
     png_image image;
     std::memset(&image, 0, sizeof image);
     image.version = PNG_IMAGE_VERSION;
@@ -45,18 +48,28 @@ bool decodePNG(const uint8_t* data, std::size_t size, std::vector<uint8_t>& out,
         png_image_free(&image);
         return false;
     }
-    image.format = PNG_FORMAT_RGBA;
-    out.assign(PNG_IMAGE_SIZE(image), 0);
-    if (!png_image_finish_read(&image, nullptr, out.data(), 0, nullptr)) {
+    image.format = format;
+    void* pixels = place(static_cast<int>(image.width), static_cast<int>(image.height));
+    if (pixels && !png_image_finish_read(&image, nullptr, pixels, 0, nullptr)) {
         error = image.message;
         png_image_free(&image);
-        out.clear();
         return false;
     }
     width = static_cast<int>(image.width);
     height = static_cast<int>(image.height);
     png_image_free(&image);
     return true;
+}
+
+bool decodePNG(const uint8_t* data, std::size_t size, std::vector<uint8_t>& out, int& width, int& height,
+               std::string& error) {
+    auto place = [&out](int w, int h) -> void* {
+        out.assign(std::size_t(w) * h * 4, 0);
+        return out.data();
+    };
+    if (decodePNGInto(data, size, PNG_FORMAT_RGBA, place, width, height, error)) return true;
+    out.clear();
+    return false;
 }
 
 struct JpegError {
@@ -76,9 +89,12 @@ void jpegMessage(j_common_ptr cinfo, int level) {
     if (level < 0 && cinfo->err->msg_code == JWRN_JPEG_EOF) jpegErrorExit(cinfo);
 }
 
-// Plain locals only between setjmp and the jumps: nothing here needs a destructor to run.
-bool decodeJPEG(const uint8_t* data, std::size_t size, std::vector<uint8_t>& out, int& width, int& height,
-                char* message) {
+// Decodes into the memory `place(width, height, false)` gives; `place(width, height, true)`,
+// asked first, giving null asks for the size alone. Plain locals only between setjmp and the
+// jumps: nothing here needs a destructor to run.
+template <class Place>
+bool decodeJPEGInto(const uint8_t* data, std::size_t size, J_COLOR_SPACE space, Place place, int& width, int& height,
+                    char* message) {
     jpeg_decompress_struct cinfo;
     JpegError err;
     cinfo.err = jpeg_std_error(&err.mgr);
@@ -98,12 +114,19 @@ bool decodeJPEG(const uint8_t* data, std::size_t size, std::vector<uint8_t>& out
         jpeg_destroy_decompress(&cinfo);
         return false;
     }
-    cinfo.out_color_space = JCS_EXT_RGBA;
+    cinfo.out_color_space = space;
+    if (!place(static_cast<int>(cinfo.image_width), static_cast<int>(cinfo.image_height), true)) {
+        width = static_cast<int>(cinfo.image_width);
+        height = static_cast<int>(cinfo.image_height);
+        jpeg_destroy_decompress(&cinfo);
+        return true;  // the size alone
+    }
     jpeg_start_decompress(&cinfo);
     const std::size_t rowBytes = std::size_t(cinfo.output_width) * 4;
-    out.resize(rowBytes * cinfo.output_height);
+    auto* pixels =
+        static_cast<uint8_t*>(place(static_cast<int>(cinfo.output_width), static_cast<int>(cinfo.output_height), false));
     while (cinfo.output_scanline < cinfo.output_height) {
-        JSAMPROW row = out.data() + rowBytes * cinfo.output_scanline;
+        JSAMPROW row = pixels + rowBytes * cinfo.output_scanline;
         jpeg_read_scanlines(&cinfo, &row, 1);
     }
     jpeg_finish_decompress(&cinfo);
@@ -113,7 +136,105 @@ bool decodeJPEG(const uint8_t* data, std::size_t size, std::vector<uint8_t>& out
     return true;
 }
 
+// A place for JPEG pixels in `out`, resized once the decoder knows the size it writes.
+template <class Vector>
+auto jpegPlace(Vector& out) {
+    return [&out](int w, int h, bool asking) -> void* {
+        if (asking) return &out;
+        out.assign(std::size_t(w) * h * 4 / sizeof(typename Vector::value_type), 0);
+        return out.data();
+    };
+}
+
+bool decodeJPEG(const uint8_t* data, std::size_t size, std::vector<uint8_t>& out, int& width, int& height,
+                char* message) {
+    return decodeJPEGInto(data, size, JCS_EXT_RGBA, jpegPlace(out), width, height, message);
+}
+
+// Premultiplied ARGB32 in native order: 0xAARRGGBB is B, G, R, A in memory on a little-endian
+// machine and A, R, G, B on a big-endian one.
+bool littleEndian() {
+    const uint32_t probe = 1;
+    uint8_t first = 0;
+    std::memcpy(&first, &probe, 1);
+    return first == 1;
+}
+
+void premultiplyInPlace(std::vector<uint32_t>& pixels) {
+    for (uint32_t& p : pixels) {
+        uint32_t a = p >> 24;
+        if (a == 255) continue;
+        auto mul = [a](uint32_t c) { return (c * a + 127) / 255; };
+        p = (a << 24) | (mul((p >> 16) & 0xFF) << 16) | (mul((p >> 8) & 0xFF) << 8) | mul(p & 0xFF);
+    }
+}
+
 }  // namespace
+
+bool Image::decodePremultipliedARGB32(const uint8_t* data, std::size_t size, const std::string& nameForLog,
+                                      std::vector<uint32_t>& pixels, int& width, int& height) {
+    pixels.clear();
+    if (!data || size == 0) {
+        log("Image: picture \"%s\" is empty", nameForLog.c_str());
+        return false;
+    }
+    auto place = [&pixels](int w, int h) -> void* {
+        pixels.assign(std::size_t(w) * h, 0u);
+        return pixels.data();
+    };
+    const bool little = littleEndian();
+    if (isPNG(data, size)) {
+        std::string error;
+        if (!decodePNGInto(data, size, little ? PNG_FORMAT_BGRA : PNG_FORMAT_ARGB, place, width, height, error)) {
+            log("Image: PNG picture \"%s\" is damaged: %s", nameForLog.c_str(), error.c_str());
+            pixels.clear();
+            return false;
+        }
+        premultiplyInPlace(pixels);
+        return true;
+    }
+    if (isJPEG(data, size)) {
+        char message[JMSG_LENGTH_MAX] = {0};
+        if (!decodeJPEGInto(data, size, little ? JCS_EXT_BGRA : JCS_EXT_ARGB, jpegPlace(pixels), width, height,
+                            message)) {
+            log("Image: JPEG picture \"%s\" is damaged: %s", nameForLog.c_str(), message);
+            pixels.clear();
+            return false;
+        }
+        return true;  // opaque
+    }
+    log("Image: \"%s\" is neither a PNG nor a JPEG picture", nameForLog.c_str());
+    return false;
+}
+
+bool Image::readSize(const std::string& path, int& width, int& height) {
+    FileUtils* files = FileUtils::getInstance();
+    std::string full = files->fullPathForFilename(path);
+    if (full.empty() || !files->isFileExist(full)) {
+        log("Image: picture \"%s\" not found", path.c_str());
+        return false;
+    }
+    std::vector<uint8_t> bytes = files->getDataFromFile(full);
+    int w = 0, h = 0;
+    std::string error;
+    if (isPNG(bytes.data(), bytes.size())) {
+        decodePNGInto(bytes.data(), bytes.size(), PNG_FORMAT_RGBA, [](int, int) -> void* { return nullptr; }, w, h,
+                      error);
+    } else if (isJPEG(bytes.data(), bytes.size())) {
+        char message[JMSG_LENGTH_MAX] = {0};
+        auto sizeOnly = [](int, int, bool) -> void* { return nullptr; };
+        if (!decodeJPEGInto(bytes.data(), bytes.size(), JCS_EXT_RGBA, sizeOnly, w, h, message)) error = message;
+    } else {
+        error = "neither a PNG nor a JPEG picture";
+    }
+    if (!error.empty()) {
+        log("Image: picture \"%s\" is damaged: %s", full.c_str(), error.c_str());
+        return false;
+    }
+    width = w;
+    height = h;
+    return true;
+}
 
 void Image::clear() {
     _width = _height = 0;

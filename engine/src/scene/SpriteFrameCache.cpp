@@ -295,6 +295,20 @@ void SpriteFrameCache::removeUnusedSpriteFrames() {
     }
 }
 
+std::vector<std::string> SpriteFrameCache::getFrameNamesInUse() const {
+    std::vector<std::string> names;
+    for (const auto& [name, frame] : _frames)
+        if (frame->getReferenceCount() > 1) names.push_back(name);
+    return names;
+}
+
+void SpriteFrameCache::removeFramesNoLongerUsed(const std::vector<std::string>& names) {
+    for (const std::string& name : names) {
+        auto it = _frames.find(name);
+        if (it != _frames.end() && it->second->getReferenceCount() == 1) eraseFrame(it);
+    }
+}
+
 void SpriteFrameCache::removeSpriteFrames() {
     for (auto& [name, frame] : _frames) frame->release();
     _frames.clear();

@@ -1,5 +1,7 @@
 #include "engine/TextureCache.h"
 
+#include <malloc.h>
+
 #include <condition_variable>
 #include <deque>
 #include <fstream>
@@ -12,15 +14,35 @@
 #include "engine/Log.h"
 #include "engine/MainThreadQueue.h"
 #include "engine/Texture2D.h"
+#include "engine/WorkInFlight.h"
+#include "render/TextureSurfaces.h"
 
 namespace engine {
 
-// The loading thread: decodes pictures in order and hands them to the main thread. Shared with
-// the posted deliveries, which check `cache` (cleared on the main thread when the cache goes).
+namespace {
+// Pictures at least this large are drawn at half size from a copy the renderer keeps.
+constexpr std::size_t kHalfSizeFromPixels = 512 * 512;
+
+void prepareHalfSize(Texture2D& texture) {
+    const int w = texture.getPixelsWide(), h = texture.getPixelsHigh();
+    if (w % 2 || h % 2 || std::size_t(w) * h < kHalfSizeFromPixels) return;
+    std::vector<uint32_t> half(std::size_t(w / 2) * (h / 2));
+    render::halvePixels(texture.getPixels(), std::size_t(w), w / 2, h / 2, half.data(), std::size_t(w / 2));
+    texture.setHalfSizeCopy(std::move(half));
+}
+}  // namespace
+
+// The loading thread: decodes pictures in order, turns them into textures and hands those to
+// the main thread, which only files them: the frame that takes one in does no pixel work. Shared
+// with the posted deliveries, which check `cache` (cleared on the main thread when the cache
+// goes). Each job is work in flight until its delivery has run.
 struct TextureCache::Loader {
     struct Job {
         std::string fullPath;
         AsyncCallback callback;
+        std::shared_ptr<WorkInFlight::Token> work;
+        // The half-size copy a renderer drawing every frame would make is made here.
+        bool halfSizeToo = false;
     };
     std::mutex mutex;
     std::condition_variable wake;
@@ -40,24 +62,32 @@ struct TextureCache::Loader {
                 jobs.pop_front();
             }
             // Plain file read: FileUtils may be replaced on the main thread meanwhile.
-            auto image = std::make_shared<Image>();
-            std::string bytes;
-            bool ok = false;
+            Texture2D* made = nullptr;
             if (std::ifstream in{job.fullPath, std::ios::binary}) {
-                bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-                ok = image->initWithImageData(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(),
-                                              job.fullPath);
+                std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+                made = decodeTexture(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), job.fullPath);
+                if (made && job.halfSizeToo) prepareHalfSize(*made);
             } else {
                 log("TextureCache: cannot read picture \"%s\"", job.fullPath.c_str());
             }
+            // A texture no delivery took (the cache went first) is released with the last copy.
+            std::shared_ptr<Texture2D> texture(made, [](Texture2D* t) {
+                if (t) t->release();
+            });
             std::weak_ptr<Loader> weak = self;
-            MainThreadQueue::instance().post([weak, image, ok, job = std::move(job)] {
+            MainThreadQueue::instance().post([weak, texture, job = std::move(job)]() mutable {
                 auto loader = weak.lock();
-                if (!loader || !loader->cache) return;
-                TextureCache* cache = loader->cache;
-                Texture2D* texture = cache->getTextureForKey(job.fullPath);
-                if (!texture && ok) texture = cache->addImage(*image, job.fullPath);
-                if (job.callback) job.callback(texture);
+                if (loader && loader->cache) {
+                    TextureCache* cache = loader->cache;
+                    Texture2D* filed = cache->getTextureForKey(job.fullPath);
+                    if (!filed && texture) {
+                        filed = texture.get();
+                        filed->retain();  // the cache's reference
+                        cache->_textures[job.fullPath] = filed;
+                    }
+                    if (job.callback) job.callback(filed);
+                }
+                if (job.work) job.work->done();
             });
         }
     }
@@ -65,7 +95,33 @@ struct TextureCache::Loader {
 
 namespace {
 TextureCache* gInstance = nullptr;
+
 }  // namespace
+
+Texture2D* TextureCache::decodeTexture(const uint8_t* data, std::size_t size, const std::string& key) {
+    std::vector<uint32_t> pixels;
+    int width = 0, height = 0;
+    if (!Image::decodePremultipliedARGB32(data, size, key, pixels, width, height)) return nullptr;  // logged
+    auto* texture = new (std::nothrow) Texture2D();
+    if (!texture || !texture->initWithARGB32(std::move(pixels), width, height)) {
+        delete texture;
+        log("TextureCache: picture \"%s\" has no pixels", key.c_str());
+        return nullptr;
+    }
+    texture->setPath(key);
+    return texture;
+}
+
+Texture2D* TextureCache::makeTexture(const Image& image, const std::string& key) {
+    auto* texture = new (std::nothrow) Texture2D();
+    if (!texture || !texture->initWithImage(image)) {
+        delete texture;
+        log("TextureCache: picture \"%s\" has no pixels", key.c_str());
+        return nullptr;
+    }
+    texture->setPath(key);
+    return texture;
+}
 
 TextureCache* TextureCache::getInstance() {
     if (!gInstance) gInstance = new TextureCache();
@@ -101,14 +157,8 @@ std::string TextureCache::keyFor(const std::string& key) const {
 Texture2D* TextureCache::insert(const std::string& key, const Image& image) {
     // Not autoreleased: the cache's reference is the only one, so an unused texture can go at
     // the next purge, even in the frame it was made.
-    auto* texture = new (std::nothrow) Texture2D();
-    if (!texture || !texture->initWithImage(image)) {
-        delete texture;
-        log("TextureCache: picture \"%s\" has no pixels", key.c_str());
-        return nullptr;
-    }
-    texture->setPath(key);
-    _textures[key] = texture;
+    Texture2D* texture = makeTexture(image, key);
+    if (texture) _textures[key] = texture;
     return texture;
 }
 
@@ -124,16 +174,22 @@ Texture2D* TextureCache::addImage(const std::string& path) {
         return nullptr;
     }
     if (auto it = _textures.find(full); it != _textures.end()) return it->second;
-    Image image;
-    if (!image.initWithImageFile(full)) return nullptr;  // the image logged why
-    return insert(full, image);
+    FileUtils* files = FileUtils::getInstance();
+    if (!files->isFileExist(full)) {
+        log("Image: picture \"%s\" not found", full.c_str());
+        return nullptr;
+    }
+    std::vector<uint8_t> bytes = files->getDataFromFile(full);
+    Texture2D* texture = decodeTexture(bytes.data(), bytes.size(), full);
+    if (texture) _textures[full] = texture;
+    return texture;
 }
 
 Texture2D* TextureCache::addImage(const uint8_t* data, std::size_t size, const std::string& key) {
     if (auto it = _textures.find(key); it != _textures.end()) return it->second;
-    Image image;
-    if (!image.initWithImageData(data, size, key)) return nullptr;
-    return addImage(image, key);
+    Texture2D* texture = decodeTexture(data, size, key);
+    if (texture) _textures[key] = texture;
+    return texture;
 }
 
 Texture2D* TextureCache::addImage(const std::vector<uint8_t>& data, const std::string& key) {
@@ -169,7 +225,7 @@ void TextureCache::addImageAsync(const std::string& path, AsyncCallback callback
     }
     {
         std::lock_guard<std::mutex> lock(_loader->mutex);
-        _loader->jobs.push_back({full, std::move(callback)});
+        _loader->jobs.push_back({full, std::move(callback), std::make_shared<WorkInFlight::Token>(), _halfSizeAhead});
     }
     _loader->wake.notify_one();
 }
@@ -182,6 +238,16 @@ Texture2D* TextureCache::getTextureForKey(const std::string& key) const {
     return it == _textures.end() ? nullptr : it->second;
 }
 
+namespace {
+// Small pictures live in the heap among other blocks: what they leave free in its middle goes
+// back to the system too, not only what lies at its top.
+void giveFreedMemoryBack() {
+#ifdef M_TRIM_THRESHOLD
+    malloc_trim(0);
+#endif
+}
+}  // namespace
+
 void TextureCache::removeUnusedTextures() {
     ++_purgeCount;
     for (auto it = _textures.begin(); it != _textures.end();) {
@@ -192,6 +258,24 @@ void TextureCache::removeUnusedTextures() {
             ++it;
         }
     }
+    giveFreedMemoryBack();
+}
+
+std::vector<std::string> TextureCache::getKeysInUse() const {
+    std::vector<std::string> keys;
+    for (const auto& [key, texture] : _textures)
+        if (texture->getReferenceCount() > 1) keys.push_back(key);
+    return keys;
+}
+
+void TextureCache::removeTexturesNoLongerUsed(const std::vector<std::string>& keys) {
+    for (const std::string& key : keys) {
+        auto it = _textures.find(key);
+        if (it == _textures.end() || it->second->getReferenceCount() != 1) continue;
+        it->second->release();
+        _textures.erase(it);
+    }
+    giveFreedMemoryBack();
 }
 
 void TextureCache::removeTexture(Texture2D* texture) {

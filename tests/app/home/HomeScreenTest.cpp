@@ -222,16 +222,30 @@ TEST_F(HomeScreenTest, TheVideoButtonWithoutTheHostMethodOnlySendsItsRecord) {
     EXPECT_EQ(recordsSent("openPemaruVideo"), 1u);
 }
 
-TEST_F(HomeScreenTest, AMonthOpensInTheMonthSceneAndTheCachesArePurged) {
+// The month scene is built in the next frame step, once the home screen has left and the
+// caches have let go of what it held: the two screens' pictures are never held at once.
+TEST_F(HomeScreenTest, AMonthOpensInTheMonthSceneOnceTheHomeScreenAndItsPicturesAreGone) {
     openHome();
     unsigned textures = engine::TextureCache::getInstance()->getPurgeCount();
     unsigned frames = engine::SpriteFrameCache::getInstance()->getPurgeCount();
+    bool homeGone = false;
+    unsigned texturePurges = 0, framePurges = 0;
+    auto make = HomeLinks::get().createMonthScene;
+    HomeLinks::get().createMonthScene = [&, make] {
+        homeGone = engine::Director::getInstance()->getRunningScene() == nullptr;
+        texturePurges = engine::TextureCache::getInstance()->getPurgeCount() - textures;
+        framePurges = engine::SpriteFrameCache::getInstance()->getPurgeCount() - frames;
+        return make();
+    };
     home()->goGameScene(2);
-    EXPECT_EQ(monthScenes, 1);
+    EXPECT_EQ(monthScenes, 0);
     EXPECT_EQ(Global::getInstance()->getCurMonthStr(), "November");
     EXPECT_NE(home()->getChildByTag(LodingLayer::kLoadingTag), nullptr);
-    EXPECT_EQ(engine::TextureCache::getInstance()->getPurgeCount(), textures + 1);
-    EXPECT_EQ(engine::SpriteFrameCache::getInstance()->getPurgeCount(), frames + 1);
+    step();
+    EXPECT_EQ(monthScenes, 1);
+    EXPECT_TRUE(homeGone);
+    EXPECT_EQ(texturePurges, 1u);
+    EXPECT_EQ(framePurges, 1u);
     step(2);
     EXPECT_EQ(runningScene()->getName(), "MonthScene");
 }

@@ -17,6 +17,7 @@
 #include "engine/Log.h"
 #include "engine/MessageBox.h"
 #include "engine/SoftwareRenderer.h"
+#include "engine/TextureCache.h"
 #include "engine/TextInput.h"
 #include "engine/TouchInput.h"
 
@@ -443,6 +444,8 @@ std::unique_ptr<DesktopWindow> DesktopWindow::open(const DesktopWindowOptions& o
     Director* director = Director::getInstance();
     director->setFrameSize(Size(static_cast<float>(options.width), static_cast<float>(options.height)));
     if (!director->getFrameRenderer()) director->setFrameRenderer(std::make_shared<SoftwareRenderer>());
+    // Every frame is drawn: pictures loaded ahead come with their half-size copies made.
+    TextureCache::getInstance()->setHalfSizeCopiesAhead(true);
     SDL_StopTextInput();
     d.tiltLeft = keyFromName(options.tiltKeys.left);
     d.tiltRight = keyFromName(options.tiltKeys.right);
