@@ -302,9 +302,10 @@ void G10Layer3::spawnFood(float) {
 void G10Layer3::spawnObstacle(float) {
     const int kind = engine::random::uniformInt(0, 2);
     Vec2 at;
+    // Not in the top strip under the bar and the pause button, where a finger cannot steer to it.
     do {
         at = Vec2(fieldSize.width * engine::random::float01(), fieldSize.height * engine::random::float01());
-    } while (at.distance(headTarget) < 100.f);
+    } while (at.distance(headTarget) < 100.f || at.y > fieldSize.height - 100.f);
     engine::Sprite* obstacle = engine::Sprite::create(res("g10_obstacle.png"));
     if (!obstacle) {
         obstacle = engine::Sprite::create();

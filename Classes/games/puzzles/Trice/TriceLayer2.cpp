@@ -343,8 +343,10 @@ void TriceLayer2::skyTouchesBegan(const std::vector<engine::Touch*>& touches, en
     auto hit = [&](const engine::Node* node) {
         const engine::Vec2 at = node->getParent() ? node->getParent()->convertToWorldSpace(node->getPosition())
                                                   : node->getPosition();
-        const engine::Rect box(at.x - 0.04f * logicSize.width, at.y - 0.04f * logicSize.width, 0.15f * logicSize.width,
-                               0.08f * logicSize.height);
+        // A square of 0.15 of the width centred on the shape: the box lower down and to the right
+        // left the shape's top deaf to a finger.
+        const float side = 0.15f * logicSize.width;
+        const engine::Rect box(at.x - side / 2, at.y - side / 2, side, side);
         return box.containsPoint(point);
     };
     if (isTeach) {
