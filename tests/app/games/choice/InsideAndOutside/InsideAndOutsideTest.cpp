@@ -112,7 +112,7 @@ TEST_F(InsideAndOutsideTest, PlayTypeTwoCountersBounceAndTheRightCountersJump) {
     tap(testsupport::worldPointOf(game->getBlankButtons()[1]));
     EXPECT_TRUE(game->isTouchEnabled()) << "counters never answer";
     EXPECT_TRUE(played("g26_sound_click.mp3"));
-    const std::vector<std::string> effects = recorder->playedEffects();
+    const std::vector<std::string> effects = testsupport::soundsPlayed(*recorder);
     EXPECT_EQ(std::count_if(effects.begin(), effects.end(),
                             [](const std::string& e) { return e.find("g26_sound_click") != std::string::npos; }),
               1)

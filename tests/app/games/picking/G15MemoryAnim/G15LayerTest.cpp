@@ -138,12 +138,12 @@ TEST_F(G15LayerTest, ThreeRoundsScoreByTheirRightAnswers) {
             ASSERT_TRUE(runUntil([&] { return game->getRoundNum() == r + 1; }, 20.0));
             playRound(c.rounds[r]);
             // Taps in the pause between rounds change nothing.
-            const std::size_t sounds = recorder->playedEffects().size();
+            const std::size_t sounds = testsupport::soundsPlayed(*recorder).size();
             for (int n : roundHeads()) {
                 EXPECT_FALSE(game->getHitButton(n)->isVisible());
                 tapHead(n);
             }
-            EXPECT_EQ(recorder->playedEffects().size(), sounds);
+            EXPECT_EQ(testsupport::soundsPlayed(*recorder).size(), sounds);
             advance(1.0);
         }
         EXPECT_FALSE(game->isFinished());

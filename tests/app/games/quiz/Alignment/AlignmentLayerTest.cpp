@@ -62,7 +62,7 @@ TEST_F(AlignmentLayerTest, TheQuestionIsSpokenBeforePickingOpens) {
         tapBlock(10);
         EXPECT_EQ(game->getRightAnswers(), 0) << "a tap during the question is ignored";
         EXPECT_TRUE(waitForPicking(5.0));
-        std::vector<std::string> effects = recorder->playedEffects();
+        std::vector<std::string> effects = testsupport::soundsPlayed(*recorder);
         ASSERT_GE(effects.size(), 5u);
         std::size_t k = effects.size() - 5;
         EXPECT_NE(effects[k].find("g40_voice_1.mp3"), std::string::npos);
