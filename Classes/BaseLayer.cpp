@@ -3,6 +3,7 @@
 #include "MainLayer.h"
 #include "Utilities/AudioGlobal.h"
 #include "Utilities/Global.h"
+#include "Utilities/UserFiles.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
@@ -17,7 +18,11 @@
 
 BaseLayer::BaseLayer() {
     engine::FileUtils* files = engine::FileUtils::getInstance();
-    for (int n = 1; n <= 3; ++n) files->removeFile(Global::screenShotPath(n));
+    for (int n = 1; n <= 3; ++n) {
+        files->removeFile(Global::screenShotPath(n));
+        // A capture cut short (the app killed while it wrote) leaves its temporary file.
+        userfiles::removeInterruptedSaves(Global::screenShotPath(n));
+    }
 }
 
 BaseLayer::~BaseLayer() {
@@ -72,6 +77,10 @@ void BaseLayer::setRoundDecided() {
     if (MainLayer* month = Global::getInstance()->getMainLayer()) month->setSucStage(true);
 }
 
+void BaseLayer::setRoundOpen() {
+    if (MainLayer* month = Global::getInstance()->getMainLayer()) month->setSucStage(false);
+}
+
 void BaseLayer::offerPauseButton() {
     if (MainLayer* month = Global::getInstance()->getMainLayer()) month->setMenuBtnsVisible(true);
 }
@@ -91,6 +100,11 @@ void BaseLayer::endRoundSet(int score, int passScore) {
     const bool passed = score >= passScore;
     playVoice(passed ? "UtilitiesMusic/sound_win.mp3" : "UtilitiesMusic/sound_fail.mp3");
     reportRoundEnd(passed ? score : 0, score);
+}
+
+void BaseLayer::settleRound(int shownScore, int keptScore) {
+    setRoundDecided();
+    reportRoundEnd(shownScore, keptScore);
 }
 
 void BaseLayer::reportRoundEnd(int shownScore, int keptScore) {
@@ -129,7 +143,27 @@ int BaseLayer::stageInt(const std::map<std::string, std::string>& stage, const c
 
 int BaseLayer::randomBelow(int n) {
     engine::random::seed48(Global::nowSeconds());
+    return nextBelow(n);
+}
+
+int BaseLayer::nextBelow(int n) {
     return n > 0 ? static_cast<int>(engine::random::next48() % n) : 0;
+}
+
+int BaseLayer::randomBelowC(int n) {
+    engine::random::seedC(static_cast<unsigned int>(Global::nowSeconds()));
+    return n > 0 ? engine::random::nextC() % n : 0;
+}
+
+int BaseLayer::nextNumberC() {
+    return engine::random::nextC();
+}
+
+int BaseLayer::scoreForSolved(int solved) {
+    if (solved <= 0) return 0;
+    if (solved == 1) return 60;
+    if (solved == 2) return 80;
+    return 100;
 }
 
 void BaseLayer::playVoice(const std::string& path) {

@@ -41,6 +41,8 @@ const char* const kDebugFormats[] = {
     "TouchTest onTouchesMoved",
     "%d *****   %d",
     "$$i,lastRow,lastColum %d %d %d",
+    // Every touch phase on a falling block but its going down.
+    "%s: block touch phase %d",
 };
 
 bool digitAt(const std::string& line, std::size_t i) {

@@ -75,15 +75,6 @@ const Step kSteps[] = {
     {engine::Rect(200, -272, 140, 56), true, "voice_tutorial_14", 2.0f},
     {engine::Rect(0, 0, 0, 0), false, "", 0.f},
 };
-
-struct PuppetRow {
-    const char* word;
-    int z;
-};
-const PuppetRow kPuppet[7] = {{"tail", 20}, {"lear", 30}, {"body", 40}, {"head", 50},
-                              {"feature", 60}, {"rear", 70}, {"jewelry", 80}};
-constexpr int kBodyRow = 2;
-constexpr int kJewelryRow = 6;
 }  // namespace
 
 engine::Scene* ClothScene::createScene() {
@@ -126,14 +117,13 @@ bool ClothScene::init() {
     rootLayer = engine::Layer::create();
     rootLayer->setPosition((visibleSize.width - logicSize.width) / 2, (visibleSize.height - logicSize.height) / 2);
     addChild(rootLayer);
-    for (auto*& part : puppetParts) part = nullptr;
     newbieLayer = nullptr;
 
     const rapidjson::Value* pet = petData();
     bodyIdx = pet::petInt(pet, "bodyIdx");
     jewelryIdx = pet::petInt(pet, "jewelryIdx");
     petStage = pet::petStage(pet);
-    if (petStage == 1 && pet::petInt(pet, "pet1State") != 1) engine::showMessageBox("还没有开启宠物系统", "温馨提示");
+    if (petStage == 1 && !pet::petOpen(pet)) pet::showPetNotOpen();
     triedBodyIdx = bodyIdx;
     triedJewelryIdx = jewelryIdx;
 
@@ -435,34 +425,15 @@ void ClothScene::pageViewHatEvent(engine::Ref* sender, engine::ui::PageView::Eve
 void ClothScene::petCallback(engine::Ref*, TouchType) {}
 
 void ClothScene::createPetAnimation() {
-    for (int row : {kBodyRow, kJewelryRow}) {
-        if (puppetParts[row]) puppetParts[row]->removeFromParent();
-        puppetParts[row] = nullptr;
-    }
-    const engine::Size size = petButton->getContentSize();
-    for (int row = 0; row < 7; ++row) {
-        if (puppetParts[row]) continue;
-        int index = row == kBodyRow ? triedBodyIdx : row == kJewelryRow ? triedJewelryIdx : 0;
-        char name[96];
-        std::snprintf(name, sizeof name, "ZPet/spine/pet_ani_stage_%d_%s_%d", petStage, kPuppet[row].word, index);
-        engine::SkeletonAnimation* layer = engine::SkeletonAnimation::createWithJsonFile(
-            std::string(name) + ".json", std::string(name) + ".atlas.txt", 1.f);
-        if (!layer) continue;
-        layer->setPosition(Vec2(size.width / 2, 0.f));
-        layer->setScale(0.5f);
-        petButton->addChild(layer, kPuppet[row].z);
-        puppetParts[row] = layer;
-    }
+    puppet.rebuildWorn(petButton, petStage, triedBodyIdx, triedJewelryIdx);
 }
 
 void ClothScene::setAnimation(int track, const std::string& name, bool loop) {
-    for (engine::SkeletonAnimation* layer : puppetParts)
-        if (layer) layer->setAnimation(track, name, loop);
+    puppet.playAnimation(track, name, loop);
 }
 
 void ClothScene::addAnimation(int track, const std::string& name, bool loop, float delay) {
-    for (engine::SkeletonAnimation* layer : puppetParts)
-        if (layer) layer->addAnimation(track, name, loop, delay);
+    puppet.addAnimation(track, name, loop, delay);
 }
 
 void ClothScene::dressPuppet() {

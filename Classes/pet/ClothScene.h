@@ -6,6 +6,7 @@
 #include "engine/Layer.h"
 #include "engine/ui/PageView.h"
 #include "engine/ui/Widget.h"
+#include "pet/PetPuppet.h"
 
 namespace engine {
 class LayerColor;
@@ -69,7 +70,7 @@ public:
     engine::ui::PageView* getHatShelf() const { return hatShelf; }
     engine::ui::Button* getPetButton() const { return petButton; }
     engine::Sprite* getDraggedItem() const { return draggedItem; }
-    engine::SkeletonAnimation* getPuppetPart(int i) const { return i >= 0 && i < 7 ? puppetParts[i] : nullptr; }
+    engine::SkeletonAnimation* getPuppetPart(int i) const { return puppet.layer(i); }
     NewbieLayer* getNewbieLayer() const { return newbieLayer; }
     engine::ui::Button* getClothTab() const { return clothTab; }
     engine::ui::Button* getHatTab() const { return hatTab; }
@@ -118,7 +119,7 @@ private:
     int triedBodyIdx = 0;
     int triedJewelryIdx = 0;
     engine::ui::Button* petButton = nullptr;
-    engine::SkeletonAnimation* puppetParts[7] = {nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
+    PetPuppet puppet{PetPuppet::kDressing};
     engine::Sprite* draggedItem = nullptr;
     NewbieLayer* newbieLayer = nullptr;
     bool leaving = false;

@@ -8,8 +8,17 @@
 #include "engine/Node.h"
 #include "engine/SkeletonAnimation.h"
 
-const char* const PetPuppet::kPartWords[kLayers] = {"tail", "lear", "body", "head", "feature", "rear", "jewelry", "special"};
-const int PetPuppet::kZOrders[kLayers] = {20, 30, 40, 50, 60, 70, 70, 80};
+const PetPuppet::Layout PetPuppet::kHome = {
+    {{{"tail", 20}, {"lear", 30}, {"body", 40}, {"head", 50}, {"feature", 60}, {"rear", 70}, {"jewelry", 70}, {"special", 80}}},
+    8,
+    false,
+    0.f};
+const PetPuppet::Layout PetPuppet::kDressing = {
+    {{{"tail", 20}, {"lear", 30}, {"body", 40}, {"head", 50}, {"feature", 60}, {"rear", 70}, {"jewelry", 80}, {"", 0}}},
+    7,
+    false,
+    0.f};
+const PetPuppet::Layout PetPuppet::kDig = {kHome.parts, kHome.count, true, -90.f};
 
 std::string PetPuppet::layerFile(int stage, const char* part, int index, const char* extension) {
     char file[96];
@@ -17,29 +26,49 @@ std::string PetPuppet::layerFile(int stage, const char* part, int index, const c
     return file;
 }
 
+void PetPuppet::removeLayer(int i) {
+    engine::SkeletonAnimation*& layer = _layers[static_cast<std::size_t>(i)];
+    if (layer) layer->removeFromParent();
+    layer = nullptr;
+}
+
 void PetPuppet::clear() {
-    for (engine::SkeletonAnimation*& layer : _layers) {
-        if (layer) layer->removeFromParent();
-        layer = nullptr;
-    }
+    for (int i = 0; i < kLayers; ++i) removeLayer(i);
 }
 
 void PetPuppet::build(engine::Node* carrier, int stage, int bodyIdx, int jewelryIdx) {
     clear();
     _carrier = carrier;
     if (!carrier || stage < 2) return;
-    for (int i = 0; i < kLayers; ++i) {
-        const char* part = kPartWords[i];
-        int index = i == 2 ? bodyIdx : i == 6 ? jewelryIdx : 0;
+    addMissing(stage, bodyIdx, jewelryIdx);
+}
+
+void PetPuppet::rebuildWorn(engine::Node* carrier, int stage, int bodyIdx, int jewelryIdx) {
+    if (carrier != _carrier) clear();
+    _carrier = carrier;
+    removeLayer(kBodyLayer);
+    removeLayer(kJewelryLayer);
+    if (!carrier || stage < 2) return;
+    addMissing(stage, bodyIdx, jewelryIdx);
+}
+
+void PetPuppet::addMissing(int stage, int bodyIdx, int jewelryIdx) {
+    const engine::Size size = _carrier->getContentSize();
+    const float y = (layout->fromCentre ? size.height / 2 : 0.f) + layout->yOffset;
+    for (int i = 0; i < layout->count; ++i) {
+        if (_layers[static_cast<std::size_t>(i)]) continue;
+        const Part& part = layout->parts[static_cast<std::size_t>(i)];
+        int index = i == kBodyLayer ? bodyIdx : i == kJewelryLayer ? jewelryIdx : 0;
         engine::SkeletonAnimation* layer = engine::SkeletonAnimation::createWithJsonFile(
-            layerFile(stage, part, index, ".json"), layerFile(stage, part, index, ".atlas.txt"), 1.f);
+            layerFile(stage, part.word, index, ".json"), layerFile(stage, part.word, index, ".atlas.txt"), 1.f);
         if (!layer) {
-            engine::log("PetPuppet: the %s layer of stage %d (index %d) is missing; it is left out", part, stage, index);
+            engine::log("PetPuppet: the %s layer of stage %d (index %d) is missing; it is left out", part.word, stage,
+                        index);
             continue;
         }
-        layer->setPosition(carrier->getContentSize().width / 2, 0.f);
+        layer->setPosition(size.width / 2, y);
         layer->setScale(0.5f);
-        carrier->addChild(layer, kZOrders[i]);
+        _carrier->addChild(layer, part.z);
         _layers[static_cast<std::size_t>(i)] = layer;
     }
 }
@@ -56,6 +85,10 @@ void PetPuppet::setAnimation(int track, const std::string& name, bool loop) {
     if (loop && name == currentAnimation) return;
     currentAnimation = name;
     currentAnimationLoops = loop;
+    playAnimation(track, name, loop);
+}
+
+void PetPuppet::playAnimation(int track, const std::string& name, bool loop) {
     for (engine::SkeletonAnimation* layer : _layers)
         if (layer) layer->setAnimation(track, name, loop);
 }

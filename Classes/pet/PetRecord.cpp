@@ -8,6 +8,7 @@
 #include "Utilities/Global.h"
 #include <climits>
 #include "engine/Log.h"
+#include "engine/MessageBox.h"
 
 namespace pet {
 namespace {
@@ -138,6 +139,14 @@ void writeNeeds(rapidjson::Document& doc, const PetNeedValues& needs) {
 
 int petInt(const Value* pet, const char* key) {
     return userdoc::leadingInt(pet, key, 0);
+}
+
+bool petOpen(const Value* pet) {
+    return petInt(pet, "pet1State") == 1;
+}
+
+void showPetNotOpen() {
+    engine::showMessageBox("还没有开启宠物系统", "温馨提示");
 }
 
 int propCount(const Value* pet, const char* mapKey, int n, bool* present) {

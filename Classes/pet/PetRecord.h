@@ -61,6 +61,10 @@ std::string needText(float value);
 void writeNeeds(rapidjson::Document& doc, const PetNeedValues& needs);
 /// A decimal integer key of `dataPet` ("bodyIdx", "jewelryIdx", ...), 0 when missing.
 int petInt(const rapidjson::Value* pet, const char* key);
+/// Whether the child has the pet at all: "pet1State" reads 1.
+bool petOpen(const rapidjson::Value* pet);
+/// The message box that tells the child the pet is not open yet.
+void showPetNotOpen();
 /// Sets a text key of `dataPet`.
 void setPetText(rapidjson::Document& doc, const char* key, const std::string& value);
 

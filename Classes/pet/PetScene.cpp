@@ -32,11 +32,9 @@
 #include "engine/ui/Layout.h"
 #include "engine/ui/PageView.h"
 #include "games/GameTable.h"
-
-#if __has_include("pet/ClothScene.h")
 #include "pet/ClothScene.h"
-#define KIDS_HAVE_CLOTH_SCENE 1
-#endif
+#include "pet/PetUsageRecord.h"
+
 
 using engine::CallFunc;
 using engine::DelayTime;
@@ -170,8 +168,8 @@ void PetScene::loadRecord() {
     pet::ensurePetRecord(d);
     const rapidjson::Value* record = pet::petRecord(&d);
     petStage = pet::petStage(record);
-    if (pet::petInt(record, "pet1State") != 1) {
-        engine::showMessageBox("还没有开启宠物系统", "温馨提示");
+    if (!pet::petOpen(record)) {
+        pet::showPetNotOpen();
         petStage = 1;
     }
     bodyIdx = pet::petInt(record, "bodyIdx");
@@ -510,12 +508,8 @@ void PetScene::btnCallback(engine::Ref* sender, TouchType type) {
             return;
         }
         removeTutorial();
-#ifdef KIDS_HAVE_CLOTH_SCENE
         if (Loading* loading = Loading::create()) addChild(loading, kLoadingTag, kLoadingTag);
         if (engine::Scene* scene = ClothScene::createScene()) engine::Director::getInstance()->pushScene(scene);
-#else
-        engine::log("PetScene: the dressing room is not in this build");
-#endif
     } else if (name == "exitBtn") {
         if (shelfOpen) {
             resetMenuBar();
@@ -672,30 +666,15 @@ void PetScene::finishPetHomeLesson() {
 
 // --- Usage records ----------------------------------------------------------------------------
 
-namespace {
-pet::UsageContext usageContext() {
-    Global* global = Global::getInstance();
-    pet::UsageContext c;
-    c.devm = Global::getDeviceName();
-    c.devs = Global::getSystemName();
-    c.appVersion = Global::getAppVersion();
-    c.systemVersion = Global::getSystemVersion();
-    c.starName = global->getCurMonthStrCount();
-    c.year = 0;
-    c.today = Global::getCurrentTimeDay();
-    return c;
-}
-}  // namespace
-
 void PetScene::sendHomeUsage() {
     if (!Global::uploadLog) return;
-    Global::getInstance()->uploadDataLog(pet::homeUsageRecord(usageContext()), true);
+    Global::getInstance()->uploadDataLog(pet::homeUsageRecord(pet::currentUsageContext()), true);
 }
 
 void PetScene::sendItemUsage(pet::ItemKind kind, int k) {
     if (!Global::uploadLog) return;
     if (kind == pet::ItemKind::Clean && std::atoi(newbieText("newbieState_4").c_str()) == 0) return;
-    Global::getInstance()->uploadDataLog(pet::itemUsageRecord(usageContext(), kind, k), true);
+    Global::getInstance()->uploadDataLog(pet::itemUsageRecord(pet::currentUsageContext(), kind, k), true);
 }
 
 // --- Needs ------------------------------------------------------------------------------------

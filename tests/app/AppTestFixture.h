@@ -44,8 +44,9 @@ protected:
         engine::audio().reset();
         recorder = static_cast<engine::RecordingAudioBackend*>(
             engine::audio().setBackend(std::make_unique<engine::RecordingAudioBackend>()));
-        engine::audio().setPathResolver(
-            [](const std::string& path) { return path.empty() ? "" : "/sounds/" + path; });
+        // Sounds resolve on the search paths, as in the app: a sound whose file is missing is
+        // recorded as not found, so a check of a played sound sees it did not sound.
+        engine::audio().setPathResolver(nullptr);
     }
 
     void tearDownServices() override {

@@ -15,6 +15,11 @@ using engine::AudioCall;
 
 class AudioGlobalTest : public AppTest {
 protected:
+    // The facade's rules, not the content: every name stands for a file here.
+    void setUpServices() override {
+        AppTest::setUpServices();
+        engine::audio().setPathResolver([](const std::string& path) { return path.empty() ? "" : "/sounds/" + path; });
+    }
     AudioGlobal* facade() { return AudioGlobal::getInstance(); }
     std::size_t count(AudioCall call) const { return recorder->recordsOf(call).size(); }
 

@@ -1,14 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <map>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "BaseLayer.h"
 #include "SharedPiecesFixture.h"
 #include "engine/Director.h"
 #include "engine/Image.h"
 #include "engine/Layer.h"
+#include "engine/Random.h"
 #include "support/TestFiles.h"
 
 namespace {
@@ -82,6 +86,17 @@ TEST_F(BaseLayerTest, ANewGameClearsTheScreenshotsOfThePreviousOne) {
     EXPECT_TRUE(logLines().empty());
 }
 
+TEST_F(BaseLayerTest, ANewGameRemovesWhatAnInterruptedCaptureLeft) {
+    const std::string left = Global::screenShotPath(2) + ".tmp-4242-7";
+    const std::string other = engine::FileUtils::getInstance()->getWritablePath() + "ScreenShot2.png.keep";
+    ASSERT_TRUE(testsupport::writeFile(left, "half a picture"));
+    ASSERT_TRUE(testsupport::writeFile(other, "not a capture"));
+    ASSERT_NE(ProbeGame::create(), nullptr);
+    EXPECT_FALSE(engine::FileUtils::getInstance()->isFileExist(left));
+    EXPECT_TRUE(engine::FileUtils::getInstance()->isFileExist(other));
+    EXPECT_TRUE(logContains("left by an interrupted save"));
+}
+
 TEST_F(BaseLayerTest, TheBaseOperationsAreHarmlessAndItsInitSucceeds) {
     BaseLayer* base = engine::createWithInit<BaseLayer>();
     ASSERT_NE(base, nullptr);
@@ -143,6 +158,103 @@ TEST_F(BaseLayerTest, AScreenshotThatCannotBeMadeKeepsThePreviousFile) {
     Global::getInstance()->saveRoundScreenShot(empty, 1);
     Global::getInstance()->saveRoundScreenShot(nullptr, 1);
     EXPECT_EQ(testsupport::readFile(Global::screenShotPath(1)), "previous");
+}
+
+TEST_F(BaseLayerTest, TheEndOfARoundSetSoundsByItsPassScoreAndKeepsTheScore) {
+    struct Case {
+        int score, passScore;
+        const char* sound;
+    } cases[] = {{40, 60, "UtilitiesMusic/sound_fail.mp3"}, {59, 60, "UtilitiesMusic/sound_fail.mp3"},
+                 {60, 60, "UtilitiesMusic/sound_win.mp3"},  {100, 60, "UtilitiesMusic/sound_win.mp3"},
+                 {0, 1, "UtilitiesMusic/sound_fail.mp3"},   {20, 1, "UtilitiesMusic/sound_win.mp3"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.score);
+        recorder->clear();
+        clearLog();
+        ProbeGame* game = ProbeGame::create();
+        scene->addChild(game);
+        game->endRoundSet(c.score, c.passScore);
+        const std::vector<std::string> effects = testsupport::soundsPlayed(*recorder);
+        ASSERT_EQ(effects.size(), 1u);
+        EXPECT_NE(effects[0].find(c.sound), std::string::npos) << effects[0];
+        EXPECT_EQ(Global::getInstance()->gameScore, c.score);
+        EXPECT_TRUE(logContains("gameTimeCount = "));
+        game->removeFromParent();
+    }
+
+    recorder->clear();
+    ProbeGame* game = ProbeGame::create();
+    scene->addChild(game);
+    game->settleRound(0, 70);
+    EXPECT_TRUE(recorder->playedEffects().empty()) << "a game that settles plays its own end sound";
+    EXPECT_EQ(Global::getInstance()->gameScore, 70);
+}
+
+TEST_F(BaseLayerTest, TheShuffleKeepsEveryEntryAndSwapsByTheDraw) {
+    std::vector<int> list = {0, 1, 2, 3};
+    BaseLayer::shuffle(list, [](int bound) { return bound - 2; });  // k swaps with k - 1
+    EXPECT_EQ(list, (std::vector<int>{1, 2, 3, 0}));
+    std::vector<int> kept = {5, 6};
+    BaseLayer::shuffle(kept, [](int) { return 9; });  // a draw out of range swaps nothing
+    EXPECT_EQ(kept, (std::vector<int>{5, 6}));
+    BaseLayer::shuffle(kept, [](int) { return -1; });
+    EXPECT_EQ(kept, (std::vector<int>{5, 6}));
+}
+
+TEST_F(BaseLayerTest, SeededDrawsWithinOneSecondRepeat) {
+    // Each generator is seeded from the whole second at every draw.
+    struct Draw {
+        const char* name;
+        int (*below)(int);
+    } draws[] = {{"48-bit", &BaseLayer::randomBelow}, {"C-style", &BaseLayer::randomBelowC}};
+    for (const Draw& d : draws) {
+        SCOPED_TRACE(d.name);
+        const int first = d.below(1000);
+        std::vector<int> a = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9};
+        std::vector<int> b = a;
+        BaseLayer::shuffle(a, d.below);
+        EXPECT_EQ(d.below(1000), first);
+        BaseLayer::shuffle(b, d.below);
+        EXPECT_EQ(a, b) << "shuffles made within one second follow one pattern";
+        std::vector<int> sorted = a;
+        std::sort(sorted.begin(), sorted.end());
+        EXPECT_EQ(sorted, (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9})) << "a shuffle keeps every value";
+        EXPECT_EQ(d.below(0), 0);
+        bool differs = false;
+        for (int second = 0; second < 5 && !differs; ++second) {
+            clock().advance(1.0);
+            std::vector<int> c = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9};
+            BaseLayer::shuffle(c, d.below);
+            differs = c != a;
+        }
+        EXPECT_TRUE(differs) << "another second gives another order";
+    }
+    std::vector<int> c = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}, byName = c;
+    BaseLayer::shuffle(c, BaseLayer::randomBelowC);
+    BaseLayer::shuffleC(byName);
+    EXPECT_EQ(byName, c);
+}
+
+TEST_F(BaseLayerTest, UnseededDrawsFollowTheSeedOfTheStart) {
+    engine::random::seed48(7);
+    std::vector<int> first;
+    for (int i = 0; i < 5; ++i) first.push_back(BaseLayer::nextBelow(100));
+    engine::random::seed48(7);
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(BaseLayer::nextBelow(100), first[static_cast<std::size_t>(i)]);
+    EXPECT_NE(std::set<int>(first.begin(), first.end()).size(), 1u) << "no new seed between draws";
+    EXPECT_EQ(BaseLayer::nextBelow(0), 0);
+    engine::random::seedC(7);
+    const int c1 = BaseLayer::nextNumberC();
+    engine::random::seedC(7);
+    EXPECT_EQ(BaseLayer::nextNumberC(), c1);
+}
+
+TEST(BaseLayerScore, SolvedStagesScoreByTheThreeStageTable) {
+    struct Case {
+        int solved;
+        int score;
+    } cases[] = {{-1, 0}, {0, 0}, {1, 60}, {2, 80}, {3, 100}, {4, 100}, {9, 100}};
+    for (const Case& c : cases) EXPECT_EQ(BaseLayer::scoreForSolved(c.solved), c.score) << c.solved;
 }
 
 }  // namespace

@@ -187,6 +187,7 @@ TEST_F(HarnessTest, RecordingBackendHearsSoundsResolvedOnTheFixtureTree) {
     EXPECT_EQ(audio().playEffect("audio/none.wav"), 0u);
     audio().playMusic("audio/music.mp3", true);
     EXPECT_EQ(recorder->playedEffects(), (std::vector<std::string>{"audio/click.wav", "audio/none.wav"}));
+    EXPECT_EQ(recorder->soundedEffects(), (std::vector<std::string>{"audio/click.wav"})) << "a missing file sounds not";
     std::vector<AudioRecord> effects = recorder->recordsOf(AudioCall::PlayEffect);
     ASSERT_EQ(effects.size(), 2u);
     EXPECT_EQ(effects[0].fullPath, fixture("audio/click.wav"));

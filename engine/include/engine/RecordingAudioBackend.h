@@ -33,6 +33,8 @@ public:
     std::vector<AudioRecord> recordsOf(AudioCall call) const;
     /// The paths of the effects played (missing ones included), in order.
     std::vector<std::string> playedEffects() const;
+    /// The paths of the effects that sounded (their file found), in order.
+    std::vector<std::string> soundedEffects() const;
     void clear() { _records.clear(); }
 
     void preloadMusic(const std::string& path, const std::string& fullPath) override;

@@ -29,6 +29,14 @@ std::vector<std::string> RecordingAudioBackend::playedEffects() const {
     return out;
 }
 
+std::vector<std::string> RecordingAudioBackend::soundedEffects() const {
+    std::vector<std::string> out;
+    for (const AudioRecord& r : _records) {
+        if (r.call == AudioCall::PlayEffect && r.found) out.push_back(r.path);
+    }
+    return out;
+}
+
 void RecordingAudioBackend::preloadMusic(const std::string& path, const std::string& fullPath) {
     AudioRecord& r = add(AudioCall::PreloadMusic);
     r.path = path;

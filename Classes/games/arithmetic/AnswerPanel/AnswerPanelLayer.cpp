@@ -137,20 +137,7 @@ void AnswerPanelLayer::finishMiniGame() {
     if (finished) return;
     finished = true;
     inputLocked = true;
-    setRoundDecided();
-    Global* global = Global::getInstance();
-    engine::log("gameTimeCount = %ld", static_cast<long>(global->gameTimeCount));
-    int finalScore = score;
-    std::map<std::string, std::string> extra;
-    if (finalScore < 60) {
-        playVoice("UtilitiesMusic/sound_fail.mp3");
-        showRoundResults(0, extra);
-    } else {
-        playVoice("UtilitiesMusic/sound_win.mp3");
-        showRoundResults(finalScore, extra);
-    }
-    global->gameScore = finalScore;
-    global->endGameCount();
+    endRoundSet(score);
 }
 
 std::string AnswerPanelLayer::gamePath(const std::string& relative) const {
@@ -401,9 +388,4 @@ void AnswerPanelLayer::playFeedback(const std::string& path) {
 
 int AnswerPanelLayer::uniform(int a, int b) {
     return engine::random::uniformInt(a, b);
-}
-
-int AnswerPanelLayer::randomBelow(int n) {
-    engine::random::seed48(Global::nowSeconds());
-    return n > 0 ? static_cast<int>(engine::random::next48() % n) : 0;
 }

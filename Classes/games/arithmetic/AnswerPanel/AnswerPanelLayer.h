@@ -189,8 +189,6 @@ protected:
     void playFeedback(const std::string& path);
     /// Uniform integer in [a, b].
     static int uniform(int a, int b);
-    /// Reseeds the 48-bit generator from the time and returns a value in 0..n-1.
-    static int randomBelow(int n);
 
     engine::Size visibleSize;
     engine::Size designSize;

@@ -336,14 +336,8 @@ void ChoiceGameLayer::addCheckPointWinScreen() {
     finished = true;
     touchEnabled = false;
     if (logsScoreAtEnd()) engine::log("%d", score);
-    sound(score != 0 ? kWinSound : kFailSound, true);
-    setRoundDecided();
-    Global* global = Global::getInstance();
-    engine::log("gameTimeCount = %ld", static_cast<long>(global->gameTimeCount));
-    std::map<std::string, std::string> extra;
-    showRoundResults(score, extra);
-    global->gameScore = score;
-    global->endGameCount();
+    // Any score above 0 plays the win sound and is shown as it stands.
+    endRoundSet(score, 1);
 }
 
 void ChoiceGameLayer::contentFault(const std::string& why) {

@@ -60,14 +60,6 @@ std::vector<engine::Vec2> strokeStamps(const engine::Vec2& cur, const engine::Ve
     return stamps;
 }
 
-void shuffleStickers(std::vector<int>& ids, const RandomBelow& random) {
-    for (std::size_t i = 1; i < ids.size(); ++i) {
-        int j = random(static_cast<int>(i) + 1);
-        if (j < 0 || static_cast<std::size_t>(j) > i) j = 0;
-        std::swap(ids[i], ids[static_cast<std::size_t>(j)]);
-    }
-}
-
 bool fitsOnBoard(const engine::Vec2& centre, const engine::Size& size, float scale, const engine::Rect& board) {
     const float hw = size.width * scale / 2, hh = size.height * scale / 2;
     const float left = centre.x - hw, right = centre.x + hw, bottom = centre.y - hh, top = centre.y + hh;

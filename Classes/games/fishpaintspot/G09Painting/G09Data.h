@@ -1,6 +1,5 @@
 #pragma once
 
-#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -8,13 +7,11 @@
 #include "engine/Color.h"
 #include "engine/Geometry.h"
 
-/// The painting game's rules without a scene: the stage keys, the pens, the stroke stamps, the
-/// sticker shuffle and where a sticker may stand.
+/// The painting game's rules without a scene: the stage keys, the pens, the stroke stamps and
+/// where a sticker may stand.
 namespace g09 {
 
 using StageDataDic = std::map<std::string, std::string>;
-/// `randomBelow`: a number from 0 to n - 1.
-using RandomBelow = std::function<int(int n)>;
 
 /// Pens 0..6 and the eraser 7.
 constexpr int kPenCount = 8;
@@ -52,9 +49,6 @@ engine::Vec2 canvasOffset(const engine::Vec2& boardPosition, const engine::Size&
 /// The stamps of a move from `prev` to `cur`: one point apart starting at `cur`, `prev` itself
 /// left out; none for a move of 1 point or less.
 std::vector<engine::Vec2> strokeStamps(const engine::Vec2& cur, const engine::Vec2& prev);
-
-/// The sticker list shuffled in place: for i from 1 to the last index, swap i with random(i + 1).
-void shuffleStickers(std::vector<int>& ids, const RandomBelow& random);
 
 /// All four corners of a sticker (centre, unscaled size, scale) inside the board's box.
 bool fitsOnBoard(const engine::Vec2& centre, const engine::Size& size, float scale, const engine::Rect& board);

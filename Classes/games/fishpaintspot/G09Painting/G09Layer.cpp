@@ -403,7 +403,7 @@ void G09Layer::controlBtnCallback(engine::Ref* sender, TouchEventType event) {
 void G09Layer::openStickerPanel() {
     if (!adornPanel) return;
     for (int id = 1; id <= g09::kStickerCount; ++id) adornPanel->removeChildByTag(id);
-    g09::shuffleStickers(stickerIds, randomBelow);
+    shuffle(stickerIds, randomBelow);
     const float y = adornPanel->getContentSize().height / 2 + 20.f;
     for (int j = 0; j < g09::kStickerChoices; ++j) {
         const int id = stickerIds[static_cast<std::size_t>(j)];

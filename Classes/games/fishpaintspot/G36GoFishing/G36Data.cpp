@@ -77,9 +77,4 @@ engine::Rect fishHitRect(const engine::Vec2& world, const engine::Size& box) {
     return engine::Rect(world.x - 0.5f * box.width, world.y - 0.5f * box.height, box.width, box.height);
 }
 
-int scoreFor(int solved) {
-    static const int kScores[] = {0, 60, 80, 100};
-    return kScores[solved < 0 ? 0 : solved > kStageCount ? kStageCount : solved];
-}
-
 }  // namespace g36

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -13,8 +12,6 @@
 namespace g36 {
 
 using StageDataDic = std::map<std::string, std::string>;
-/// `randomBelow`: a number from 0 to n - 1.
-using RandomBelow = std::function<int(int n)>;
 
 /// Places a stage has for its fish.
 constexpr int kSlotCount = 7;
@@ -56,17 +53,5 @@ engine::Vec2 slot(int k, const engine::Size& logic);
 
 /// Where a tap takes a fish standing at `world` with a scaled box of `box`: all of the box.
 engine::Rect fishHitRect(const engine::Vec2& world, const engine::Size& box);
-
-/// 0, 60, 80 or 100 for 0..3 stages solved.
-int scoreFor(int solved);
-
-/// The standard shuffle: for i from 1 to the last index, swap entry i with entry random(i + 1).
-template <class T>
-void shuffle(std::vector<T>& list, const RandomBelow& random) {
-    for (std::size_t i = 1; i < list.size(); ++i) {
-        int j = random(static_cast<int>(i) + 1);
-        if (j >= 0 && static_cast<std::size_t>(j) <= i) std::swap(list[i], list[static_cast<std::size_t>(j)]);
-    }
-}
 
 }  // namespace g36

@@ -77,7 +77,7 @@ void G36Layer::loadInfoStartGame(std::map<std::string, std::string>& stageData) 
     stageIndex = 0;
     picSet = keys.picSet;
     isTeach = keys.teach;
-    g36::shuffle(questIds, randomBelow);
+    shuffle(questIds, randomBelow);
     AudioGlobal* audio = AudioGlobal::getInstance();
     audio->stopBackgroundMusic(true);
     audio->stopAllEffects();
@@ -136,8 +136,8 @@ void G36Layer::initLogic() {
         return;
     }
     remainingCount = stage.quesCount;
-    g36::shuffle(stage.answers, randomBelow);
-    g36::shuffle(stage.errors, randomBelow);
+    shuffle(stage.answers, randomBelow);
+    shuffle(stage.errors, randomBelow);
     int right = 0;
     auto build = [&](const std::string& name, bool error) {
         engine::Sprite* sprite = engine::Sprite::create(picture("g36_p%d_fish_%s.png", name));
@@ -169,7 +169,7 @@ void G36Layer::initLogic() {
         endOnFault(file + ": " + fault);
         return;
     }
-    g36::shuffle(fishes, randomBelow);
+    shuffle(fishes, randomBelow);
 
     npcAnim = engine::SkeletonAnimation::createWithJsonFile(gamePath("spine/g44_ani_npc.json"),
                                                             gamePath("spine/g44_ani_npc.atlas.txt"), 1.f);
@@ -195,20 +195,7 @@ void G36Layer::initLogic() {
 
 void G36Layer::setTouchState(bool on) {
     engine::log("G36 setTouchState");
-    if (on && !touchEnabled) {
-        touchListener = engine::EventListenerTouchOneByOne::create();
-        touchListener->setSwallowTouches(false);
-        touchListener->onTouchBegan = [this](engine::Touch* t, engine::Event* e) { return skyTouchBegan(t, e); };
-        touchListener->onTouchMoved = [this](engine::Touch* t, engine::Event* e) { skyTouchMoved(t, e); };
-        touchListener->onTouchEnded = [this](engine::Touch* t, engine::Event* e) { skyTouchEnded(t, e); };
-        touchListener->onTouchCancelled = [this](engine::Touch* t, engine::Event* e) { skyTouchCancelled(t, e); };
-        getEventDispatcher()->addEventListenerWithSceneGraphPriority(touchListener, this);
-        touchEnabled = true;
-    } else if (!on && touchEnabled) {
-        getEventDispatcher()->removeEventListener(touchListener);
-        touchListener = nullptr;
-        touchEnabled = false;
-    }
+    touchInput.set(this, on);
 }
 
 engine::Rect G36Layer::hitRect(engine::Node* sprite) const {
@@ -348,7 +335,7 @@ void G36Layer::settle() {
     if (settled) return;
     settled = true;
     setTouchState(false);
-    const int score = g36::scoreFor(solvedCount);
+    const int score = scoreForSolved(solvedCount);
     playVoice(score > 59 ? std::string("UtilitiesMusic/sound_win.mp3") : gamePath("music/g44_voice_cheer.mp3"));
     reportRoundEnd(score, score);
 }

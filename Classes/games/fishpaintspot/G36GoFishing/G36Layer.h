@@ -5,12 +5,12 @@
 #include <vector>
 
 #include "BaseLayer.h"
+#include "GameInput.h"
 #include "engine/Geometry.h"
 #include "games/fishpaintspot/G36GoFishing/G36AnswerObj.h"
 
 namespace engine {
 class Event;
-class EventListenerTouchOneByOne;
 class Layer;
 class SkeletonAnimation;
 class Touch;
@@ -58,7 +58,7 @@ public:
     const std::vector<G36AnswerObj>& getFishes() const { return fishes; }
     engine::Layer* getFishLayer() const { return fishLayer; }
     engine::Layer* getStudyLayer() const { return studyLayer; }
-    bool isTouchOn() const { return touchEnabled; }
+    bool isTouchOn() const { return touchInput.isOn(); }
     int getStageIndex() const { return stageIndex; }
     int getSolvedCount() const { return solvedCount; }
     int getRemainingCount() const { return remainingCount; }
@@ -94,8 +94,7 @@ private:
     std::vector<G36AnswerObj> fishes;
     int remainingCount = 0;
     int selectedFish = -1;
-    bool touchEnabled = false;
-    engine::EventListenerTouchOneByOne* touchListener = nullptr;
+    gameinput::TouchSwitch touchInput{gameinput::oneByOneTouches(this)};
     engine::Touch* trackedTouch = nullptr;
     engine::SkeletonAnimation* npcAnim = nullptr;
     engine::Layer* studyLayer = nullptr;

@@ -93,11 +93,6 @@ std::string puzName(int n) {
     return "g36_p1_image_shape_" + std::to_string(n) + ".png";
 }
 
-int scoreFor(int solved) {
-    static const int kScores[] = {0, 60, 80, 100};
-    return kScores[solved < 0 ? 0 : solved > kMaxRounds ? kMaxRounds : solved];
-}
-
 Track track(int index, const engine::Size& logic) {
     static const struct {
         float startX, endX, y;

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -13,8 +12,6 @@
 namespace gofishing {
 
 using StageDataDic = std::map<std::string, std::string>;
-/// `randomBelow`: a number from 0 to n - 1.
-using RandomBelow = std::function<int(int n)>;
 
 /// Tracks a fish can swim in, and so the most fish a round may show.
 constexpr int kTrackCount = 6;
@@ -64,9 +61,6 @@ std::string roundFault(int quesCount, int rightFish, int distractors);
 /// The picture of shape n (1..5), else empty.
 std::string puzName(int n);
 
-/// 0, 60, 80 or 100 for 0..3 rounds won.
-int scoreFor(int solved);
-
 struct Track {
     engine::Vec2 start;
     engine::Vec2 end;
@@ -78,14 +72,5 @@ Track track(int index, const engine::Size& logic);
 
 /// Where a tap takes the fish standing at `world`.
 engine::Rect fishTapArea(const engine::Vec2& world, const engine::Size& logic);
-
-/// The standard shuffle: for i from 1 to the last index, swap entry i with entry random(i + 1).
-template <class T>
-void shuffle(std::vector<T>& list, const RandomBelow& random) {
-    for (std::size_t i = 1; i < list.size(); ++i) {
-        int j = random(static_cast<int>(i) + 1);
-        if (j >= 0 && static_cast<std::size_t>(j) <= i) std::swap(list[i], list[static_cast<std::size_t>(j)]);
-    }
-}
 
 }  // namespace gofishing

@@ -40,7 +40,6 @@ bool GoFishingLayer::init() {
     randomBelow(2);
     trackedTouch = nullptr;
     stageIndex = 0;
-    touchEnabled = false;
     stageNum = 3;
     caughtCount = 0;
     solvedCount = 0;
@@ -90,7 +89,7 @@ void GoFishingLayer::loadInfoStartGame(std::map<std::string, std::string>& stage
     stageIndex = 0;
     stageNum = keys.stageNum;
     questIds = keys.questIds;
-    gofishing::shuffle(questIds, randomBelow);
+    shuffle(questIds, randomBelow);
     picSet = keys.picSet;
     isTeach = keys.teach;
     const Vec2 centre(visibleSize.width / 2, visibleSize.height / 2);
@@ -181,7 +180,7 @@ void GoFishingLayer::loadStageInfoForList() {
         return;
     }
     std::vector<FishNode*> shuffled(right.begin(), right.end());
-    gofishing::shuffle(shuffled, randomBelow);
+    shuffle(shuffled, randomBelow);
     for (int i = 0; i < quesCount; ++i) {
         fishLayer->addChild(shuffled[static_cast<std::size_t>(i)]);
         fishes.pushBack(shuffled[static_cast<std::size_t>(i)]);
@@ -192,7 +191,7 @@ void GoFishingLayer::loadStageInfoForList() {
 
 void GoFishingLayer::randFishPos() {
     std::vector<int> tracks{0, 1, 2, 3, 4, 5};
-    gofishing::shuffle(tracks, randomBelow);
+    shuffle(tracks, randomBelow);
     for (std::size_t i = 0; i < fishes.size() && i < tracks.size(); ++i) {
         const gofishing::Track t = gofishing::track(tracks[i], logicSize);
         FishNode* fish = fishes.at(i);
@@ -317,22 +316,7 @@ void GoFishingLayer::fishGoGame() {
     }
 }
 
-void GoFishingLayer::setTouchState(bool on) {
-    if (on == touchEnabled) return;
-    if (on) {
-        touchListener = engine::EventListenerTouchOneByOne::create();
-        touchListener->setSwallowTouches(false);
-        touchListener->onTouchBegan = [this](engine::Touch* t, engine::Event* e) { return skyTouchBegan(t, e); };
-        touchListener->onTouchMoved = [this](engine::Touch* t, engine::Event* e) { skyTouchMoved(t, e); };
-        touchListener->onTouchEnded = [this](engine::Touch* t, engine::Event* e) { skyTouchEnded(t, e); };
-        touchListener->onTouchCancelled = [this](engine::Touch* t, engine::Event* e) { skyTouchCancelled(t, e); };
-        getEventDispatcher()->addEventListenerWithSceneGraphPriority(touchListener, this);
-    } else if (touchListener) {
-        getEventDispatcher()->removeEventListener(touchListener);
-        touchListener = nullptr;
-    }
-    touchEnabled = on;
-}
+void GoFishingLayer::setTouchState(bool on) { touchInput.set(this, on); }
 
 bool GoFishingLayer::skyTouchBegan(engine::Touch* touch, engine::Event*) {
     if (trackedTouch) return false;
@@ -504,7 +488,7 @@ void GoFishingLayer::settle() {
     if (settled) return;
     settled = true;
     setTouchState(false);
-    const int score = gofishing::scoreFor(solvedCount);
+    const int score = scoreForSolved(solvedCount);
     playVoice(score > 59 ? "UtilitiesMusic/sound_win.mp3" : "UtilitiesMusic/sound_fail.mp3");
     reportRoundEnd(score, score);
 }

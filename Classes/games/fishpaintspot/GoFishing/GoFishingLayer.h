@@ -5,13 +5,13 @@
 #include <vector>
 
 #include "BaseLayer.h"
+#include "GameInput.h"
 #include "engine/Geometry.h"
 #include "engine/Vector.h"
 #include "games/fishpaintspot/GoFishing/FishNode.h"
 
 namespace engine {
 class Event;
-class EventListenerTouchOneByOne;
 class Layer;
 class Scale9Sprite;
 class Sprite;
@@ -70,7 +70,7 @@ public:
 
     // For tests.
     const engine::Vector<FishNode*>& getFishes() const { return fishes; }
-    bool isTouchOn() const { return touchEnabled; }
+    bool isTouchOn() const { return touchInput.isOn(); }
     int getStageIndex() const { return stageIndex; }
     int getStageNum() const { return stageNum; }
     int getSolvedCount() const { return solvedCount; }
@@ -113,8 +113,7 @@ private:
     int caughtCount = 0;
     int stageIndex = 0;
     int stageNum = 3;
-    bool touchEnabled = false;
-    engine::EventListenerTouchOneByOne* touchListener = nullptr;
+    gameinput::TouchSwitch touchInput{gameinput::oneByOneTouches(this)};
     engine::Touch* trackedTouch = nullptr;
     engine::Node* boatNode = nullptr;
     engine::Node* quesBox = nullptr;

@@ -103,11 +103,6 @@ float tick(float timeLeft, bool solved) {
     return static_cast<float>(static_cast<double>(timeLeft) - kTickFall);
 }
 
-int scoreFor(int solved) {
-    static const int kScores[] = {0, 60, 80, 100};
-    return kScores[solved < 0 ? 0 : solved > kRounds ? kRounds : solved];
-}
-
 engine::Rect panelRect(const engine::Vec2& position, const engine::Size& contentSize) {
     return engine::Rect(position.x - contentSize.width / 4, position.y - contentSize.height / 4, contentSize.width / 2,
                         contentSize.height / 2);

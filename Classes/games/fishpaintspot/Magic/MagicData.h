@@ -70,9 +70,6 @@ std::string picturePath(const std::string& month, const std::string& name);
 /// The time bar after one tick: it falls while the round is not solved and time is left.
 float tick(float timeLeft, bool solved);
 
-/// 0, 60, 80 or 100 for 0..3 rounds solved.
-int scoreFor(int solved);
-
 /// The panel as drawn at scale 0.5 around its position.
 engine::Rect panelRect(const engine::Vec2& position, const engine::Size& contentSize);
 

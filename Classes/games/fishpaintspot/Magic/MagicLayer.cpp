@@ -32,10 +32,6 @@ constexpr const char* kFolder = "Magic/";
 constexpr int kFoundTag = 9999;
 constexpr const char* kTickKey = "updateCustom";
 constexpr float kFrame = 1.f / 60.f;
-
-int drawBelow(int n) {
-    return n > 0 ? static_cast<int>(engine::random::next48() % n) : 0;
-}
 }  // namespace
 
 engine::Scene* MagicLayer::createScene() {
@@ -49,8 +45,7 @@ MagicLayer::~MagicLayer() = default;
 bool MagicLayer::init() {
     if (!engine::Layer::init()) return false;
     scheduleUpdate();
-    engine::random::seed48(Global::nowSeconds());
-    drawBelow(2);
+    randomBelow(2);
     visibleSize = engine::Director::getInstance()->getVisibleSize();
     logicSize = engine::Size(1024.f, 640.f);
     logicOffset = engine::Size(visibleSize.width - logicSize.width, visibleSize.height - logicSize.height);
@@ -122,7 +117,7 @@ void MagicLayer::loadInfoStartGame(std::map<std::string, std::string>& stageData
         endOnFault(keys.fault);
         return;
     }
-    questionIds = magic::drawQuestions(gameType == 3 && level == 3 ? 7 : 4, drawBelow);
+    questionIds = magic::drawQuestions(gameType == 3 && level == 3 ? 7 : 4, nextBelow);
     for (int id : questionIds) engine::log("题库()*/ %d", id);
     if (!addPlist()) return;
     runAction(Sequence::create(DelayTime::create(kFrame), CallFunc::create([this] {
@@ -479,7 +474,7 @@ void MagicLayer::targetClicked(engine::Ref* sender, int type) {
         engine::log("isSucceed %d", 1);
         if (scoredMode) {
             ++solvedCount;
-            score = magic::scoreFor(solvedCount);
+            score = scoreForSolved(solvedCount);
             if (starBar) starBar->runRightAction();
         }
         if (round == 3 && scoredMode) {

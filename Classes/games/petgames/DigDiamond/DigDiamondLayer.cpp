@@ -185,7 +185,7 @@ void DigDiamondLayer::buildPet() {
     SLInfoForJsonManager* manager = Global::getInstance()->getUserDataManager();
     const rapidjson::Value* record = pet::petRecord(manager ? manager->getUserInfoDoc() : nullptr);
     int stage = pet::petStage(record);
-    if (stage == 1 && pet::petInt(record, "pet1State") != 1) engine::showMessageBox("还没有开启宠物系统", "温馨提示");
+    if (stage == 1 && !pet::petOpen(record)) pet::showPetNotOpen();
     if (stage > 2) stage = 2;
     const int bodyIdx = pet::petInt(record, "bodyIdx"), jewelryIdx = pet::petInt(record, "jewelryIdx");
 
@@ -195,27 +195,8 @@ void DigDiamondLayer::buildPet() {
     petButton->setScale(0.3f);
     petButton->setPosition(getTile(dig::kPetStartTile)->getPosition());
     rootLayer->addChild(petButton, 2);
-    struct Part {
-        const char* word;
-        int number;
-        int z;
-    };
-    const Part parts[] = {{"tail", 0, 20},           {"lear", 0, 30}, {"body", bodyIdx, 40},
-                          {"head", 0, 50},           {"feature", 0, 60}, {"rear", 0, 70},
-                          {"jewelry", jewelryIdx, 70}, {"special", 0, 80}};
-    engine::Size size = petButton->getContentSize();
-    for (const Part& part : parts) {
-        char name[128];
-        std::snprintf(name, sizeof name, "ZPet/spine/pet_ani_stage_%d_%s_%d", stage, part.word, part.number);
-        engine::SkeletonAnimation* layer = engine::SkeletonAnimation::createWithJsonFile(
-            std::string(name) + ".json", std::string(name) + ".atlas.txt", 1.f);
-        puppetParts.push_back(layer);
-        if (!layer) continue;
-        layer->setPosition(Vec2(size.width / 2, size.height / 2 - 90.f));
-        layer->setScale(0.5f);
-        layer->setAnimation(0, "breath", true);
-        petButton->addChild(layer, part.z);
-    }
+    puppet.build(petButton, stage, bodyIdx, jewelryIdx);
+    puppet.playAnimation(0, "breath", true);
 }
 
 void DigDiamondLayer::runDemonstration() {

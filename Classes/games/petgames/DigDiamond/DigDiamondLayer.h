@@ -11,6 +11,7 @@
 #include "engine/ui/Widget.h"
 #include "games/petgames/DigDiamond/DigShape.h"
 #include "games/petgames/PetRound/PetRound.h"
+#include "pet/PetPuppet.h"
 
 namespace engine {
 class Layer;
@@ -87,7 +88,7 @@ private:
     engine::Size visibleSize;
     engine::Layer* rootLayer = nullptr;
     engine::Size logicSize;
-    std::vector<engine::SkeletonAnimation*> puppetParts;
+    PetPuppet puppet{PetPuppet::kDig};
     engine::Vector<DigShape*> tiles;
     engine::Vector<engine::Sprite*> contentSprites;
     engine::Vector<DigShape*> dugQueue;

@@ -37,13 +37,10 @@ AirplaneFly::~AirplaneFly() = default;
 
 std::string AirplaneFly::res(const std::string& name) const { return physicsframe::monthPath(kFolder, name); }
 
-long AirplaneFly::nextBelow(long n) { return n > 0 ? engine::random::next48() % n : 0; }
-
 bool AirplaneFly::init() {
     if (!engine::Layer::init()) return false;
     scheduleUpdate();
-    engine::random::seed48(Global::nowSeconds());
-    nextBelow(2);
+    randomBelow(2);
     visibleSize = engine::Director::getInstance()->getVisibleSize();
     playSize = engine::Size(1024.f, 640.f);
     AudioGlobal::getInstance()->playBackgroundMusic(res("music/g35_bgm.mp3"), true);
@@ -265,7 +262,7 @@ void AirplaneFly::updateCustom(float) {
 
     const int h = static_cast<int>(visibleSize.height);
     for (int i = 0; i < wave.perWave; ++i) {
-        const int type = static_cast<int>(nextBelow(3)) + 1;
+        const int type = nextBelow(3) + 1;
         const long d5 = nextBelow(5);
         int y = 50;
         if (!airplanefly::obstacleY(d5, engine::random::next48(), h, y) && !heightLogged) {
@@ -336,7 +333,7 @@ void AirplaneFly::addCheckPointWinScreen() {
     settled = true;
     forced(roundScore != 0 ? "UtilitiesMusic/sound_win.mp3" : "UtilitiesMusic/sound_fail.mp3");
     engine::log("--gameScore %d", roundScore);
-    physicsframe::settleRound(*this, roundScore);
+    settleRound(roundScore, roundScore);
 }
 
 void AirplaneFly::pauseCallBack() {

@@ -81,8 +81,6 @@ protected:
 
 private:
     std::string res(const std::string& name) const;
-    /// The next draw below n of the sequence seeded once at the start (the base's randomBelow reseeds).
-    long nextBelow(long n);
     void showDigit(int k);
     void startFlight();
     engine::FiniteTimeAction* countdown();

@@ -594,5 +594,5 @@ void G03Layer::settle() {
     settled = true;
     finalScore = g03::scoreForStars(starBar ? starBar->getCurrentRightStar() : 0);
     physicsframe::playSound(finalScore > 0 ? "UtilitiesMusic/sound_win.mp3" : "UtilitiesMusic/sound_fail.mp3", true);
-    physicsframe::settleRound(*this, finalScore);
+    settleRound(finalScore, finalScore);
 }

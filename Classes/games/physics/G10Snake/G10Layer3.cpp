@@ -44,6 +44,13 @@ engine::PhysicsBody* snakeBody(float radius, int tag, const char* name) {
     return body;
 }
 
+// A point of the field from two draws, the first across and the second up (one after the
+// other: the order of a call's arguments is the compiler's).
+Vec2 fieldPoint(const engine::Size& field) {
+    const float across = engine::random::float01();
+    const float up = engine::random::float01();
+    return Vec2(field.width * across, field.height * up);
+}
 }  // namespace
 
 G10Layer3* G10Layer3::create() { return engine::createWithInit<G10Layer3>(); }
@@ -52,17 +59,12 @@ G10Layer3::~G10Layer3() = default;
 
 std::string G10Layer3::res(const std::string& name) const { return physicsframe::monthPath(kFolder, name); }
 
-int G10Layer3::gameRandom(int n) {
-    engine::random::seed48(Global::nowSeconds());
-    return n > 0 ? static_cast<int>(engine::random::next48() % n) : 0;
-}
-
 long long G10Layer3::getCurrentTime() { return physicsframe::wallMilliseconds(); }
 
 bool G10Layer3::init() {
     if (!engine::Layer::init()) return false;
     scheduleUpdate();
-    gameRandom(2);
+    randomBelow(2);
     visibleSize = engine::Director::getInstance()->getVisibleSize();
     playSize = visibleSize.width > visibleSize.height ? engine::Size(1024.f, 640.f) : engine::Size(640.f, 1024.f);
     startRoundClock();
@@ -272,12 +274,12 @@ void G10Layer3::steerTowards(engine::Touch* touch) {
 void G10Layer3::spawnFood(float) {
     std::array<int, 4> kinds = {0, 0, 1, 1};
     while (engine::random::uniformInt(0, 4) != 0)
-        for (int i = 3; i > 0; --i) std::swap(kinds[static_cast<std::size_t>(i)], kinds[static_cast<std::size_t>(gameRandom(i + 1))]);
+        for (int i = 3; i > 0; --i) std::swap(kinds[static_cast<std::size_t>(i)], kinds[static_cast<std::size_t>(randomBelow(i + 1))]);
     for (int kind : kinds) {
         const int worth = kind == 0 ? 2 : 6;
         engine::Sprite* dot = engine::Sprite::create(res("dot.png"));
         if (!dot) continue;
-        dot->setPosition(Vec2(fieldSize.width * engine::random::float01(), fieldSize.height * engine::random::float01()));
+        dot->setPosition(fieldPoint(fieldSize));
         dot->setColor(g10::kColors[static_cast<std::size_t>(engine::random::uniformInt(0, 7))]);
         dot->setTag(kFoodTag + worth);
         dot->setName("FOOD");
@@ -304,7 +306,7 @@ void G10Layer3::spawnObstacle(float) {
     Vec2 at;
     // Not in the top strip under the bar and the pause button, where a finger cannot steer to it.
     do {
-        at = Vec2(fieldSize.width * engine::random::float01(), fieldSize.height * engine::random::float01());
+        at = fieldPoint(fieldSize);
     } while (at.distance(headTarget) < 100.f || at.y > fieldSize.height - 100.f);
     engine::Sprite* obstacle = engine::Sprite::create(res("g10_obstacle.png"));
     if (!obstacle) {
@@ -416,5 +418,5 @@ void G10Layer3::settle() {
     settled = true;
     finalScore = g10::scoreForLength(totalEatLength);
     physicsframe::playSound(finalScore > 0 ? "UtilitiesMusic/sound_win.mp3" : "UtilitiesMusic/sound_fail.mp3", true);
-    physicsframe::settleRound(*this, finalScore);
+    settleRound(finalScore, finalScore);
 }

@@ -76,8 +76,6 @@ protected:
 
 private:
     std::string res(const std::string& name) const;
-    /// The game's own draw: the 48-bit generator seeded with the seconds, modulo n.
-    static int gameRandom(int n);
     void steerTowards(engine::Touch* touch);
     bool onContactBegin(engine::PhysicsContact& contact);
     void showRoundOver();

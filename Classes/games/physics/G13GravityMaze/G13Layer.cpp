@@ -490,7 +490,7 @@ void G13Layer::reachGoal() {
     physicsframe::playSound(res("audio/g13_sound_win.mp3"));
     physicsframe::playSound("UtilitiesMusic/sound_win.mp3", true);
     audio->stopEffect(walkSoundId);
-    runAction(engine::Sequence::create(engine::DelayTime::create(2.0f), engine::CallFunc::create([this] { settle(100); })));
+    runAction(engine::Sequence::create(engine::DelayTime::create(2.0f), engine::CallFunc::create([this] { settleRound(100, 100); })));
 }
 
 void G13Layer::endForDataFault(const std::string& why) {
@@ -499,7 +499,6 @@ void G13Layer::endForDataFault(const std::string& why) {
     finished = true;
     AudioGlobal::getInstance()->stopEffect(walkSoundId);
     physicsframe::playSound("UtilitiesMusic/sound_fail.mp3", true);
-    runAction(engine::Sequence::create(engine::DelayTime::create(2.0f), engine::CallFunc::create([this] { settle(0); })));
+    runAction(engine::Sequence::create(engine::DelayTime::create(2.0f), engine::CallFunc::create([this] { settleRound(0, 0); })));
 }
 
-void G13Layer::settle(int score) { physicsframe::settleRound(*this, score); }

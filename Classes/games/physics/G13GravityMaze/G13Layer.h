@@ -77,7 +77,6 @@ private:
     void reachGoal();
     /// A data fault: one log line, and the stage ends with 0.
     void endForDataFault(const std::string& why);
-    void settle(int score);
     engine::PhysicsBody* ballBody() const;
     engine::Vec2 ballVelocity() const;
     void setBallVelocity(const engine::Vec2& v);

@@ -5,11 +5,9 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
-#include <map>
 #include <utility>
 #include <vector>
 
-#include "BaseLayer.h"
 #include "Utilities/AudioGlobal.h"
 #include "Utilities/Global.h"
 #include "engine/Clock.h"
@@ -17,7 +15,6 @@
 #include "engine/EventDispatcher.h"
 #include "engine/EventListenerPhysicsContact.h"
 #include "engine/Layer.h"
-#include "engine/Log.h"
 #include "engine/Node.h"
 #include "engine/PhysicsBody.h"
 #include "engine/PhysicsContact.h"
@@ -145,16 +142,6 @@ engine::ProgressTimer* createFillBar(const std::string& path) {
     bar->setBarChangeRate(engine::Vec2(1.f, 0.f));
     bar->setPercentage(0.f);
     return bar;
-}
-
-void settleRound(BaseLayer& game, int score) {
-    game.setRoundDecided();
-    Global* global = Global::getInstance();
-    engine::log("gameTimeCount = %ld", static_cast<long>(global->gameTimeCount));
-    std::map<std::string, std::string> none;
-    game.showRoundResults(score, none);
-    global->gameScore = score;
-    global->endGameCount();
 }
 
 unsigned int playSound(const std::string& path, bool force) {

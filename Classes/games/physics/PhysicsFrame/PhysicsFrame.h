@@ -6,8 +6,6 @@
 #include "Utilities/TextFormat.h"
 #include "engine/Geometry.h"
 
-class BaseLayer;
-
 namespace engine {
 class EventListenerPhysicsContact;
 class EventListenerPhysicsContactWithBodies;
@@ -71,7 +69,7 @@ engine::EventListenerPhysicsContact* listenToContacts(engine::Node* owner, Conta
 engine::EventListenerPhysicsContactWithBodies* listenToPair(engine::Node* owner, engine::PhysicsBody* a,
                                                             engine::PhysicsBody* b, ContactHandler handler);
 
-// --- The games' common scene pieces and their end ------------------------------------------
+// --- The games' common scene pieces ------------------------------------------------
 
 /// "<month>/<folder><name>": a file of the game folder in the current month's content.
 std::string monthPath(const char* folder, const std::string& name);
@@ -83,9 +81,6 @@ engine::Node* addPlayArea(engine::Node* layer, const engine::Size& playSize);
 /// A bar that fills from the left over the picture (an empty sprite when it cannot be read),
 /// at 0 %.
 engine::ProgressTimer* createFillBar(const std::string& path);
-/// The round's settlement: decided on the month scene, the log of the time played, the
-/// results with the score, `gameScore` and the leaving statistic.
-void settleRound(BaseLayer& game, int score);
 /// An effect that is not looped, forced or following the sound-effect switch.
 unsigned int playSound(const std::string& path, bool force = false);
 

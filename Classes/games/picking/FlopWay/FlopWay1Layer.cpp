@@ -46,24 +46,18 @@ FlopWay1Layer* FlopWay1Layer::create() { return engine::createWithInit<FlopWay1L
 
 FlopWay1Layer::~FlopWay1Layer() = default;
 
-std::string FlopWay1Layer::res(const std::string& relative) const { return picking::monthPath(kFolder, relative); }
+const char* FlopWay1Layer::gameFolder() const { return kFolder; }
 
 std::string FlopWay1Layer::cardBack() const { return res(picking::format("picture/g08_p1_ui_card_%d.png", backDesign)); }
 
 bool FlopWay1Layer::init() {
-    if (!engine::Layer::init()) return false;
-    scheduleUpdate();
-    picking::randomBelow(2);
+    if (!PickingGameLayer::init()) return false;
     engine::Director::getInstance()->setProjection2D();
-    visibleSize = engine::Director::getInstance()->getVisibleSize();
-    areaSize = engine::Size(1024.f, 640.f);
+    playSize = engine::Size(1024.f, 640.f);
     AudioGlobal::getInstance()->playBackgroundMusic(res("audio/BGM11.mp3"), true);
     AudioGlobal::getInstance()->setBackgroundMusicVolume(0.7f);
-    startRoundClock();
     return true;
 }
-
-void FlopWay1Layer::update(float) { keepRoundClock(); }
 
 void FlopWay1Layer::pauseCallBack() {
     engine::log("暂停");
@@ -73,11 +67,6 @@ void FlopWay1Layer::pauseCallBack() {
 void FlopWay1Layer::resumeCallBack() {
     engine::log("恢复暂停");
     paused = false;
-}
-
-void FlopWay1Layer::onExit() {
-    BaseLayer::stopRoundSounds();
-    BaseLayer::onExit();
 }
 
 void FlopWay1Layer::loadInfoStartGame(std::map<std::string, std::string>& stageData) {
@@ -90,15 +79,15 @@ void FlopWay1Layer::loadInfoStartGame(std::map<std::string, std::string>& stageD
     score = 0;
     playStarted = !stage.teaching;
 
-    picking::addBackground(this, res(picking::format("picture/g08_p%d_bg_01.png", pictureSet)), visibleSize);
-    playArea = picking::addPlayArea(this, visibleSize, areaSize);
-    if (!readable) return dataFault(why);
+    addBackground(res(picking::format("picture/g08_p%d_bg_01.png", pictureSet)));
+    addPlayArea();
+    if (!readable) return endForDataFault(why);
     runAction(Sequence::create(CallFunc::create([this] { opening(); }), DelayTime::create(0.f),
                                DelayTime::create(flopway::openingSeconds(playType)),
                                CallFunc::create([this] { roundStart(); })));
 }
 
-void FlopWay1Layer::dataFault(const std::string& why) {
+void FlopWay1Layer::endForDataFault(const std::string& why) {
     engine::log("card flip: %s; the play ends with the score so far", why.c_str());
     // The month scene may still be handing the stage over: end in the next frame.
     stopAllActions();
@@ -147,7 +136,7 @@ void FlopWay1Layer::opening() {
 void FlopWay1Layer::roundStart() {
     if (introOverlay) introOverlay->setVisible(false);
     if (introSkeleton) introSkeleton->setVisible(false);
-    drawList = flopway::distinctDraw(flopway::drawBound(playType, questionSet), picking::nextNumber);
+    drawList = flopway::distinctDraw(flopway::drawBound(playType, questionSet), nextNumberC);
     if (!addPlist()) return;
     addUI();
     addNextUI();
@@ -159,7 +148,7 @@ bool FlopWay1Layer::addPlist() {
     if (!teachingRound) {
         ++roundNumber;
         if (roundNumber < 1 || roundNumber > static_cast<int>(drawList.size())) {
-            dataFault("round " + std::to_string(roundNumber) + " has no drawn card set");
+            endForDataFault("round " + std::to_string(roundNumber) + " has no drawn card set");
             return false;
         }
         value = drawList[static_cast<std::size_t>(roundNumber - 1)];
@@ -171,7 +160,7 @@ bool FlopWay1Layer::addPlist() {
     const engine::ValueMap file = engine::FileUtils::getInstance()->getValueMapFromFile(path);
     std::string why;
     if (!flopway::readCardSet(file, teachingRound, cardNames, why)) {
-        dataFault(path + ": " + why);
+        endForDataFault(path + ": " + why);
         return false;
     }
     engine::log("allPictureVec  %s", cardNames.front().c_str());
@@ -179,11 +168,7 @@ bool FlopWay1Layer::addPlist() {
 }
 
 void FlopWay1Layer::addUI() {
-    starBar = StarLayer1::create(Vec2(300.f, visibleSize.height / 2 - 35.f), 3);
-    if (starBar) {
-        starBar->setPosition(kTableCentre);
-        playArea->addChild(starBar, 100);
-    }
+    addStarBar(playArea);
     if (!playStarted) {
         skipButton = picking::addSkipButton(this, visibleSize);
         skipButton->addTouchEventListener([this](engine::Ref* sender, TouchType type) { skipTeachBtnClick(sender, type); });
@@ -224,10 +209,10 @@ void FlopWay1Layer::addNextUI() {
 }
 
 void FlopWay1Layer::randomNum() {
-    picking::randomBelow(1);
-    cardOrder = flopway::cardOrder(cardCount(), picking::nextNumber);
+    randomBelowC(1);
+    cardOrder = flopway::cardOrder(cardCount(), nextNumberC);
     for (int value : cardOrder) engine::log("随机数%d", value);
-    backDesign = picking::nextNumber() % 5 + 1;
+    backDesign = nextNumberC() % 5 + 1;
 }
 
 void FlopWay1Layer::creatPictures() {
@@ -642,7 +627,7 @@ void FlopWay1Layer::addCheckPointWinScreen() {
         voice = res("audio/g08_voice_correct_1.mp3");
     picking::playEffect(voice, true);
     // No below-60 test here: the results show the score itself.
-    picking::settleStage(*this, score, score);
+    settleRound(score, score);
 }
 
 // --- Time bar --------------------------------------------------------------------------------

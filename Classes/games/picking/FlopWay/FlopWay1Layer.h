@@ -3,12 +3,11 @@
 #include <string>
 #include <vector>
 
-#include "BaseLayer.h"
 #include "engine/Vector.h"
 #include "engine/ui/Widget.h"
 #include "games/picking/FlopWay/FlopWayData.h"
+#include "games/picking/PickingFrame/PickingGameLayer.h"
 
-class StarLayer1;
 namespace engine {
 class NodeGrid;
 class ProgressTimer;
@@ -23,13 +22,11 @@ class Button;
 /// types 1 and 2 keep the cards face up; 3 and 4 show them, turn them face down and let the
 /// child turn two at a time, 3 against a 200 s time bar. An optional teaching round with a hand
 /// comes first; then three rounds. Card faces are named "card<tag>"; partners' tags differ by N/2.
-class FlopWay1Layer : public BaseLayer {
+class FlopWay1Layer : public PickingGameLayer {
 public:
     static FlopWay1Layer* create();
     ~FlopWay1Layer() override;
 
-    void onExit() override;
-    void update(float dt) override;
     bool init() override;
     /// Logs and holds the time bar; the play-time tick keeps running.
     void pauseCallBack() override;
@@ -80,7 +77,6 @@ public:
     void skipTeachBtnClick(engine::Ref* sender, engine::ui::Widget::TouchEventType type);
 
     // --- For tests -------------------------------------------------------------------------
-    int getScore() const { return score; }
     int getRoundNumber() const { return roundNumber; }
     int getRightRounds() const { return rightRounds; }
     bool isPlayStarted() const { return playStarted; }
@@ -98,7 +94,6 @@ public:
     engine::ui::Button* getTimeUpLayer() const { return timeUpLayer; }
     engine::ProgressTimer* getTimeBar() const { return timeBar; }
     engine::SkeletonAnimation* getHand() const { return hand; }
-    engine::Node* getPlayArea() const { return playArea; }
     /// The face whose tag is `tag`, or null.
     engine::ui::Button* faceWithTag(int tag) const;
 
@@ -108,9 +103,9 @@ protected:
     template <class T, class... Args>
     friend T* engine::createWithInit(Args&&... args);
     FlopWay1Layer() = default;
+    const char* gameFolder() const override;
 
 private:
-    std::string res(const std::string& relative) const;
     std::string cardBack() const;
     int cardCount() const { return static_cast<int>(cardNames.size()); }
     void opening();
@@ -123,7 +118,7 @@ private:
     void hideLights();
     void clearSelection();
     void timeUp();
-    void dataFault(const std::string& why);
+    void endForDataFault(const std::string& why);
     engine::Sprite* frameOfSlot(int slot) const;
 
     int playType = 0;
@@ -132,7 +127,6 @@ private:
     bool playStarted = false;
     int roundNumber = 0;
     int rightRounds = 0;
-    int score = 0;
     std::vector<int> drawList;
     std::vector<std::string> cardNames;
     std::vector<int> cardOrder;
@@ -159,12 +153,8 @@ private:
     bool roundSettled = false;
     bool stageEnded = false;
 
-    engine::Size visibleSize;
-    engine::Size areaSize;
-    engine::Node* playArea = nullptr;
     engine::Sprite* introOverlay = nullptr;
     engine::SkeletonAnimation* introSkeleton = nullptr;
-    StarLayer1* starBar = nullptr;
     engine::ui::Button* skipButton = nullptr;
     engine::SkeletonAnimation* hand = nullptr;
     engine::ui::Button* timeUpLayer = nullptr;

@@ -198,7 +198,7 @@ void G15Layer::popHeads() {
     const std::vector<Vec2> slots = g15::headSlots(keys.group, roundNum);
     std::vector<int> order;
     for (int i = 0; i < hideCount + decoyCount; ++i) order.push_back(i);
-    picking::shuffle(order);
+    shuffleC(order);
     if (backGrass) backGrass->setAnimation(0, "2_walk", false);
     if (frontGrass) frontGrass->setAnimation(0, "1_walk", false);
     auto slotOf = [&](int i) {

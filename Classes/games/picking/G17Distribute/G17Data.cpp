@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "BaseLayer.h"
 #include "Utilities/UserInfoDoc.h"
 #include "Utilities/Utilities.h"
 
@@ -9,13 +10,6 @@ using engine::Vec2;
 
 namespace g17 {
 namespace {
-
-void shuffleWith(std::vector<int>& list, const std::function<int(int)>& draw) {
-    for (std::size_t k = 1; k < list.size(); ++k) {
-        const int j = std::clamp(draw(static_cast<int>(k) + 1), 0, static_cast<int>(k));
-        std::swap(list[k], list[static_cast<std::size_t>(j)]);
-    }
-}
 
 bool isNumber(const std::string& text) {
     if (text.empty()) return false;
@@ -147,7 +141,7 @@ std::vector<int> type2Codes(int total, const std::function<int(int)>& draw) {
     std::vector<int> codes(kCodes, kCodes + 4);
     while (static_cast<int>(codes.size()) < total) {
         codes.push_back(kCodes[std::clamp(draw(4), 0, 3)]);
-        shuffleWith(codes, draw);
+        BaseLayer::shuffle(codes, draw);
     }
     return codes;
 }

@@ -84,7 +84,7 @@ void G17Layer::loadInfoStartGame(std::map<std::string, std::string>& stageData) 
                 return;
             }
             setOrder = {1, 2, 4};
-            picking::shuffle(setOrder);
+            shuffleC(setOrder);
         }
         const char* bubbles[2] = {"g17_p%d_bubble_1.png", "g17_p%d_bubble_2.png"};
         const Vec2 places[2] = {Vec2(400.f, 530.f), Vec2(620.f, 450.f)};
@@ -202,7 +202,7 @@ void G17Layer::startGameAgain() {
     for (int i = 0; i < 3; ++i)
         if (engine::Node* npc = playArea->getChildByTag(kNpcTag + i)) npc->setVisible(false);
     npcOrder = {0, 1, 2};
-    picking::shuffle(npcOrder);
+    shuffleC(npcOrder);
     npcOrder.resize(static_cast<std::size_t>(std::clamp(boardCount, 0, 3)));
     for (int j = 0; j < static_cast<int>(npcOrder.size()); ++j) {
         engine::SkeletonAnimation* npc = npcAnims[npcOrder[j]];
@@ -266,7 +266,7 @@ bool G17Layer::buildType1Items(std::string& why) {
 }
 
 void G17Layer::buildType2Items() {
-    const std::vector<int> codes = g17::type2Codes(itemTotal, picking::randomBelow);
+    const std::vector<int> codes = g17::type2Codes(itemTotal, randomBelowC);
     const float w = playSize.width, h = playSize.height;
     const int set = (labelVariant + 1) / 2;
     for (int k = 0; k < static_cast<int>(codes.size()); ++k) {
@@ -281,7 +281,7 @@ void G17Layer::buildType2Items() {
 
 void G17Layer::buildType3Items() {
     std::vector<int> codes = {11, 12, 13, 21, 22, 23};
-    picking::shuffle(codes);
+    shuffleC(codes);
     groupCounts = {3, 3};
     const float w = playSize.width, h = playSize.height;
     const int set = setOrder[roundIndex - 1];

@@ -85,5 +85,5 @@ void G20Layer::endSequence() {
     }
     sound(kWinSound, true);
     finished = true;
-    picking::settleStage(*this, 100, 100);
+    settleRound(100, 100);
 }

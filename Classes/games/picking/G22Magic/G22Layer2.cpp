@@ -45,23 +45,20 @@ engine::Scene* G22Layer2::createScene() {
     return scene;
 }
 
-G22Layer2::~G22Layer2() = default;
-
-bool G22Layer2::init() {
-    if (!engine::Layer::init()) return false;
-    scheduleUpdate();
-    picking::randomBelow(2);
-    visibleSize = engine::Director::getInstance()->getVisibleSize();
-    design = picking::designSize(visibleSize);
-    areaSize = picking::playAreaSize(visibleSize);
-    segmentWidth = (design.width + 200.f) / 4;
-    startRoundClock();
-    return true;
+G22Layer2::G22Layer2() {
+    // The music plays on into the screens after the game.
+    keepsSoundsOnExit = true;
 }
 
-void G22Layer2::update(float) { keepRoundClock(); }
+G22Layer2::~G22Layer2() = default;
 
-std::string G22Layer2::res(const std::string& relative) const { return picking::monthPath(kFolder, relative); }
+const char* G22Layer2::gameFolder() const { return kFolder; }
+
+bool G22Layer2::init() {
+    if (!PickingGameLayer::init()) return false;
+    segmentWidth = (picking::designSize(visibleSize).width + 200.f) / 4;
+    return true;
+}
 
 std::string G22Layer2::picture(const char* pattern, int value) const { return res(picking::format(pattern, value)); }
 
@@ -83,11 +80,11 @@ void G22Layer2::loadInfoStartGame(std::map<std::string, std::string>& stageData)
     AudioGlobal::getInstance()->playBackgroundMusic(res("audio/BGM4.mp3"), true);
     picking::playEffect(res("audio/g22_voice_story_1.mp3"), true);
 
-    if (!readable) return dataFault(why);
-    ruleList = g22::planRules(ruleGroup, picking::shuffle);
-    if (!g22::planItems(ruleList, roundTotal, uniform, itemList, why)) return dataFault(why);
+    if (!readable) return endForDataFault(why);
+    ruleList = g22::planRules(ruleGroup, shuffleC);
+    if (!g22::planItems(ruleList, roundTotal, uniform, itemList, why)) return endForDataFault(why);
 
-    engine::ui::Button* intro = picking::addIntroFrame(playArea, Vec2(areaSize.width / 2, areaSize.height / 2),
+    engine::ui::Button* intro = picking::addIntroFrame(playArea, Vec2(playSize.width / 2, playSize.height / 2),
                                                        res("spine/g22_enter_1.json"),
                                                        res("spine/g22_enter_1.atlas.txt"), -200.f);
     runAction(Sequence::create(DelayTime::create(3.0f), CallFunc::create([this, intro] {
@@ -96,17 +93,16 @@ void G22Layer2::loadInfoStartGame(std::map<std::string, std::string>& stageData)
                                })));
 }
 
-void G22Layer2::dataFault(const std::string& why) {
+void G22Layer2::endForDataFault(const std::string& why) {
     engine::log("magic box: %s; the play ends with the score so far", why.c_str());
-    finished = true;
     busy = true;
-    picking::finishMiniGame(*this, score);
+    finishMiniGame(score);
 }
 
 void G22Layer2::buildScene() {
-    picking::addBackground(this, picture("g22_p%d_bg_1.png", pictureSet), visibleSize);
-    playArea = picking::addPlayArea(this, visibleSize, areaSize);
-    const float middle = areaSize.width / 2;
+    addBackground(picture("g22_p%d_bg_1.png", pictureSet));
+    addPlayArea();
+    const float middle = playSize.width / 2;
 
     for (int i = 0; i < 5; ++i) {
         engine::Sprite* segment = engine::Sprite::create(picture("g22_p%d_arrow_1.png", pictureSet));
@@ -174,23 +170,13 @@ void G22Layer2::buildScene() {
         playArea->addChild(*sign, 60);
     }
 
-    teachingHand = picking::makeTeachingHand();
-    if (teachingHand) {
-        teachingHand->setPosition(middle, 320.f);
-        teachingHand->setVisible(false);
-        playArea->addChild(teachingHand, 99);
-    }
-
-    starBar = StarLayer1::create(Vec2(300.f, visibleSize.height / 2 - 35.f), 3);
-    if (starBar) {
-        starBar->setPosition(middle, areaSize.height / 2);
-        playArea->addChild(starBar, 100);
-    }
+    teachingHand = addTeachingHand(playArea, Vec2(middle, 320.f));
+    addStarBar(playArea);
 }
 
 void G22Layer2::startBelt() {
-    const Vec2 left(areaSize.width / 2 - 2 * segmentWidth, kBeltY);
-    const Vec2 right(areaSize.width / 2 + 2 * segmentWidth, kBeltY);
+    const Vec2 left(playSize.width / 2 - 2 * segmentWidth, kBeltY);
+    const Vec2 right(playSize.width / 2 + 2 * segmentWidth, kBeltY);
     const float step = kCyclePeriod / 5;
     for (int i = 0; i < 5; ++i) {
         auto* loop = engine::RepeatForever::create(Sequence::create(
@@ -214,7 +200,7 @@ void G22Layer2::setRoadMove(bool run) {
 float G22Layer2::getSynTimeDelta() const {
     std::vector<float> xs;
     for (engine::Sprite* segment : roadSegments) xs.push_back(segment->getPositionX());
-    return g22::synTimeDelta(xs, areaSize.width, segmentWidth, kCyclePeriod / 5);
+    return g22::synTimeDelta(xs, playSize.width, segmentWidth, kCyclePeriod / 5);
 }
 
 void G22Layer2::setBoxDown(bool down) {
@@ -224,7 +210,7 @@ void G22Layer2::setBoxDown(bool down) {
             if (engine::Node* node = magicBox->getChildByName(name)) node->setVisible(true);
         });
     };
-    const float middle = areaSize.width / 2;
+    const float middle = playSize.width / 2;
     if (down) {
         magicBox->runAction(Sequence::create(
             MoveTo::create(1.0f, Vec2(middle, kBoxDownY)), DelayTime::create(0.2f), show("AA"),
@@ -254,7 +240,7 @@ void G22Layer2::startGameAgain(float) {
     busy = true;
     playArea->removeChildByTag(kItemTag, true);
     if (c < 1 || c > static_cast<int>(itemList.size()) || c > static_cast<int>(ruleList.size()))
-        return dataFault("round " + std::to_string(c) + " has no planned rule or item");
+        return endForDataFault("round " + std::to_string(c) + " has no planned rule or item");
     currentItem = itemList[static_cast<std::size_t>(c - 1)];
     const int kind = ruleList[static_cast<std::size_t>(c - 1)];
     optionList = g22::otherKinds(kind, uniform);
@@ -281,12 +267,12 @@ void G22Layer2::startGameAgain(float) {
     item->setTag(kItemTag);
     item->setName("roundItem");
     item->setScale(0.5f);
-    item->setPosition(areaSize.width / 2 - 2 * segmentWidth, kItemY);
+    item->setPosition(playSize.width / 2 - 2 * segmentWidth, kItemY);
     playArea->addChild(item, 0);
 
     engine::Vector<engine::FiniteTimeAction*> steps;
     steps.pushBack(DelayTime::create(getSynTimeDelta()));
-    steps.pushBack(MoveTo::create(kItemRideSeconds, Vec2(areaSize.width / 2, kItemY)));
+    steps.pushBack(MoveTo::create(kItemRideSeconds, Vec2(playSize.width / 2, kItemY)));
     steps.pushBack(CallFunc::create([this] {
         setRoadMove(false);
         setBoxDown(true);
@@ -314,7 +300,7 @@ void G22Layer2::pulse(engine::Node* node) {
 void G22Layer2::showAnswers() {
     const int kind = ruleList[static_cast<std::size_t>(roundCounter - 1)];
     const int right = uniform(0, 2);
-    picking::shuffle(optionList);
+    shuffleC(optionList);
     optionList.insert(optionList.begin() + right, kind);
     for (int i = 0; i < 3; ++i) {
         engine::ui::Button* board = answerBoards[static_cast<std::size_t>(i)];
@@ -415,8 +401,7 @@ void G22Layer2::answerBtnCallback(engine::Ref* sender, TouchType type) {
                                    })));
     } else {
         runAction(Sequence::create(DelayTime::create(6.0f), CallFunc::create([this] {
-                                       finished = true;
-                                       picking::finishMiniGame(*this, score);
+                                       finishMiniGame(score);
                                    })));
     }
 }
@@ -427,7 +412,7 @@ void G22Layer2::reveal(engine::Node* node) {
     item->stopAllActions();
     const int kind = ruleList[static_cast<std::size_t>(roundCounter - 1)];
     const std::string changed = res(picking::format("item_%d_%d.png", currentItem, kind));
-    const float middle = areaSize.width / 2;
+    const float middle = playSize.width / 2;
     item->runAction(Sequence::create(
         DelayTime::create(1.0f), CallFunc::create([item, changed, middle] {
             item->setTexture(changed);

@@ -4,11 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "BaseLayer.h"
 #include "engine/ui/Widget.h"
 #include "games/picking/G22Magic/G22Data.h"
+#include "games/picking/PickingFrame/PickingGameLayer.h"
 
-class StarLayer1;
 namespace engine {
 class Sprite;
 class SkeletonAnimation;
@@ -20,7 +19,7 @@ class Button;
 /// Game 22, the magic box: an item rides the belt into the box, the box shows its rule as a
 /// sample A -> B, and the child taps the board showing the item changed by that rule. The box
 /// lifts and the right answer rides off. The teaching round ends only on the right board.
-class G22Layer2 : public BaseLayer {
+class G22Layer2 : public PickingGameLayer {
 public:
     static G22Layer2* create();
     /// A new scene holding a new layer.
@@ -28,7 +27,6 @@ public:
     ~G22Layer2() override;
 
     bool init() override;
-    void update(float dt) override;
     void loadInfoStartGame(std::map<std::string, std::string>& stageData) override;
 
     /// Starts the next round (dt unused).
@@ -43,11 +41,9 @@ public:
     float getSynTimeDelta() const;
 
     // --- For tests -------------------------------------------------------------------------
-    int getScore() const { return score; }
     int getRoundCounter() const { return roundCounter; }
     bool isTeaching() const { return teaching; }
     bool isBusy() const { return busy; }
-    bool isFinished() const { return finished; }
     const std::vector<int>& getRuleList() const { return ruleList; }
     const std::vector<int>& getItemList() const { return itemList; }
     const std::vector<int>& getOptionList() const { return optionList; }
@@ -55,7 +51,6 @@ public:
     const std::array<engine::ui::Button*, 3>& getAnswerBoards() const { return answerBoards; }
     engine::Sprite* getMagicBox() const { return magicBox; }
     engine::SkeletonAnimation* getTeachingHand() const { return teachingHand; }
-    engine::Node* getPlayArea() const { return playArea; }
     float getSegmentWidth() const { return segmentWidth; }
 
     static constexpr int kItemTag = 2000;
@@ -64,10 +59,10 @@ public:
 protected:
     template <class T, class... Args>
     friend T* engine::createWithInit(Args&&... args);
-    G22Layer2() = default;
+    G22Layer2();
+    const char* gameFolder() const override;
 
 private:
-    std::string res(const std::string& relative) const;
     std::string picture(const char* pattern, int value) const;
     void buildScene();
     void startBelt();
@@ -76,28 +71,21 @@ private:
     void flashWrongSign(engine::ui::Button* board);
     void showSign(engine::Sprite* sign, engine::ui::Button* board);
     void reveal(engine::Node* item);
-    void dataFault(const std::string& why);
+    void endForDataFault(const std::string& why);
 
-    engine::Size visibleSize;
-    engine::Size design;
-    engine::Size areaSize;
-    engine::Node* playArea = nullptr;
     std::array<engine::Sprite*, 5> roadSegments{};
     engine::Sprite* magicBox = nullptr;
     std::array<engine::ui::Button*, 3> answerBoards{};
     engine::Sprite* rightSign = nullptr;
     engine::Sprite* wrongSign = nullptr;
     engine::SkeletonAnimation* teachingHand = nullptr;
-    StarLayer1* starBar = nullptr;
     float segmentWidth = 0.f;
 
     bool busy = false;
-    bool finished = false;
     int playType = 0;
     int ruleGroup = 0;
     int roundCounter = 0;
     int roundTotal = 0;
-    int score = 0;
     bool teaching = false;
     int pictureSet = 0;
     std::vector<int> itemList;

@@ -36,22 +36,14 @@ engine::Scene* G29Layer::createScene() {
     return scene;
 }
 
-G29Layer::~G29Layer() = default;
-
-bool G29Layer::init() {
-    if (!engine::Layer::init()) return false;
-    scheduleUpdate();
-    picking::randomBelow(2);
-    visibleSize = engine::Director::getInstance()->getVisibleSize();
-    areaSize = picking::playAreaSize(visibleSize);
-    skipButton = nullptr;
-    startRoundClock();
-    return true;
+G29Layer::G29Layer() {
+    // The music plays on into the screens after the game.
+    keepsSoundsOnExit = true;
 }
 
-void G29Layer::update(float) { keepRoundClock(); }
+G29Layer::~G29Layer() = default;
 
-std::string G29Layer::res(const std::string& relative) const { return picking::monthPath(kFolder, relative); }
+const char* G29Layer::gameFolder() const { return kFolder; }
 
 void G29Layer::loadInfoStartGame(std::map<std::string, std::string>& stageData) {
     g29::Stage stage;
@@ -65,8 +57,8 @@ void G29Layer::loadInfoStartGame(std::map<std::string, std::string>& stageData) 
     pictureSet = stage.pictureSet;
     teaching = stage.teaching;
 
-    picking::addBackground(this, res(picking::format("g29_p%d_bg.png", pictureSet)), visibleSize);
-    playArea = picking::addPlayArea(this, visibleSize, areaSize);
+    addBackground(res(picking::format("g29_p%d_bg.png", pictureSet)));
+    addPlayArea();
     skipButton = picking::addSkipButton(this, visibleSize);
     skipButton->setVisible(false);
     skipButton->addTouchEventListener([this](engine::Ref* sender, TouchType type) { skipTeachBtnClick(sender, type); });
@@ -84,26 +76,22 @@ void G29Layer::loadInfoStartGame(std::map<std::string, std::string>& stageData) 
     for (engine::SkeletonAnimation** hand : {&handA, &handB}) {
         *hand = picking::makeTeachingHand();
         if (!*hand) continue;
-        (*hand)->setPosition(areaSize.width / 2, 320.f);
+        (*hand)->setPosition(playSize.width / 2, 320.f);
         (*hand)->setAnimation(0, "std", false);
         (*hand)->setVisible(false);
         playArea->addChild(*hand, 300);
     }
 
-    starBar = StarLayer1::create(Vec2(300.f, visibleSize.height / 2 - 35.f), 3);
-    if (starBar) {
-        starBar->setPosition(areaSize.width / 2, areaSize.height / 2);
-        playArea->addChild(starBar, 500);
-    }
+    addStarBar(playArea, 500);
 
     BaseLayer::stopRoundSounds();
     AudioGlobal::getInstance()->playBackgroundMusic(res("audio/bgm_29.mp3"), true);
     picking::playEffect(res("audio/g29_voice_story_1.mp3"), true);
-    if (!readable) return dataFault(why);
-    questionOrder = g29::questionOrder(questGroup, picking::nextNumber, picking::shuffle);
+    if (!readable) return endForDataFault(why);
+    questionOrder = g29::questionOrder(questGroup, nextNumberC, shuffleC);
 
     engine::ui::Button* intro =
-        picking::addIntroFrame(playArea, Vec2(areaSize.width / 2, areaSize.height / 2),
+        picking::addIntroFrame(playArea, Vec2(playSize.width / 2, playSize.height / 2),
                                res("spine/g29_enter_1.json"), res("spine/g29_enter_1.atlas.txt"), 0.f);
     runAction(Sequence::create(DelayTime::create(3.0f), CallFunc::create([this, intro] {
                                    intro->removeFromParent();
@@ -112,15 +100,9 @@ void G29Layer::loadInfoStartGame(std::map<std::string, std::string>& stageData) 
                                })));
 }
 
-void G29Layer::dataFault(const std::string& why) {
+void G29Layer::endForDataFault(const std::string& why) {
     engine::log("figure splitting: %s; the play ends with the score so far", why.c_str());
-    finish();
-}
-
-void G29Layer::finish() {
-    if (finished) return;
-    finished = true;
-    picking::finishMiniGame(*this, score);
+    finishMiniGame(score);
 }
 
 std::vector<engine::ui::Button*> G29Layer::piecesNamed(const std::string& name) const {
@@ -166,7 +148,7 @@ void G29Layer::startGameAgain(float) {
     } else {
         if (skipButton) skipButton->setVisible(false);
         if (roundCounter < 1 || roundCounter > static_cast<int>(questionOrder.size()))
-            return dataFault("round " + std::to_string(roundCounter) + " is past the question order");
+            return endForDataFault("round " + std::to_string(roundCounter) + " is past the question order");
         question = questionOrder[static_cast<std::size_t>(roundCounter - 1)];
     }
     engine::log("quenstions index = %d", question);
@@ -178,7 +160,7 @@ void G29Layer::startGameAgain(float) {
     const std::vector<int> numbers = g29::pieces(question);
     const int n = static_cast<int>(numbers.size());
     if (n < 1 || candidatePlaces.size() < numbers.size() || figureSpots.size() + (teaching ? 0 : 1) < numbers.size())
-        return dataFault("question " + std::to_string(question) + " has no layout for its pieces");
+        return endForDataFault("question " + std::to_string(question) + " has no layout for its pieces");
     for (int i = 0; i < n; ++i) {
         const int number = numbers[static_cast<std::size_t>(i)];
         const Vec2 place = candidateCentre + candidatePlaces[static_cast<std::size_t>(i)];
@@ -269,7 +251,7 @@ void G29Layer::judgeRound() {
         if (teaching) endTeaching();
         pending = Sequence::create(DelayTime::create(2.0f), CallFunc::create([this] { startGameAgain(); }));
     } else {
-        pending = Sequence::create(DelayTime::create(3.0f), CallFunc::create([this] { finish(); }));
+        pending = Sequence::create(DelayTime::create(3.0f), CallFunc::create([this] { finishMiniGame(score); }));
     }
     pending->setTag(kPendingTag);
     runAction(pending);

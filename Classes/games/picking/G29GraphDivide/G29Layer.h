@@ -3,11 +3,10 @@
 #include <string>
 #include <vector>
 
-#include "BaseLayer.h"
 #include "engine/ui/Widget.h"
 #include "games/picking/G29GraphDivide/G29Data.h"
+#include "games/picking/PickingFrame/PickingGameLayer.h"
 
-class StarLayer1;
 namespace engine {
 class Sprite;
 class SkeletonAnimation;
@@ -20,15 +19,13 @@ class Button;
 /// colour lie scattered at the right with one piece that does not belong. Pieces dropped on the
 /// board fly to their own spots; the round is right when the figure is whole and the odd piece
 /// was never dropped on the board. The teaching round shows two hands and can be skipped.
-class G29Layer : public BaseLayer {
+class G29Layer : public PickingGameLayer {
 public:
     static G29Layer* create();
     /// A new scene holding a new layer.
     static engine::Scene* createScene();
     ~G29Layer() override;
 
-    bool init() override;
-    void update(float dt) override;
     void loadInfoStartGame(std::map<std::string, std::string>& stageData) override;
 
     /// Lays out the next round (dt unused).
@@ -39,14 +36,11 @@ public:
     void skipTeachBtnClick(engine::Ref* sender, engine::ui::Widget::TouchEventType type);
 
     // --- For tests -------------------------------------------------------------------------
-    int getScore() const { return score; }
     int getRoundCounter() const { return roundCounter; }
     bool isTeaching() const { return teaching; }
-    bool isFinished() const { return finished; }
     int getQuestion() const { return question; }
     const std::vector<int>& getQuestionOrder() const { return questionOrder; }
     int getPlacedCount() const { return placedCount; }
-    engine::Node* getPlayArea() const { return playArea; }
     engine::Sprite* getBoard() const { return board; }
     engine::SkeletonAnimation* getHand(int index) const { return index == 0 ? handA : handB; }
     /// The pieces of the round with that name ("left", "right", "placed", "wrong"), by index.
@@ -58,10 +52,10 @@ public:
 protected:
     template <class T, class... Args>
     friend T* engine::createWithInit(Args&&... args);
-    G29Layer() = default;
+    G29Layer();
+    const char* gameFolder() const override;
 
 private:
-    std::string res(const std::string& relative) const;
     engine::ui::Button* makePiece(int number, const engine::Vec2& at, int index, const char* name);
     void startHands();
     void handLoop(engine::SkeletonAnimation* hand, int index, bool afterFirst);
@@ -69,19 +63,14 @@ private:
     void judgeRound();
     void endTeaching();
     bool onBoard(const engine::Vec2& point) const;
-    void dataFault(const std::string& why);
-    void finish();
+    /// A data fault: one log line, and the play ends with the score so far.
+    void endForDataFault(const std::string& why);
 
-    engine::Size visibleSize;
-    engine::Size areaSize;
-    engine::Node* playArea = nullptr;
     int playType = 0;
     int questGroup = 0;
     int roundTotal = 0;
     int pictureSet = 0;
     bool teaching = false;
-    bool finished = false;
-    int score = 0;
     int roundCounter = 0;
     int question = 0;
     std::vector<int> questionOrder;
@@ -93,7 +82,6 @@ private:
     bool dragging = false;
     engine::Vec2 dragStart;
     engine::Sprite* board = nullptr;
-    StarLayer1* starBar = nullptr;
     engine::SkeletonAnimation* handA = nullptr;
     engine::SkeletonAnimation* handB = nullptr;
     engine::ui::Button* skipButton = nullptr;

@@ -41,17 +41,6 @@ bool inRange(int value, int lo, int hi, const char* key, const char* what, std::
     return false;
 }
 
-int randomBelow(int n) {
-    engine::random::seedC(static_cast<unsigned int>(Global::nowSeconds()));
-    return n > 0 ? engine::random::nextC() % n : 0;
-}
-
-int nextNumber() { return engine::random::nextC(); }
-
-void shuffle(std::vector<int>& list) {
-    for (std::size_t k = 1; k < list.size(); ++k) std::swap(list[k], list[randomBelow(static_cast<int>(k) + 1)]);
-}
-
 std::string monthPath(const std::string& folder, const std::string& relative) {
     return Global::getInstance()->getCurMonthStr() + "/" + folder + relative;
 }
@@ -125,21 +114,6 @@ engine::ui::Button* addIntroFrame(engine::Node* parent, const engine::Vec2& wher
         frame->addChild(intro);
     }
     return frame;
-}
-
-void settleStage(BaseLayer& game, int shown, int stored) {
-    game.setRoundDecided();
-    Global* global = Global::getInstance();
-    engine::log("gameTimeCount = %ld", static_cast<long>(global->gameTimeCount));
-    std::map<std::string, std::string> extra;
-    game.showRoundResults(shown, extra);
-    global->gameScore = stored;
-    global->endGameCount();
-}
-
-void finishMiniGame(BaseLayer& game, int score) {
-    playEffect(score < 60 ? "UtilitiesMusic/sound_fail.mp3" : "UtilitiesMusic/sound_win.mp3", true);
-    settleStage(game, score < 60 ? 0 : score, score);
 }
 
 }  // namespace picking

@@ -7,8 +7,6 @@
 #include "Utilities/TextFormat.h"
 #include "engine/Geometry.h"
 
-class BaseLayer;
-
 namespace engine {
 class Node;
 class SkeletonAnimation;
@@ -17,9 +15,8 @@ class Button;
 }
 }  // namespace engine
 
-/// What the magic-box, figure-splitting and card-flip games share: stage keys, the draw that
-/// reseeds from the time of day, sounds, the play area, the skip button, the teaching hand, the
-/// intro frame and the common end of a round set. Main thread only.
+/// What the picking games share beneath their layer (`PickingGameLayer`): stage keys, sounds,
+/// the play area, the skip button, the teaching hand and the intro frame. Main thread only.
 namespace picking {
 
 using StageData = std::map<std::string, std::string>;
@@ -45,15 +42,6 @@ struct StageKeys {
 StageKeys readStageKeys(const StageData& stage, const char* game);
 /// True when lo <= value <= hi; else false with `why` = "<key> <value> <what>".
 bool inRange(int value, int lo, int hi, const char* key, const char* what, std::string& why);
-
-/// Reseeds the C-style generator with the time of day in whole seconds and returns its next
-/// number modulo n (0 for n <= 0).
-int randomBelow(int n);
-/// The generator's next number, without reseeding.
-int nextNumber();
-/// The standard random shuffle: for k from 1 to the last index, swap entry k with entry
-/// randomBelow(k + 1).
-void shuffle(std::vector<int>& list);
 
 /// "<month>/<folder><relative>" for the current month.
 std::string monthPath(const std::string& folder, const std::string& relative);
@@ -83,13 +71,5 @@ engine::SkeletonAnimation* makeTeachingHand();
 /// scale 0.5. Named "introFrame".
 engine::ui::Button* addIntroFrame(engine::Node* parent, const engine::Vec2& where, const std::string& json,
                                   const std::string& atlas, float skeletonOffsetY);
-
-/// Settles the stage: the month scene's settled flag, "gameTimeCount" logged, its results shown
-/// with `shown`, `stored` kept as `gameScore` and the leaving statistic recorded.
-void settleStage(BaseLayer& game, int shown, int stored);
-/// The shared end of a round set: settled flag, "gameTimeCount" log, the fail sound and results
-/// for 0 below 60, else the win sound and results for the score; the score itself stored as
-/// `gameScore` and the leaving statistic recorded.
-void finishMiniGame(BaseLayer& game, int score);
 
 }  // namespace picking

@@ -19,7 +19,7 @@ PickingGameLayer::~PickingGameLayer() = default;
 bool PickingGameLayer::init() {
     if (!engine::Layer::init()) return false;
     scheduleUpdate();
-    picking::randomBelow(2);
+    randomBelowC(2);
     visibleSize = engine::Director::getInstance()->getVisibleSize();
     playSize = picking::playAreaSize(visibleSize);
     startRoundClock();
@@ -29,7 +29,7 @@ bool PickingGameLayer::init() {
 void PickingGameLayer::update(float) { keepRoundClock(); }
 
 void PickingGameLayer::onExit() {
-    stopRoundSounds();
+    if (!keepsSoundsOnExit) stopRoundSounds();
     BaseLayer::onExit();
 }
 
@@ -61,14 +61,14 @@ engine::Node* PickingGameLayer::addBackground(const std::string& path) {
 
 void PickingGameLayer::addPlayArea() { playArea = picking::addPlayArea(this, visibleSize, playSize); }
 
-void PickingGameLayer::addStarBar(engine::Node* parent) {
+void PickingGameLayer::addStarBar(engine::Node* parent, int z) {
     starBar = StarLayer1::create(Vec2(300.f, visibleSize.height / 2 - 35.f), 3);
     if (!starBar) {
         engine::log("%s: the star bar could not be made", gameFolder());
         return;
     }
     starBar->setPosition(Vec2(playSize.width / 2, playSize.height / 2));
-    parent->addChild(starBar, 100);
+    parent->addChild(starBar, z);
 }
 
 engine::ui::Button* PickingGameLayer::addSkipButton(std::function<void()> onSkip) {

@@ -21,11 +21,12 @@ class Button;
 }  // namespace engine
 class StarLayer1;
 
-/// The layer the hide-and-find, sharing and video lesson games stand on, over the picking
-/// games' helpers: the clock and the first draw at init, the stage keys (a missing key reads as
-/// 0 and is logged once), the month paths of the game folder, the centred play area, the star
-/// bar, the skip button and teaching hand of the teaching round, the end sequence
-/// (`finishMiniGame`, at most once) and the end for a data fault. Main thread only.
+/// The layer every picking game stands on (hide-and-find, sharing, video lesson, magic box,
+/// figure splitting, card flip), over the picking games' helpers: the clock and the first draw
+/// at init, the stage keys (a missing key reads as 0 and is logged once), the month paths of the
+/// game folder, the centred play area, the star bar, the skip button and teaching hand of the
+/// teaching round, the end sequence (`finishMiniGame`, at most once) and the end for a data
+/// fault. Main thread only.
 class PickingGameLayer : public BaseLayer {
 public:
     static constexpr const char* kWinSound = "UtilitiesMusic/sound_win.mp3";
@@ -36,7 +37,7 @@ public:
     bool init() override;
     /// Keeps the round clock.
     void update(float dt) override;
-    /// Music and effects stop when the game leaves the scene.
+    /// Music and effects stop when the game leaves the scene (unless `keepsSoundsOnExit`).
     void onExit() override;
 
     const picking::StageKeys& getStageKeys() const { return keys; }
@@ -68,8 +69,8 @@ protected:
     engine::Node* addBackground(const std::string& path);
     /// The play area (1024 x 640, or 640 x 1024 on a tall screen) centred on the layer.
     void addPlayArea();
-    /// The star bar of three slots at the middle of `parent`'s play size, z 100.
-    void addStarBar(engine::Node* parent);
+    /// The star bar of three slots at the middle of `parent`'s play size, at `z`.
+    void addStarBar(engine::Node* parent, int z = 100);
     /// The teaching round's skip button on the layer at (0.95 w, h - 130), z 100, hidden, with
     /// its looping animation; `onSkip` runs on a release inside it.
     engine::ui::Button* addSkipButton(std::function<void()> onSkip);
@@ -85,6 +86,8 @@ protected:
     /// A data fault: one log line, the layer's actions stop and the play ends with the score so far.
     void dataFault(const std::string& why);
 
+    /// A game whose sounds are left to the screens after it when it leaves the scene.
+    bool keepsSoundsOnExit = false;
     picking::StageKeys keys;
     std::string questionText;
     int score = 0;

@@ -33,30 +33,11 @@ constexpr int kLastItem = 14;
 
 }  // namespace
 
-CakeManiaLayer::CakeManiaLayer() : touchInput(dragframe::oneByOneTouches(this)) {}
+CakeManiaLayer::CakeManiaLayer() : CakeGameLayer(kFolder, "cake game", kNextStageSeconds, false) {
+    picSetId = 10;
+}
 
 CakeManiaLayer::~CakeManiaLayer() = default;
-
-bool CakeManiaLayer::init() {
-    if (!engine::Layer::init()) return false;
-    scheduleUpdate();
-    randomBelow(2);
-    area = dragframe::designArea();
-    boardLayer = dragframe::addDesignLayer(this, area, 2);
-    const engine::Size& window = area.visible;
-    starLayer = dragframe::addStarBar(this, engine::Vec2(0.3f * window.width, 0.45f * window.height),
-                                      engine::Vec2(0.5f * window.width, 0.5f * window.height));
-    startRoundClock();
-    return true;
-}
-
-void CakeManiaLayer::update(float) {
-    keepRoundClock();
-}
-
-std::string CakeManiaLayer::gamePath(const std::string& file) const {
-    return Global::getInstance()->getCurMonthStr() + "/" + kFolder + file;
-}
 
 void CakeManiaLayer::loadInfoStartGame(std::map<std::string, std::string>& stageData) {
     cakemania::StageKeys keys = cakemania::readStageKeys(stageData);
@@ -65,7 +46,7 @@ void CakeManiaLayer::loadInfoStartGame(std::map<std::string, std::string>& stage
     stageIndex = 0;
     picSetId = 10;
     isTeach = keys.teach;
-    dragframe::shuffle(stageIdList, randomBelow);
+    shuffle(stageIdList, randomBelow);
 
     AudioGlobal* audio = AudioGlobal::getInstance();
     audio->stopBackgroundMusic(true);
@@ -125,7 +106,7 @@ void CakeManiaLayer::logicInit() {
         sprite->setScale(0.5f);
         sprite->setName(right ? "cakeRight" : "cakeWrong");
         boardLayer->addChild(sprite, 6);
-        auto cake = std::make_unique<CakeObject>();
+        auto cake = std::make_unique<CakePiece>();
         cake->sprite = sprite;
         cake->isRight = right;
         cakeList.push_back(std::move(cake));
@@ -137,11 +118,11 @@ void CakeManiaLayer::logicInit() {
         endWithFault("stage " + std::to_string(id) + ": a piece picture is missing");
         return;
     }
-    dragframe::shuffle(cakeList, randomBelow);
+    shuffle(cakeList, randomBelow);
     for (size_t j = 0; j < cakeList.size(); ++j) {
         engine::Vec2 place = cakemania::piecePlace(static_cast<int>(j));
         engine::Vec2 at(place.x * area.logic.width, place.y * area.logic.height);
-        CakeObject* cake = cakeList[j].get();
+        CakePiece* cake = cakeList[j].get();
         cake->sprite->setPosition(at);
         cake->rightAni = engine::SkeletonAnimation::createWithJsonFile(
             gamePath("spine/g36_ani_correct.json"), gamePath("spine/g36_ani_correct.atlas.txt"), 1.f);
@@ -161,48 +142,7 @@ void CakeManiaLayer::logicInit() {
     startGame();
 }
 
-void CakeManiaLayer::startGame() {
-    setTouchState(true);
-}
-
-void CakeManiaLayer::setTouchState(bool on) {
-    touchInput.set(this, on);
-}
-
-bool CakeManiaLayer::skyTouchBegan(engine::Touch* touch, engine::Event*) {
-    if (press.tracking()) return false;
-    pressedCake = nullptr;
-    if (isTeach) {
-        studyTap(touch->getLocation());
-        return false;
-    }
-    press.begin(touch);
-    for (const auto& cake : cakeList)
-        if (dragframe::boxContains(cake->sprite, touch->getLocation())) {
-            pressedCake = cake.get();
-            break;
-        }
-    return true;
-}
-
-void CakeManiaLayer::skyTouchMoved(engine::Touch*, engine::Event*) {}
-
-void CakeManiaLayer::skyTouchEnded(engine::Touch* touch, engine::Event*) {
-    engine::Vec2 point;
-    engine::Node* none = nullptr;
-    if (!press.release(touch, point, none)) return;
-    CakeObject* cake = pressedCake;
-    pressedCake = nullptr;
-    if (cake && dragframe::boxContains(cake->sprite, point)) isWin(cake);
-}
-
-void CakeManiaLayer::skyTouchCancelled(engine::Touch* touch, engine::Event*) {
-    engine::Vec2 point;
-    engine::Node* none = nullptr;
-    if (press.release(touch, point, none)) pressedCake = nullptr;
-}
-
-void CakeManiaLayer::isWin(CakeObject* cake) {
+void CakeManiaLayer::pieceTapped(CakePiece* cake) {
     setTouchState(false);
     if (cake->isRight) {
         playSound(gamePath("music/sound_game_answercorrect.mp3"));
@@ -227,43 +167,6 @@ void CakeManiaLayer::isWin(CakeObject* cake) {
         cross->runAction(engine::ScaleTo::create(0.5f, 0.5f));
     }
     runAction(dragframe::after(kFeedbackSeconds, [this] { stageLoseCallBcak(); }));
-}
-
-void CakeManiaLayer::stageSucCallBcak() {
-    ++winCount;
-    if (starLayer) starLayer->runRightAction();
-    runAction(dragframe::after(kNextStageSeconds, [this] { nextStage(); }));
-}
-
-void CakeManiaLayer::stageLoseCallBcak() {
-    if (starLayer) starLayer->runWrongAction();
-    nextStage();
-}
-
-void CakeManiaLayer::nextStage() {
-    ++stageIndex;
-    if (stageIndex < stageCount) {
-        boardLayer->removeAllChildren();
-        cakeList.clear();
-        npc = nullptr;
-        board = nullptr;
-        createUI();
-        return;
-    }
-    endRound();
-}
-
-void CakeManiaLayer::endRound() {
-    if (finished) return;
-    finished = true;
-    setTouchState(false);
-    endRoundSet(dragframe::solvedStageScore(winCount));
-}
-
-void CakeManiaLayer::endWithFault(const std::string& why) {
-    engine::log("cake game: %s; the play ends with the score so far", why.c_str());
-    cakeList.clear();
-    endRound();
 }
 
 void CakeManiaLayer::initStudy() {
@@ -352,7 +255,7 @@ void CakeManiaLayer::nextStudy() {
 
 void CakeManiaLayer::studyTap(const engine::Vec2& point) {
     if (!studyLayer || studyStep != 5) return;
-    if (dragframe::boxContains(studyLayer->getChildByTag(kLastItem), point)) {
+    if (gameinput::boxContains(studyLayer->getChildByTag(kLastItem), point)) {
         setTouchState(false);
         nextStudy();
     }

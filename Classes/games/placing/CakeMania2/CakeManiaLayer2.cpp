@@ -26,6 +26,7 @@ using engine::Spawn;
 namespace {
 constexpr const char* kFolder = "CakeMania2/";
 constexpr float kGlideSeconds = 1.f;
+constexpr float kNextStageSeconds = 2.f;
 constexpr int kStudyPieces = 4;
 
 std::string format(const char* pattern, int n, const std::string& part) {
@@ -40,30 +41,9 @@ engine::Vec2 contentCentre(engine::Node* node) {
 }
 }  // namespace
 
-CakeManiaLayer2::CakeManiaLayer2() : touchInput(dragframe::oneByOneTouches(this)) {}
+CakeManiaLayer2::CakeManiaLayer2() : CakeGameLayer(kFolder, "second cake game", kNextStageSeconds, true) {}
 
 CakeManiaLayer2::~CakeManiaLayer2() = default;
-
-bool CakeManiaLayer2::init() {
-    if (!engine::Layer::init()) return false;
-    scheduleUpdate();
-    randomBelow(2);
-    area = dragframe::designArea();
-    boardLayer = dragframe::addDesignLayer(this, area, 2);
-    const engine::Size& window = area.visible;
-    starLayer = dragframe::addStarBar(this, engine::Vec2(0.3f * window.width, 0.45f * window.height),
-                                      engine::Vec2(0.5f * window.width, 0.5f * window.height));
-    startRoundClock();
-    return true;
-}
-
-void CakeManiaLayer2::update(float) {
-    keepRoundClock();
-}
-
-std::string CakeManiaLayer2::gamePath(const std::string& file) const {
-    return Global::getInstance()->getCurMonthStr() + "/" + kFolder + file;
-}
 
 void CakeManiaLayer2::loadInfoStartGame(std::map<std::string, std::string>& stageData) {
     cakemania2::StageKeys keys = cakemania2::readStageKeys(stageData);
@@ -71,7 +51,7 @@ void CakeManiaLayer2::loadInfoStartGame(std::map<std::string, std::string>& stag
     stageIndex = 0;
     picSetId = keys.picSetId;
     isTeach = keys.teach;
-    dragframe::shuffle(stageIdList, randomBelow);
+    shuffle(stageIdList, randomBelow);
 
     AudioGlobal* audio = AudioGlobal::getInstance();
     audio->stopBackgroundMusic(true);
@@ -149,7 +129,7 @@ void CakeManiaLayer2::logicInit() {
     successPic->setName("cakeSuccess");
     int rights = 0, wrongs = 0;
     for (const cakemania2::Piece& piece : stage.pieces) {
-        auto cake = std::make_unique<CakeObject2>();
+        auto cake = std::make_unique<CakePiece>();
         cake->isRight = piece.isRight;
         cake->sprite = engine::Sprite::create(gamePath(format("g42_p%d_item_%s.png", picSetId, piece.image)));
         cake->clickLight = engine::Sprite::create(gamePath("g42_ui_click.png"));
@@ -169,7 +149,7 @@ void CakeManiaLayer2::logicInit() {
         boardLayer->addChild(cake->clickLight, 5);
         cakeList.push_back(std::move(cake));
     }
-    dragframe::shuffle(cakeList, randomBelow);
+    shuffle(cakeList, randomBelow);
     table->setScale(0.5f);
     table->setPosition(0.5f * area.logic.width, 0.3f * area.logic.height);
     boardLayer->addChild(table, 4);
@@ -179,14 +159,14 @@ void CakeManiaLayer2::logicInit() {
     });
 }
 
-void CakeManiaLayer2::bringPieces(const std::vector<std::unique_ptr<CakeObject2>>& pieces,
+void CakeManiaLayer2::bringPieces(const std::vector<std::unique_ptr<CakePiece>>& pieces,
                                   engine::Sprite* tableSprite, std::function<void()> arrived) {
     const engine::Vec2 t = tableSprite->getPosition();
     const float bw = tableSprite->getBoundingBox().size.width;
     const float ch = tableSprite->getContentSize().height;
     static const float offsets[cakemania2::kTablePlaces] = {-0.4f, -0.2f, 0.2f, 0.4f};
     for (int i = 0; i < cakemania2::kTablePlaces && i < static_cast<int>(pieces.size()); ++i) {
-        CakeObject2* cake = pieces[static_cast<size_t>(i)].get();
+        CakePiece* cake = pieces[static_cast<size_t>(i)].get();
         engine::Vec2 place(t.x + offsets[i] * bw, t.y + 0.08f * ch);
         cake->sprite->setPosition(place.x + 1.5f * area.logic.width, place.y);
         cake->clickLight->setPosition(place);
@@ -198,38 +178,7 @@ void CakeManiaLayer2::bringPieces(const std::vector<std::unique_ptr<CakeObject2>
     }
 }
 
-void CakeManiaLayer2::startGame() {
-    setTouchState(true);
-}
-
-void CakeManiaLayer2::setTouchState(bool on) {
-    touchInput.set(this, on);
-}
-
-bool CakeManiaLayer2::skyTouchBegan(engine::Touch* touch, engine::Event*) {
-    if (!press.begin(touch)) return false;
-    pressedCake = nullptr;
-    if (isStudyTouch) {
-        studyTap(touch->getLocation());
-        return true;
-    }
-    for (const auto& cake : cakeList)
-        if (dragframe::boxContains(cake->sprite, touch->getLocation())) {
-            pressedCake = cake.get();
-            break;
-        }
-    return true;
-}
-
-void CakeManiaLayer2::skyTouchMoved(engine::Touch*, engine::Event*) {}
-
-void CakeManiaLayer2::skyTouchEnded(engine::Touch* touch, engine::Event*) {
-    engine::Vec2 point;
-    engine::Node* none = nullptr;
-    if (!press.release(touch, point, none)) return;
-    CakeObject2* cake = pressedCake;
-    pressedCake = nullptr;
-    if (!cake || !dragframe::boxContains(cake->sprite, point)) return;
+void CakeManiaLayer2::pieceTapped(CakePiece* cake) {
     playSound(gamePath("music/sound_game_timesclick.mp3"));
     auto picked = std::find(pickedList.begin(), pickedList.end(), cake);
     if (picked == pickedList.end()) {
@@ -242,26 +191,20 @@ void CakeManiaLayer2::skyTouchEnded(engine::Touch* touch, engine::Event*) {
     }
 }
 
-void CakeManiaLayer2::skyTouchCancelled(engine::Touch* touch, engine::Event*) {
-    engine::Vec2 point;
-    engine::Node* none = nullptr;
-    if (press.release(touch, point, none)) pressedCake = nullptr;
-}
-
-void CakeManiaLayer2::isWin(CakeObject2*) {
+void CakeManiaLayer2::isWin(CakePiece*) {
     if (static_cast<int>(pickedList.size()) < answerCount) return;
     setTouchState(false);
     // One judgement per stage: the selection is taken out of the picked list here.
-    std::vector<CakeObject2*> judged;
+    std::vector<CakePiece*> judged;
     judged.swap(pickedList);
     const bool right =
-        std::all_of(judged.begin(), judged.end(), [](const CakeObject2* c) { return c->isRight; });
+        std::all_of(judged.begin(), judged.end(), [](const CakePiece* c) { return c->isRight; });
     engine::Vec2 target =
         boardLayer->convertToNodeSpace(answerBoard->convertToWorldSpace(questionPic->getPosition()));
     if (right) {
         playSound(gamePath("music/sound_game_answercorrect.mp3"));
         for (size_t i = 0; i < judged.size(); ++i) {
-            CakeObject2* cake = judged[i];
+            CakePiece* cake = judged[i];
             cake->clickLight->setVisible(false);
             auto* flight =
                 Spawn::create(MoveTo::create(kGlideSeconds, target), engine::FadeOut::create(kGlideSeconds));
@@ -285,7 +228,7 @@ void CakeManiaLayer2::isWin(CakeObject2*) {
     captureRoundScreenShot(dragframe::shotNumber(stageIndex), 1.3f);
     const engine::Vec2 fallen(target.x, target.y - 1.5f * area.logic.height);
     for (size_t i = 0; i < judged.size(); ++i) {
-        CakeObject2* cake = judged[i];
+        CakePiece* cake = judged[i];
         auto* flight = Sequence::create(MoveTo::create(kGlideSeconds, target), DelayTime::create(2.f),
                                         MoveTo::create(2.f, fallen));
         if (i + 1 < judged.size()) {
@@ -295,46 +238,6 @@ void CakeManiaLayer2::isWin(CakeObject2*) {
         if (npc) npc->setAnimation(0, "cry", true);
         cake->sprite->runAction(Sequence::create(flight, CallFunc::create([this] { stageLoseCallBcak(); })));
     }
-}
-
-void CakeManiaLayer2::stageSucCallBcak() {
-    ++winCount;
-    if (starLayer) starLayer->runRightAction();
-    runAction(dragframe::after(2.f, [this] { nextStage(); }));
-}
-
-void CakeManiaLayer2::stageLoseCallBcak() {
-    if (starLayer) starLayer->runWrongAction();
-    nextStage();
-}
-
-void CakeManiaLayer2::nextStage() {
-    ++stageIndex;
-    if (stageIndex < cakemania2::kStages) {
-        boardLayer->removeAllChildren();
-        answerCount = 0;
-        pickedList.clear();
-        cakeList.clear();
-        npc = nullptr;
-        answerBoard = questionPic = successPic = table = nullptr;
-        createUI();
-        return;
-    }
-    endRound();
-}
-
-void CakeManiaLayer2::endRound() {
-    if (finished) return;
-    finished = true;
-    setTouchState(false);
-    endRoundSet(dragframe::solvedStageScore(winCount));
-}
-
-void CakeManiaLayer2::endWithFault(const std::string& why) {
-    engine::log("second cake game: %s; the play ends with the score so far", why.c_str());
-    pickedList.clear();
-    cakeList.clear();
-    endRound();
 }
 
 void CakeManiaLayer2::initStudyLayer() {
@@ -370,7 +273,7 @@ void CakeManiaLayer2::initStudyLayer() {
     }
     bool complete = studyNpc && studyBoard && studyTable;
     for (int i = 0; i < kStudyPieces; ++i) {
-        auto cake = std::make_unique<CakeObject2>();
+        auto cake = std::make_unique<CakePiece>();
         cake->isRight = i == 1 || i == 2;
         cake->sprite = engine::Sprite::create(gamePath(dragframe::numbered("study/item_%d.png", i + 1)));
         cake->clickLight = engine::Sprite::create(gamePath("study/light.png"));
@@ -476,8 +379,8 @@ void CakeManiaLayer2::nextStudy() {
 
 void CakeManiaLayer2::studyTap(const engine::Vec2& point) {
     for (size_t i = 0; i < studyCakeList.size(); ++i) {
-        CakeObject2* cake = studyCakeList[i].get();
-        if (!dragframe::boxContains(cake->sprite, point)) continue;
+        CakePiece* cake = studyCakeList[i].get();
+        if (!gameinput::boxContains(cake->sprite, point)) continue;
         bool& tapped = i == 1 ? studyTapped1 : studyTapped2;
         if ((i != 1 && i != 2) || tapped) continue;
         tapped = true;

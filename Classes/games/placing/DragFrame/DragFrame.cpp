@@ -20,27 +20,6 @@
 
 namespace dragframe {
 
-DesignArea designArea() {
-    DesignArea area;
-    area.visible = engine::Director::getInstance()->getVisibleSize();
-    area.logic = Global::getInstance()->getLogicSize();
-    if (area.logic.width <= 0 || area.logic.height <= 0) area.logic = engine::Size(1024.f, 640.f);
-    area.difference =
-        engine::Size(area.visible.width - area.logic.width, area.visible.height - area.logic.height);
-    return area;
-}
-
-engine::Rect worldBox(const engine::Node* node) {
-    engine::Size size = node->getBoundingBox().size;
-    engine::Vec2 centre = node->getPosition();
-    if (const engine::Node* parent = node->getParent()) centre = parent->convertToWorldSpace(centre);
-    return engine::Rect(centre.x - size.width / 2, centre.y - size.height / 2, size.width, size.height);
-}
-
-bool boxContains(const engine::Node* node, const engine::Vec2& worldPoint) {
-    return node && worldBox(node).containsPoint(worldPoint);
-}
-
 TouchDrag::~TouchDrag() {
     reset();
 }
@@ -82,16 +61,6 @@ void TouchDrag::reset() {
     item = nullptr;
 }
 
-void TouchSwitch::set(engine::Node* owner, bool on) {
-    if (on && !listener) {
-        listener = make();
-        if (listener) owner->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, owner);
-    } else if (!on && listener) {
-        owner->getEventDispatcher()->removeEventListener(listener);
-        listener = nullptr;
-    }
-}
-
 int DropBoxes::add(engine::Node* boxNode) {
     boxes.push_back(Box{boxNode, false});
     return size() - 1;
@@ -104,7 +73,7 @@ engine::Node* DropBoxes::node(int index) const {
 int DropBoxes::boxAt(const engine::Vec2& worldPoint, const Accepts& accepts) const {
     for (int i = 0; i < size(); ++i) {
         const Box& box = boxes[static_cast<size_t>(i)];
-        if (box.filled || !boxContains(box.node, worldPoint)) continue;
+        if (box.filled || !gameinput::boxContains(box.node, worldPoint)) continue;
         if (accepts && !accepts(i)) continue;
         return i;
     }
@@ -143,13 +112,6 @@ void KeptAction::stopOn(engine::Node* node) {
     keep(nullptr);
 }
 
-int solvedStageScore(int solved) {
-    if (solved <= 0) return 0;
-    if (solved == 1) return 60;
-    if (solved == 2) return 80;
-    return 100;
-}
-
 int shotNumber(int stageIndex) {
     return std::clamp(stageIndex + 1, 1, 3);
 }
@@ -162,7 +124,7 @@ StarLayer1* addStarBar(engine::Node* parent, const engine::Vec2& slots, const en
     return bar;
 }
 
-engine::Layer* addDesignLayer(engine::Node* parent, const DesignArea& area, int z) {
+engine::Layer* addDesignLayer(engine::Node* parent, const gameinput::DesignArea& area, int z) {
     engine::Layer* layer = engine::Layer::create();
     layer->setPosition(0.5f * area.difference.width, 0.5f * area.difference.height);
     parent->addChild(layer, z);
@@ -209,13 +171,6 @@ bool plistText(const engine::ValueMap& map, const char* key, std::string& out) {
         return false;
     out = it->second.asString();
     return !out.empty();
-}
-
-engine::Action* returnToPlace(engine::Node* node, const engine::Vec2& home, float seconds,
-                              std::function<void()> done) {
-    engine::MoveTo* glide = engine::MoveTo::create(seconds, home);
-    if (!done) return node->runAction(glide);
-    return node->runAction(engine::Sequence::create(glide, engine::CallFunc::create(std::move(done))));
 }
 
 }  // namespace dragframe

@@ -6,13 +6,12 @@
 #include <utility>
 #include <vector>
 
-#include "engine/EventListenerTouch.h"
+#include "GameInput.h"
 #include "engine/Geometry.h"
 #include "engine/Value.h"
 
 namespace engine {
 class Action;
-class EventListener;
 class Layer;
 class SkeletonAnimation;
 class Node;
@@ -20,27 +19,11 @@ class Touch;
 }  // namespace engine
 class StarLayer1;
 
-/// What the drag-and-place games share: the hit box of a node, a drag that belongs to the one
-/// touch that began it, a row of drop boxes that each take one item, and the glide that brings
-/// a refused item back to its place. Plain helpers for the game layers; they own no nodes and
-/// register no listeners. Main thread only.
+/// What the drag-and-place games share beyond the games' touch input (`GameInput.h`): a drag
+/// that belongs to the one touch that began it, a row of drop boxes that each take one item,
+/// the star bar, the design layer and the stage lists. Plain helpers for the game layers; they
+/// own no nodes and register no listeners. Main thread only.
 namespace dragframe {
-
-/// The sizes a game lays out with: the design size of the month scene (1024 x 640 when no
-/// month scene has stored one), the engine's visible size, and their difference, half of which
-/// places a content layer so that the design area sits centred on the screen.
-struct DesignArea {
-    engine::Size logic;
-    engine::Size visible;
-    engine::Size difference;
-};
-DesignArea designArea();
-
-/// The rectangle of the node's bounding-box size centred on its position converted to world
-/// coordinates through its parent (the node's own position when it has no parent).
-engine::Rect worldBox(const engine::Node* node);
-/// True when the world point lies in the node's `worldBox`; false for a null node.
-bool boxContains(const engine::Node* node, const engine::Vec2& worldPoint);
 
 /// One drag tied to the touch that began it. A second finger is refused while a touch is
 /// tracked; moves and releases of any other touch do nothing. The tracked touch is retained
@@ -82,21 +65,6 @@ private:
     engine::Vec2 homePoint;
 };
 
-/// A game's touch input, switched on and off: on registers a fresh listener from `make` at the
-/// owner's scene-graph priority (touches are not swallowed); off removes it. Switching to the
-/// state it is in does nothing.
-class TouchSwitch {
-public:
-    using Make = std::function<engine::EventListener*()>;
-    explicit TouchSwitch(Make make) : make(std::move(make)) {}
-    void set(engine::Node* owner, bool on);
-    bool isOn() const { return listener != nullptr; }
-
-private:
-    Make make;
-    engine::EventListener* listener = nullptr;  // the dispatcher holds it while registered
-};
-
 /// Places that each take at most one item: a frame, a basket. A box is a node of the scene
 /// (its `worldBox` is the target) with a filled flag; the boxes keep no reference to the nodes,
 /// which belong to the scene tree.
@@ -130,17 +98,6 @@ private:
     std::vector<Box> boxes;
 };
 
-/// The games' shuffle: for k from 1 to the last index, swap entry k with entry `random(k + 1)`
-/// (the time-seeded `BaseLayer::randomBelow` in play, so shuffles within one second repeat).
-template <class T>
-void shuffle(std::vector<T>& list, const std::function<int(int)>& random) {
-    for (size_t k = 1; k < list.size(); ++k) {
-        int other = random(static_cast<int>(k + 1));
-        if (other >= 0 && static_cast<size_t>(other) <= k)
-            std::swap(list[k], list[static_cast<size_t>(other)]);
-    }
-}
-
 /// A running action kept to be stopped later (a queue of voices): the action is retained, so
 /// stopping it after it has ended, or twice, is harmless and never reaches another action.
 class KeptAction {
@@ -159,29 +116,8 @@ private:
     engine::Action* action = nullptr;  // retained
 };
 
-/// The score of a round of judged stages from the stages solved: 1 gives 60, 2 gives 80, 3 or
-/// more 100 (a longer round solved throughout is a perfect round), none 0.
-int solvedStageScore(int solved);
 /// The screenshot number of the stage at `stageIndex` (from 0): its number, kept within 1..3.
 int shotNumber(int stageIndex);
-
-/// A `TouchSwitch` maker for a game that tracks one touch at a time: a one-by-one listener bound
-/// to the game's `skyTouchBegan`, `skyTouchMoved`, `skyTouchEnded` and `skyTouchCancelled`.
-template <class Game>
-std::function<engine::EventListener*()> oneByOneTouches(Game* game) {
-    return [game] {
-        auto* listener = engine::EventListenerTouchOneByOne::create();
-        listener->onTouchBegan = [game](engine::Touch* t, engine::Event* e) {
-            return game->skyTouchBegan(t, e);
-        };
-        listener->onTouchMoved = [game](engine::Touch* t, engine::Event* e) { game->skyTouchMoved(t, e); };
-        listener->onTouchEnded = [game](engine::Touch* t, engine::Event* e) { game->skyTouchEnded(t, e); };
-        listener->onTouchCancelled = [game](engine::Touch* t, engine::Event* e) {
-            game->skyTouchCancelled(t, e);
-        };
-        return listener;
-    };
-}
 
 /// The star bar of three slots centred on `slots` (the bar layer's own coordinates), the layer
 /// placed at `at` and added to `parent` at z-order 100; null (nothing added) on failure.
@@ -189,7 +125,7 @@ StarLayer1* addStarBar(engine::Node* parent, const engine::Vec2& slots, const en
 
 /// A plain layer at half of the area's difference (so that its coordinates are design
 /// coordinates, the design area centred on the screen), added to `parent` at `z`.
-engine::Layer* addDesignLayer(engine::Node* parent, const DesignArea& area, int z);
+engine::Layer* addDesignLayer(engine::Node* parent, const gameinput::DesignArea& area, int z);
 
 /// A story character: the skeleton with skin "default", mirrored at scale (-0.5, 0.5), playing
 /// "std" in a loop, at `at` in `parent` at z-order `z`; null (nothing added) without the files.
@@ -209,10 +145,5 @@ std::vector<int> stageIdNumbers(const std::map<std::string, std::string>& stage,
 /// A plist entry as text (a string or a number), false when it is missing, a list or a map, or
 /// empty.
 bool plistText(const engine::ValueMap& map, const char* key, std::string& out);
-
-/// The refused drop: moves `node` to `home` (in its parent's coordinates) in `seconds`, then
-/// calls `done` (when given). Returns the running action, which the node's action manager owns.
-engine::Action* returnToPlace(engine::Node* node, const engine::Vec2& home, float seconds,
-                              std::function<void()> done = nullptr);
 
 }  // namespace dragframe

@@ -31,7 +31,7 @@ void setHighlight(engine::Node* picture, bool shown) {
 }
 }  // namespace
 
-EventOderLayer::EventOderLayer() : touchInput(dragframe::oneByOneTouches(this)) {}
+EventOderLayer::EventOderLayer() : touchInput(gameinput::oneByOneTouches(this)) {}
 
 EventOderLayer::~EventOderLayer() = default;
 
@@ -39,7 +39,7 @@ bool EventOderLayer::init() {
     if (!engine::Layer::init()) return false;
     scheduleUpdate();
     randomBelow(2);
-    area = dragframe::designArea();
+    area = gameinput::designArea();
     const engine::Size& visible = area.visible;
     starLayer = dragframe::addStarBar(this, engine::Vec2(300.f, 0.5f * visible.height - 35.f),
                                       engine::Vec2(0.5f * visible.width, 0.5f * visible.height));
@@ -69,7 +69,7 @@ void EventOderLayer::loadInfoStartGame(std::map<std::string, std::string>& stage
     stageIndex = 0;
     stageCount = eventoder::stagesToPlay(keys.stageCount);
     stageIdList = keys.stageIds;
-    dragframe::shuffle(stageIdList, randomBelow);
+    shuffle(stageIdList, randomBelow);
     picSetId = keys.picSetId;
     initGameUI(stageIdList.front());
 }
@@ -153,7 +153,7 @@ void EventOderLayer::initGameStage(int frameCount, int fillCount) {
 
     std::vector<int> numbers;
     for (int i = 0; i < frameCount; ++i) numbers.push_back(i);
-    dragframe::shuffle(numbers, randomBelow);
+    shuffle(numbers, randomBelow);
     for (int n = 0; n < frameCount - fillCount; ++n) {
         const int k = numbers[static_cast<size_t>(n)];
         EObjAnswer* answer = answers[static_cast<size_t>(k)].get();
@@ -169,7 +169,7 @@ void EventOderLayer::initGameStage(int frameCount, int fillCount) {
         frames.fill(k);
         std::erase(answerList, answer);
     }
-    dragframe::shuffle(answerList, randomBelow);
+    shuffle(answerList, randomBelow);
     for (size_t i = 0; i < answerList.size(); ++i) {
         answerList[i]->listIndex = static_cast<int>(i);
         answerList[i]->sprite->setPosition(listPosArr[i]);
@@ -192,7 +192,7 @@ bool EventOderLayer::skyTouchBegan(engine::Touch* touch, engine::Event*) {
     if (!drag.begin(touch)) return false;
     const engine::Vec2 point = touch->getLocation();
     for (EObjAnswer* answer : answerList) {
-        if (!dragframe::boxContains(answer->sprite, point)) continue;
+        if (!gameinput::boxContains(answer->sprite, point)) continue;
         dragAnswer = answer;
         setHighlight(answer->sprite, true);
         answer->sprite->setScale(0.5f);
@@ -230,7 +230,7 @@ void EventOderLayer::drop(engine::Touch* touch, bool cancelled) {
             CallFunc::create([this, answer, frame] { dropIntoFrame(answer, frame); })));
         playSound("UtilitiesMusic/sound_right.mp3");
     } else {
-        dragframe::returnToPlace(answer->sprite, listPosArr[static_cast<size_t>(answer->listIndex)],
+        gameinput::returnToPlace(answer->sprite, listPosArr[static_cast<size_t>(answer->listIndex)],
                                  kGlideSeconds, [this, answer] { backToList(answer); });
     }
 }

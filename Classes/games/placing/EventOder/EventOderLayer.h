@@ -83,7 +83,7 @@ private:
     std::vector<EObjQuestion> questionList;
     std::vector<EObjAnswer*> answerList;
     std::vector<std::unique_ptr<EObjAnswer>> answers;  // every picture of the stage
-    dragframe::TouchSwitch touchInput;
+    gameinput::TouchSwitch touchInput;
     dragframe::TouchDrag drag;
     dragframe::DropBoxes frames;
     int imageCount = 0;
@@ -91,7 +91,7 @@ private:
     int picSetId = 0;
     std::vector<engine::Vec2> listPosArr;
     EObjAnswer* dragAnswer = nullptr;
-    dragframe::DesignArea area;
+    gameinput::DesignArea area;
     engine::Layer* boardLayer = nullptr;
     engine::Sprite* listBack = nullptr;
     bool isPause = false;

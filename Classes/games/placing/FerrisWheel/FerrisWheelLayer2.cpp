@@ -415,7 +415,7 @@ void FerrisWheelLayer2::skyTouchesBegan(const std::vector<engine::Touch*>& touch
             bool taken = false;
             for (int j = 0; j < ferriswheel::kBaskets && !taken; ++j) {
                 engine::Node* area = wheelNode->getChildByName(numbered("basketTap%d", j));
-                if (area && dragframe::boxContains(area, touch->getLocation()))
+                if (area && gameinput::boxContains(area, touch->getLocation()))
                     taken = blankBasketClick(area);
             }
             if (taken) {

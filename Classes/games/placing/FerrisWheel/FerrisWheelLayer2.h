@@ -97,7 +97,7 @@ private:
     /// A data fault: one log line, the play ends with the score so far.
     void endWithFault(const std::string& why);
 
-    dragframe::TouchSwitch touchInput;
+    gameinput::TouchSwitch touchInput;
     dragframe::TouchDrag drag;  // the touch holding an item; other fingers are refused
     engine::Size visibleSize;
     engine::Size gameSize;

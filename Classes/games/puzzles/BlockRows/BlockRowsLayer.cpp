@@ -25,16 +25,6 @@ constexpr const char* kEndTick = "endUpdate";
 constexpr float kFallFrom = 1200.f;
 constexpr int kMostRows = 6;
 constexpr int kIdleSecondsToSettle = 15;
-
-engine::SkeletonAnimation* skeleton(const std::string& json) {
-    std::string atlas = json.substr(0, json.size() - 5) + ".atlas.txt";
-    return engine::SkeletonAnimation::createWithJsonFile(json, atlas, 1.f);
-}
-
-/// The next draw of the game's generator, modulo n (no reseeding: draws within a round differ).
-int nextBelow(int n) {
-    return n > 0 ? static_cast<int>(engine::random::next48() % n) : 0;
-}
 }  // namespace
 
 BlockRowsLayer::BlockRowsLayer(Look look) : look(look) {}
@@ -73,6 +63,11 @@ void BlockRowsLayer::pauseCallBack() {
 
 void BlockRowsLayer::resumeCallBack() {
     engine::log("%s: resumed", look.game);
+}
+
+engine::SkeletonAnimation* BlockRowsLayer::skeleton(const std::string& json) {
+    std::string atlas = json.substr(0, json.size() - 5) + ".atlas.txt";
+    return engine::SkeletonAnimation::createWithJsonFile(json, atlas, 1.f);
 }
 
 std::string BlockRowsLayer::gamePath(const std::string& file) const {
@@ -395,7 +390,8 @@ void BlockRowsLayer::wrongTap(RowBlock* block) {
         npc->addAnimation(2, look.npcIdle, false, 0.f);
     }
     playSound(gamePath("music/g35_shake.mp3"));
-    // A block still falling stops on its slot, so the shake starts from where it rests.
+    // In both games a block still falling stops on its slot, so the shake starts and ends where
+    // it rests: shaken from where it was tapped, it would come to rest there, off its slot.
     block->stopAllActions();
     const engine::Vec2 at = restPoint(block->getTag());
     block->setPosition(at);

@@ -76,7 +76,6 @@ public:
         float unlockExtra = 0.6f;       // after the first block's fall, when a new row takes taps
         bool unlockOnTable = true;      // the unlock runs on the table (else on the layer)
         float labelScale = 1.f;
-        bool wrongTapSettlesBlock = true;  // a wrong tap puts a falling block on its slot first
         bool touchSoundOnTap = false;
         const char* npcIdle = "std1";
         const char* npcWrong = "sad";
@@ -92,6 +91,8 @@ protected:
     /// "<month>/<folder><file>".
     std::string gamePath(const std::string& file) const;
     static std::string numbered(const char* pattern, int value);
+    /// A skeleton from `json` ("....json") and the atlas of the same name ("....atlas.txt").
+    static engine::SkeletonAnimation* skeleton(const std::string& json);
     /// Logs a data fault and ends the play with the score so far.
     void endForFault(const std::string& fault);
 

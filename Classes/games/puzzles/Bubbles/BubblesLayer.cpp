@@ -25,10 +25,6 @@ BlockRowsLayer::Look bubbleLook() {
     return look;  // the frame's defaults are this game's table and ending
 }
 
-engine::SkeletonAnimation* skeleton(const std::string& json) {
-    return engine::SkeletonAnimation::createWithJsonFile(json, json.substr(0, json.size() - 5) + ".atlas.txt", 1.f);
-}
-
 void pulse(engine::Node* node, float high) {
     node->runAction(Sequence::create(engine::ScaleTo::create(0.5f, high), engine::ScaleTo::create(0.5f, 1.f),
                                      engine::ScaleTo::create(0.5f, high), engine::ScaleTo::create(0.5f, 1.f)));
@@ -221,9 +217,7 @@ int BubblesLayer::pairOf(int asked) const {
 }
 
 std::string BubblesLayer::blockPicture(int kind) const {
-    char name[64];
-    std::snprintf(name, sizeof name, "picture/g33_p1_block_%d.png", kind + 1);
-    return gamePath(name);
+    return gamePath(numbered("picture/g33_p1_block_%d.png", kind + 1));
 }
 
 std::string BubblesLayer::coverPicture() const {

@@ -3,7 +3,6 @@
 #include <functional>
 #include <cstdio>
 
-#include "MainLayer.h"
 #include "StarLayer1.h"
 #include "Utilities/AudioGlobal.h"
 #include "Utilities/Global.h"
@@ -18,7 +17,6 @@
 #include "engine/Sprite.h"
 #include "engine/Touch.h"
 #include "engine/ui/Button.h"
-#include "games/placing/DragFrame/DragFrame.h"
 #include "games/puzzles/PuzzleSpots/PuzzleStageData.h"
 
 using engine::CallFunc;
@@ -46,7 +44,7 @@ void NewPuzzleLayer::loadInfoStartGame(std::map<std::string, std::string>& stage
     picSetId = keys.picSetId;
     isTeach = keys.teach;
     stageIdList = keys.ids;
-    dragframe::shuffle(stageIdList, std::function<int(int)>(randomBelow));
+    shuffle(stageIdList, randomBelow);
 
     boardLayer = engine::Layer::create();
     boardLayer->setPosition(logicVisibleDiff.width / 2, logicVisibleDiff.height / 2);
@@ -200,7 +198,7 @@ bool NewPuzzleLayer::skyTouchBegan(engine::Touch* touch, engine::Event*) {
     isDragging = false;
     if (isTeach && teachHand) teachHand->setVisible(false);
     for (engine::Sprite* piece : trayPieces) {
-        if (!dragframe::boxContains(piece, point)) continue;
+        if (!gameinput::boxContains(piece, point)) continue;
         // A copy held by an earlier touch that never ended goes; a gliding copy finishes alone.
         if (dragSprite && dragSprite->getNumberOfRunningActions() == 0) dragSprite->removeFromParent();
         dragSprite = engine::Sprite::createWithTexture(piece->getTexture());
@@ -268,7 +266,7 @@ void NewPuzzleLayer::skyTouchEnded(engine::Touch* touch, engine::Event*) {
 
 void NewPuzzleLayer::returnCopy(engine::Sprite* copy) {
     setTouchState(false);
-    dragframe::returnToPlace(copy, dragStartPos, kGlideSeconds, [this, copy] {
+    gameinput::returnToPlace(copy, dragStartPos, kGlideSeconds, [this, copy] {
         if (dragSprite == copy) {
             dragSprite = nullptr;
             selectedType = -1;
@@ -362,7 +360,7 @@ void NewPuzzleLayer::nextStage() {
         sucGameCallBack();
         return;
     }
-    if (MainLayer* month = Global::getInstance()->getMainLayer()) month->setSucStage(false);
+    setRoundOpen();
     setTouchState(false);
     boardLayer->stopAllActions();
     boardLayer->removeAllChildren();

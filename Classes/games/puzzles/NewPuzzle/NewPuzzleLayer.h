@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "GameInput.h"
 #include "engine/Geometry.h"
 #include "engine/Vector.h"
-#include "games/placing/DragFrame/DragFrame.h"
 #include "games/puzzles/PuzzleSpots/PuzzleLayerBase.h"
 #include "games/puzzles/PuzzleSpots/PuzzleObject.h"
 

@@ -5,7 +5,6 @@
 #include "StarLayer1.h"
 #include "Utilities/AudioGlobal.h"
 #include "Utilities/Global.h"
-#include "MainLayer.h"
 #include "engine/Actions.h"
 #include "engine/Director.h"
 #include "engine/EventListenerTouch.h"
@@ -49,7 +48,7 @@ void PuzzleLayer::loadInfoStartGame(std::map<std::string, std::string>& stageDat
     stageCount = keys.stageCount;
     picSetId = keys.picSetId;
     stageIdList = keys.ids;
-    dragframe::shuffle(stageIdList, std::function<int(int)>(randomBelow));
+    shuffle(stageIdList, randomBelow);
 
     boardLayer = engine::Layer::create();
     boardLayer->setPosition(logicVisibleDiff.width / 2, logicVisibleDiff.height / 2);
@@ -181,7 +180,7 @@ bool PuzzleLayer::skyTouchBegan(engine::Touch* touch, engine::Event*) {
     touchMode = 0;
     for (const std::shared_ptr<PuzSpr>& piece : pieceList) {
         if (piece->placedSpot || !piece->sprite->isVisible()) continue;  // gliding to its spot
-        if (!dragframe::boxContains(piece->sprite, touch->getLocation())) continue;
+        if (!gameinput::boxContains(piece->sprite, touch->getLocation())) continue;
         piece->sprite->stopAllActions();
         selectedPiece = piece;
         piece->sprite->setScale(0.5f);
@@ -216,7 +215,7 @@ void PuzzleLayer::skyTouchEnded(engine::Touch* touch, engine::Event*) {
     if (!accepting) {
         playSound(gamePath("music/sound_game_answerwrong.mp3"));
         engine::Sprite* sprite = piece->sprite;
-        dragframe::returnToPlace(sprite, listPosArr[static_cast<size_t>(piece->listIndex)], kGlideSeconds, [this, piece] {
+        gameinput::returnToPlace(sprite, listPosArr[static_cast<size_t>(piece->listIndex)], kGlideSeconds, [this, piece] {
             piece->sprite->setScale(piece->listScale);
             if (selectedPiece == piece) {
                 selectedPiece = nullptr;
@@ -244,7 +243,7 @@ void PuzzleLayer::skyTouchCancelled(engine::Touch* touch, engine::Event*) {
         std::shared_ptr<PuzSpr> piece = selectedPiece;
         selectedPiece = nullptr;
         touchMode = -1;
-        dragframe::returnToPlace(piece->sprite, listPosArr[static_cast<size_t>(piece->listIndex)], kGlideSeconds,
+        gameinput::returnToPlace(piece->sprite, listPosArr[static_cast<size_t>(piece->listIndex)], kGlideSeconds,
                                  [piece] { piece->sprite->setScale(piece->listScale); });
     }
 }
@@ -351,7 +350,7 @@ void PuzzleLayer::nextStage() {
         sucGameCallBack();
         return;
     }
-    if (MainLayer* month = Global::getInstance()->getMainLayer()) month->setSucStage(false);
+    setRoundOpen();
     if (sucAni) {
         sucAni->removeFromParent();
         sucAni = nullptr;
@@ -376,11 +375,7 @@ void PuzzleLayer::sucGameCallBack() {
     runAction(Sequence::create(DelayTime::create(0.1f), CallFunc::create([this] {
         clearRes();
         // The win sound came with the last spot; the results follow without another.
-        setRoundDecided();
-        std::map<std::string, std::string> extra;
-        showRoundResults(100, extra);
-        Global::getInstance()->gameScore = 100;
-        Global::getInstance()->endGameCount();
+        settleRound(100, 100);
     })));
 }
 

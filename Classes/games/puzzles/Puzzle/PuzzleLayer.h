@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "GameInput.h"
 #include "engine/Geometry.h"
 #include "engine/Vector.h"
-#include "games/placing/DragFrame/DragFrame.h"
 #include "games/puzzles/Puzzle/PuzSpr.h"
 #include "games/puzzles/PuzzleSpots/PuzzleLayerBase.h"
 #include "games/puzzles/PuzzleSpots/PuzzleObject.h"

@@ -15,7 +15,7 @@ bool PuzzleLayerBase::init() {
     scheduleUpdate();
     randomBelow(2);
     visibleSize = engine::Director::getInstance()->getVisibleSize();
-    const dragframe::DesignArea area = dragframe::designArea();
+    const gameinput::DesignArea area = gameinput::designArea();
     logicSize = area.logic;
     logicVisibleDiff = area.difference;
     startRoundClock();

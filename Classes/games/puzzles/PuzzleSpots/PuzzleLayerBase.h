@@ -3,8 +3,8 @@
 #include <string>
 
 #include "BaseLayer.h"
+#include "GameInput.h"
 #include "engine/Geometry.h"
-#include "games/placing/DragFrame/DragFrame.h"
 
 namespace engine {
 class Event;
@@ -65,5 +65,5 @@ private:
     engine::EventListener* makeTouchListener();
 
     const char* folder;
-    dragframe::TouchSwitch touchInput{[this] { return makeTouchListener(); }};
+    gameinput::TouchSwitch touchInput{[this] { return makeTouchListener(); }};
 };

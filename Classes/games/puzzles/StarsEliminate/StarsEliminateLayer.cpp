@@ -85,8 +85,7 @@ void StarsEliminateLayer::creatUI() {
                    return engine::Vec2(onBoard->getContentSize().width / 2, onBoard->getContentSize().height / 2 - 140);
                });
     // The hand that carries the teaching sequence; it is never shown itself.
-    if (auto* hand = engine::SkeletonAnimation::createWithJsonFile("UtilitiesSpine/teaching_hand.json",
-                                                                   "UtilitiesSpine/teaching_hand.atlas.txt", 1.f)) {
+    if (engine::SkeletonAnimation* hand = skeleton("UtilitiesSpine/teaching_hand.json")) {
         hand->setPosition(-1000, -1000);
         hand->setOpacity(0);
         contentLayer->addChild(hand);

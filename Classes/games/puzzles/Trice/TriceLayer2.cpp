@@ -33,10 +33,6 @@ constexpr float kStart[trice::kPlaces][2] = {{-0.4f, 0.4f}, {-0.4f, 0.2f}, {-0.2
                                              {1.2f, 0.4f},  {1.2f, 0.2f},  {1.4f, 0.4f},  {1.4f, 0.2f}};
 constexpr float kRest[trice::kPlaces][2] = {{0.2f, 0.4f}, {0.2f, 0.2f}, {0.4f, 0.4f}, {0.4f, 0.2f},
                                             {0.6f, 0.4f}, {0.6f, 0.2f}, {0.8f, 0.4f}, {0.8f, 0.2f}};
-
-int nextBelow(int n) {
-    return n > 0 ? static_cast<int>(engine::random::next48() % n) : 0;
-}
 }  // namespace
 
 TriceLayer2::~TriceLayer2() {
@@ -55,7 +51,7 @@ bool TriceLayer2::init() {
     roundIndex = caughtCount = maxPuzCount = studyStep = rightCount = 0;
     isTeach = true;
     AudioGlobal::getInstance()->playBackgroundMusic(gamePath("music/BGM2.mp3"), true);
-    const dragframe::DesignArea area = dragframe::designArea();
+    const gameinput::DesignArea area = gameinput::designArea();
     visibleSize = area.visible;
     logicSize = area.logic;
     logicVisibleDiff = area.difference;
@@ -123,7 +119,7 @@ void TriceLayer2::loadInfoStartGame(std::map<std::string, std::string>& stageDat
     const int playType = stageInt(stageData, "GTpIdx", kGame);
     auto quest = stageData.find("GQuestIdx");
     stageIdList = split(quest == stageData.end() ? std::string() : quest->second, "_");
-    dragframe::shuffle(stageIdList, std::function<int(int)>(randomBelow));
+    shuffle(stageIdList, randomBelow);
     roundCount = trice::roundsFor(playType, static_cast<int>(stageIdList.size()));
     picSetId = stageInt(stageData, "RId", kGame);
     isTeach = stageInt(stageData, "Teach", kGame) != 0;
@@ -307,7 +303,7 @@ void TriceLayer2::setStage(int id) {
     for (int type : stage.needTypes) addShape(type, false);
     for (int type : stage.errorTypes) addShape(type, true);
     std::vector<int> places{0, 1, 2, 3, 4, 5, 6, 7};
-    dragframe::shuffle(places, std::function<int(int)>(randomBelow));
+    shuffle(places, randomBelow);
     for (size_t n = 0; n < shapeBoxList.size(); ++n) {
         const int p = places[n];
         AnswerBoxObj2* shape = shapeBoxList.at(n);

@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "BaseLayer.h"
+#include "GameInput.h"
 #include "engine/Geometry.h"
 #include "engine/Vector.h"
-#include "games/placing/DragFrame/DragFrame.h"
 #include "games/puzzles/Trice/AnswerBoxObj2.h"
 
 namespace engine {
@@ -120,7 +120,7 @@ private:
     engine::Size logicSize;
     engine::Size logicVisibleDiff;
     bool touchOn = false;
-    dragframe::TouchSwitch touchInput{[this] { return makeTouchListener(); }};
+    gameinput::TouchSwitch touchInput{[this] { return makeTouchListener(); }};
     std::vector<std::string> stageIdList;
     engine::Layer* gameLayer = nullptr;
     engine::LayerColor* maskLayer = nullptr;

@@ -57,10 +57,4 @@ engine::Vec2 blockPosition(int index) {
                         425.f - 176.f * static_cast<float>(index / kColumns));
 }
 
-int scoreFor(int rightAnswers) {
-    if (rightAnswers <= 0) return 0;
-    int score = 60 + 20 * (rightAnswers - 1);
-    return score > 100 ? 100 : score;
-}
-
 }  // namespace alignment

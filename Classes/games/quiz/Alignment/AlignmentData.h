@@ -43,7 +43,4 @@ inline int blockPicture(int index) {
     return index / kColumns + 1;
 }
 
-/// The score after a number of right picks: 0, 60, 80, 100.
-int scoreFor(int rightAnswers);
-
 }  // namespace alignment

@@ -68,7 +68,7 @@ engine::Sprite* AlignmentLayer::picture(const std::string& relative, int set) {
 bool AlignmentLayer::init() {
     if (!engine::Layer::init()) return false;
     scheduleUpdate();
-    quizframe::randomBelow(2);
+    randomBelowC(2);
     visibleSize = engine::Director::getInstance()->getVisibleSize();
     designSize = engine::Size(1024.f, 640.f);
     AudioGlobal::getInstance()->playBackgroundMusic(gamePath("music/g33_bgm.mp3"), true);
@@ -315,7 +315,7 @@ void AlignmentLayer::rightPick(Button* block) {
         if (starBar) starBar->runRightAction();
         dimmingOverlay->setOpacity(0);
         ++rightAnswers;
-        score = alignment::scoreFor(rightAnswers);
+        score = scoreForSolved(rightAnswers);
         for (Button* b : blocks) b->runAction(engine::FadeOut::create(0.8f));
     }));
     steps.pushBack(DelayTime::create(1.2f));

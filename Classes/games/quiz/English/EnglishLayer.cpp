@@ -1,6 +1,5 @@
 #include "games/quiz/English/EnglishLayer.h"
 
-#include <cstdio>
 #include <cstdlib>
 
 #include "StarLayer1.h"
@@ -15,6 +14,7 @@
 #include "engine/SkeletonAnimation.h"
 #include "engine/Sprite.h"
 #include "engine/ui/Button.h"
+#include "games/quiz/QuizFrame/QuizFrame.h"
 
 using engine::CallFunc;
 using engine::DelayTime;
@@ -44,12 +44,6 @@ bool touchDown(TouchEventType phase) {
     }
     engine::log("choice Touch Down");
     return true;
-}
-
-std::string withNumber(const char* pattern, int n) {
-    char text[96];
-    std::snprintf(text, sizeof text, pattern, n);
-    return text;
 }
 }  // namespace
 
@@ -100,7 +94,7 @@ void EnglishLayer::loadInfoStartGame(std::map<std::string, std::string>& stageDa
         endOnFault(keys.fault);
         return;
     }
-    if (Sprite* background = Sprite::create(gamePath(withNumber("picture/g38_p1_bg_%d.png", questionSet)))) {
+    if (Sprite* background = Sprite::create(gamePath(quizframe::numbered("picture/g38_p1_bg_%d.png", questionSet)))) {
         background->setPosition(visibleSize.width / 2, visibleSize.height / 2);
         background->setScale(0.5f);
         addChild(background);
@@ -228,12 +222,10 @@ void EnglishLayer::frontTeach() {
         addChild(skipButton, 100);
     }
     bigAndSmall();
-    teachingHand = engine::SkeletonAnimation::createWithJsonFile("UtilitiesSpine/teaching_hand.json",
-                                                                 "UtilitiesSpine/teaching_hand.atlas.txt", 1.f);
+    teachingHand = quizframe::makeTeachingHand(1.f);
     if (teachingHand && skipButton) {
         teachingHand->setPosition(skipButton->getContentSize().width / 2, -100.f);
         teachingHand->setOpacity(0);
-        teachingHand->setName("teachingHand");
         skipButton->addChild(teachingHand, 200);
     }
     handClick();
@@ -317,16 +309,19 @@ void EnglishLayer::numDeal() {
     if (questionSet == 2) {
         engine::log(" 数据个数 %zd  %zd  %zd", allFrames.size(), allOverlays.size(), allButtons.size());
         cutStart = randomBelow(6);
-        int removed = static_cast<int>(pairs.size()) - english::kSetTwoPairs;
-        auto takeOut = [this](std::size_t at) {
-            if (at >= allFrames.size()) return;
+        // The cards stand pictures first, then words, each in file order: a kept pair keeps both.
+        const int total = static_cast<int>(pairs.size());
+        std::vector<bool> keep(allFrames.size(), false);
+        for (int pair : english::keptPairs(total, cutStart))
+            for (int at : {pair, total + pair})
+                if (static_cast<std::size_t>(at) < keep.size()) keep[static_cast<std::size_t>(at)] = true;
+        for (std::size_t at = allFrames.size(); at-- > 0;) {
+            if (keep[at]) continue;
             allFrames.at(at)->removeFromParent();
             allFrames.erase(at);
             allOverlays.erase(at);
             allButtons.erase(at);
-        };
-        for (int k = 0; k < removed; ++k) takeOut(static_cast<std::size_t>(cutStart));
-        for (int k = 0; k < removed; ++k) takeOut(static_cast<std::size_t>(cutStart + english::kSetTwoPairs));
+        }
         nextPictureTag = english::kPictureTag;
         nextWordTag = english::kWordTag;
         for (std::size_t at = 0; at < allFrames.size(); ++at) {
@@ -419,7 +414,7 @@ void EnglishLayer::loadTexture(int k) {
     int tag = chosen.at(static_cast<std::size_t>(k))->getTag();
     int position = english::cardPosition(tag, pairCount);
     if (position < 0 || static_cast<std::size_t>(position) >= allButtons.size()) return;
-    std::string path = gamePath(withNumber("picture/g38_p1_card_1_%d.png", questionSetCopy));
+    std::string path = gamePath(quizframe::numbered("picture/g38_p1_card_1_%d.png", questionSetCopy));
     allButtons.at(static_cast<std::size_t>(position))->loadTextures(path, path, "");
     engine::log(tag < english::kWordTag ? "66666  %d  %s" : "77777  %d   %s", position, path.c_str());
 }

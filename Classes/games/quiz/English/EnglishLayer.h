@@ -57,6 +57,9 @@ public:
 
     int getScore() const { return score; }
     int getRoundsDone() const { return roundsDone; }
+    const english::Pairs& getPairs() const { return pairs; }
+    /// Set 2: the first pair of the run taken out of the round.
+    int getCutStart() const { return cutStart; }
     bool isFinished() const { return finished; }
 
 protected:

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "BaseLayer.h"
 #include "games/quiz/QuizFrame/QuizFrame.h"
 
 using engine::Vec2;
@@ -23,7 +24,7 @@ bool contains(const std::vector<int>& list, int value) {
 // Drops the last entry `times` times, shuffling before a drop on heads.
 void trim(std::vector<int>& list, int times) {
     for (int i = 0; i < times && !list.empty(); ++i) {
-        if (quizframe::coin()) quizframe::shuffle(list);
+        if (quizframe::coin()) BaseLayer::shuffleC(list);
         list.pop_back();
     }
 }
@@ -114,31 +115,31 @@ namespace {
 void drawPictures(const G11Counts& counts, G11Question& q) {
     q.itemIds = range(10);
     q.slotOrder = range(10);
-    quizframe::shuffle(q.itemIds);
-    quizframe::shuffle(q.slotOrder);
+    BaseLayer::shuffleC(q.itemIds);
+    BaseLayer::shuffleC(q.slotOrder);
     for (int i = 0; i < 10 - counts.items; ++i) {
         if (quizframe::coin()) {
-            quizframe::shuffle(q.itemIds);
-            quizframe::shuffle(q.slotOrder);
+            BaseLayer::shuffleC(q.itemIds);
+            BaseLayer::shuffleC(q.slotOrder);
         }
         q.itemIds.pop_back();
         q.slotOrder.pop_back();
     }
     q.answerIds = q.itemIds;
-    quizframe::shuffle(q.answerIds);
+    BaseLayer::shuffleC(q.answerIds);
     trim(q.answerIds, counts.items - counts.answers);
 }
 
 void drawClocks(int questIdx, bool teaching, const G11Counts& counts, G11Question& q) {
     q.slotOrder = range(8);
-    quizframe::shuffle(q.slotOrder);
+    BaseLayer::shuffleC(q.slotOrder);
     trim(q.slotOrder, 8 - counts.items);
     if (teaching) q.slotOrder = {6};
     q.itemIds = range(8);
-    quizframe::shuffle(q.itemIds);
+    BaseLayer::shuffleC(q.itemIds);
     trim(q.itemIds, 8 - counts.items);
     q.answerIds = q.itemIds;
-    quizframe::shuffle(q.answerIds);
+    BaseLayer::shuffleC(q.answerIds);
     trim(q.answerIds, counts.items - counts.answers);
     bool whole = asksWholeHours(questIdx);
     for (int id : q.itemIds) {
@@ -163,11 +164,11 @@ void drawShapes(int questIdx, const G11Counts& counts, G11Question& q) {
     q.askedShape = quizframe::uniform(0, highest);
     for (int variant = 0; variant < 3; ++variant) {
         q.answerIds.push_back(q.askedShape * 10 + variant);
-        quizframe::shuffle(q.answerIds);
+        BaseLayer::shuffleC(q.answerIds);
     }
     while (static_cast<int>(q.answerIds.size()) > counts.answers) {
         q.answerIds.pop_back();
-        quizframe::shuffle(q.answerIds);
+        BaseLayer::shuffleC(q.answerIds);
     }
     q.itemIds = q.answerIds;
     while (static_cast<int>(q.itemIds.size()) < counts.items) {
@@ -178,10 +179,10 @@ void drawShapes(int questIdx, const G11Counts& counts, G11Question& q) {
         int id = kind * 10 + quizframe::uniform(0, 2);
         if (contains(q.itemIds, id)) continue;
         q.itemIds.push_back(id);
-        quizframe::shuffle(q.itemIds);
+        BaseLayer::shuffleC(q.itemIds);
     }
     q.slotOrder = range(12);
-    quizframe::shuffle(q.slotOrder);
+    BaseLayer::shuffleC(q.slotOrder);
     trim(q.slotOrder, 12 - counts.items);
 }
 

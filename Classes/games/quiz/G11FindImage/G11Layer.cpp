@@ -51,7 +51,7 @@ std::string G11Layer::gamePath(const std::string& relative) const {
 bool G11Layer::init() {
     if (!engine::Layer::init()) return false;
     scheduleUpdate();
-    quizframe::randomBelow(2);
+    randomBelowC(2);
     visibleSize = engine::Director::getInstance()->getVisibleSize();
     playAreaSize =
         visibleSize.width > visibleSize.height ? engine::Size(1024.f, 640.f) : engine::Size(640.f, 1024.f);

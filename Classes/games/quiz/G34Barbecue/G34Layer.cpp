@@ -69,7 +69,7 @@ int32_t G34Layer::getCurrentTime() {
 bool G34Layer::init() {
     if (!engine::Layer::init()) return false;
     scheduleUpdate();
-    quizframe::randomBelow(2);
+    randomBelowC(2);
     engine::Director* director = engine::Director::getInstance();
     visibleSize = director->getVisibleSize();
     visibleOrigin = director->getVisibleOrigin();

@@ -28,22 +28,15 @@ StageKeys readStageKeys(const StageDataDic& stage) {
     return keys;
 }
 
-void shuffle(std::vector<int>& list, const RandomBelow& random) {
-    for (size_t k = 1; k < list.size(); ++k) {
-        int other = random(static_cast<int>(k) + 1);
-        if (other >= 0 && static_cast<size_t>(other) < list.size()) std::swap(list[k], list[static_cast<size_t>(other)]);
-    }
-}
-
 std::vector<int> questionList(int group, const RandomBelow& random) {
     std::vector<int> list;
     if (group == 1) list = {1, 2, 3};
     if (group == 2) list = {4, 5, 6};
     if (group == 3) list = {1, 2, 3, 4, 5, 6};
-    shuffle(list, random);
+    BaseLayer::shuffle(list, random);
     if (group == 3) {
         for (int i = 0; i < 3; ++i) {
-            shuffle(list, random);
+            BaseLayer::shuffle(list, random);
             list.pop_back();
         }
     }
@@ -52,7 +45,7 @@ std::vector<int> questionList(int group, const RandomBelow& random) {
 
 std::vector<int> characterOrder(const RandomBelow& random) {
     std::vector<int> order{1, 2, 3};
-    shuffle(order, random);
+    BaseLayer::shuffle(order, random);
     return order;
 }
 

@@ -35,9 +35,6 @@ struct StageKeys {
 /// questions and characters of a set) is a fault.
 StageKeys readStageKeys(const StageDataDic& stage);
 
-/// The standard shuffle: for k from 1 to the last index, swap entry k with entry random(k + 1).
-void shuffle(std::vector<int>& list, const RandomBelow& random);
-
 /// The questions of a set: group 1 shuffles 1..3, group 2 shuffles 4..6, group 3 keeps three
 /// different questions of all six (three times: shuffle the list and drop its last entry).
 std::vector<int> questionList(int group, const RandomBelow& random);

@@ -16,6 +16,7 @@
 #include "engine/Sprite.h"
 #include "engine/ui/Button.h"
 #include "games/quiz/G41Compare/G41Data.h"
+#include "games/quiz/QuizFrame/QuizFrame.h"
 
 using engine::CallFunc;
 using engine::DelayTime;
@@ -37,11 +38,7 @@ constexpr float kPictureScale = 0.5f;
 
 }  // namespace
 
-engine::Scene* G41Layer::createScene() {
-    engine::Scene* scene = engine::Scene::create();
-    if (G41Layer* layer = create()) scene->addChild(layer);
-    return scene;
-}
+engine::Scene* G41Layer::createScene() { return quizframe::sceneWith<G41Layer>(); }
 
 bool G41Layer::init() {
     if (!engine::Layer::init()) return false;

@@ -3,22 +3,12 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "Utilities/Global.h"
+#include "BaseLayer.h"
 #include "engine/Actions.h"
 #include "engine/Random.h"
 #include "engine/SkeletonAnimation.h"
 
 namespace quizframe {
-
-int randomBelow(int n) {
-    engine::random::seedC(static_cast<unsigned int>(Global::nowSeconds()));
-    int next = engine::random::nextC();
-    return n > 0 ? next % n : 0;
-}
-
-int nextNumber() {
-    return engine::random::nextC();
-}
 
 bool coin() {
     return engine::random::floatMinus1To1() > 0.f;
@@ -28,20 +18,13 @@ int uniform(int a, int b) {
     return engine::random::uniformInt(a, b);
 }
 
-void shuffle(std::vector<int>& values) {
-    for (std::size_t k = 1; k < values.size(); ++k) {
-        int other = randomBelow(static_cast<int>(k) + 1);
-        std::swap(values[k], values[static_cast<std::size_t>(other)]);
-    }
-}
-
 void distinctDraw(std::vector<int>& list, int n) {
     if (n <= 0) return;
     for (int drawn = 0; drawn < 3; ++drawn) {
         if (static_cast<int>(list.size()) >= n) return;
         int value = 0;
         do {
-            value = nextNumber() % n + 1;
+            value = BaseLayer::nextNumberC() % n + 1;
         } while (std::find(list.begin(), list.end(), value) != list.end());
         list.push_back(value);
     }

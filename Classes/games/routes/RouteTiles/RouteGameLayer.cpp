@@ -38,15 +38,9 @@ void RouteGameLayer::addCheckPointWinScreen() {
     if (finished) return;
     finished = true;
     setTouchState(false);
-    routetiles::playVoice(score == 0 ? "UtilitiesMusic/sound_fail.mp3" : "UtilitiesMusic/sound_win.mp3");
-    setRoundDecided();
-    Global* global = Global::getInstance();
-    engine::log("gameTimeCount = %ld", static_cast<long>(global->gameTimeCount));
     engine::log("%s%d", scoreLabel, score);
-    std::map<std::string, std::string> extra;
-    showRoundResults(score, extra);
-    global->gameScore = score;
-    global->endGameCount();
+    // Any score above 0 plays the win sound and is shown as it stands.
+    endRoundSet(score, 1);
 }
 
 void RouteGameLayer::endRoundForFault(const std::string& reason) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "BaseLayer.h"
 #include "games/fishpaintspot/G09Painting/G09Data.h"
 
 namespace {
@@ -94,7 +95,7 @@ TEST(G09Data, TheStickerShuffleKeepsEveryStickerOnce) {
     std::vector<int> ids;
     for (int i = 1; i <= g09::kStickerCount; ++i) ids.push_back(i);
     int draw = 0;
-    g09::shuffleStickers(ids, [&draw](int n) { return (draw++ * 7) % n; });
+    BaseLayer::shuffle(ids, [&draw](int n) { return (draw++ * 7) % n; });
     std::vector<int> sorted = ids;
     std::sort(sorted.begin(), sorted.end());
     for (int i = 0; i < g09::kStickerCount; ++i) EXPECT_EQ(sorted[static_cast<std::size_t>(i)], i + 1);

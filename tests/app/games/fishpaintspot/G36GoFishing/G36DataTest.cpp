@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "BaseLayer.h"
 #include "games/fishpaintspot/G36GoFishing/G36Data.h"
 
 namespace {
@@ -64,13 +65,11 @@ TEST(G36Data, SlotsHitRectanglesScoresAndTheShuffle) {
     EXPECT_FLOAT_EQ(r.getMaxX(), 140.f);
     EXPECT_FLOAT_EQ(r.getMinY(), 180.f);
     EXPECT_FLOAT_EQ(r.getMaxY(), 220.f);
-    const int scores[] = {0, 60, 80, 100};
-    for (int solved = 0; solved <= 3; ++solved) EXPECT_EQ(g36::scoreFor(solved), scores[solved]);
     // The same draws give the same permutation of lists of one length.
     std::vector<int> a{1, 2, 3, 4, 5}, b{1, 2, 3, 4, 5};
     auto draw = [](int n) { return 7 % n; };
-    g36::shuffle(a, draw);
-    g36::shuffle(b, draw);
+    BaseLayer::shuffle(a, draw);
+    BaseLayer::shuffle(b, draw);
     EXPECT_EQ(a, b);
     EXPECT_NE(a, (std::vector<int>{1, 2, 3, 4, 5}));
 }

@@ -97,8 +97,6 @@ TEST(GoFishingData, TracksTapAreasShapesAndScores) {
     EXPECT_EQ(gofishing::puzName(5), "g36_p1_image_shape_5.png");
     EXPECT_EQ(gofishing::puzName(0), "");
     EXPECT_EQ(gofishing::puzName(6), "");
-    const int scores[] = {0, 60, 80, 100};
-    for (int solved = 0; solved <= 3; ++solved) EXPECT_EQ(gofishing::scoreFor(solved), scores[solved]);
 }
 
 }  // namespace

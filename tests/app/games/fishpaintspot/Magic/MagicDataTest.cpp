@@ -111,8 +111,6 @@ TEST(MagicData, TheTimeBarLastsTwelveHundredFiftyTicks) {
     EXPECT_NEAR(ticks, 1250, 1);
     EXPECT_FLOAT_EQ(magic::tick(50.f, true), 50.f) << "a solved round stands still";
     EXPECT_FLOAT_EQ(magic::tick(-1.f, false), -1.f);
-    const int scores[] = {0, 60, 80, 100};
-    for (int solved = 0; solved <= 3; ++solved) EXPECT_EQ(magic::scoreFor(solved), scores[solved]);
     const engine::Rect panel = magic::panelRect(engine::Vec2(562.f, 290.f), engine::Size(1700.f, 1000.f));
     EXPECT_FLOAT_EQ(panel.getMinX(), 562.f - 425.f);
     EXPECT_FLOAT_EQ(panel.getMaxY(), 290.f + 250.f);

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "../PhysicsFrame/PhysicsGameTest.h"
 #include "engine/PhysicsBody.h"
 #include "engine/ProgressTimer.h"
+#include "engine/Random.h"
 #include "engine/SkeletonAnimation.h"
 #include "engine/Sprite.h"
 #include "games/physics/G10Snake/G10Layer3.h"
@@ -12,6 +14,26 @@
 namespace {
 
 using engine::Vec2;
+
+/// Float draws that name given points of the field, in turn, then the built-in source's.
+class FieldPoints : public engine::RandomSource {
+public:
+    FieldPoints(std::vector<Vec2> points, const engine::Size& field) {
+        for (const Vec2& p : points) {
+            draws.push_back(p.x / field.width);
+            draws.push_back(p.y / field.height);
+        }
+    }
+    float float01() override {
+        if (next < draws.size()) return draws[next++];
+        return engine::RandomSource::float01();
+    }
+    std::size_t used() const { return next; }
+
+private:
+    std::vector<float> draws;
+    std::size_t next = 0;
+};
 
 class G10LayerTest : public PhysicsGameTest {
 protected:
@@ -107,11 +129,22 @@ TEST_F(G10LayerTest, ObstaclesStartPastNineteenAndTheFirstHitEndsTheRoundOnce) {
     EXPECT_TRUE(game->haveObstaclesStarted());
     advance(8.1);
     EXPECT_EQ(game->getObstacleCount(), 1);
-    engine::Node* first = game->getField()->getChildByTag(30000);
-    ASSERT_NE(first, nullptr);
-    EXPECT_GE(first->getPosition().distance(game->getHeadTarget()), 0.f);
+    ASSERT_NE(game->getField()->getChildByTag(30000), nullptr);
+    // An obstacle drawn on the head's way, or within 100 of it, is drawn again.
+    const Vec2 head = game->getHeadTarget();
+    const Vec2 away = head.x > 400.f ? Vec2(100.f, 100.f) : Vec2(900.f, 600.f);
+    FieldPoints points({head, head + Vec2(60.f, -70.f), away}, game->getField()->getContentSize());
+    engine::random::setSource(&points);
+    game->spawnObstacle(0.f);
+    engine::random::setSource(&randomSource());
+    engine::Node* second = game->getField()->getChildByTag(30001);
+    ASSERT_NE(second, nullptr);
+    EXPECT_NEAR(second->getPositionX(), away.x, 0.01f);
+    EXPECT_NEAR(second->getPositionY(), away.y, 0.01f);
+    EXPECT_GE(second->getPosition().distance(head), 100.f);
+    EXPECT_EQ(points.used(), 6u) << "two points refused, the third taken";
 
-    place("OBSTACLE", 30001, game->getHead()->getPosition());
+    place("OBSTACLE", 30005, game->getHead()->getPosition());
     step();
     EXPECT_TRUE(game->isRoundOver());
     EXPECT_TRUE(played("November/G10Snake/audio/lose.mp3"));

@@ -7,10 +7,17 @@
 namespace {
 
 TEST_F(NovemberRoadTest, TheSnakeEatsDotsUntilItMeetsAnObstacle) {
-    // A tap a frame steers the head at the first dot, 25 s long; then at the first obstacle.
-    kidsdesktoptest::ProgramRun result =
-        play("1024", "wait 7; screenshot dots; " + repeat("tapshown FOOD", 1500) + "; screenshot grown; " +
-                         repeat("tapshown OBSTACLE", 1800) + "; wait 4; screenshot results");
+    // Drags from the first dot to the head steer it at the dots, about 20 s; then, once there
+    // is one, drags from the first obstacle steer it at the obstacles. A drag that begins on the
+    // pause button is let go elsewhere; one that the button takes whole (the head under it too)
+    // pauses the round, and the continue button after each run of drags resumes it.
+    const std::string steer = "tapshown continueButton; ";
+    std::string food, obstacles;
+    for (int i = 0; i < 2; ++i) food += "dragnodes FOOD HEAD 0.3; " + steer;
+    for (int i = 0; i < 8; ++i) obstacles += "dragnodes OBSTACLE HEAD 0.3; " + steer;
+    kidsdesktoptest::ProgramRun result = play("1024", "wait 7; screenshot dots; " + food + "screenshot grown; " +
+                                                          "waitnode OBSTACLE 60; " + obstacles +
+                                                          "wait 4; screenshot results");
     ASSERT_EQ(result.status, 0) << result.output;
     expectContentRead(result);
     EXPECT_TRUE(result.has("totalEatLength = 2")) << "20 and more: the obstacles came" << result.output;

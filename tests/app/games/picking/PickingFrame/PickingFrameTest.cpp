@@ -1,24 +1,11 @@
 #include <gtest/gtest.h>
 
-#include "BaseLayer.h"
 #include "PickingGameTest.h"
-#include "engine/Layer.h"
 #include "games/picking/PickingFrame/PickingFrame.h"
 
 namespace {
 
 class PickingFrameTest : public PickingGameTest {};
-
-class PlainGame : public BaseLayer {
-public:
-    static PlainGame* create() { return engine::createWithInit<PlainGame>(); }
-    bool init() override { return engine::Layer::init(); }
-
-protected:
-    template <class T, class... Args>
-    friend T* engine::createWithInit(Args&&... args);
-    PlainGame() = default;
-};
 
 TEST_F(PickingFrameTest, StageKeysReadAsLeadingNumbers) {
     const picking::StageData stage = {{"GTpIdx", "3"}, {"GQuestIdx", "12abc"}, {"RId", "x"}, {"Teach", " -2"}};
@@ -29,36 +16,6 @@ TEST_F(PickingFrameTest, StageKeysReadAsLeadingNumbers) {
     for (const Case& c : cases) EXPECT_EQ(picking::stageNumber(stage, c.key, "test game"), c.value) << c.key;
     EXPECT_TRUE(logContains("test game: the stage has no \"StageNum\"; read as 0"));
     EXPECT_FALSE(logContains("no \"RId\""));
-}
-
-TEST_F(PickingFrameTest, DrawsWithinOneSecondRepeat) {
-    const int first = picking::randomBelow(1000);
-    std::vector<int> a = {1, 2, 3, 4, 5, 6};
-    std::vector<int> b = a;
-    picking::shuffle(a);
-    EXPECT_EQ(picking::randomBelow(1000), first);
-    picking::shuffle(b);
-    EXPECT_EQ(a, b) << "shuffles made within one second follow one pattern";
-    EXPECT_EQ(picking::randomBelow(0), 0);
-}
-
-TEST_F(PickingFrameTest, TheEndFailsBelowSixtyAndKeepsTheScore) {
-    struct Case {
-        int score;
-        const char* sound;
-    } cases[] = {{40, "UtilitiesMusic/sound_fail.mp3"}, {59, "UtilitiesMusic/sound_fail.mp3"},
-                 {60, "UtilitiesMusic/sound_win.mp3"},  {100, "UtilitiesMusic/sound_win.mp3"}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.score);
-        recorder->clear();
-        PlainGame* game = PlainGame::create();
-        scene->addChild(game);
-        picking::finishMiniGame(*game, c.score);
-        EXPECT_TRUE(played(c.sound));
-        EXPECT_EQ(Global::getInstance()->gameScore, c.score);
-        game->removeFromParent();
-    }
-    EXPECT_TRUE(logContains("gameTimeCount = "));
 }
 
 TEST_F(PickingFrameTest, ThePlayAreaIsCentredByOrientation) {

@@ -43,7 +43,7 @@ protected:
         auto* listener = engine::EventListenerTouchOneByOne::create();
         listener->onTouchBegan = [this](engine::Touch* touch, engine::Event*) {
             if (!drag.begin(touch)) return false;
-            if (dragframe::boxContains(item, touch->getLocation())) drag.hold(item, home);
+            if (gameinput::boxContains(item, touch->getLocation())) drag.hold(item, home);
             return true;
         };
         listener->onTouchMoved = [this](engine::Touch* touch, engine::Event*) { drag.move(touch); };
@@ -56,7 +56,7 @@ protected:
                 held->setPosition(boxes.node(box)->getPosition());
                 ++drops;
             } else {
-                dragframe::returnToPlace(held, home, 0.5f, [this] { ++returns; });
+                gameinput::returnToPlace(held, home, 0.5f, [this] { ++returns; });
             }
         };
         listener->onTouchEnded = [drop](engine::Touch* touch, engine::Event*) { drop(touch, false); };
@@ -78,13 +78,13 @@ protected:
 
 TEST_F(DragFrameTest, TheBoxIsTheBoundingBoxAboutTheWorldPosition) {
     item->setScale(0.5f);
-    engine::Rect box = dragframe::worldBox(item);
+    engine::Rect box = gameinput::worldBox(item);
     EXPECT_FLOAT_EQ(box.origin.x, 140.f);
     EXPECT_FLOAT_EQ(box.origin.y, 110.f);
     EXPECT_FLOAT_EQ(box.size.width, 20.f);
-    EXPECT_FALSE(dragframe::boxContains(item, engine::Vec2(100, 100)));  // the layer point, not the world one
-    EXPECT_TRUE(dragframe::boxContains(item, world(home)));
-    EXPECT_FALSE(dragframe::boxContains(nullptr, world(home)));
+    EXPECT_FALSE(gameinput::boxContains(item, engine::Vec2(100, 100)));  // the layer point, not the world one
+    EXPECT_TRUE(gameinput::boxContains(item, world(home)));
+    EXPECT_FALSE(gameinput::boxContains(nullptr, world(home)));
 }
 
 TEST_F(DragFrameTest, ADragFollowsItsOwnTouchAndASecondFingerIsRefused) {
@@ -162,22 +162,13 @@ TEST_F(DragFrameTest, ATouchThatBeganOnNothingHoldsNothing) {
     EXPECT_EQ(drops, 0);
 }
 
-TEST_F(DragFrameTest, TheShuffleKeepsEveryEntryAndSwapsByTheDraw) {
-    std::vector<int> list = {0, 1, 2, 3};
-    dragframe::shuffle(list, [](int bound) { return bound - 2; });  // k swaps with k - 1
-    EXPECT_EQ(list, (std::vector<int>{1, 2, 3, 0}));
-    std::vector<int> kept = {5, 6};
-    dragframe::shuffle(kept, [](int) { return 9; });  // a draw out of range swaps nothing
-    EXPECT_EQ(kept, (std::vector<int>{5, 6}));
-}
-
 }  // namespace
 
 namespace {
 
 TEST_F(DragFrameTest, TheTouchSwitchRegistersOneListenerWhileOn) {
     int began = 0;
-    dragframe::TouchSwitch input([&began] {
+    gameinput::TouchSwitch input([&began] {
         auto* listener = engine::EventListenerTouchOneByOne::create();
         listener->onTouchBegan = [&began](engine::Touch*, engine::Event*) { return ++began > 0; };
         return listener;
@@ -196,12 +187,7 @@ TEST_F(DragFrameTest, TheTouchSwitchRegistersOneListenerWhileOn) {
     EXPECT_EQ(began, 2);
 }
 
-TEST(DragFrameScore, SolvedStagesScoreByTheThreeStageTableAndShotsStayWithinThree) {
-    struct Case {
-        int solved;
-        int score;
-    } cases[] = {{-1, 0}, {0, 0}, {1, 60}, {2, 80}, {3, 100}, {4, 100}, {9, 100}};
-    for (const Case& c : cases) EXPECT_EQ(dragframe::solvedStageScore(c.solved), c.score) << c.solved;
+TEST(DragFrameScore, ShotsStayWithinThree) {
     struct Shot {
         int stageIndex;
         int number;

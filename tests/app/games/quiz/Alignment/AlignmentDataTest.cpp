@@ -64,8 +64,6 @@ TEST(AlignmentData, GridTagsPlacesAndScores) {
         EXPECT_FLOAT_EQ(at.y, b.y);
         EXPECT_EQ(alignment::blockPicture(b.tag - 1), b.row);
     }
-    int scores[] = {0, 60, 80, 100};
-    for (int right = 0; right <= 3; ++right) EXPECT_EQ(alignment::scoreFor(right), scores[right]);
     EXPECT_EQ(alignment::bankSize(1), 24);
     EXPECT_EQ(alignment::bankSize(2), 36);
     EXPECT_EQ(alignment::bankSize(3), 0);

@@ -120,6 +120,18 @@ TEST_F(EnglishTest, SetTwoPlaysSixPairsOfItsSevenEachRound) {
     EXPECT_EQ(shownCards(), 12);
     for (int tag : {50, 55, 100, 105}) EXPECT_NE(card(tag), nullptr) << tag;
     EXPECT_EQ(card(56), nullptr);
+    // The cards left are the kept pairs in file order, each picture with its word.
+    const english::Pairs& pairs = game->getPairs();
+    const std::vector<int> kept = english::keptPairs(static_cast<int>(pairs.size()), game->getCutStart());
+    ASSERT_EQ(kept.size(), 6u);
+    for (std::size_t i = 0; i < kept.size(); ++i) {
+        const int tag = static_cast<int>(i);
+        auto* picture = dynamic_cast<engine::ui::Button*>(card(50 + tag));
+        auto* word = dynamic_cast<engine::ui::Button*>(card(100 + tag));
+        ASSERT_TRUE(picture && word) << i;
+        EXPECT_EQ(picture->getNormalFile(), "March/English/picture/" + pairs.pictures[static_cast<std::size_t>(kept[i])]);
+        EXPECT_EQ(word->getNormalFile(), "March/English/picture/" + pairs.words[static_cast<std::size_t>(kept[i])]);
+    }
     matchAll(6);
     advance(2.1);
     EXPECT_EQ(game->getScore(), 60);

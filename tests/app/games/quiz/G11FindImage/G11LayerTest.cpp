@@ -131,18 +131,25 @@ TEST_F(G11LayerTest, QuestionsScoreAndEndTheStage) {
 }
 
 TEST_F(G11LayerTest, ARightPictureFadesItsCardAndAnItemCountsOnce) {
-    start(1, 1);
+    start(1, 2);
     ASSERT_TRUE(waitForInput());
+    ASSERT_EQ(game->getQuestion().answerIds.size(), 3u) << "a question of three to find";
     Button* card = game->getAnswerButtons().at(0);
     advance(0.25);
     EXPECT_EQ(card->getOpacity(), 220) << "the card shows once the last item has appeared";
     EXPECT_FALSE(card->isTouchEnabled());
     tapItem(answer(0));
-    tapItem(answer(0));
+    step();
+    tapItem(answer(0));  // a frame later the item found is closed: this tap is no second find
+    EXPECT_FALSE(game->isInputLocked());
+    tapItem(answer(1));
+    EXPECT_FALSE(game->isInputLocked()) << "one still to find: the first item counted once";
     advance(0.6);
     EXPECT_EQ(card->getOpacity(), 0);
     EXPECT_NE(game->itemOf(answer(0))->getChildByName("tick"), nullptr);
     EXPECT_NE(game->getPlayArea()->getChildByName("starBurst"), nullptr);
+    tapItem(answer(2));
+    EXPECT_TRUE(game->isInputLocked());
     EXPECT_EQ(game->getScore(), 60);
 }
 

@@ -26,29 +26,6 @@ TEST_F(QuizFrameTest, StageKeysReadLeadingNumbersAndLogAMissingKey) {
     EXPECT_TRUE(logContains("quiz: the stage has no \"GQuestIdx\""));
 }
 
-TEST_F(QuizFrameTest, DrawsWithinOneSecondRepeat) {
-    // The generator is seeded from the whole second at every call.
-    std::vector<int> a = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9};
-    std::vector<int> b = a;
-    quizframe::shuffle(a);
-    quizframe::shuffle(b);
-    EXPECT_EQ(a, b);
-    std::vector<int> sorted = a;
-    std::sort(sorted.begin(), sorted.end());
-    EXPECT_EQ(sorted, (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9})) << "a shuffle keeps every value";
-    EXPECT_EQ(quizframe::randomBelow(97), quizframe::randomBelow(97));
-    clock().advance(1.0);
-    std::vector<int> c = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9};
-    bool differs = false;
-    for (int second = 0; second < 5 && !differs; ++second) {
-        c = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9};
-        quizframe::shuffle(c);
-        differs = c != a;
-        clock().advance(1.0);
-    }
-    EXPECT_TRUE(differs) << "another second gives another order";
-}
-
 TEST_F(QuizFrameTest, TheDistinctDrawTakesThreeValuesOrAllThereAre) {
     struct Case {
         int n;

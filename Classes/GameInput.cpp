@@ -1,0 +1,50 @@
+#include "GameInput.h"
+
+#include "Utilities/Global.h"
+#include "engine/Actions.h"
+#include "engine/Director.h"
+#include "engine/EventDispatcher.h"
+#include "engine/EventListener.h"
+#include "engine/Node.h"
+
+namespace gameinput {
+
+DesignArea designArea() {
+    DesignArea area;
+    area.visible = engine::Director::getInstance()->getVisibleSize();
+    area.logic = Global::getInstance()->getLogicSize();
+    if (area.logic.width <= 0 || area.logic.height <= 0) area.logic = engine::Size(1024.f, 640.f);
+    area.difference =
+        engine::Size(area.visible.width - area.logic.width, area.visible.height - area.logic.height);
+    return area;
+}
+
+engine::Rect worldBox(const engine::Node* node) {
+    engine::Size size = node->getBoundingBox().size;
+    engine::Vec2 centre = node->getPosition();
+    if (const engine::Node* parent = node->getParent()) centre = parent->convertToWorldSpace(centre);
+    return engine::Rect(centre.x - size.width / 2, centre.y - size.height / 2, size.width, size.height);
+}
+
+bool boxContains(const engine::Node* node, const engine::Vec2& worldPoint) {
+    return node && worldBox(node).containsPoint(worldPoint);
+}
+
+void TouchSwitch::set(engine::Node* owner, bool on) {
+    if (on && !listener) {
+        listener = make();
+        if (listener) owner->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, owner);
+    } else if (!on && listener) {
+        owner->getEventDispatcher()->removeEventListener(listener);
+        listener = nullptr;
+    }
+}
+
+engine::Action* returnToPlace(engine::Node* node, const engine::Vec2& home, float seconds,
+                              std::function<void()> done) {
+    engine::MoveTo* glide = engine::MoveTo::create(seconds, home);
+    if (!done) return node->runAction(glide);
+    return node->runAction(engine::Sequence::create(glide, engine::CallFunc::create(std::move(done))));
+}
+
+}  // namespace gameinput
