@@ -159,16 +159,35 @@ bool hasContent(engine::Node* node) {
     return false;
 }
 
-// The first shown node of the name that shows something a finger can be put on (an appearing
-// obstacle of no size yet is passed over for a grown one); else the first shown one, if any.
+// The first shown node of the name that a finger can be put on: one whose shown box has its
+// middle on the screen (an obstacle drifting off the edge is passed over for one on it), else
+// one with a shown box, else the first shown one, if any.
 engine::Node* touchableNodeInScene(const std::string& name) {
-    engine::Vector<engine::Node*> empty;
+    engine::Director* director = engine::Director::getInstance();
+    engine::Rect screen(director->getVisibleOrigin(), director->getVisibleSize());
+    engine::Vector<engine::Node*> seen;
+    engine::Node* withBox = nullptr;
     for (;;) {
-        engine::Node* node = shownNode(engine::Director::getInstance()->getRunningScene(), name, &empty);
+        engine::Node* node = shownNode(director->getRunningScene(), name, &seen);
+        if (!node) return withBox ? withBox : (seen.empty() ? nullptr : seen.at(0));
         Box box;
-        if (!node || shownBox(node, box)) return node ? node : (empty.empty() ? nullptr : empty.at(0));
-        empty.pushBack(node);
+        if (shownBox(node, box)) {
+            if (screen.containsPoint(box.at(0.5f, 0.5f))) return node;
+            if (!withBox) withBox = node;
+        }
+        seen.pushBack(node);
     }
+}
+
+// The first shown node of the name to touch, or null when there is none, it is shrunk to
+// nothing while it comes or goes, or it has gone off the screen (one of no size of its own is
+// there: it fails its step).
+engine::Node* comingOrShown(const std::string& name) {
+    engine::Node* node = touchableNodeInScene(name);
+    if (!node) return nullptr;
+    Box box;
+    if (!shownBox(node, box)) return hasContent(node) ? nullptr : node;
+    return screenRect().containsPoint(box.at(0.5f, 0.5f)) ? node : nullptr;
 }
 
 // Where a finger goes on a node: a point of its shown box away from its centre (10% to 30% of
@@ -396,6 +415,16 @@ bool parseStep(const std::string& line, ScriptStep& step, std::string& why) {
         step.text = w[1];
         return true;
     }
+    if (op == "lenient") {
+        step.kind = K::Lenient;
+        if (!arity(1, 1, "lenient on|off")) return false;
+        if (w[1] != "on" && w[1] != "off") {
+            why = "lenient: \"on\" or \"off\", not \"" + w[1] + "\"";
+            return false;
+        }
+        step.text = w[1];
+        return true;
+    }
     if (op == "pace") {
         step.kind = K::Pace;
         if (!arity(1, 1, "pace real|fast")) return false;
@@ -528,9 +557,10 @@ void ScriptPlayer::beforeFrame(double now) {
         } else if (now + kTimeSlack >= _awaitUntil) {
             engine::logAt(engine::LogLevel::Quiet, "script:%d: no node \"%s\" was shown within %g s", _awaiting->line,
                         _awaiting->text.c_str(), _awaiting->seconds);
-            _failed = true;
-            _quit = true;
             _awaiting = nullptr;
+            if (_lenient) return;
+            stepFailed();
+            _quit = true;
             return;
         } else {
             return;
@@ -582,7 +612,7 @@ void ScriptPlayer::run(const ScriptStep& step, double now) {
                     engine::logAt(engine::LogLevel::Quiet,
                                   "script:%d: tapfirst: none of \"%s\" was shown and took touches within %g s", step.line,
                                   step.text.c_str(), kDefaultNodeWaitSeconds);
-                    _failed = true;
+                    stepFailed();
                     break;
                 }
                 _holdUntil = -1;
@@ -591,12 +621,10 @@ void ScriptPlayer::run(const ScriptStep& step, double now) {
             }
             // A node that comes or goes by scaling (shrunk to nothing while it appears) is not
             // shown yet to a tapshown step; one whose picture has no size is.
-            Box box;
-            if (step.kind == K::TapShown && node && !shownBox(node, box) && hasContent(node)) break;
-            if (!node && step.kind == K::TapShown) break;
+            if (step.kind == K::TapShown && !comingOrShown(step.text)) break;
             if (!node) {
                 engine::logAt(engine::LogLevel::Quiet, "script:%d: tapnode: no node \"%s\" is shown", step.line, step.text.c_str());
-                _failed = true;
+                stepFailed();
                 break;
             }
             engine::Vec2 at;
@@ -623,8 +651,9 @@ void ScriptPlayer::run(const ScriptStep& step, double now) {
             _dragging = true;
             break;
         case K::DragNodes:
-            // Once no node of the name is left (or too many drags were made), the next step.
-            if (!shownNodeInScene(step.text.substr(0, step.text.find(' '))) || _repeats >= kMostRepeatedDrags) {
+            // Once no node of the name is left (or too many drags were made), the next step; one
+            // shrunk to nothing while it comes or goes is not there yet.
+            if (!comingOrShown(step.text.substr(0, step.text.find(' '))) || _repeats >= kMostRepeatedDrags) {
                 _repeats = 0;
                 break;
             }
@@ -638,7 +667,7 @@ void ScriptPlayer::run(const ScriptStep& step, double now) {
             // as a finger tries again, and so does a drag of a widget switched off (a block
             // waiting for its row): a touch nothing takes then is no failure.
             std::string names[2] = {step.text.substr(0, step.text.find(' ')), step.text.substr(step.text.find(' ') + 1)};
-            engine::Node* first = step.kind == K::DragNodes ? shownNodeInScene(names[0]) : nullptr;
+            engine::Node* first = step.kind == K::DragNodes ? touchableNodeInScene(names[0]) : nullptr;
             const bool again = step.kind == K::DragNodes && (_repeats > 1 || (first && !takesTouches(first)));
             engine::Node* nodes[2] = {nullptr, nullptr};
             for (int i = 0; i < 2; ++i) {
@@ -646,7 +675,7 @@ void ScriptPlayer::run(const ScriptStep& step, double now) {
                 engine::Vec2 at;
                 if (!node) {
                     engine::logAt(engine::LogLevel::Quiet, "script:%d: %s: no node \"%s\" is shown", step.line, word, names[i].c_str());
-                    _failed = true;
+                    stepFailed();
                 } else if (again ? fingerPointFor(step, node, names[i], _repeats, at)
                                  : fingerOn(step, word, node, names[i], _repeats, at)) {
                     nodes[i] = node;
@@ -682,7 +711,7 @@ void ScriptPlayer::run(const ScriptStep& step, double now) {
             if (!node || !shownBox(node, box)) {
                 engine::logAt(engine::LogLevel::Quiet, "script:%d: swipeto: no node \"%s\" with an area is shown", step.line,
                               step.text.c_str());
-                _failed = true;
+                stepFailed();
                 _repeats = 0;
                 break;
             }
@@ -694,7 +723,7 @@ void ScriptPlayer::run(const ScriptStep& step, double now) {
             if (_repeats >= kMostSwipes) {
                 engine::logAt(engine::LogLevel::Quiet, "script:%d: swipeto: \"%s\" is still off the screen after %d swipes",
                               step.line, step.text.c_str(), kMostSwipes);
-                _failed = true;
+                stepFailed();
                 _repeats = 0;
                 break;
             }
@@ -741,6 +770,9 @@ void ScriptPlayer::run(const ScriptStep& step, double now) {
         case K::Pace:
             if (_hooks.pace) _hooks.pace(step.text == "real");
             break;
+        case K::Lenient:
+            _lenient = step.text == "on";
+            break;
     }
 }
 
@@ -757,7 +789,7 @@ bool ScriptPlayer::fingerOn(const ScriptStep& step, const char* word, engine::No
         return true;
     engine::logAt(engine::LogLevel::Quiet, "script:%d: %s: the node \"%s\" %s: a finger cannot touch it", step.line, word,
                   name.c_str(), why.c_str());
-    _failed = true;
+    stepFailed();
     return false;
 }
 
@@ -767,14 +799,18 @@ void ScriptPlayer::refused(const ScriptStep& step, const char* word, const std::
                   "script:%d: %s: the touch at (%.0f, %.0f) on \"%s\" was not taken: nothing of the node takes it there%s%s",
                   step.line, word, static_cast<double>(at.x), static_cast<double>(at.y), name.c_str(),
                   others.empty() ? "" : "; taken by ", others.c_str());
-    _failed = true;
+    stepFailed();
+}
+
+void ScriptPlayer::stepFailed() {
+    if (!_lenient) _failed = true;
 }
 
 void ScriptPlayer::type(const std::string& text) {
     engine::TextInputReceiver* receiver = engine::textinput::focus();
     if (!receiver) {
         engine::logAt(engine::LogLevel::Quiet, "script: key \"%s\": nothing takes typed text now", text.c_str());
-        _failed = true;
+        stepFailed();
         return;
     }
     std::string pending;

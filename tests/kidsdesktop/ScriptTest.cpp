@@ -172,6 +172,7 @@ INSTANTIATE_TEST_SUITE_P(
                       BadStep{"QuitWithWord", "quit now", "expected \"quit\""},
                       BadStep{"TapNodeWithoutName", "tapnode", "expected \"tapnode NAME\""},
                       BadStep{"SwipeToWithTwoNames", "swipeto a b", "expected \"swipeto NAME\""},
+                      BadStep{"LenientWithoutOnOrOff", "lenient maybe", "lenient: \"on\" or \"off\", not \"maybe\""},
                       BadStep{"TapShownTwoNames", "tapshown a b", "expected \"tapshown NAME\""},
                       BadStep{"WaitNodeBadTime", "waitnode x soon", "\"soon\" is not a number"},
                       BadStep{"WaitNodeNegative", "waitnode x -1", "cannot be negative"},
@@ -741,6 +742,27 @@ TEST_F(ScriptSwipeTest, SwipeToFailsWhenTheScreenDoesNotMove) {
     EXPECT_TRUE(player.failed());
     EXPECT_TRUE(logContains("swipeto: \"far\" is still off the screen after 12 swipes"));
     EXPECT_EQ(clicks, 1);
+}
+
+}  // namespace
+
+namespace {
+
+// Between "lenient on" and "off", what a step cannot do is passed over: the run goes on and
+// does not fail; after "off" it fails again.
+TEST_F(ScriptPlayTest, LenientStepsPassOverWhatTheyCannotDo) {
+    auto* empty = engine::Sprite::create();
+    empty->setName("empty");
+    scene->addChild(empty);
+    ScriptPlayer lenient =
+        play("lenient on; tapnode nothing-here; tapnode empty; dragnode empty nowhere; waitnode never 0.2; "
+             "tapfirst never gone; lenient off; tap 150 150");
+    EXPECT_FALSE(lenient.failed());
+    EXPECT_FALSE(lenient.quitRequested());
+    EXPECT_TRUE(lenient.finished());
+    EXPECT_EQ(clicks, 1);
+    ScriptPlayer strict = play("lenient on; lenient off; tapnode nothing-here");
+    EXPECT_TRUE(strict.failed());
 }
 
 }  // namespace

@@ -564,8 +564,8 @@ void G03Layer::nextMaze() {
 
 void G03Layer::endForDataFault(const std::string& why) {
     if (ending) return;
-    engine::log("%s", why.c_str());
-    endStage();
+    ending = true;
+    BaseLayer::endForDataFault("", why);
 }
 
 void G03Layer::endStage() {

@@ -495,10 +495,7 @@ void G13Layer::reachGoal() {
 
 void G13Layer::endForDataFault(const std::string& why) {
     if (finished) return;
-    engine::log("%s", why.c_str());
     finished = true;
-    AudioGlobal::getInstance()->stopEffect(walkSoundId);
-    physicsframe::playSound("UtilitiesMusic/sound_fail.mp3", true);
-    runAction(engine::Sequence::create(engine::DelayTime::create(2.0f), engine::CallFunc::create([this] { settleRound(0, 0); })));
+    BaseLayer::endForDataFault("", why);
 }
 

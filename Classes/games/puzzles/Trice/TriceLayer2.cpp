@@ -110,9 +110,8 @@ void TriceLayer2::stopVoice() {
 }
 
 void TriceLayer2::endForFault(const std::string& fault) {
-    engine::log("%s: %s; the play ends with the score so far", kGame, fault.c_str());
     setTouchState(false);
-    runAction(CallFunc::create([this] { skipBalance(); }));
+    endForDataFault("", fault);
 }
 
 void TriceLayer2::loadInfoStartGame(std::map<std::string, std::string>& stageData) {

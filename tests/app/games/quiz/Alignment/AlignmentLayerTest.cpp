@@ -138,9 +138,9 @@ TEST_F(AlignmentLayerTest, BadQuestionDataEndsThePlayWithTheScoreSoFar) {
         clearLog();
         writeBank(c.category, c.nums, c.row, c.colum);
         start(c.questionSet, false);
-        ASSERT_TRUE(runUntil([this] { return game->isFinished(); }, 4.0));
+        ASSERT_TRUE(runUntil([this] { return game->isEndingForDataFault(); }, 4.0));
         EXPECT_TRUE(logContains(c.logged));
-        EXPECT_TRUE(logContains("the play ends with score 0"));
+        EXPECT_TRUE(logContains("the play ends, the stage's record stays as it was"));
         EXPECT_TRUE(game->getBlocks().empty());
         EXPECT_EQ(Global::getInstance()->gameScore, 0);
     }
