@@ -95,6 +95,14 @@ public:
     /// Forgets cached full paths.
     void purgeCachedEntries();
 
+    /// Starts (or, false, stops and forgets) keeping the full path of every regular file a
+    /// lookup finds (`fullPathForFilename`, so every read through the search paths), for tools
+    /// that must know what a run read, as the damaged-content test. Off unless turned on; safe
+    /// from any thread.
+    void setRecordingFoundFiles(bool on);
+    /// The files found while recording, each once, in the order first found.
+    std::vector<std::string> getFoundFiles() const;
+
     /// Test switch: every file write (writeStringToFile, writeDataToFile, the property-list and
     /// key-value store writes) fails with a log line while set. Removal and directories are not
     /// affected.
