@@ -10,6 +10,7 @@
 // NAMEs choose cases by their name (the game's folder, "PetHome", "ClothScene"); none runs all.
 #include <rapidjson/document.h>
 #include <sys/wait.h>
+#include <zlib.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -311,12 +312,31 @@ bool isPicture(const std::string& path) {
     return ends(".png") || ends(".jpg");
 }
 
-// A 1 x 1 PNG of one transparent pixel.
-const unsigned char kOnePixel[] = {
-    0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a, 0x00, 0x00, 0x00, 0x0d, 0x49, 0x48, 0x44, 0x52, 0x00, 0x00,
-    0x00, 0x01, 0x00, 0x00, 0x00, 0x01, 0x08, 0x06, 0x00, 0x00, 0x00, 0x1f, 0x15, 0xc4, 0x89, 0x00, 0x00, 0x00,
-    0x0d, 0x49, 0x44, 0x41, 0x54, 0x78, 0x9c, 0x63, 0x60, 0x00, 0x02, 0x00, 0x00, 0x05, 0x00, 0x01, 0x7a, 0x5e,
-    0xab, 0x3f, 0x00, 0x00, 0x00, 0x00, 0x49, 0x45, 0x4e, 0x44, 0xae, 0x42, 0x60, 0x82};
+// A 1 x 1 PNG of one transparent pixel, made with zlib so that its checksums are right.
+std::string onePixelPng() {
+    auto be32 = [](std::string& out, uLong v) {
+        for (int shift = 24; shift >= 0; shift -= 8) out += static_cast<char>((v >> shift) & 0xff);
+    };
+    auto chunk = [&be32](std::string& out, const char* type, const std::string& data) {
+        be32(out, data.size());
+        std::string body = std::string(type, 4) + data;
+        out += body;
+        be32(out, crc32(0L, reinterpret_cast<const Bytef*>(body.data()), static_cast<uInt>(body.size())));
+    };
+    std::string header;
+    be32(header, 1);
+    be32(header, 1);
+    header += std::string("\x08\x06\x00\x00\x00", 5);  // 8 bits, RGBA, deflate, no filter, no interlace
+    const unsigned char row[5] = {0, 0, 0, 0, 0};          // filter byte, then one transparent pixel
+    Bytef packed[64];
+    uLongf packedSize = sizeof packed;
+    compress(packed, &packedSize, row, sizeof row);
+    std::string png("\x89PNG\r\n\x1a\n", 8);
+    chunk(png, "IHDR", header);
+    chunk(png, "IDAT", std::string(reinterpret_cast<const char*>(packed), packedSize));
+    chunk(png, "IEND", "");
+    return png;
+}
 
 // One damaged run to make: the case, the file (relative to the content folder), how.
 struct Job {
@@ -337,7 +357,7 @@ Outcome damage(const Settings& settings, const Job& job) {
     const fs::path target = place.content / job.file;
     std::error_code ec;
     fs::remove(target, ec);
-    if (job.shrink) std::ofstream(target, std::ios::binary).write(reinterpret_cast<const char*>(kOnePixel), sizeof kOnePixel);
+    if (job.shrink) std::ofstream(target, std::ios::binary) << onePixelPng();
     Run run = play(settings, *job.script, place, job.script->all, false);
     std::string how;
     std::string verdict = judge(*job.c, *job.before, run, how);
