@@ -2,15 +2,22 @@
 
 #include <cstddef>
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "engine/Geometry.h"
 #include "engine/Layer.h"
 
+namespace engine {
+class SkeletonAnimation;
+class Sprite;
+}  // namespace engine
 namespace engine::ui {
 class Button;
+class VideoPlayer;
 }  // namespace engine::ui
 
 /// The base of every mini-game layer: the 30 s play-time tick and the operations through which
@@ -116,8 +123,80 @@ public:
     /// An interface sound: plays only while effects are switched on.
     static void playSound(const std::string& path);
 
+    // --- What the round shows: one way to load it, and one end when it is damaged -------------
+    /// The short message a child sees when the play ends on damaged content.
+    static constexpr const char* kDataFaultMessage = "这一关出了点小问题，我们先回地图吧";
+    /// The name of the message's node on the running scene.
+    static constexpr const char* kDataFaultMessageName = "dataFaultMessage";
+
+    /// The game's name as a person says it (the game table's), for the log lines of its faults.
+    void setGameName(const std::string& name);
+    const std::string& getGameName() const;
+
+    /// Why the picture cannot serve at `least` (its width and height that the use needs; 0 for
+    /// any): "is missing", "does not read as a picture", "is W x H, smaller than ..."; "" when
+    /// it can. Nothing is ended: for a game that has a way round a missing picture.
+    static std::string pictureFault(const std::string& file, engine::Size least = engine::Size());
+    /// A picture the round needs, as a new sprite; null after `endForDataFault` when the file is
+    /// missing, does not read or is smaller than `least` (e.g. a ball whose radius is its width
+    /// less 8 needs a width above 16). The caller builds no further when it gets null.
+    engine::Sprite* needPicture(const std::string& file, engine::Size least = engine::Size());
+    /// The same for a frame of a sprite sheet loaded before, by name.
+    engine::Sprite* needFrame(const std::string& frame, engine::Size least = engine::Size());
+    /// A button of those pictures (`pressed` may be ""), each checked as by `needPicture`.
+    engine::ui::Button* needButton(const std::string& normal, const std::string& pressed = "",
+                                   engine::Size least = engine::Size());
+    /// A skeleton the round needs; null after `endForDataFault` when its file or atlas is
+    /// missing or does not read, a page picture of its atlas is missing, or one of `animations`
+    /// (those the game plays) is not in it.
+    engine::SkeletonAnimation* needSkeleton(const std::string& json, const std::string& atlas, float scale = 1.f,
+                                            std::initializer_list<const char*> animations = {});
+    /// A movie the round needs: false after `endForDataFault` when the file is missing or its
+    /// header does not read.
+    bool needMovie(const std::string& file);
+    /// A movie that plays: when two seconds into it no picture has decoded (a header that reads
+    /// over pictures that do not), `endForDataFault`.
+    void watchMoviePictures(engine::ui::VideoPlayer* player, const std::string& file);
+    /// A sound the round plays: false and one log line naming the game when the file is missing;
+    /// the play goes on without it.
+    bool needSound(const std::string& file);
+
+    /// While a teaching round is on: a data fault passes over it by calling `toScored` (the
+    /// game's way to its first scored round, as its skip button) on the next frame, once.
+    void passOverTeachingOnFault(std::function<void()> toScored);
+    /// The teaching round is over: a data fault ends the play again.
+    void teachingRoundOver();
+    /// The one end of a play on damaged content, wherever it is found (before the first round or
+    /// in the middle): one log line naming the game, the file and the reason (`file` may be ""
+    /// when the reason names what was read); the round decided
+    /// and the stage's record left as it was (no results); the game stopped and hidden; a short
+    /// message; at the next frame back to the map (a game opened elsewhere, as from the pet home,
+    /// leaves that screen as it was). Later faults are only logged. In a teaching round with a way
+    /// on, that round is passed over instead.
+    void endForDataFault(const std::string& file, const std::string& reason);
+    /// Whether the play is ending on a data fault.
+    bool isEndingForDataFault() const { return dataFaultEnding; }
+
 protected:
+    /// The statistic of a play ended for a data fault: the leaving record with the score 0. The
+    /// pet games keep theirs with their round.
+    virtual void recordFaultEnd();
+    template <class T>
+    T* dataFaultNull(const std::string& file, const std::string& why) {
+        endForDataFault(file, why);
+        return nullptr;
+    }
+
     template <class T, class... Args>
     friend T* engine::createWithInit(Args&&... args);
     BaseLayer();
+
+private:
+    void showDataFaultMessage();
+    /// At the next frame: the month scene's map, or the game out of the screen that opened it.
+    void leaveForDataFault();
+
+    std::string gameName;
+    std::function<void()> teachingPassOver;
+    bool dataFaultEnding = false;
 };

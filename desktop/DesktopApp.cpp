@@ -403,6 +403,15 @@ std::unique_ptr<WindowSession> openWindowSession(const std::string& title, int w
     return std::unique_ptr<WindowSession>(open(title.c_str(), width, height));
 }
 
+// The files the run read, one a line, for --record-files.
+static bool writeFoundFiles(const std::string& path) {
+    std::ofstream out(path, std::ios::trunc);
+    for (const std::string& file : engine::FileUtils::getInstance()->getFoundFiles()) out << file << '\n';
+    if (out) return true;
+    engine::logAt(engine::LogLevel::Quiet, "kids-desktop: the files read could not be written to %s", path.c_str());
+    return false;
+}
+
 int runApp(DesktopSettings s) {
     engine::LogLevel level = engine::LogLevel::Info;
     logLevelNamed(s.logLevel, level);
@@ -443,6 +452,7 @@ int runApp(DesktopSettings s) {
     std::signal(SIGINT, onStopSignal);
     std::signal(SIGTERM, onStopSignal);
 
+    if (!s.recordFiles.empty()) engine::FileUtils::getInstance()->setRecordingFoundFiles(true);
     engine::Director* director = engine::Director::getInstance();
     std::optional<engine::ManualClock> manualClock;
     std::unique_ptr<WindowSession> window;
@@ -525,6 +535,7 @@ int runApp(DesktopSettings s) {
     }
     if (gStopSignal) engine::logAt(engine::LogLevel::Quiet, "kids-desktop: stopped by signal %d", static_cast<int>(gStopSignal));
     if (player.failed()) status = kExitFailed;
+    if (!s.recordFiles.empty() && !writeFoundFiles(s.recordFiles)) status = kExitFailed;
 
     // Sound goes before SDL does; the scene tree before the services it may still call.
     engine::audio().reset();

@@ -130,6 +130,11 @@ const std::vector<Entry>& entries() {
          "with --open-month or --start planets: the user record has every tutorial step done",
          {},
          flag(&S::tutorialsDone)},
+        {"record-files",
+         Kind::Path,
+         "at the end of the run, write the full path of every file the run read, one a line (the damaged-content test)",
+         text(&S::recordFiles),
+         {}},
         {"stars-before",
          Kind::Text,
          "with --open-month: every stage of the map before this stage (its GUUID) has three stars, so it is open",
@@ -540,10 +545,16 @@ std::string usageText() {
         "Script steps, one per frame (points in design units, origin lower left):\n"
         "  wait SECONDS | tap X Y | drag X1 Y1 X2 Y2 [SECONDS] | tilt X Y | key TEXT (\\n Return, \\b "
         "Backspace) |\n"
-        "  tapnode NAME | tapshown NAME | waitnode NAME [SECONDS] | dragnode FROM TO [SECONDS] |\n"
-        "  dragnodes FROM TO [SECONDS] (while a FROM is shown) | screenshot NAME |\n"
-        "  background | foreground | pace real|fast | quit | repeat N STEP (the step N times)\n"
+        "  tapnode NAME | tapshown NAME | tapfirst NAME NAME... (the first that takes touches) |\n"
+        "  waitnode NAME [SECONDS] | dragnode FROM TO [SECONDS] |\n"
+        "  dragnodes FROM TO [SECONDS] (while a FROM is shown) | swipeto NAME (swipes it onto the screen) |\n"
+        "  screenshot NAME |\n"
+        "  background | foreground | pace real|fast | lenient on|off (failed steps passed over) | quit |\n"
+        "  repeat N STEP (the step N times)\n"
         "  ('#' starts a comment line)\n"
+        "tapnode, tapshown, tapfirst, dragnode and dragnodes touch as a finger does: at a point of the node's\n"
+        "shown box away from its centre (the same every run); the step fails when the node has no area, is\n"
+        "not on the screen, or nothing of it takes the touch there.\n"
         "The run ends with its script, after --frames N, when the window closes, or on SIGINT/SIGTERM.\n";
     return text;
 }

@@ -80,6 +80,8 @@ struct DesktopSettings {
     /// that play stages without the map tutorial first).
     bool tutorialsDone = false;
     std::string starsBefore;
+    /// A file that gets, when the run ends, the full path of every file it read ("" for none).
+    std::string recordFiles;
     /// The first screen: "" or "logo" (the app's own start), "planets" (the planet screen, signed
     /// in as the dev back end's demo user).
     std::string start;

@@ -176,6 +176,12 @@ bool SettleAccountsLayer::finishesDeviceWeek(const std::string& curMonth, const 
 }
 
 void SettleAccountsLayer::loadGameInfo(int score, StageMap&) {
+    // Every round reaches the record through here: a score outside 0..100 (a count of rounds
+    // past the score table) is the nearest end of it.
+    if (score < 0 || score > 100) {
+        engine::log("SettleAccountsLayer: a round ended with the score %d; %d is kept", score, score < 0 ? 0 : 100);
+        score = score < 0 ? 0 : 100;
+    }
     AudioGlobal::getInstance()->stopBackgroundMusic(true);
     m_rewardEvent = -1;
     m_roundScore = score;

@@ -34,7 +34,8 @@ public:
 
     /// Shows or hides the layer and switches its touch listener with it.
     void setVisibleSettleAccounts(bool on);
-    /// Scores and records the round (0..100). The stage data is not read.
+    /// Scores and records the round: 0..100, a score outside it is logged and taken as the nearest
+    /// end of it. The stage data is not read.
     void loadGameInfo(int score, StageMap& stage);
     /// Builds the win presentation for a round above 59, else the fail presentation.
     void showSettleAccountsUI();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <string>
 
 #include "BaseLayer.h"
 #include "engine/Log.h"
@@ -145,6 +146,7 @@ BaseLayer* createGame(int id) {
         return nullptr;
     }
     engine::log("game table: starting game %d, the %s (%s)", id, row->name, row->className);
+    layer->setGameName(std::string("the ") + row->name);
     return layer;
 }
 

@@ -174,7 +174,7 @@ TEST_F(BaseLayerTest, TheEndOfARoundSetSoundsByItsPassScoreAndKeepsTheScore) {
         ProbeGame* game = ProbeGame::create();
         scene->addChild(game);
         game->endRoundSet(c.score, c.passScore);
-        const std::vector<std::string> effects = recorder->playedEffects();
+        const std::vector<std::string> effects = testsupport::soundsPlayed(*recorder);
         ASSERT_EQ(effects.size(), 1u);
         EXPECT_NE(effects[0].find(c.sound), std::string::npos) << effects[0];
         EXPECT_EQ(Global::getInstance()->gameScore, c.score);

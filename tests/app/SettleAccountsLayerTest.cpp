@@ -227,7 +227,7 @@ TEST_F(SettleAccountsTest, WinTimelineOfThreeStars) {
     EXPECT_LT(yellow(2)->getScale(), 0.05f);
     advance(0.6);
     EXPECT_FLOAT_EQ(yellow(3)->getScale(), 0.5f);
-    auto effects = recorder->playedEffects();
+    auto effects = testsupport::soundsPlayed(*recorder);
     EXPECT_NE(std::find(effects.begin(), effects.end(), "UtilitiesMusic/sys_ending_star3.mp3"), effects.end());
     for (const char* other : {"UtilitiesMusic/sys_ending_star1.mp3", "UtilitiesMusic/sys_ending_star2.mp3"})
         EXPECT_EQ(std::find(effects.begin(), effects.end(), other), effects.end());
@@ -251,7 +251,7 @@ TEST_F(SettleAccountsTest, OneStarShowsOneYellowStarAndItsSound) {
     ASSERT_NE(panel, nullptr);
     EXPECT_FLOAT_EQ(panel->getChildByName("yellowStar1")->getScale(), 0.5f);
     EXPECT_FLOAT_EQ(panel->getChildByName("yellowStar2")->getScale(), 0.f);
-    auto effects = recorder->playedEffects();
+    auto effects = testsupport::soundsPlayed(*recorder);
     EXPECT_NE(std::find(effects.begin(), effects.end(), "UtilitiesMusic/sys_ending_star1.mp3"), effects.end());
     EXPECT_EQ(settle->getTouchMode(), 1);
 }

@@ -60,7 +60,7 @@ protected:
     }
 
     std::size_t effectsPlayed(const std::string& path) const {
-        auto played = recorder->playedEffects();
+        auto played = testsupport::soundsPlayed(*recorder);
         return static_cast<std::size_t>(std::count(played.begin(), played.end(), path));
     }
 };
@@ -205,7 +205,7 @@ TEST_F(StarLayerTest, AFullBarIgnoresRightAnswersButWrongOnesKeepCounting) {
     recorder->clear();
     bar->runRightAction();
     step(kFlightFrames + 2);
-    EXPECT_TRUE(recorder->playedEffects().empty());
+    EXPECT_TRUE(testsupport::soundsPlayed(*recorder).empty());
     EXPECT_EQ(bar->getCurrentStar(), 3);
     EXPECT_EQ(bar->getCurrentRightStar(), 3);
     EXPECT_EQ(bar->getLandedStars().size(), 3u);

@@ -55,6 +55,26 @@ TEST_F(FileUtilsTest, SearchPathsAreTriedInOrderAndResolvedAgainstTheResourceRoo
     EXPECT_TRUE(files->isDirectoryExist(dir.file("a")));
 }
 
+// What a run read: each regular file found, once, in the order first found (cached lookups and
+// absolute paths too); not directories, not misses; nothing while off, and off forgets.
+TEST_F(FileUtilsTest, RecordingKeepsEveryFileFoundOnceInOrder) {
+    testsupport::writeFile(dir.file("a/one.png"), "1");
+    testsupport::writeFile(dir.file("a/two.plist"), "2");
+    files->setSearchPaths({"a"});
+    files->fullPathForFilename("one.png");
+    EXPECT_TRUE(files->getFoundFiles().empty()) << "off unless turned on";
+    files->setRecordingFoundFiles(true);
+    files->fullPathForFilename("two.plist");
+    files->getStringFromFile("one.png");
+    files->fullPathForFilename("two.plist");
+    files->fullPathForFilename("missing.png");
+    files->isDirectoryExist("a");
+    files->fullPathForFilename(dir.file("a/one.png"));
+    EXPECT_EQ(files->getFoundFiles(), (std::vector<std::string>{dir.file("a/two.plist"), dir.file("a/one.png")}));
+    files->setRecordingFoundFiles(false);
+    EXPECT_TRUE(files->getFoundFiles().empty());
+}
+
 TEST_F(FileUtilsTest, ChangingTheResourceRootMovesRelativeSearchPaths) {
     TempDir other{"fileutils-root"};
     testsupport::writeFile(other.file("res/x.txt"), "x");

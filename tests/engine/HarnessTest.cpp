@@ -17,12 +17,15 @@
 #include "engine/Node.h"
 #include "engine/RecordingAudioBackend.h"
 #include "engine/Scene.h"
+#include "engine/SkeletonAnimation.h"
 #include "engine/Sprite.h"
+#include "engine/TextureCache.h"
 #include "engine/Touch.h"
 #include "engine/UserDefault.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/PageView.h"
+#include "engine/ui/VideoPlayer.h"
 #include "support/DevServerFixture.h"
 #include "support/Harness.h"
 #include "support/HttpTestHelpers.h"
@@ -193,6 +196,44 @@ TEST_F(HarnessTest, RecordingBackendHearsSoundsResolvedOnTheFixtureTree) {
     std::vector<AudioRecord> music = recorder->recordsOf(AudioCall::PlayMusic);
     ASSERT_EQ(music.size(), 1u);
     EXPECT_TRUE(music[0].loop);
+}
+
+// The roads' check reads the engine's own lines: a picture, a skeleton, a sound, a movie and a
+// property list that are there give none; each one taken away gives a line naming it.
+TEST_F(HarnessTest, MissingFileLinesNameEveryKindOfFileTakenAway) {
+    namespace fs = std::filesystem;
+    const std::vector<std::string> files = {"pics/box_100x50.png", "spine/hero.json", "spine/hero.atlas.txt",
+                                            "spine/hero.png", "audio/click.wav", "video/movie.mp4",
+                                            "September/DirectionLine/list/1_2.plist"};
+    for (const std::string& file : files) {
+        fs::create_directories(fs::path(tempDir() + "copy/" + file).parent_path());
+        fs::copy_file(fixture(file), tempDir() + "copy/" + file);
+    }
+    auto load = [this] {
+        clearLog();
+        Sprite::create("copy/pics/box_100x50.png");
+        SkeletonAnimation::createWithJsonFile("copy/spine/hero.json", "copy/spine/hero.atlas.txt");
+        audio().playEffect("copy/audio/click.wav");
+        if (auto* video = ui::VideoPlayer::create()) video->setFileName("copy/video/movie.mp4");
+        FileUtils::getInstance()->getValueMapFromFile("copy/September/DirectionLine/list/1_2.plist");
+        std::string log;
+        for (const std::string& line : logLines()) log += line + "\n";
+        return testsupport::missingFileLines(log);
+    };
+    EXPECT_EQ(load(), std::vector<std::string>{});
+    for (const std::string& file : files) {
+        SCOPED_TRACE(file);
+        fs::path kept = tempDir() + "kept";
+        fs::rename(tempDir() + "copy/" + file, kept);
+        FileUtils::getInstance()->purgeCachedEntries();
+        TextureCache::getInstance()->removeAllTextures();
+        std::vector<std::string> missing = load();
+        ASSERT_FALSE(missing.empty());
+        bool named = false;
+        for (const std::string& line : missing) named |= line.find(fs::path(file).filename().string()) != std::string::npos;
+        EXPECT_TRUE(named) << testing::PrintToString(missing);
+        fs::rename(kept, tempDir() + "copy/" + file);
+    }
 }
 
 TEST_F(HarnessTest, TearingThePlatformDownLeavesSilenceAndAnEmptyHost) {

@@ -276,6 +276,8 @@ TEST_F(SkeletonNodeTest, MissingPagePictureStillCreatesTheNodeAndLogs) {
     ASSERT_NE(node, nullptr);
     EXPECT_TRUE(logContains("atlas page \"figure.png\" cannot be loaded"))
         << testing::PrintToString(logLines());
+    EXPECT_FALSE(node->hasEveryPage());
+    EXPECT_EQ(node->getDrawnBox().size, Size::ZERO) << "nothing of it is drawn";
     node->setAnimation(0, "std", false);
     step(2);
     drawFrame();
@@ -680,6 +682,23 @@ TEST_F(SkeletonNodeTest, FlipActionMirrorsTheSkeletonNotTheScale) {
 }
 
 // --- Drawing ----------------------------------------------------------------------------------
+
+// The box around what the pose draws: the body (10..50, -40..40) and the badge (-50..-30,
+// -10..10, at half alpha), mirrored with the skeleton; nothing when it is fully transparent.
+TEST_F(SkeletonNodeTest, TheDrawnBoxHoldsWhatThePoseDraws) {
+    SkeletonAnimation* node = placedFigure(300, 300);
+    ASSERT_NE(node, nullptr);
+    EXPECT_TRUE(node->hasEveryPage());
+    Rect box = node->getDrawnBox();
+    EXPECT_FLOAT_EQ(box.origin.x, -50.f);
+    EXPECT_FLOAT_EQ(box.origin.y, -40.f);
+    EXPECT_FLOAT_EQ(box.size.width, 100.f);
+    EXPECT_FLOAT_EQ(box.size.height, 80.f);
+    node->setFlippedX(true);
+    EXPECT_FLOAT_EQ(node->getDrawnBox().origin.x, -50.f);
+    EXPECT_FLOAT_EQ(node->getDrawnBox().getMaxX(), 50.f);
+    EXPECT_EQ(node->getContentSize(), Size::ZERO);
+}
 
 TEST_F(SkeletonNodeTest, DrawsItsSetupPoseAboutTheNodesOrigin) {
     SkeletonAnimation* node = placedFigure(300, 300);

@@ -276,6 +276,36 @@ TEST_F(TouchDispatch, ClaimerStillGetsLaterPhasesOfItsSwallowedTouch) {
     EXPECT_EQ(calls, (Names{"top:began:1", "top:moved:1", "top:ended:1"}));
 }
 
+// The observer hears who took a touch as it began: claimers, a listener that went away in its
+// own began (a game switching its touches off at the tap it waited for), all-at-once
+// listeners; not the listeners that refused, and nothing of the later phases.
+TEST_F(TouchDispatch, TheTouchTakenObserverHearsEveryListenerThatTookABegan) {
+    Node* leaver = addNode(scene, "leaver", 4);
+    auto* leaving = EventListenerTouchOneByOne::create();
+    leaving->setSwallowTouches(true);
+    // It says no, as a game that switches its touches off at the tap it waited for may.
+    leaving->onTouchBegan = [leaving](Touch*, Event*) {
+        dispatcher()->removeEventListener(leaving);
+        return false;
+    };
+    dispatcher()->addEventListenerWithSceneGraphPriority(leaving, leaver);
+    Node* top = addNode(scene, "top", 3);
+    Node* refuser = addNode(scene, "refuser", 2);
+    Node* all = addNode(scene, "all", 1);
+    oneByOne(top, "top", true);
+    oneByOne(refuser, "refuser", false);
+    allAtOnce(all, "all");
+    auto* fixed = oneByOne(nullptr, "fixed", true);
+    dispatcher()->addEventListenerWithFixedPriority(fixed, 1);
+    std::vector<Node*> takers;
+    dispatcher()->setTouchTakenObserver([&](Touch*, Node* node) { takers.push_back(node); });
+    drag(1);
+    EXPECT_EQ(takers, (std::vector<Node*>{leaver, top, all, nullptr}));
+    dispatcher()->setTouchTakenObserver(nullptr);
+    drag(2);
+    EXPECT_EQ(takers.size(), 4u);
+}
+
 // A button that goes away, hides or switches off in its own began: the touch goes on downwards.
 struct SelfRemovalCase {
     const char* what;

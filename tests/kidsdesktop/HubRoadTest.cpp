@@ -23,7 +23,7 @@ using kidsdesktoptest::ProgramRun;
 // 8.1 s later, the next round's first panel 22.7 s later; the first one 11.2 s after the tap.
 // `total` names the button tapped for each round's total ("right" or "wrong").
 std::string playStageScript(const std::string& total) {
-    std::string script = "wait 1\nscreenshot map\ntapnode stage1005\nwait 11.7\nscreenshot game\n";
+    std::string script = "wait 1\nscreenshot map\nswipeto stage1005\ntapnode stage1005\nwait 11.7\nscreenshot game\n";
     for (int round = 0; round < 3; ++round) {
         if (round > 0) script += "wait 23.2\n";
         script += "tapnode right\nwait 14.4\ntapnode right\nwait 8.6\ntapnode " + total + "\n";

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "support/TestFiles.h"
+
 namespace kidsdesktoptest {
 
 namespace fs = std::filesystem;
@@ -19,6 +21,8 @@ struct ProgramRun {
     int status = -1;
     std::string output;
     bool has(const std::string& text) const { return output.find(text) != std::string::npos; }
+    /// The lines in which the engine said that a file the app asked for is not there.
+    std::vector<std::string> missingFiles() const { return testsupport::missingFileLines(output); }
 };
 
 inline std::string quoted(const std::string& s) {
@@ -74,6 +78,12 @@ protected:
         while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0) result.output.append(buffer.data(), n);
         int raw = pclose(pipe);
         result.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+        // Every file the run asked for was there, unless the test took one away.
+        if (expectEveryFile) {
+            std::string missing;
+            for (const std::string& line : result.missingFiles()) missing += line + "\n";
+            EXPECT_TRUE(missing.empty()) << "files not found:\n" << missing;
+        }
         return result;
     }
 
@@ -81,6 +91,7 @@ protected:
     std::string writable;
     std::string environment;  // "NAME=value ..." put before the program in the next runs
     int timeoutSeconds = 120;  // a run still going then is stopped (and fails)
+    bool expectEveryFile = true;  // a run's missing file fails the test (off for runs that remove one)
 };
 
 }  // namespace kidsdesktoptest

@@ -1,7 +1,9 @@
 // The run-script language: what each step means, and a script played into a running scene.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -16,6 +18,7 @@
 #include "engine/Image.h"
 #include "engine/Layer.h"
 #include "engine/Scene.h"
+#include "engine/Sprite.h"
 #include "engine/SoftwareRenderer.h"
 #include "engine/TextInput.h"
 #include "engine/TextureCache.h"
@@ -168,6 +171,8 @@ INSTANTIATE_TEST_SUITE_P(
                       BadStep{"ShotHidden", "screenshot .x", "screenshot: a name is"},
                       BadStep{"QuitWithWord", "quit now", "expected \"quit\""},
                       BadStep{"TapNodeWithoutName", "tapnode", "expected \"tapnode NAME\""},
+                      BadStep{"SwipeToWithTwoNames", "swipeto a b", "expected \"swipeto NAME\""},
+                      BadStep{"LenientWithoutOnOrOff", "lenient maybe", "lenient: \"on\" or \"off\", not \"maybe\""},
                       BadStep{"TapShownTwoNames", "tapshown a b", "expected \"tapshown NAME\""},
                       BadStep{"WaitNodeBadTime", "waitnode x soon", "\"soon\" is not a number"},
                       BadStep{"WaitNodeNegative", "waitnode x -1", "cannot be negative"},
@@ -283,6 +288,12 @@ TEST_F(ScriptPlayTest, TapShownTapsANodeOnlyWhileItIsShownAndNeverFails) {
     ScriptPlayer shown = play("tapshown comes-and-goes");
     EXPECT_FALSE(shown.failed());
     EXPECT_EQ(clicks, 1);
+    // Still growing from nothing: not shown yet.
+    button->setScale(0.001f);
+    ScriptPlayer growing = play("tapshown comes-and-goes");
+    EXPECT_FALSE(growing.failed());
+    EXPECT_EQ(clicks, 1);
+    button->setScale(1.f);
     button->setVisible(false);
     ScriptPlayer hidden = play("tapshown comes-and-goes; tapshown nothing-here");
     EXPECT_FALSE(hidden.failed());
@@ -420,13 +431,24 @@ TEST_F(ScriptPlayTest, BackgroundForegroundPaceAndQuitInOrder) {
 
 namespace {
 
-// A drag between two named nodes: from the centre of the first to the centre of the second.
+// Whether a point lies inside a node's box, away from its middle by a tenth of each side.
+bool insideAwayFromCentre(engine::Node* node, engine::Vec2 point) {
+    engine::Rect box = node->getBoundingBox();
+    engine::Vec2 world = node->getParent()->convertToWorldSpace(box.origin);
+    engine::Rect shown(world, box.size);
+    engine::Vec2 centre(shown.getMidX(), shown.getMidY());
+    return shown.containsPoint(point) && std::abs(point.x - centre.x) >= 0.1f * shown.size.width - 1e-3f &&
+           std::abs(point.y - centre.y) >= 0.1f * shown.size.height - 1e-3f;
+}
+
+// A drag between two named nodes: from a point of the first to a point of the second.
 TEST_F(ScriptPlayTest, DragNodeDragsFromOneShownNodeToAnother) {
+    // On the pad, whose listener takes the finger.
     auto* from = engine::Node::create();
     from->setContentSize(engine::Size(20.f, 20.f));
-    from->setPosition(430.f, 140.f);
+    from->setPosition(30.f, 40.f);
     from->setName("from");
-    scene->addChild(from);
+    pad->addChild(from);
     auto* to = engine::Node::create();
     to->setContentSize(engine::Size(20.f, 20.f));
     to->setPosition(630.f, 240.f);
@@ -434,7 +456,7 @@ TEST_F(ScriptPlayTest, DragNodeDragsFromOneShownNodeToAnother) {
     scene->addChild(to);
     ScriptPlayer player = play("dragnode from to 0.5");
     EXPECT_FALSE(player.failed());
-    EXPECT_EQ(released, engine::Vec2(640.f, 250.f));
+    EXPECT_TRUE(insideAwayFromCentre(to, released)) << released.x << " " << released.y;
     ASSERT_EQ(moves.size(), 30u);
     EXPECT_GT(moves[10].x, 440.f);
 
@@ -452,6 +474,8 @@ TEST_F(ScriptPlayTest, DragNodesDragsWhileANodeOfTheNameIsShown) {
         piece->setName("piece");
         scene->addChild(piece);
     }
+
+
     auto* to = engine::Node::create();
     to->setContentSize(engine::Size(20.f, 20.f));
     to->setPosition(630.f, 240.f);
@@ -471,10 +495,274 @@ TEST_F(ScriptPlayTest, DragNodesDragsWhileANodeOfTheNameIsShown) {
     ScriptPlayer player = play("dragnodes piece to 0.1; dragnodes piece to; tap 150 150");
     EXPECT_FALSE(player.failed()) << "none left is no failure";
     EXPECT_EQ(starts.size(), 4u) << "three drags and the tap";
-    EXPECT_EQ(starts[1], engine::Vec2(490.f, 150.f));
-    EXPECT_EQ(released, engine::Vec2(640.f, 250.f));
+    EXPECT_TRUE(starts[1].x > 480.f && starts[1].x < 500.f && starts[1].y > 140.f && starts[1].y < 160.f)
+        << "the second piece is where the first was";
+    EXPECT_TRUE(insideAwayFromCentre(to, released));
     EXPECT_EQ(clicks, 1);
     engine::Director::getInstance()->getEventDispatcher()->removeEventListener(placer);
+}
+
+}  // namespace
+
+namespace {
+
+// The same script touches the same point every run, inside the node and away from its middle.
+TEST_F(ScriptPlayTest, AFingerTouchesTheSamePointAwayFromTheCentreEveryRun) {
+    button->setName("go");
+    std::vector<engine::Vec2> points;
+    auto* watch = engine::EventListenerTouchOneByOne::create();
+    watch->onTouchBegan = [&points](engine::Touch* touch, engine::Event*) {
+        points.push_back(touch->getLocation());
+        return false;
+    };
+    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithFixedPriority(watch, -1);
+    play("tapnode go; tapnode go");
+    play("tapnode go; tapnode go");
+    engine::Director::getInstance()->getEventDispatcher()->removeEventListener(watch);
+    ASSERT_EQ(points.size(), 4u);
+    EXPECT_EQ(points[0], points[2]);
+    EXPECT_EQ(points[1], points[3]);
+    EXPECT_NE(points[0], points[1]) << "each step draws its own point";
+    for (engine::Vec2 point : points) EXPECT_TRUE(insideAwayFromCentre(button, point)) << point.x << " " << point.y;
+    EXPECT_EQ(clicks, 4);
+}
+
+// A piece still there after its drag (gliding to its place, its game deaf meanwhile) is tried
+// again without failing; a first drag that nothing takes fails.
+TEST_F(ScriptPlayTest, DragNodesTriesAgainWhileTheNodeIsStillGoing) {
+    auto* glide = engine::Node::create();
+    glide->setContentSize(engine::Size(40.f, 40.f));
+    glide->setPosition(600.f, 500.f);
+    glide->setName("glide");
+    scene->addChild(glide);
+    int takes = 0;
+    auto* listener = engine::EventListenerTouchOneByOne::create();
+    listener->onTouchBegan = [&takes, glide](engine::Touch* touch, engine::Event*) {
+        return glide->getBoundingBox().containsPoint(touch->getLocation()) && takes++ == 0;
+    };
+    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, glide);
+    ScriptPlayer player = play("dragnodes glide glide 0.05");
+    EXPECT_FALSE(player.failed());
+    EXPECT_EQ(takes, 32) << "32 tries, the first taken";
+    ScriptPlayer deaf = play("dragnodes glide glide 0.05");
+    EXPECT_TRUE(deaf.failed());
+    EXPECT_TRUE(logContains("dragnodes: the touch at"));
+}
+
+// A holder of no size of its own (a stage of the map, a board of cards) is touched on what its
+// children show, and taken by a child that takes it.
+TEST_F(ScriptPlayTest, AHolderOfNoSizeIsTouchedOnWhatItsChildrenShow) {
+    auto* holder = engine::Node::create();
+    holder->setName("holder");
+    holder->setPosition(50.f, 20.f);
+    scene->addChild(holder);
+    button->retain();
+    button->removeFromParent();
+    button->setPosition(engine::Vec2(150.f, 130.f));
+    holder->addChild(button);
+    button->release();
+    ScriptPlayer player = play("tapnode holder");
+    EXPECT_FALSE(player.failed());
+    EXPECT_EQ(clicks, 1);
+}
+
+// A button that its own press hides or a game that stops listening at the touch it waited for
+// claims nothing, yet the finger hit it.
+TEST_F(ScriptPlayTest, ANodeGoneAtItsOwnTouchWasTouched) {
+    button->setName("once");
+    button->addTouchEventListener([this](engine::Ref*, engine::ui::Widget::TouchEventType type) {
+        if (type == engine::ui::Widget::TouchEventType::BEGAN) button->setVisible(false);
+    });
+    auto* piece = engine::Node::create();
+    piece->setContentSize(engine::Size(50.f, 50.f));
+    piece->setPosition(500.f, 500.f);
+    piece->setName("last");
+    scene->addChild(piece);
+    auto* listener = engine::EventListenerTouchOneByOne::create();
+    int began = 0;
+    listener->onTouchBegan = [listener, piece, &began](engine::Touch* touch, engine::Event*) {
+        if (!piece->getBoundingBox().containsPoint(touch->getLocation())) return false;
+        ++began;
+        engine::Director::getInstance()->getEventDispatcher()->removeEventListener(listener);
+        return true;
+    };
+    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, piece);
+    ScriptPlayer player = play("tapnode once; tapnode last");
+    EXPECT_EQ(began, 1);
+    EXPECT_FALSE(player.failed());
+    EXPECT_FALSE(button->isVisible());
+}
+
+// Of cards that a teaching hand switches on one at a time, the one on is tapped.
+TEST_F(ScriptPlayTest, TapFirstTapsTheFirstNamedNodeThatTakesTouches) {
+    button->setName("card1");
+    auto* off = engine::ui::Button::create(tempDir() + "button.png");
+    off->setName("card0");
+    off->setPosition(engine::Vec2(600.f, 500.f));
+    off->setTouchEnabled(false);
+    int offClicks = 0;
+    off->addClickEventListener([&offClicks](engine::Ref*) { ++offClicks; });
+    scene->addChild(off);
+    ScriptPlayer player = play("tapfirst card0 card1");
+    EXPECT_FALSE(player.failed());
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(offClicks, 0);
+    // Held until one comes on.
+    button->setTouchEnabled(false);
+    scene->scheduleOnce([this](float) { button->setTouchEnabled(true); }, 1.0f, "light-up");
+    ScriptPlayer later = play("tapfirst card0 card1");
+    EXPECT_FALSE(later.failed());
+    EXPECT_EQ(clicks, 2);
+    ASSERT_EQ(pressedAt.size(), 2u);
+    EXPECT_NEAR(pressedAt[1] - pressedAt[0], 1.0, 0.1);
+    button->setTouchEnabled(false);
+    ScriptPlayer none = play("tapfirst card0 card1; tap 150 150");
+    EXPECT_TRUE(none.failed());
+    EXPECT_TRUE(logContains("tapfirst: none of \"card0 card1\" was shown and took touches within 10 s"));
+    EXPECT_EQ(offClicks, 0);
+}
+
+// What a finger cannot touch fails the step with a line that says why; the script goes on.
+struct MissCase {
+    const char* name;
+    std::function<void(engine::Scene*, engine::ui::Button*)> arrange;
+    const char* script;
+    const char* line;
+};
+
+class ScriptFingerMisses : public ScriptPlayTest, public ::testing::WithParamInterface<MissCase> {};
+
+TEST_P(ScriptFingerMisses, FailTheStep) {
+    GetParam().arrange(scene, button);
+    ScriptPlayer player = play(std::string(GetParam().script) + "; tap 150 150");
+    EXPECT_TRUE(player.failed());
+    EXPECT_TRUE(player.finished());
+    EXPECT_TRUE(logContains(GetParam().line)) << GetParam().line;
+    EXPECT_EQ(clicks, 1) << "only the last tap reached the button";
+}
+
+// A picture that did not load: a node of no size, where a tap at its centre used to land.
+void noArea(engine::Scene* scene, engine::ui::Button*) {
+    auto* empty = engine::Sprite::create();
+    empty->setName("empty");
+    empty->setPosition(200.f, 150.f);
+    scene->addChild(empty);
+}
+
+// A spot that takes only a touch near its middle: 4 x 4 of its 200 x 100.
+void smallSpot(engine::Scene* scene, engine::ui::Button*) {
+    auto* spot = engine::Node::create();
+    spot->setContentSize(engine::Size(200.f, 100.f));
+    spot->setPosition(400.f, 400.f);
+    spot->setName("spot");
+    scene->addChild(spot);
+    auto* listener = engine::EventListenerTouchOneByOne::create();
+    listener->onTouchBegan = [](engine::Touch* touch, engine::Event*) {
+        return engine::Rect(498.f, 448.f, 4.f, 4.f).containsPoint(touch->getLocation());
+    };
+    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, spot);
+}
+
+// The button under a veil that swallows the touch.
+void veiled(engine::Scene* scene, engine::ui::Button* button) {
+    button->setName("go");
+    auto* veil = engine::Node::create();
+    scene->addChild(veil, 5);
+    auto* listener = engine::EventListenerTouchOneByOne::create();
+    listener->setSwallowTouches(true);
+    // Gone after the first touch, so that the script's last tap reaches the button.
+    auto touches = std::make_shared<int>(0);
+    listener->onTouchBegan = [touches](engine::Touch* touch, engine::Event*) {
+        return (*touches)++ == 0 && engine::Rect(0.f, 0.f, 320.f, 320.f).containsPoint(touch->getLocation());
+    };
+    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, veil);
+}
+
+// A node far off the screen.
+void offScreen(engine::Scene* scene, engine::ui::Button*) {
+    auto* away = engine::Node::create();
+    away->setContentSize(engine::Size(50.f, 50.f));
+    away->setPosition(5000.f, 150.f);
+    away->setName("away");
+    scene->addChild(away);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ScriptFingerMisses,
+    ::testing::Values(
+        MissCase{"NoArea", noArea, "tapnode empty", "tapnode: the node \"empty\" has no area (0.0 x 0.0 shown)"},
+        MissCase{"NoAreaShown", noArea, "tapshown empty", "tapshown: the node \"empty\" has no area"},
+        MissCase{"DragFromNoArea", noArea, "dragnode empty spot", "dragnode: the node \"empty\" has no area"},
+        MissCase{"DragsFromNoArea", noArea, "dragnodes empty spot", "dragnodes: the node \"empty\" has no area"},
+        MissCase{"SmallSpot", smallSpot, "tapnode spot", "on \"spot\" was not taken"},
+        MissCase{"DragFromSmallSpot", smallSpot, "dragnode spot spot", "on \"spot\" was not taken"},
+        MissCase{"UnderAVeil", veiled, "tapnode go", "on \"go\" was not taken"},
+        MissCase{"OffScreen", offScreen, "tapnode away", "the node \"away\" is not on the screen"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+
+namespace {
+
+// A map wider than the screen that a finger moves sideways, as the stage map does.
+class ScriptSwipeTest : public ScriptPlayTest {
+protected:
+    void addMap(bool movable) {
+        map = engine::Node::create();
+        scene->addChild(map);
+        far = engine::LayerColor::create(engine::Color4B(0, 255, 0, 255), 100.f, 100.f);
+        far->setPosition(2500.f, 300.f);
+        far->setName("far");
+        map->addChild(far);
+        auto* listener = engine::EventListenerTouchOneByOne::create();
+        listener->onTouchBegan = [](engine::Touch*, engine::Event*) { return true; };
+        listener->onTouchMoved = [this, movable](engine::Touch* touch, engine::Event*) {
+            if (movable) map->setPositionX(map->getPositionX() + touch->getDelta().x);
+        };
+        engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, map);
+    }
+    engine::Node* map = nullptr;
+    engine::LayerColor* far = nullptr;
+};
+
+TEST_F(ScriptSwipeTest, SwipeToMovesAMapUntilTheNodeIsOnTheScreen) {
+    addMap(true);
+    ScriptPlayer player = play("tapnode far");
+    EXPECT_TRUE(player.failed()) << "off the screen, a finger cannot touch it";
+    ScriptPlayer swiped = play("swipeto far; tapnode far; swipeto far");
+    EXPECT_FALSE(swiped.failed());
+    engine::Vec2 at = far->convertToWorldSpace(engine::Vec2(0, 0));
+    EXPECT_GE(at.x, 0.f);
+    EXPECT_LE(at.x + 100.f, 1136.f);
+}
+
+TEST_F(ScriptSwipeTest, SwipeToFailsWhenTheScreenDoesNotMove) {
+    addMap(false);
+    ScriptPlayer player = play("swipeto far; tap 150 150");
+    EXPECT_TRUE(player.failed());
+    EXPECT_TRUE(logContains("swipeto: \"far\" is still off the screen after 12 swipes"));
+    EXPECT_EQ(clicks, 1);
+}
+
+}  // namespace
+
+namespace {
+
+// Between "lenient on" and "off", what a step cannot do is passed over: the run goes on and
+// does not fail; after "off" it fails again.
+TEST_F(ScriptPlayTest, LenientStepsPassOverWhatTheyCannotDo) {
+    auto* empty = engine::Sprite::create();
+    empty->setName("empty");
+    scene->addChild(empty);
+    ScriptPlayer lenient =
+        play("lenient on; tapnode nothing-here; tapnode empty; dragnode empty nowhere; waitnode never 0.2; "
+             "tapfirst never gone; lenient off; tap 150 150");
+    EXPECT_FALSE(lenient.failed());
+    EXPECT_FALSE(lenient.quitRequested());
+    EXPECT_TRUE(lenient.finished());
+    EXPECT_EQ(clicks, 1);
+    ScriptPlayer strict = play("lenient on; lenient off; tapnode nothing-here");
+    EXPECT_TRUE(strict.failed());
 }
 
 }  // namespace

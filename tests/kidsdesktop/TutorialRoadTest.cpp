@@ -20,11 +20,12 @@ using kidsdesktoptest::KidsDesktopProgramTest;
 using kidsdesktoptest::ProgramRun;
 
 // Step 1 (3 s voice) at the start, step 2 (the hand over stage 1001, 4 s voice) at 4 s, ready
-// at 8 s. (1000, 700) is far from the marker's stage.
+// at 8 s. (1000, 700) is far from the marker's stage; (281, 254) is on stage 1001, tapped while
+// the map takes no touch yet (a node step would fail there: nothing takes it).
 constexpr const char* kScript =
     "wait 1\n"
     "screenshot tutorial-voice\n"
-    "tapnode stage1001\n"
+    "tap 281 254\n"
     "wait 4\n"
     "screenshot tutorial-hand\n"
     "wait 3.6\n"

@@ -301,6 +301,17 @@ void EngineTest::clearLog() {
 
 // --- Audio and network --------------------------------------------------------------------------
 
+std::vector<std::string> soundsPlayed(const engine::RecordingAudioBackend& recorder) {
+    std::vector<std::string> out;
+    for (const engine::AudioRecord& record : recorder.recordsOf(engine::AudioCall::PlayEffect)) {
+        if (record.found)
+            out.push_back(record.path);
+        else
+            ADD_FAILURE() << "the sound \"" << record.path << "\" was played but the content has no such file";
+    }
+    return out;
+}
+
 engine::RecordingAudioBackend* EngineTest::audioRecorder() const {
     return dynamic_cast<engine::RecordingAudioBackend*>(&engine::audio().backend());
 }

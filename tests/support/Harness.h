@@ -28,6 +28,11 @@ struct Options;
 
 namespace testsupport {
 
+/// The effects the recorder heard played, in order, each a file of the content: an effect asked
+/// for that is not there fails the test, with its name, and is left out. For the tests that a
+/// sound plays.
+std::vector<std::string> soundsPlayed(const engine::RecordingAudioBackend& recorder);
+
 /// Frame length of every test unless it says otherwise.
 inline constexpr double kFrameSeconds = 1.0 / 60.0;
 /// The design resolution (and default frame size) of the tests.

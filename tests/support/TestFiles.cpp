@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
@@ -151,6 +152,40 @@ std::string ScopedLogCapture::dump() const {
     std::string all;
     for (const std::string& line : _lines) all += line + "\n";
     return all;
+}
+
+std::vector<std::string> missingFileLines(const std::string& log) {
+    // The engine's own words, a start and an end that a line holds in that order.
+    static const std::pair<const char*, const char*> kMissing[] = {
+        {"TextureCache: picture \"", "\" not found"},
+        {"Image: picture \"", "\" not found"},
+        {"SpriteFrameCache: sprite sheet \"", "\" not found"},
+        {"SpriteFrameCache: frame \"", "\" not found"},
+        {"Sprite: no sprite frame \"", "\""},
+        {"Scale9Sprite: no sprite frame \"", "\""},
+        {"skeleton: skeleton file \"", "\" not found"},
+        {"skeleton: atlas file \"", "\" not found"},
+        {"skeleton: \"", "cannot be loaded; its regions are not drawn"},
+        {"audio: ", ": file not found: \""},
+        {"VideoPlayer: video file \"", "\" not found"},
+        {"FileUtils: property list \"", "\" not found"},
+    };
+    std::vector<std::string> out;
+    std::size_t start = 0;
+    while (start < log.size()) {
+        std::size_t end = log.find('\n', start);
+        if (end == std::string::npos) end = log.size();
+        const std::string line = log.substr(start, end - start);
+        for (const auto& [head, tail] : kMissing) {
+            std::size_t at = line.find(head);
+            if (at != std::string::npos && line.find(tail, at + std::strlen(head)) != std::string::npos) {
+                out.push_back(line);
+                break;
+            }
+        }
+        start = end + 1;
+    }
+    return out;
 }
 
 }  // namespace testsupport

@@ -39,6 +39,11 @@ bool writeFile(const std::string& path, const std::string& bytes);
 /// The whole file, or "" when it cannot be read.
 std::string readFile(const std::string& path);
 
+/// The lines of a log in which the engine says that a file the app asked for is not there: a
+/// picture (or a sprite sheet, a frame of one, a skeleton's atlas page), a skeleton or its atlas,
+/// a sound, a movie, a property list. A road that finds every file has none.
+std::vector<std::string> missingFileLines(const std::string& log);
+
 /// Collects every log line while alive (the previous sink gets them too and comes back after).
 /// Safe with lines logged from other threads.
 class ScopedLogCapture {

@@ -15,6 +15,7 @@ class EventListener;
 class EventListenerCustom;
 class EventTouch;
 class Node;
+class Touch;
 
 /// Hands events to listeners. Listeners registered with a node follow the scene graph: what is
 /// drawn on top (higher z, then later added) is offered the event first. Listeners of nodes that
@@ -68,6 +69,14 @@ public:
     void dispatchEvent(Event* event);
     /// Dispatches a custom event by name with user data.
     void dispatchCustomEvent(const std::string& eventName, void* userData = nullptr);
+
+    /// Told of every listener that takes a touch as it begins: a one-by-one listener whose began
+    /// says yes or that went away in that handler (it acted on the touch, though it holds no
+    /// claim), an all-at-once listener handed it; `node` is the listener's node (null for a fixed priority). For tools
+    /// that check where a finger went (a script's tap that nothing took). One observer at a
+    /// time; an empty one stops it.
+    using TouchTakenObserver = std::function<void(Touch* touch, Node* node)>;
+    void setTouchTakenObserver(TouchTakenObserver observer);
 
     /// Listeners registered for the node (tests, inspection).
     std::vector<EventListener*> getListenersForTarget(Node* target) const;

@@ -105,6 +105,14 @@ public:
     /// writes by rename). Empty: none.
     void setDirectorySyncObserverForTesting(std::function<void(const std::string& folder)> observer);
 
+    /// Starts (or, false, stops and forgets) keeping the full path of every regular file a
+    /// lookup finds (`fullPathForFilename`, so every read through the search paths), for tools
+    /// that must know what a run read, as the damaged-content test. Off unless turned on; safe
+    /// from any thread.
+    void setRecordingFoundFiles(bool on);
+    /// The files found while recording, each once, in the order first found.
+    std::vector<std::string> getFoundFiles() const;
+
     /// Test switch: every file write (writeStringToFile, writeDataToFile, the property-list and
     /// key-value store writes) fails with a log line while set. Removal and directories are not
     /// affected.

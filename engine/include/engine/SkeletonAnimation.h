@@ -125,6 +125,14 @@ public:
     /// in track order, an entry being mixed from under the one replacing it.
     SkeletonPose currentPose() const;
 
+    /// The rectangle in node space around what the current pose draws (the regions and meshes
+    /// whose page picture loaded and that are not fully transparent); a zero rectangle when it
+    /// draws nothing. The node's content size stays (0, 0).
+    Rect getDrawnBox() const;
+
+    /// Whether every atlas page picture loaded (a missing one leaves its regions undrawn).
+    bool hasEveryPage() const;
+
     /// One line per track: "track 0: walk (loop) then std, open".
     std::string describeTracks() const;
 

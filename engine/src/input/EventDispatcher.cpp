@@ -81,6 +81,7 @@ struct EventDispatcher::Impl {
     std::unordered_map<const Node*, std::vector<EventListener*>> byNode;
     uint64_t nextRegistration = 1;
     std::size_t count = 0;
+    TouchTakenObserver touchTaken;
 
     // The listeners one dispatch offers the event to, held for the whole dispatch so that
     // handlers may remove them or their nodes.
@@ -295,12 +296,18 @@ void EventDispatcher::Impl::deliverTouch(EventTouch* event, const std::vector<To
                     case EventTouch::EventCode::BEGAN:
                         if (containsTouch(listener->_claimed, touch)) {
                             claimed = true;  // the same touch began twice: keep the claim
-                        } else if (listener->onTouchBegan && listener->onTouchBegan(touch, event) &&
-                                   isLive(listener, node)) {
+                            if (touchTaken) touchTaken(touch, node);
+                        } else if (listener->onTouchBegan) {
+                            const bool yes = listener->onTouchBegan(touch, event);
+                            const bool live = isLive(listener, node);
+                            // One that went away in its own began acted on the touch too.
+                            if ((yes || !live) && touchTaken) touchTaken(touch, node);
                             // A listener that hid, disabled or detached itself in its own began
                             // holds no claim: the touch goes on to the listeners below.
-                            addTouch(listener->_claimed, touch);
-                            claimed = true;
+                            if (yes && live) {
+                                addTouch(listener->_claimed, touch);
+                                claimed = true;
+                            }
                         }
                         break;
                     case EventTouch::EventCode::MOVED:
@@ -343,6 +350,8 @@ void EventDispatcher::Impl::deliverTouch(EventTouch* event, const std::vector<To
                 for (Touch* touch : mine) takeTouch(listener->_tracked, touch);
             }
             event->setCurrentTarget(node);
+            if (code == EventTouch::EventCode::BEGAN && touchTaken)
+                for (Touch* touch : mine) touchTaken(touch, node);
             switch (code) {
                 case EventTouch::EventCode::BEGAN:
                     if (listener->onTouchesBegan) listener->onTouchesBegan(mine, event);
@@ -459,6 +468,10 @@ void EventDispatcher::pauseEventListenersForTarget(Node* target, bool recursive)
 
 void EventDispatcher::resumeEventListenersForTarget(Node* target, bool recursive) {
     _impl->forTarget(target, recursive, [](EventListener* l) { l->_paused = false; });
+}
+
+void EventDispatcher::setTouchTakenObserver(TouchTakenObserver observer) {
+    _impl->touchTaken = std::move(observer);
 }
 
 void EventDispatcher::removeAllEventListeners() {

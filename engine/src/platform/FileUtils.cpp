@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <mutex>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "engine/Log.h"
 
@@ -94,6 +95,14 @@ struct FileUtils::Impl {
     mutable std::unordered_map<std::string, std::string> fullPathCache;
     bool failWrites = false;
     std::function<void(const std::string&)> syncObserver;
+    bool recording = false;
+    mutable std::vector<std::string> found;
+    mutable std::unordered_set<std::string> foundSet;
+
+    // Notes a file found by a lookup while recording. Called with the mutex held.
+    void noteFound(const std::string& full) const {
+        if (recording && foundSet.insert(full).second) found.push_back(full);
+    }
 
     std::string resolve(const std::string& path) const {
         if (!path.empty() && path.front() == '/') return withSlash(path);
@@ -194,14 +203,22 @@ bool FileUtils::isAbsolutePath(const std::string& path) const { return !path.emp
 
 std::string FileUtils::fullPathForFilename(const std::string& filename) const {
     if (filename.empty()) return "";
-    if (isAbsolutePath(filename)) return filename;
+    if (isAbsolutePath(filename)) {
+        std::lock_guard<std::mutex> lock(_impl->mutex);
+        if (_impl->recording && kindOf(filename) == Kind::FILE) _impl->noteFound(filename);
+        return filename;
+    }
     std::vector<std::string> list;
     {
         std::lock_guard<std::mutex> lock(_impl->mutex);
         auto it = _impl->fullPathCache.find(filename);
         if (it != _impl->fullPathCache.end()) {
             // One stat keeps a hit honest when the file went away behind our back.
-            if (kindOf(it->second) != Kind::NONE) return it->second;
+            Kind kind = kindOf(it->second);
+            if (kind != Kind::NONE) {
+                if (kind == Kind::FILE) _impl->noteFound(it->second);
+                return it->second;
+            }
             _impl->fullPathCache.erase(it);
         }
         list = _impl->lookupList();
@@ -212,10 +229,25 @@ std::string FileUtils::fullPathForFilename(const std::string& filename) const {
         if (kind == Kind::FILE || kind == Kind::DIRECTORY) {
             std::lock_guard<std::mutex> lock(_impl->mutex);
             _impl->fullPathCache[filename] = candidate;
+            if (kind == Kind::FILE) _impl->noteFound(candidate);
             return candidate;
         }
     }
     return "";
+}
+
+void FileUtils::setRecordingFoundFiles(bool on) {
+    std::lock_guard<std::mutex> lock(_impl->mutex);
+    _impl->recording = on;
+    if (!on) {
+        _impl->found.clear();
+        _impl->foundSet.clear();
+    }
+}
+
+std::vector<std::string> FileUtils::getFoundFiles() const {
+    std::lock_guard<std::mutex> lock(_impl->mutex);
+    return _impl->found;
 }
 
 bool FileUtils::isFileExist(const std::string& filename) const {

@@ -285,6 +285,53 @@ SkeletonPose SkeletonAnimation::currentPose() const {
     return pose;
 }
 
+Rect SkeletonAnimation::getDrawnBox() const {
+    const SkeletonData& data = *_assets.data;
+    const SkeletonAtlas& atlas = *_assets.atlas;
+    const float fx = _flipX ? -1.f : 1.f, fy = _flipY ? -1.f : 1.f;
+    const SkeletonPose pose = currentPose();
+    bool any = false;
+    float left = 0, right = 0, bottom = 0, top = 0;
+    auto take = [&](Vec2 point) {
+        point = Vec2(point.x * fx, point.y * fy);
+        if (!any) {
+            left = right = point.x;
+            bottom = top = point.y;
+            any = true;
+            return;
+        }
+        left = std::min(left, point.x);
+        right = std::max(right, point.x);
+        bottom = std::min(bottom, point.y);
+        top = std::max(top, point.y);
+    };
+    for (std::size_t i = 0; i < data.slots.size(); ++i) {
+        const SkeletonPose::Slot& slot = pose.slots()[i];
+        if (slot.attachment.empty() || slot.color[3] <= 0.f) continue;
+        const int slotIndex = static_cast<int>(i);
+        const SkeletonAttachment* attachment = _state->findAttachment(slotIndex, slot.attachment);
+        if (!attachment || attachment->color.a == 0 ||
+            (attachment->type != AttachmentType::Region && attachment->type != AttachmentType::Mesh))
+            continue;
+        const AtlasRegion* region = atlas.findRegion(attachment->path);
+        if (!region || region->width <= 0 || region->height <= 0) continue;
+        if (region->page < 0 || static_cast<std::size_t>(region->page) >= _pages.size() ||
+            !_pages[static_cast<std::size_t>(region->page)])
+            continue;
+        if (attachment->type == AttachmentType::Mesh) {
+            if (region->rotated) continue;
+            for (const Vec2& point : pose.meshVertices(slotIndex, *attachment)) take(point);
+            continue;
+        }
+        for (const Vec2& corner : pose.regionCorners(slotIndex, *attachment, region)) take(corner);
+    }
+    return any ? Rect(left, bottom, right - left, top - bottom) : Rect();
+}
+
+bool SkeletonAnimation::hasEveryPage() const {
+    return std::find(_pages.begin(), _pages.end(), nullptr) == _pages.end();
+}
+
 void SkeletonAnimation::draw(RenderContext& context) {
     const SkeletonData& data = *_assets.data;
     const SkeletonAtlas& atlas = *_assets.atlas;

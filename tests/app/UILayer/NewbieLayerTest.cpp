@@ -212,7 +212,7 @@ TEST_F(NewbieLayerTest, AnUnlistedStepShowsOnlyTheMascotAndPlaysTheVoice) {
     overlay->showNewbie("NoSuchScreen", 9, Rect(0, 0, 50, 50), true, "voice_tutorial_9", 0.f);
     EXPECT_TRUE(stepPictures().empty());
     EXPECT_TRUE(overlay->getMascot()->isVisible());
-    EXPECT_EQ(recorder->playedEffects(), (std::vector<std::string>{"UILayer/Newbie/audio/voice_tutorial_9.mp3"}));
+    EXPECT_EQ(testsupport::soundsPlayed(*recorder), (std::vector<std::string>{"UILayer/Newbie/audio/voice_tutorial_9.mp3"}));
     for (const char* key : kFlagKeys) EXPECT_EQ(inMemory({"dataNewbie", key}), "0") << key;
     EXPECT_FALSE(overlay->showStep("NoSuchScreen", 9));
     EXPECT_TRUE(logContains("no screen asks for step 9 of NoSuchScreen"));
@@ -415,7 +415,7 @@ TEST_F(NewbieLayerTest, TheOneEntryPlacesEachCallersStepByTheRequestTable) {
                                     row.area.origin.y - row.area.size.height / 2.f));
         EXPECT_EQ(area.size, row.area.size);
         EXPECT_EQ(overlay->getMascot()->isVisible(), row.mascot);
-        EXPECT_EQ(recorder->playedEffects(),
+        EXPECT_EQ(testsupport::soundsPlayed(*recorder),
                   (std::vector<std::string>{"UILayer/Newbie/audio/" + std::string(row.voice) + ".mp3"}));
         advance(row.delay - 0.1);
         EXPECT_FALSE(overlay->isReady());

@@ -50,7 +50,7 @@ protected:
     /// How many effects whose path ends in `tail` were played.
     int effectCount(const std::string& tail) {
         int count = 0;
-        for (const std::string& path : recorder->soundedEffects())
+        for (const std::string& path : testsupport::soundsPlayed(*recorder))
             if (path.size() >= tail.size() && path.compare(path.size() - tail.size(), tail.size(), tail) == 0) ++count;
         return count;
     }

@@ -5,6 +5,10 @@
 
 #include "../HubFixture.h"
 #include "BaseLayer.h"
+#include "MainLayer.h"
+#include "UILayer/StageLayer.h"
+#include "UILayer/StageUINode.h"
+#include "Utilities/UserInfoDoc.h"
 #include "engine/Scheduler.h"
 #include "games/GameTable.h"
 
@@ -57,7 +61,8 @@ TEST_F(GameTableGames, IdsWithoutAGameCreateNothingAndSayWhy) {
 }
 
 // Every built game: created, started with fixture stage data, paused, resumed, removed, and no
-// timer of it is left behind.
+// timer of it is left behind (or, reading the fixture's stage as damaged, gone on its data-fault
+// end).
 TEST_F(GameTableGames, EveryBuiltGameStartsPausesResumesAndLeavesNoTimer) {
     engine::Scene* scene = runEmptyScene();
     engine::Scheduler* scheduler = engine::Director::getInstance()->getScheduler();
@@ -81,6 +86,18 @@ TEST_F(GameTableGames, EveryBuiltGameStartsPausesResumesAndLeavesNoTimer) {
         }
         game->startGameSurplusTime();
         advance(1.0);
+        // A game that reads the fixture's stage as damaged content ends at once: hidden, and
+        // nothing of it left running once removed.
+        if (game->isEndingForDataFault()) {
+            EXPECT_TRUE(logContains("data fault")) << row->className;
+            EXPECT_FALSE(game->isVisible());
+            game->removeFromParent();
+            EXPECT_FALSE(scheduler->isScheduled(BaseLayer::kSurplusTimeKey, game));
+            EXPECT_FALSE(scheduler->isUpdateScheduled(game));
+            game->release();
+            advance(0.1);
+            continue;
+        }
         EXPECT_TRUE(scheduler->isScheduled(BaseLayer::kSurplusTimeKey, game));
         // Every game has the tick again after the resume.
         game->pauseCallBack();
@@ -97,6 +114,36 @@ TEST_F(GameTableGames, EveryBuiltGameStartsPausesResumesAndLeavesNoTimer) {
         advance(0.1);
     }
     EXPECT_GE(built, 1);
+}
+
+// Every settle is 0..100 in one place: a game that counted its rounds past its score table (the
+// sharing game and the picture quiz recorded 140) still records 100 at most.
+TEST_F(GameTableGames, NoGameSettlesAStageAboveOneHundred) {
+    MainLayer* month = runMonthScene();
+    ASSERT_NE(month, nullptr);
+    StageUINode* node = month->getStageLayer()->getStageNodes().at(0);
+    for (const GameTableRow* row = gametable::begin(); row != gametable::end(); ++row) {
+        if (!row->create) continue;
+        SCOPED_TRACE(row->className);
+        Global::getInstance()->setCurStage(node);
+        BaseLayer* game = gametable::createGame(row->id);
+        ASSERT_NE(game, nullptr);
+        game->retain();
+        StageDataDic stage = {{"GTpIdx", "1"}, {"GQuestIdx", "3"}, {"StageNum", "1"}, {"RId", "1"},
+                              {"Teach", "0"},  {"hadG", "0"},      {"WEnd", "0"}};
+        month->attachGame(game, row->loadFirst, stage);
+        advance(0.5);
+        // One that reads the fixture's stage as damaged settles nothing at all.
+        if (game->isEndingForDataFault()) {
+            game->release();
+            continue;
+        }
+        game->reportRoundEnd(140, 140);
+        EXPECT_EQ(userdoc::text(stageEntry("W1", 0), "GScore"), "100");
+        month->specialHomeCallBcak(0, false, 0);
+        game->release();
+        advance(0.1);
+    }
 }
 
 }  // namespace

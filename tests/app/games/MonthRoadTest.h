@@ -36,7 +36,7 @@ protected:
     /// The steps from the map's opening (the month's pet arrives first, its button opens the pet
     /// home and its exit comes back) to a tap on a stage.
     static std::string enterStage(const std::string& uuid) {
-        return "waitnode stage" + uuid + " 30; wait 12; tapnode petBtn; waitnode exitBtn 5; tapnode exitBtn; wait 1; tapnode stage" + uuid;
+        return "waitnode stage" + uuid + " 30; wait 12; tapnode petBtn; waitnode exitBtn 5; tapnode exitBtn; wait 1; swipeto stage" + uuid + "; tapnode stage" + uuid;
     }
 
     rapidjson::Document record() {

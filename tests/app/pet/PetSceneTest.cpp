@@ -108,7 +108,7 @@ protected:
     }
     int voices(const std::string& n) {
         int count = 0;
-        for (const std::string& path : audioRecorder()->soundedEffects())
+        for (const std::string& path : testsupport::soundsPlayed(*audioRecorder()))
             if (path == "ZPet/audio/pet_voice_" + n + ".mp3") ++count;
         return count;
     }

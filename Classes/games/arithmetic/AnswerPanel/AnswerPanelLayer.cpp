@@ -194,15 +194,14 @@ engine::ui::Button* AnswerPanelLayer::answerButton(const std::string& picture, i
 
 bool AnswerPanelLayer::contentLoaded() {
     if (missingContent.empty()) return true;
-    endPlayForFault("the game cannot load " + missingContent);
+    inputLocked = true;
+    endForDataFault(missingContent, "does not load");
     return false;
 }
 
 void AnswerPanelLayer::endPlayForFault(const std::string& reason) {
-    engine::log("answer panel: %s; the play ends with score %d", reason.c_str(), score);
     inputLocked = true;
-    stopAllActions();
-    runAction(Sequence::create(CallFunc::create([this] { finishMiniGame(); })));
+    endForDataFault("", reason);
 }
 
 void AnswerPanelLayer::scoreDecidingAnswer(bool right) {

@@ -31,7 +31,7 @@ class Sprite;
 /// script and its judging through the protected hooks. Main thread only.
 ///
 /// A play whose data cannot be played (no question, a bad variant, a play type the game does
-/// not know) logs why and ends through `finishMiniGame` with the score so far.
+/// not know) logs why and ends through the base's data-fault end.
 class AnswerPanelLayer : public BaseLayer {
 public:
     using TouchPhase = engine::ui::Widget::TouchEventType;
@@ -118,7 +118,7 @@ protected:
     /// Answer button `index` (0..3) of the picture (relative to the game folder, as normal and
     /// pressed picture): scale 0.5, tag index + 1, named "wrong", handled by answerBtnCallback.
     engine::ui::Button* answerButton(const std::string& picture, int index);
-    /// Logs the fault and ends the play through finishMiniGame with the score so far.
+    /// Logs the fault and ends the play through the base's data-fault end.
     void endPlayForFault(const std::string& reason);
     /// The end of a round: the teaching round restarts the count, then the next round or the
     /// end of the play.

@@ -69,13 +69,17 @@ void ChoiceGameLayer::loadInfoStartGame(std::map<std::string, std::string>& stag
     engine::log("哈哈%d", keys.playType);
     if (keys.playType == 2 && !teachesPlayType2()) teachingDone = true;
 
+    // A teaching round whose file is damaged is passed over to the first scored round.
+    if (!teachingDone) passOverTeachingOnFault([this] { stepToNextStage(); });
     if (!addPlist(why)) {
         contentFault(why);
         return;
     }
     addUI();
+    uiAdded = true;
     if (!addNextUI(why)) contentFault(why);
 }
+
 
 void ChoiceGameLayer::ranLuobo(int n) {
     pictureOrder = choice::distinctDraw(n, 6, [] { return engine::random::next48(); });
@@ -318,6 +322,7 @@ void ChoiceGameLayer::closeAnsweredRound(float disappearDelay, float lastDisappe
 void ChoiceGameLayer::stepToNextStage() {
     if (finished) return;
     if (!teachingDone) {
+        teachingRoundOver();
         roundNumber = 0;
         teachingDone = true;
         if (skipButton) skipButton->removeFromParent();
@@ -328,7 +333,11 @@ void ChoiceGameLayer::stepToNextStage() {
     pictureOrder.clear();
     tappedButton = nullptr;
     std::string why;
-    if (!addPlist(why) || !addNextUI(why)) contentFault(why);
+    if (!addPlist(why)) return contentFault(why);
+    // A teaching round passed over for its damaged file may not have built the frame.
+    if (!uiAdded) addUI();
+    uiAdded = true;
+    if (!addNextUI(why)) contentFault(why);
 }
 
 void ChoiceGameLayer::addCheckPointWinScreen() {
@@ -342,10 +351,8 @@ void ChoiceGameLayer::addCheckPointWinScreen() {
 
 void ChoiceGameLayer::contentFault(const std::string& why) {
     if (finished) return;
-    engine::log("%scontent fault, the game ends with %d: %s", gameFolder(), score, why.c_str());
     setNotTouch();
-    stopAllActions();
-    addCheckPointWinScreen();
+    endForDataFault("", why);
 }
 
 void ChoiceGameLayer::skipTeachBtnClick(engine::Ref*, TouchType type) {

@@ -27,7 +27,7 @@ class StarLayer1;
 /// rounds of one answer each; the touch lock, the score (0, 60, 80, 100), the star bar, the skip
 /// button, the end on the month scene's results, pause and exit. A content fault (a missing
 /// stage key or round file, a list too short for what the round shows) logs why and ends the
-/// game with the score so far. Main thread only.
+/// game through the base's data-fault end. Main thread only.
 class ChoiceGameLayer : public BaseLayer {
 public:
     /// Design size of the play area.
@@ -169,7 +169,8 @@ protected:
     void stepToNextStage();
     /// The end of the game: the win or fail sound, the month scene's results, the statistics.
     void addCheckPointWinScreen();
-    /// A content fault: logs it and ends the game with the score so far (once).
+    /// A content fault: logs it and ends the play through the base's data-fault end (once); in
+    /// the teaching round, the first scored round comes instead.
     void contentFault(const std::string& why);
     /// Items that do not count (the round's 1-based "untouch" numbers): their blank buttons' tags
     /// grow by kUntouchTagOffset (once) and their point pictures show.
@@ -261,6 +262,7 @@ protected:
     engine::Layer* playArea = nullptr;
     choice::StageKeys keys;
     bool teachingDone = true;
+    bool uiAdded = false;
     int roundNumber = 0;
     int rightCount = 0;
     int score = 0;

@@ -274,9 +274,8 @@ bool G09Layer::buildRound(const std::vector<int>& shapeIds) {
 }
 
 void G09Layer::endOnFault(const std::string& fault) {
-    engine::log("painting game: %s; the play ends with the score so far", fault.c_str());
     finished = true;
-    runAction(Sequence::create(CallFunc::create([this] { endRoundSet(0); })));
+    endForDataFault("", fault);
 }
 
 void G09Layer::endIntro() {

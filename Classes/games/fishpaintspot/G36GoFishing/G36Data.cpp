@@ -73,8 +73,8 @@ engine::Vec2 slot(int k, const engine::Size& logic) {
 }
 
 engine::Rect fishHitRect(const engine::Vec2& world, const engine::Size& box) {
-    return engine::Rect(world.x - 0.25f * box.width, world.y - 0.4f * box.height, 0.5f * box.width,
-                        0.5f * box.height);
+    // The whole fish as it is shown: a smaller box lower down let a finger on the fish miss.
+    return engine::Rect(world.x - 0.5f * box.width, world.y - 0.5f * box.height, box.width, box.height);
 }
 
 }  // namespace g36

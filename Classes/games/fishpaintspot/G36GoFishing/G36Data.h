@@ -51,7 +51,7 @@ std::string fishFault(int quesCount, int rightFish);
 /// Slot k (0..6) of the fish layer.
 engine::Vec2 slot(int k, const engine::Size& logic);
 
-/// Where a tap takes a fish standing at `world` with a scaled box of `box`.
+/// Where a tap takes a fish standing at `world` with a scaled box of `box`: all of the box.
 engine::Rect fishHitRect(const engine::Vec2& world, const engine::Size& box);
 
 }  // namespace g36

@@ -341,7 +341,5 @@ void G36Layer::settle() {
 }
 
 void G36Layer::endOnFault(const std::string& fault) {
-    engine::log("shape-fishing game: %s; the play ends with the score so far", fault.c_str());
-    clearStage();
-    settle();
+    endForDataFault("", fault);
 }

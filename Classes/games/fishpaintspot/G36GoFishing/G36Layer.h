@@ -34,7 +34,7 @@ public:
     void update(float dt) override;
     void loadInfoStartGame(std::map<std::string, std::string>& stageData) override;
 
-    /// Builds the stage `stageIndex` from its file; a fault ends the round with the score so far.
+    /// Builds the stage `stageIndex` from its file; a fault ends the play through the base's data-fault end.
     void initLogic();
     /// Registers (true) or removes (false) the non-swallowing one-by-one listener.
     void setTouchState(bool on);

@@ -494,7 +494,5 @@ void GoFishingLayer::settle() {
 }
 
 void GoFishingLayer::endOnFault(const std::string& fault) {
-    engine::log("fishing game: %s; the play ends with the score so far", fault.c_str());
-    clearGameLayer();
-    settle();
+    endForDataFault("", fault);
 }

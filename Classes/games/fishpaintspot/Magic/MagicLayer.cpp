@@ -568,13 +568,10 @@ void MagicLayer::addCheckPointWinScreen() {
 }
 
 void MagicLayer::endOnFault(const std::string& fault) {
-    engine::log("spot-the-difference game: %s; the play ends with the score so far", fault.c_str());
     if (faulted) return;
     faulted = true;
     roundOver = 1;
     setTouchState(false);
     targetsActive = false;
-    stopAllActions();
-    // The layer may not be in the scene yet: the end runs once it is.
-    runAction(Sequence::create(DelayTime::create(kFrame), CallFunc::create([this] { addCheckPointWinScreen(); })));
+    endForDataFault("", fault);
 }

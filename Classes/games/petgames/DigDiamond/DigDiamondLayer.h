@@ -68,6 +68,8 @@ public:
     void setBarPercent(int percent) { barPercent = percent; }
 
 protected:
+    /// The leaving statistic of a play ended on damaged content is the round's.
+    void recordFaultEnd() override { round.recordFaultEnd(); }
     template <class T, class... Args>
     friend T* engine::createWithInit(Args&&... args);
     DigDiamondLayer() = default;

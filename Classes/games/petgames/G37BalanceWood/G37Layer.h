@@ -67,6 +67,8 @@ public:
     const PetRound& getRound() const { return round; }
 
 protected:
+    /// The leaving statistic of a play ended on damaged content is the round's.
+    void recordFaultEnd() override { round.recordFaultEnd(); }
     template <class T, class... Args>
     friend T* engine::createWithInit(Args&&... args);
     G37Layer() = default;

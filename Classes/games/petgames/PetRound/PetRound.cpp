@@ -28,10 +28,18 @@ void PetRound::recordStart() {
 }
 
 void PetRound::recordEnd() {
+    recordEndWith(kScore);
+}
+
+void PetRound::recordFaultEnd() {
+    recordEndWith(0);
+}
+
+void PetRound::recordEndWith(int score) {
     if (!startRecorded || endRecorded) return;
     endRecorded = true;
     Global* global = Global::getInstance();
-    global->gameScore = kScore;
+    global->gameScore = score;
     global->endGameCount();
 }
 

@@ -22,6 +22,8 @@ public:
     void recordStart();
     /// The leaving statistic with the score, once, and only after an entering one.
     void recordEnd();
+    /// The same with the score 0, for a play ended on damaged content.
+    void recordFaultEnd();
     bool started() const { return startRecorded; }
     bool ended() const { return endRecorded; }
 
@@ -31,6 +33,8 @@ public:
     void leave(const CashInLayerForPet* meter);
 
 private:
+    void recordEndWith(int score);
+
     bool onMap = false;
     bool startRecorded = false;
     bool endRecorded = false;

@@ -108,6 +108,9 @@ void G03Layer::loadInfoStartGame(std::map<std::string, std::string>& stageData) 
 
     endNode = engine::Node::create();
     endNode->setName("mazeEnd");
+    // As big as its goal circle, so that a finger can be put on it.
+    endNode->setContentSize(engine::Size(20.f, 20.f));
+    endNode->setAnchorPoint(Vec2(0.5f, 0.5f));
     endNode->setPosition(Vec2(-100.f, -100.f));
     engine::PhysicsBody* endBody =
         engine::PhysicsBody::createCircle(10.f, engine::PhysicsMaterial(engine::PHYSICS_INFINITY, 0.7f, 0.f));
@@ -561,8 +564,8 @@ void G03Layer::nextMaze() {
 
 void G03Layer::endForDataFault(const std::string& why) {
     if (ending) return;
-    engine::log("%s", why.c_str());
-    endStage();
+    ending = true;
+    BaseLayer::endForDataFault("", why);
 }
 
 void G03Layer::endStage() {

@@ -28,6 +28,8 @@ namespace {
 
 constexpr const char* kFolder = "G10Snake/";
 constexpr int kHeadTag = 10000;
+// What the head's body radius is short of half the picture's width.
+constexpr float kHeadInset = 10.f;
 constexpr int kFoodTag = 20000;
 constexpr int kObstacleTag = 30000;
 constexpr const char* kStepKey = "G10Layer3::action";
@@ -143,11 +145,10 @@ void G10Layer3::loadInfoStartGame(std::map<std::string, std::string>& stageData)
     obstaclesStarted = false;
     stepInterval = g10::stepIntervalFor(speedLevel);
 
-    headSprite = engine::Sprite::create(res("g10_head.png"));
-    if (!headSprite) {
-        headSprite = engine::Sprite::create();
-        headSprite->setContentSize(engine::Size(120.f, 120.f));
-    }
+    // The head's body has a radius of half its picture's width less 10: a picture of 20 or
+    // less has none (a negative radius crashed the body).
+    headSprite = needPicture(res("g10_head.png"), engine::Size(2 * kHeadInset + 1, 1));
+    if (!headSprite) return;
     headSprite->setTag(kHeadTag);
     headSprite->setName("HEAD");
     headSprite->setScale(0.45f);
@@ -166,7 +167,7 @@ void G10Layer3::loadInfoStartGame(std::map<std::string, std::string>& stageData)
         headAnim->setTag(skin);
         headSprite->addChild(headAnim);
     }
-    headSprite->setPhysicsBody(snakeBody(headSprite->getContentSize().width / 2 - 10.f, kHeadTag, "HEAD"));
+    headSprite->setPhysicsBody(snakeBody(headSprite->getContentSize().width / 2 - kHeadInset, kHeadTag, "HEAD"));
 
     physicsframe::stepByGame(this);
     physicsframe::listenToContacts(this, [this](engine::PhysicsContact& c) { return onContactBegin(c); });
@@ -309,9 +310,10 @@ void G10Layer3::spawnFood(float) {
 void G10Layer3::spawnObstacle(float) {
     const int kind = engine::random::uniformInt(0, 2);
     Vec2 at;
+    // Not in the top strip under the bar and the pause button, where a finger cannot steer to it.
     do {
         at = fieldPoint(fieldSize);
-    } while (at.distance(headTarget) < 100.f);
+    } while (at.distance(headTarget) < 100.f || at.y > fieldSize.height - 100.f);
     engine::Sprite* obstacle = engine::Sprite::create(res("g10_obstacle.png"));
     if (!obstacle) {
         obstacle = engine::Sprite::create();

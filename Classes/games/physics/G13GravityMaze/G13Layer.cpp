@@ -31,6 +31,8 @@ using physicsframe::format;
 namespace {
 
 constexpr const char* kFolder = "G13GravityMaze/";
+// What the ball's body radius is short of half the picture's width.
+constexpr float kBallInset = 8.f;
 constexpr float kTickSeconds = 0.017f;
 constexpr const char* kTickKey = "G13Layer::action";
 const engine::PhysicsMaterial kTileMaterial(engine::PHYSICS_INFINITY, 0.7f, 0.5f);
@@ -110,17 +112,15 @@ void G13Layer::loadInfoStartGame(std::map<std::string, std::string>& stageData) 
     wallNode->setPhysicsBody(walls);
     playArea->addChild(wallNode);
 
-    ball = engine::Sprite::create(res(format("g13_p%d_item_ball_0.png", pictureSet)));
-    if (!ball) {
-        endForDataFault("G13Layer: the ball picture " + res(format("g13_p%d_item_ball_0.png", pictureSet)) +
-                        " cannot be read, the play ends");
-        return;
-    }
+    // The ball's body has a radius of half its picture's width less 8: a picture of 16 or less
+    // gives it none.
+    ball = needPicture(res(format("g13_p%d_item_ball_0.png", pictureSet)), engine::Size(2 * kBallInset + 1, 1));
+    if (!ball) return;
     ball->setTag(g13::kBallTag);
     ball->setScale(0.45f);
     ball->setPosition(Vec2(playSize.width / 2, playSize.height / 2));
     engine::PhysicsBody* body = engine::PhysicsBody::create();
-    body->addShape(engine::PhysicsShapeCircle::create(ball->getContentSize().width / 2 - 8.f,
+    body->addShape(engine::PhysicsShapeCircle::create(ball->getContentSize().width / 2 - kBallInset,
                                                       engine::PhysicsMaterial(3.f, 1.0f, 0.f)));
     body->setName("BALL");
     body->setTag(g13::kBallTag);
@@ -495,10 +495,7 @@ void G13Layer::reachGoal() {
 
 void G13Layer::endForDataFault(const std::string& why) {
     if (finished) return;
-    engine::log("%s", why.c_str());
     finished = true;
-    AudioGlobal::getInstance()->stopEffect(walkSoundId);
-    physicsframe::playSound("UtilitiesMusic/sound_fail.mp3", true);
-    runAction(engine::Sequence::create(engine::DelayTime::create(2.0f), engine::CallFunc::create([this] { settleRound(0, 0); })));
+    BaseLayer::endForDataFault("", why);
 }
 

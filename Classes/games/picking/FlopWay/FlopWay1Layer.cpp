@@ -88,10 +88,7 @@ void FlopWay1Layer::loadInfoStartGame(std::map<std::string, std::string>& stageD
 }
 
 void FlopWay1Layer::endForDataFault(const std::string& why) {
-    engine::log("card flip: %s; the play ends with the score so far", why.c_str());
-    // The month scene may still be handing the stage over: end in the next frame.
-    stopAllActions();
-    runAction(Sequence::create(CallFunc::create([this] { addCheckPointWinScreen(); })));
+    BaseLayer::endForDataFault("", why);
 }
 
 void FlopWay1Layer::opening() {

@@ -12,7 +12,7 @@
 /// of items the child drags onto the boards. Play type 1 shares equally (two or three boards,
 /// one or two groups from the question file), play types 2 and 3 sort by an attribute onto two
 /// labelled boards. An optional teaching round first, then "StageNum" scored rounds. A data
-/// fault logs one line and ends the play with the score so far. Main thread only.
+/// fault logs one line and ends the play through the base's data-fault end. Main thread only.
 class G17Layer : public PickingGameLayer {
 public:
     static G17Layer* create();

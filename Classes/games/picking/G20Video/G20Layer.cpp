@@ -46,10 +46,13 @@ void G20Layer::loadInfoStartGame(std::map<std::string, std::string>& stageData) 
     videoPlayer->setContentSize(visibleSize);
     videoPlayer->setName("videoPlayer");
     playArea->addChild(videoPlayer);
+    // A movie that is missing or does not read, or shows no picture, is damaged content.
+    if (!needMovie(videoPath())) return;
     videoPlayer->setFileName(videoPath());
     // Listening before play: a file that cannot play reports at once.
     videoPlayer->addEventListener([this](engine::Ref* s, Event e) { videoEventCallback(s, e); });
     videoPlayer->play();
+    watchMoviePictures(videoPlayer, videoPath());
 }
 
 void G20Layer::videoEventCallback(engine::Ref*, Event type) {

@@ -94,9 +94,8 @@ void G22Layer2::loadInfoStartGame(std::map<std::string, std::string>& stageData)
 }
 
 void G22Layer2::endForDataFault(const std::string& why) {
-    engine::log("magic box: %s; the play ends with the score so far", why.c_str());
     busy = true;
-    finishMiniGame(score);
+    BaseLayer::endForDataFault("", why);
 }
 
 void G22Layer2::buildScene() {

@@ -101,8 +101,7 @@ void G29Layer::loadInfoStartGame(std::map<std::string, std::string>& stageData) 
 }
 
 void G29Layer::endForDataFault(const std::string& why) {
-    engine::log("figure splitting: %s; the play ends with the score so far", why.c_str());
-    finishMiniGame(score);
+    BaseLayer::endForDataFault("", why);
 }
 
 std::vector<engine::ui::Button*> G29Layer::piecesNamed(const std::string& name) const {

@@ -63,7 +63,7 @@ private:
     void judgeRound();
     void endTeaching();
     bool onBoard(const engine::Vec2& point) const;
-    /// A data fault: one log line, and the play ends with the score so far.
+    /// A data fault: one log line, and the play ends through the base's data-fault end.
     void endForDataFault(const std::string& why);
 
     int playType = 0;

@@ -106,7 +106,6 @@ void PickingGameLayer::finishMiniGame(int finalScore) {
 
 void PickingGameLayer::dataFault(const std::string& why) {
     if (finished) return;
-    engine::log("%s: data fault, the play ends with %d: %s", gameFolder(), score, why.c_str());
-    stopAllActions();
-    finishMiniGame(score);
+    finished = true;
+    endForDataFault("", why);
 }

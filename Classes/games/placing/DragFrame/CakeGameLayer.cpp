@@ -108,9 +108,10 @@ void CakeGameLayer::nextStage() {
 }
 
 void CakeGameLayer::endWithFault(const std::string& why) {
-    engine::log("%s: %s; the play ends with the score so far", gameName, why.c_str());
     forgetPieces();
-    endRound();
+    finished = true;
+    setTouchState(false);
+    endForDataFault("", why);
 }
 
 void CakeGameLayer::endRound() {

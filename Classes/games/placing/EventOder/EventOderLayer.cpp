@@ -165,6 +165,8 @@ void EventOderLayer::initGameStage(int frameCount, int fillCount) {
         answer->sprite->setScale(1.f);
         engine::Size size = question.sprite->getContentSize();
         answer->sprite->setPosition(0.5f * size.width, 0.5f * size.height);
+        // A picture in its frame is no picture of the list to drag.
+        answer->sprite->setName("storyPlaced" + std::to_string(k));
         question.isFilled = true;
         frames.fill(k);
         std::erase(answerList, answer);
@@ -253,6 +255,7 @@ void EventOderLayer::dropIntoFrame(EObjAnswer* answer, int frame) {
     picture->setScale(1.f);
     engine::Size size = question.sprite->getContentSize();
     picture->setPosition(0.5f * size.width, 0.5f * size.height);
+    picture->setName("storyPlaced" + std::to_string(answer->order));
     question.isFilled = true;
     playSound(gamePath("music/attract.mp3"));
     dragAnswer = answer;
@@ -318,13 +321,9 @@ void EventOderLayer::clearRes() {
 
 void EventOderLayer::endWithFault(const std::string& why) {
     if (finished) return;
-    engine::log("story order game: %s; the play ends with the score so far", why.c_str());
     setTouchState(false);
-    clearRes();
     finished = true;
-    // Every finished stage is a whole right board: the score so far is 100 once one is done.
-    const int score = stageIndex > 0 ? 100 : 0;
-    runAction(CallFunc::create([this, score] { endRoundSet(score); }));
+    endForDataFault("", why);
 }
 
 void EventOderLayer::pauseCallBack() {

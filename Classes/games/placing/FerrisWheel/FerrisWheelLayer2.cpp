@@ -742,10 +742,8 @@ void FerrisWheelLayer2::addCheckPointWinScreen() {
 }
 
 void FerrisWheelLayer2::endWithFault(const std::string& why) {
-    engine::log("Ferris wheel game: %s; the play ends with the score so far", why.c_str());
-    stopAllActions();
     touchEnable = false;
-    addCheckPointWinScreen();
+    endForDataFault("", why);
 }
 
 void FerrisWheelLayer2::startTeachTimeline() {

@@ -94,7 +94,7 @@ private:
     void startTeachTimeline();
     void addHand();
     void handClick();
-    /// A data fault: one log line, the play ends with the score so far.
+    /// A data fault: one log line, the play ends through the base's data-fault end.
     void endWithFault(const std::string& why);
 
     gameinput::TouchSwitch touchInput;

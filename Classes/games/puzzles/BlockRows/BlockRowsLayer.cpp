@@ -81,12 +81,11 @@ std::string BlockRowsLayer::numbered(const char* pattern, int value) {
 }
 
 void BlockRowsLayer::endForFault(const std::string& fault) {
-    engine::log("%s: %s; the play ends with the score so far", look.game, fault.c_str());
     faulted = true;
     canClick = false;
     unschedule(kWaveTick);
     unschedule(kEndTick);
-    runAction(CallFunc::create([this] { addCheckPointWinScreen(); }));
+    endForDataFault("", fault);
 }
 
 void BlockRowsLayer::layGround(const std::string& background) {

@@ -95,7 +95,7 @@ protected:
     static std::string numbered(const char* pattern, int value);
     /// A skeleton from `json` ("....json") and the atlas of the same name ("....atlas.txt").
     static engine::SkeletonAnimation* skeleton(const std::string& json);
-    /// Logs a data fault and ends the play with the score so far.
+    /// Logs a data fault and ends the play through the base's data-fault end.
     void endForFault(const std::string& fault);
 
     /// A new block of the game's own class (pictures not loaded yet).

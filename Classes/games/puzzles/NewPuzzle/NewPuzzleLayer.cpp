@@ -106,9 +106,12 @@ void NewPuzzleLayer::loadStageForPlist(const std::string& path) {
         spot->setCenterPos(toScene(entry.center));
         for (const engine::Vec2& vertex : entry.outline) spot->getPosVec().push_back(toScene(vertex));
         spotList.pushBack(spot);
-        // An empty node at the rest point names the spot for the desktop scripts.
+        // An empty node at the rest point names the spot for the desktop scripts; a small box
+        // about that point, so that a finger can be put on it.
         engine::Node* marker = engine::Node::create();
         marker->setName("spot" + std::to_string(entry.type));
+        marker->setContentSize(engine::Size(40.f, 40.f));
+        marker->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
         marker->setPosition(boardLayer->convertToNodeSpace(spot->getCenterPos()));
         boardLayer->addChild(marker, 0);
     }

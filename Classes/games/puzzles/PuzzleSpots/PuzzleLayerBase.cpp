@@ -37,10 +37,9 @@ std::string PuzzleLayerBase::numbered(const char* pattern, int value) {
 }
 
 void PuzzleLayerBase::endForFault(const std::string& fault) {
-    engine::log("%s: %s; the play ends with the score so far", gameName, fault.c_str());
     setTouchState(false);
     finished = true;
-    runAction(engine::CallFunc::create([this] { endRoundSet(0); }));
+    endForDataFault("", fault);
 }
 
 void PuzzleLayerBase::pauseCallBack() {

@@ -47,8 +47,7 @@ protected:
     std::string gamePath(const std::string& file) const;
     /// A file name pattern with one number in it.
     static std::string numbered(const char* pattern, int value);
-    /// Logs a data fault and ends the play with the score so far (0: no stage was finished),
-    /// from the next frame, so that a fault found while the month scene adds the game is safe.
+    /// A data fault: the touch off and the play ended through the base's data-fault end.
     void endForFault(const std::string& fault);
 
     engine::Size visibleSize;

@@ -110,9 +110,8 @@ void TriceLayer2::stopVoice() {
 }
 
 void TriceLayer2::endForFault(const std::string& fault) {
-    engine::log("%s: %s; the play ends with the score so far", kGame, fault.c_str());
     setTouchState(false);
-    runAction(CallFunc::create([this] { skipBalance(); }));
+    endForDataFault("", fault);
 }
 
 void TriceLayer2::loadInfoStartGame(std::map<std::string, std::string>& stageData) {
@@ -339,8 +338,10 @@ void TriceLayer2::skyTouchesBegan(const std::vector<engine::Touch*>& touches, en
     auto hit = [&](const engine::Node* node) {
         const engine::Vec2 at = node->getParent() ? node->getParent()->convertToWorldSpace(node->getPosition())
                                                   : node->getPosition();
-        const engine::Rect box(at.x - 0.04f * logicSize.width, at.y - 0.04f * logicSize.width, 0.15f * logicSize.width,
-                               0.08f * logicSize.height);
+        // A square of 0.15 of the width centred on the shape: the box lower down and to the right
+        // left the shape's top deaf to a finger.
+        const float side = 0.15f * logicSize.width;
+        const engine::Rect box(at.x - side / 2, at.y - side / 2, side, side);
         return box.containsPoint(point);
     };
     if (isTeach) {

@@ -457,8 +457,6 @@ void AlignmentLayer::addCheckPointWinScreen() {
 }
 
 void AlignmentLayer::endForFault(const std::string& why) {
-    engine::log("claw game: %s; the play ends with score %d", why.c_str(), score);
     pickingOpen = false;
-    stopAllActions();
-    runAction(CallFunc::create([this] { addCheckPointWinScreen(); }));
+    endForDataFault("", why);
 }

@@ -41,7 +41,7 @@ public:
     void pauseCallBack() override;
     void resumeCallBack() override;
     /// Reads the stage, draws its three questions and starts the 3 s opening. A question set
-    /// other than 1 or 2 is a data fault: the play ends with the score so far.
+    /// other than 1 or 2 is a data fault: the play ends through the base's data-fault end.
     void loadInfoStartGame(std::map<std::string, std::string>& stageData) override;
 
     /// The distinct draw of three question numbers of 1..n into the draw list, logged.

@@ -461,8 +461,7 @@ void EnglishLayer::stepToNextStage() {
 }
 
 void EnglishLayer::endOnFault(const std::string& why) {
-    engine::log("word-card game: %s; the play ends with the score so far", why.c_str());
-    runAction(Sequence::create(CallFunc::create([this] { addCheckPointWinScreen(); })));
+    endForDataFault("", why);
 }
 
 void EnglishLayer::addCheckPointWinScreen() {

@@ -76,7 +76,7 @@ private:
                    engine::Vector<engine::Sprite*>& overlays, engine::Vector<engine::ui::Button*>& buttons);
     void judgePair();
     void roundEnd();
-    /// A data fault: one log line and the end with the score so far.
+    /// A data fault: one log line and the base's data-fault end.
     void endOnFault(const std::string& why);
     void pulse(engine::Sprite* frame);
 

@@ -541,10 +541,8 @@ void G11Layer::skipTeachBtnClick(engine::Ref*, TouchPhase phase) {
 }
 
 void G11Layer::endForFault(const std::string& why) {
-    engine::log("picture quiz: %s; the play ends with score %d", why.c_str(), score);
     inputLocked = true;
-    stopAllActions();
-    runAction(CallFunc::create([this] { finish(); }));
+    endForDataFault("", why);
 }
 
 void G11Layer::finish() {

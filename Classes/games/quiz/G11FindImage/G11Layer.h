@@ -41,7 +41,7 @@ public:
     void update(float dt) override;
     /// Reads the stage, builds its scene and starts the first question 5.0 s later. A play type
     /// or "GQuestIdx" outside the question table is a data fault: one log line, and the play
-    /// ends with the score so far.
+    /// ends through the base's data-fault end.
     void loadInfoStartGame(std::map<std::string, std::string>& stageData) override;
 
     /// Clears the previous question, draws the next and shows it; the argument is unused.

@@ -87,8 +87,7 @@ void G41Layer::loadInfoStartGame(std::map<std::string, std::string>& stageData) 
     }
 
     if (!keys.fault.empty()) {
-        engine::log("comparing game: %s; the play ends with the score so far", keys.fault.c_str());
-        runAction(Sequence::create(CallFunc::create([this] { finishMiniGame(); })));
+        endForDataFault("", keys.fault);
         return;
     }
 

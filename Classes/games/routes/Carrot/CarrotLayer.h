@@ -32,7 +32,7 @@ class StarLayer1;
 /// lays a tutorial overlay over the board (see CarrotTeach.h). Main thread only.
 ///
 /// A stage whose level cannot be played (missing or out-of-range content) logs why and ends the
-/// round with the score so far.
+/// round through the base's data-fault end.
 class CarrotLayer : public RouteGameLayer {
 public:
     ENGINE_CREATE_FUNC(CarrotLayer)

@@ -38,7 +38,7 @@ class StarLayer1;
 /// plays a fixed level with a hint hand and a skip button. Main thread only.
 ///
 /// A level that cannot be played (missing or out-of-range content) logs why and ends the round
-/// with the score so far.
+/// through the base's data-fault end.
 class DirectionLineLayer : public RouteGameLayer {
 public:
     ENGINE_CREATE_FUNC(DirectionLineLayer)

@@ -44,9 +44,6 @@ void RouteGameLayer::addCheckPointWinScreen() {
 }
 
 void RouteGameLayer::endRoundForFault(const std::string& reason) {
-    engine::log("%s: %s; the round ends with score %d", name, reason.c_str(), score);
     setTouchState(false);
-    stopAllActions();
-    if (logicLayer) logicLayer->stopAllActions();
-    runAction(engine::Sequence::create(engine::CallFunc::create([this] { addCheckPointWinScreen(); })));
+    endForDataFault("", reason);
 }

@@ -63,7 +63,7 @@ protected:
 
     int effectCount(const std::string& tail) {
         int count = 0;
-        for (const std::string& path : recorder->soundedEffects())
+        for (const std::string& path : testsupport::soundsPlayed(*recorder))
             if (path.size() >= tail.size() && path.compare(path.size() - tail.size(), tail.size(), tail) == 0) ++count;
         return count;
     }
@@ -249,11 +249,11 @@ struct FaultCase {
 class G21Fault : public G21Test, public ::testing::WithParamInterface<FaultCase> {};
 TEST_P(G21Fault, EndsThePlayWithTheScoreSoFar) {
     start(stageData(GetParam().questions, GetParam().playType));
-    ASSERT_TRUE(runUntil([this] { return game->isFinished(); }, 1.0));
+    ASSERT_TRUE(runUntil([this] { return game->isEndingForDataFault(); }, 1.0));
     EXPECT_EQ(game->getScore(), 40);
     EXPECT_TRUE(logContains(GetParam().logged)) << GetParam().logged;
-    EXPECT_TRUE(logContains("the play ends with score 40"));
-    EXPECT_EQ(effectCount("sound_fail.mp3"), 1);
+    EXPECT_TRUE(logContains("the play ends, the stage's record stays as it was"));
+    EXPECT_EQ(effectCount("sound_fail.mp3"), 0);
 }
 INSTANTIATE_TEST_SUITE_P(
     Data, G21Fault,
@@ -270,8 +270,8 @@ TEST_F(G21Test, MissingQuestionBankEndsThePlay) {
     std::filesystem::create_directories(tempDir() + "Smarch");
     Global::getInstance()->setCurMonthStr("Smarch");
     start(stageData());
-    ASSERT_TRUE(runUntil([this] { return game->isFinished(); }, 1.0));
-    EXPECT_TRUE(logContains("the play ends with score 40"));
+    ASSERT_TRUE(runUntil([this] { return game->isEndingForDataFault(); }, 1.0));
+    EXPECT_TRUE(logContains("the play ends, the stage's record stays as it was"));
 }
 
 }  // namespace

@@ -28,7 +28,7 @@ std::string round(const char* whole, const char* left, const char* rightPart, bo
 TEST_F(KidsDesktopProgramTest, SplitStagePlayedWithItsTeachingRound) {
     fs::path shots = dir / "shots";
     std::string scriptFile = (dir / "play.txt").string();
-    std::ofstream(scriptFile) << "wait 1\ntapnode stage1003\nwait 19\nscreenshot split-teaching\n"
+    std::ofstream(scriptFile) << "wait 1\nswipeto stage1003\ntapnode stage1003\nwait 19\nscreenshot split-teaching\n"
                               << round("right", "right", "right", false) << "screenshot split-round1\n"
                               << round("right", "right", "right", false) << round("wrong", "right", "right", false)
                               << round("right", "right", "wrong", true) << "screenshot split-end\n";

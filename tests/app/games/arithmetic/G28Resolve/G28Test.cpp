@@ -215,7 +215,7 @@ TEST_F(G28Test, DataFaultsEndThePlayWithTheScoreSoFar) {
         writeBank(variant);
         start("1");
         advance(7.2);
-        EXPECT_TRUE(game->isFinished());
+        EXPECT_TRUE(game->isEndingForDataFault());
         EXPECT_EQ(game->getScore(), 40);
     }
 }

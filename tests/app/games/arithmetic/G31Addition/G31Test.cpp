@@ -116,10 +116,10 @@ TEST_F(G31Test, AnEmptyAndAFullGroup) {
 
 TEST_F(G31Test, MoreFiguresThanTheBoatHoldsEndThePlay) {
     start("24");
-    ASSERT_TRUE(runUntil([this] { return game->isFinished(); }, 1.0));
+    ASSERT_TRUE(runUntil([this] { return game->isEndingForDataFault(); }, 1.0));
     EXPECT_TRUE(logContains("a figure count of 13 is outside 0..12"));
-    EXPECT_TRUE(logContains("the play ends with score 40"));
-    EXPECT_EQ(Global::getInstance()->gameScore, 40);
+    EXPECT_TRUE(logContains("the play ends, the stage's record stays as it was"));
+    EXPECT_EQ(Global::getInstance()->gameScore, 0);
 }
 
 TEST_F(G31Test, AWrongSumGraysTheButtonCountsAloudAndStillFliesTheSumOntoTheSign) {

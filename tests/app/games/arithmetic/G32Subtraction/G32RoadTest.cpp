@@ -11,7 +11,7 @@ using answerpanelroad::RoadCase;
 // ends 8 s after its answer.
 const RoadCase kCases[] = {
     {"subtraction", "1015", 2,
-     "wait 1\ntapnode stage1015\nwait 5\nscreenshot sub-teaching\ntapnode skipButton\nwait 13\n"
+     "wait 1\nswipeto stage1015\ntapnode stage1015\nwait 5\nscreenshot sub-teaching\ntapnode skipButton\nwait 13\n"
      "screenshot sub-round1\nwait 5.1\ntapnode right\nwait 26.1\ntapnode wrong\nwait 26.1\ntapnode wrong\n"
      "wait 10\nscreenshot sub-end\n",
      {"sub-teaching", "sub-round1", "sub-end"},

@@ -100,10 +100,10 @@ struct FaultCase {
 class G32Fault : public G32Test, public ::testing::WithParamInterface<FaultCase> {};
 TEST_P(G32Fault, EndsThePlayWithTheScoreSoFar) {
     start(GetParam().question);
-    ASSERT_TRUE(runUntil([this] { return game->isFinished(); }, 1.0));
+    ASSERT_TRUE(runUntil([this] { return game->isEndingForDataFault(); }, 1.0));
     EXPECT_TRUE(logContains(GetParam().logged)) << GetParam().logged;
-    EXPECT_TRUE(logContains("the play ends with score 40"));
-    EXPECT_EQ(effectCount("sound_fail.mp3"), 1);
+    EXPECT_TRUE(logContains("the play ends, the stage's record stays as it was"));
+    EXPECT_EQ(effectCount("sound_fail.mp3"), 0);
 }
 INSTANTIATE_TEST_SUITE_P(Data, G32Fault,
                          ::testing::Values(FaultCase{"moreThanTheFloeHolds", "22", "a floe of 13 animals is outside 0..12"},

@@ -181,7 +181,7 @@ TEST_F(BigChoiceTest, RoundFileFaultsEndTheGameWithTheScoreSoFar) {
         clearLog();
         writeQueue(c.rows, c.pos);
         start(c.way, c.question);
-        EXPECT_TRUE(game->isFinished());
+        EXPECT_TRUE(game->isEndingForDataFault());
         EXPECT_EQ(game->getScore(), 0);
         EXPECT_TRUE(logContains(c.logged)) << c.name;
     }

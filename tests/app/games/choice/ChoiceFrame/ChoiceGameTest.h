@@ -50,7 +50,7 @@ protected:
     }
 
     bool played(const std::string& path) const {
-        for (const std::string& effect : recorder->soundedEffects())
+        for (const std::string& effect : testsupport::soundsPlayed(*recorder))
             if (effect.find(path) != std::string::npos) return true;
         return false;
     }

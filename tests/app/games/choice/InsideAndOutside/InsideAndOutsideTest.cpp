@@ -112,7 +112,7 @@ TEST_F(InsideAndOutsideTest, PlayTypeTwoCountersBounceAndTheRightCountersJump) {
     tap(testsupport::worldPointOf(game->getBlankButtons()[1]));
     EXPECT_TRUE(game->isTouchEnabled()) << "counters never answer";
     EXPECT_TRUE(played("g26_sound_click.mp3"));
-    const std::vector<std::string> effects = recorder->soundedEffects();
+    const std::vector<std::string> effects = testsupport::soundsPlayed(*recorder);
     EXPECT_EQ(std::count_if(effects.begin(), effects.end(),
                             [](const std::string& e) { return e.find("g26_sound_click") != std::string::npos; }),
               1)
@@ -189,15 +189,18 @@ TEST_F(InsideAndOutsideTest, RoundFileFaults) {
         clearLog();
         writeAll(c.playType, c.body);
         start(c.playType, false);
-        EXPECT_TRUE(game->isFinished());
+        EXPECT_TRUE(game->isEndingForDataFault());
         EXPECT_TRUE(logContains(c.logged)) << c.name;
     }
-    // A teaching file of one item cannot show the hand's two.
+    // A teaching file of one item cannot show the hand's two: the teaching round is passed over
+    // to the first scored round, which plays.
     clearLog();
     writeAll(1, ints("animalInside", {3}) + ints("animalOutside", {}) + ints("pos", {3}) + ints("answer", {1}));
     start(1, true);
-    EXPECT_TRUE(game->isFinished());
-    EXPECT_TRUE(logContains("two items"));
+    EXPECT_TRUE(logContains("two items; the file holds one; the teaching round is passed over"));
+    step(2);
+    EXPECT_FALSE(game->isEndingForDataFault());
+    EXPECT_FALSE(game->isTeaching());
 }
 
 }  // namespace

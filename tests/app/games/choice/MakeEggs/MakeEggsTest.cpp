@@ -278,9 +278,9 @@ TEST_F(MakeEggsTest, ContentFaultsEndTheGameWithTheScoreSoFar) {
             engine::FileUtils::getInstance()->purgeCachedEntries();
         }
         start(c.stage);
-        EXPECT_TRUE(game->isFinished());
+        EXPECT_TRUE(game->isEndingForDataFault());
         EXPECT_EQ(game->getScore(), 0);
-        EXPECT_TRUE(logContains("content fault")) << c.name;
+        EXPECT_TRUE(logContains("data fault")) << c.name;
         EXPECT_TRUE(logContains(c.logged)) << c.name;
         advance(1.0);  // nothing runs on after the end
     }
@@ -292,9 +292,9 @@ TEST_F(MakeEggsTest, AFaultInALaterRoundKeepsTheScoreSoFar) {
     // Every round 2 file is now damaged.
     for (int n = 0; n < 6; ++n) writeRound("1_2_" + std::to_string(n), list("animal", {6}));
     engine::FileUtils::getInstance()->purgeCachedEntries();
-    ASSERT_TRUE(runUntil([this] { return game->isFinished(); }, 10.0));
+    ASSERT_TRUE(runUntil([this] { return game->isEndingForDataFault(); }, 10.0));
     EXPECT_EQ(game->getScore(), 60);
-    EXPECT_EQ(Global::getInstance()->gameScore, 60);
+    EXPECT_EQ(Global::getInstance()->gameScore, 0);
 }
 
 }  // namespace

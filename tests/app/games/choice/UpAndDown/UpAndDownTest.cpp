@@ -194,7 +194,7 @@ TEST_F(UpAndDownTest, DataOutsideTheLayoutEndsTheGame) {
         clearLog();
         writeRoundFiles(c.playType, c.round, c.body);
         start(c.playType, false);
-        EXPECT_TRUE(game->isFinished());
+        EXPECT_TRUE(game->isEndingForDataFault());
         EXPECT_TRUE(logContains(c.logged)) << c.name;
         writeRoundFiles(c.playType, c.round, roundBody(6, 2, {1, 2, 3}, {}));
     }
@@ -208,7 +208,7 @@ TEST_F(UpAndDownTest, DataOutsideTheLayoutEndsTheGame) {
         ASSERT_TRUE(runUntil([this] { return game->isFinished() || !game->isTouchEnabled(); }, 1.0));
         advance(5.1);
     }
-    EXPECT_TRUE(game->isFinished());
+    EXPECT_TRUE(game->isEndingForDataFault());
     EXPECT_EQ(game->getScore(), 80);
     EXPECT_TRUE(logContains("pos 1 is outside 2..5"));
 }

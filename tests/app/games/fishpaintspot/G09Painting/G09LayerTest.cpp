@@ -232,8 +232,8 @@ TEST_F(G09Test, ALinePictureListWithoutAPictureEndsThePlayWithALogLine) {
         start(shapes, "1", "0", "1");
         step(2);
         EXPECT_TRUE(game->isFinished()) << shapes;
-        EXPECT_TRUE(logContains("the play ends with the score so far")) << shapes;
-        EXPECT_EQ(effectCount("UtilitiesMusic/sound_fail.mp3"), 1) << shapes;
+        EXPECT_TRUE(logContains("the play ends, the stage's record stays as it was")) << shapes;
+        EXPECT_EQ(effectCount("UtilitiesMusic/sound_fail.mp3"), 0) << shapes;
         game->removeFromParent();
     }
 }

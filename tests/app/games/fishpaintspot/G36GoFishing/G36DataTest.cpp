@@ -61,10 +61,10 @@ TEST(G36Data, SlotsHitRectanglesScoresAndTheShuffle) {
     EXPECT_FLOAT_EQ(g36::slot(6, logic).x, 0.88f * 1024.f);
     EXPECT_FLOAT_EQ(g36::slot(6, logic).y, 0.52f * 640.f);
     const engine::Rect r = g36::fishHitRect(engine::Vec2(100.f, 200.f), engine::Size(80.f, 40.f));
-    EXPECT_FLOAT_EQ(r.getMinX(), 80.f);
-    EXPECT_FLOAT_EQ(r.getMaxX(), 120.f);
-    EXPECT_FLOAT_EQ(r.getMinY(), 184.f);
-    EXPECT_FLOAT_EQ(r.getMaxY(), 204.f);
+    EXPECT_FLOAT_EQ(r.getMinX(), 60.f);
+    EXPECT_FLOAT_EQ(r.getMaxX(), 140.f);
+    EXPECT_FLOAT_EQ(r.getMinY(), 180.f);
+    EXPECT_FLOAT_EQ(r.getMaxY(), 220.f);
     // The same draws give the same permutation of lists of one length.
     std::vector<int> a{1, 2, 3, 4, 5}, b{1, 2, 3, 4, 5};
     auto draw = [](int n) { return 7 % n; };

@@ -128,8 +128,8 @@ TEST_F(G36Test, DataFaultsEndTheRoundWithTheScoreSoFar) {
         recorder->clear();
         start(c.ids);
         step(1);
-        EXPECT_TRUE(game->isSettled()) << c.ids;
-        EXPECT_TRUE(logContains("the play ends with the score so far")) << c.ids;
+        EXPECT_TRUE(game->isEndingForDataFault()) << c.ids;
+        EXPECT_TRUE(logContains("the play ends, the stage's record stays as it was")) << c.ids;
         EXPECT_TRUE(logContains(c.logged)) << c.ids;
         EXPECT_EQ(Global::getInstance()->gameScore, 0) << c.ids;
         game->removeFromParent();
@@ -142,8 +142,8 @@ TEST_F(G36Test, AFaultInALaterStageKeepsTheStagesSolved) {
     ASSERT_FALSE(game->isSettled()) << "the shuffle put the bad file first";
     tapFish(false);
     advance(2.1);
-    ASSERT_TRUE(runUntil([this] { return game->isSettled(); }, 5.0));
-    EXPECT_GE(Global::getInstance()->gameScore, 60);
+    ASSERT_TRUE(runUntil([this] { return game->isEndingForDataFault(); }, 5.0));
+    EXPECT_EQ(Global::getInstance()->gameScore, 0);
 }
 
 }  // namespace

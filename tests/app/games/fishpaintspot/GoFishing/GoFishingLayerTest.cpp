@@ -165,11 +165,11 @@ TEST_F(GoFishingTest, DataFaultsEndThePlayWithTheScoreSoFar) {
         recorder->clear();
         start(c.ids, c.rounds);
         advance(2.1);
-        EXPECT_TRUE(game->isSettled()) << c.why;
-        EXPECT_TRUE(logContains("the play ends with the score so far")) << c.why;
+        EXPECT_TRUE(game->isEndingForDataFault()) << c.why;
+        EXPECT_TRUE(logContains("the play ends, the stage's record stays as it was")) << c.why;
         EXPECT_TRUE(logContains(c.logged)) << c.why;
         EXPECT_EQ(Global::getInstance()->gameScore, 0) << c.why;
-        EXPECT_EQ(effectCount("UtilitiesMusic/sound_fail.mp3"), 1) << c.why;
+        EXPECT_EQ(effectCount("UtilitiesMusic/sound_fail.mp3"), 0) << c.why;
         game->removeFromParent();
     }
 }
@@ -181,9 +181,9 @@ TEST_F(GoFishingTest, AFaultInALaterRoundKeepsTheRoundsWon) {
     if (game->getStageIndex() == 0 && game->isSettled()) GTEST_SKIP() << "the shuffle put the bad file first";
     ASSERT_TRUE(waitForAiming());
     cast(fish(false));
-    ASSERT_TRUE(runUntil([this] { return game->isSettled(); }, 10.0));
-    EXPECT_EQ(Global::getInstance()->gameScore, 60);
-    EXPECT_EQ(effectCount("UtilitiesMusic/sound_win.mp3"), 1);
+    ASSERT_TRUE(runUntil([this] { return game->isEndingForDataFault(); }, 10.0));
+    EXPECT_EQ(Global::getInstance()->gameScore, 0);
+    EXPECT_EQ(effectCount("UtilitiesMusic/sound_win.mp3"), 0);
 }
 
 }  // namespace

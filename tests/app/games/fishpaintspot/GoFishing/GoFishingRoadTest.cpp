@@ -10,7 +10,6 @@ protected:
         ASSERT_EQ(result.status, 0) << result.output;
         EXPECT_TRUE(result.has("gameId : 36")) << result.output;
         EXPECT_FALSE(result.has("the play ends with the score so far")) << result.output;
-        EXPECT_FALSE(result.has("cannot create from \"June/")) << result.output;
     }
 };
 

@@ -156,8 +156,8 @@ TEST_F(MagicTest, DataFaultsEndThePlayWithALogLine) {
         recorder->clear();
         begin(c.type, c.level, c.teach);
         advance(0.2);
-        EXPECT_TRUE(game->isSettled()) << c.logged;
-        EXPECT_TRUE(logContains("the play ends with the score so far")) << c.logged;
+        EXPECT_TRUE(game->isEndingForDataFault()) << c.logged;
+        EXPECT_TRUE(logContains("the play ends, the stage's record stays as it was")) << c.logged;
         EXPECT_TRUE(logContains(c.logged)) << c.logged;
         EXPECT_EQ(Global::getInstance()->gameScore, 0) << c.logged;
         game->removeFromParent();

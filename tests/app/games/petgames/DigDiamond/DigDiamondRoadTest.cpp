@@ -14,7 +14,7 @@ TEST_F(DigDiamondRoadTest, TheDigIsPlayedFromTheJulyMapBackToTheMap) {
     std::string script = enterStage("1106") + "; wait 7; screenshot board";
     for (int i = 0; i < 4; ++i) script += "; tapnode tile25; wait 0.1";
     script += "; wait 0.3; screenshot dug; wait 7; screenshot meter; tap 480 320; wait 4; screenshot map";
-    script += "; tapnode stage1106; wait 2; screenshot again";
+    script += "; swipeto stage1106; tapnode stage1106; wait 2; screenshot again";
     kidsdesktoptest::ProgramRun result = play(script, {"--stars-before", "1106"});
     ASSERT_EQ(result.status, 0) << result.output;
     EXPECT_EQ(count(result.output, "choice Touch Down"), 4) << result.output;

@@ -12,7 +12,7 @@ protected:
 TEST_F(G27RoadTest, TheChaseIsPlayedFromTheJulyMapBackToTheMap) {
     std::string script = enterStage("1105") + "; wait 3; screenshot demonstration; tapnode tapArea; wait 6";
     script += "; screenshot chase; wait 40; screenshot meter; tap 480 320; wait 4";
-    script += "; screenshot map; tapnode stage1105; wait 2; screenshot again";
+    script += "; screenshot map; swipeto stage1105; tapnode stage1105; wait 2; screenshot again";
     kidsdesktoptest::ProgramRun result = play(script);
     ASSERT_EQ(result.status, 0) << result.output;
     EXPECT_TRUE(result.has("gameTimeCount = ")) << result.output;

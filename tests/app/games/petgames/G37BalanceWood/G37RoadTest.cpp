@@ -13,7 +13,7 @@ protected:
 TEST_F(G37RoadTest, TheBalanceBoatIsPlayedFromTheJulyMapBackToTheMap) {
     std::string script = enterStage("1107") + "; wait 2; screenshot waiting; tapnode startButton; tilt -0.05 0";
     script += "; wait 5; screenshot balancing; tilt 1 0; wait 1; screenshot fallen; wait 2; tap 480 320; wait 4";
-    script += "; screenshot map; tapnode stage1107; wait 2; screenshot again";
+    script += "; screenshot map; swipeto stage1107; tapnode stage1107; wait 2; screenshot again";
     kidsdesktoptest::ProgramRun result = play(script, {"--stars-before", "1107"});
     ASSERT_EQ(result.status, 0) << result.output;
     EXPECT_TRUE(result.has("totalSum=")) << result.output;

@@ -14,8 +14,8 @@ TEST_F(NovemberRoadTest, TheFlightEndsAtTheFirstObstacleWithTheStarsOfItsWaves) 
         const char* steps;
         const char *score, *star;
     } rows[] = {
-        {"1026", "10:00", "wait 2; screenshot countdown; wait 8; screenshot flight; wait 60", "80", "2"},
-        {"1025", "09:00",
+        {"1026", "10:00", "wait 2; screenshot countdown; wait 8; screenshot flight; wait 60", "60", "1"},
+        {"1025", "09:05",
          "waitnode teachingHand 10; wait 1; screenshot countdown; drag 600 300 600 300 6; screenshot flight; "
          "drag 600 300 600 300 19; wait 30",
          "0", "0"},

@@ -280,8 +280,8 @@ TEST_F(G03LayerTest, DataFaultsEndThePlayWithOneLineAndTheStarsSoFar) {
         }
         EXPECT_TRUE(logContains(c.logged));
         advance(6.6);
-        EXPECT_TRUE(game->isSettled());
-        EXPECT_EQ(Global::getInstance()->gameScore, c.playFirst ? 60 : 0);
+        EXPECT_TRUE(game->isEndingForDataFault());
+        EXPECT_EQ(Global::getInstance()->gameScore, 0);
     }
 }
 

@@ -9,7 +9,9 @@
 #include "engine/Random.h"
 #include "engine/SkeletonAnimation.h"
 #include "engine/Sprite.h"
+#include "engine/TextureCache.h"
 #include "games/physics/G10Snake/G10Layer3.h"
+#include "support/TestFiles.h"
 
 namespace {
 
@@ -208,6 +210,33 @@ TEST_F(G10LayerTest, TheBarTurnsTranslucentWhileTheHeadPassesUnderIt) {
     ASSERT_TRUE(runUntil([this] { return game->getBarFrame()->getOpacity() == 51; }, 4.0));
     EXPECT_EQ(game->getProgressBar()->getOpacity(), 51);
     ASSERT_TRUE(runUntil([this] { return game->getBarFrame()->getOpacity() == 255; }, 4.0));
+}
+
+}  // namespace
+
+namespace {
+
+// The head's body radius is half its picture's width less 10: a picture of 20 (a negative
+// radius crashed the snake's body) or 21 is what the loader decides on.
+TEST_F(G10LayerTest, AHeadPictureTooNarrowForItsBodyIsDamagedContent) {
+    const struct {
+        int width;
+        bool fault;
+    } cases[] = {{20, true}, {21, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.width);
+        clearLog();
+        ASSERT_TRUE(testsupport::writePng(tempDir() + "November/G10Snake/g10_head.png", c.width, c.width,
+                                          engine::Color4B(0, 200, 0, 255)));
+        engine::FileUtils::getInstance()->purgeCachedEntries();
+        engine::TextureCache::getInstance()->removeAllTextures();
+        if (game) game->removeFromParent();
+        start();
+        EXPECT_EQ(game->isEndingForDataFault(), c.fault);
+        EXPECT_EQ(logContains("\"November/G10Snake/g10_head.png\" is 20 x 20, smaller than the 21 x 1 it is used at"),
+                  c.fault);
+        advance(0.5);
+    }
 }
 
 }  // namespace

@@ -8,15 +8,17 @@ namespace {
 
 TEST_F(NovemberRoadTest, TheSnakeEatsDotsUntilItMeetsAnObstacle) {
     // Drags from the first dot to the head steer it at the dots, about 20 s; then, once there
-    // is one, drags from the first obstacle steer it at the obstacles. A drag that begins on the
+    // is one (grown in from nothing), drags from the first obstacle steer it at the obstacles. A drag that begins on the
     // pause button is let go elsewhere; one that the button takes whole (the head under it too)
     // pauses the round, and the continue button after each run of drags resumes it.
     const std::string steer = "tapshown continueButton; ";
     std::string food, obstacles;
     for (int i = 0; i < 2; ++i) food += "dragnodes FOOD HEAD 0.3; " + steer;
-    for (int i = 0; i < 8; ++i) obstacles += "dragnodes OBSTACLE HEAD 0.3; " + steer;
+    // An obstacle that drifts off the screen is none to steer at: the runs of drags go on, half
+    // a second apart, until a new one is there.
+    for (int i = 0; i < 20; ++i) obstacles += "dragnodes OBSTACLE HEAD 0.3; " + steer + "wait 0.5; ";
     kidsdesktoptest::ProgramRun result = play("1024", "wait 7; screenshot dots; " + food + "screenshot grown; " +
-                                                          "waitnode OBSTACLE 60; " + obstacles +
+                                                          "waitnode OBSTACLE 60; wait 1; " + obstacles +
                                                           "wait 4; screenshot results");
     ASSERT_EQ(result.status, 0) << result.output;
     expectContentRead(result);

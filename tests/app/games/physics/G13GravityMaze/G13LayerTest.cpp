@@ -9,6 +9,7 @@
 #include "engine/SkeletonAnimation.h"
 #include "games/physics/G13GravityMaze/G13Layer.h"
 #include "support/LayoutCheck.h"
+#include "support/TestFiles.h"
 
 namespace {
 
@@ -294,6 +295,21 @@ TEST_F(G13LayerTest, AOneWayWallLetsTheBallThroughFromOneSideOnlyOnceEntered) {
     game->getBall()->setPosition(Vec2(300.f, 600.f));
     game->action(0.f);
     EXPECT_GT(shoot(Vec2(300.f, 400.f), Vec2(0.f, -400.f)), 325.f) << "and still bounces from above";
+}
+
+}  // namespace
+
+namespace {
+
+// The ball's body radius is half its picture's width less 8: a picture of 16 gave the ball no
+// body; the loader ends the play on it instead.
+TEST_F(G13LayerTest, ABallPictureTooNarrowForItsBodyIsDamagedContent) {
+    ASSERT_TRUE(testsupport::writePng(tempDir() + "November/G13GravityMaze/g13_p1_item_ball_0.png", 16, 16,
+                                      engine::Color4B(200, 0, 0, 255)));
+    engine::FileUtils::getInstance()->purgeCachedEntries();
+    start("90");
+    EXPECT_TRUE(game->isEndingForDataFault());
+    EXPECT_TRUE(logContains("\"November/G13GravityMaze/g13_p1_item_ball_0.png\" is 16 x 16, smaller than the 17 x 1 it is used at"));
 }
 
 }  // namespace

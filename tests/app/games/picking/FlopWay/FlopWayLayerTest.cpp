@@ -295,9 +295,9 @@ TEST_F(FlopWayLayerTest, DataFaultsEndTheStageWithALogLine) {
         }
         start(c.playType, c.group, c.teach);
         advance(11.0);
-        EXPECT_TRUE(game->isStageEnded());
+        EXPECT_TRUE(game->isEndingForDataFault());
         EXPECT_TRUE(logContains(c.logged));
-        EXPECT_TRUE(logContains("the play ends with the score so far"));
+        EXPECT_TRUE(logContains("the play ends, the stage's record stays as it was"));
         EXPECT_EQ(Global::getInstance()->gameScore, 0);
     }
 }

@@ -7,12 +7,11 @@ namespace {
 
 class FlopWayRoadTest : public JanuaryRoadTest {};
 
-// The teaching round's hand enables one card at a time: three passes over the four cards find
-// both pairs whichever card the hand shows first.
+// The teaching round's hand enables one card at a time: the card it enables is tapped, four
+// times for both pairs, whichever card the hand shows first.
 constexpr const char* kTeachingPasses =
-    "tapnode card0; tapnode card1; tapnode card2; tapnode card3; wait 0.6; "
-    "tapnode card0; tapnode card1; tapnode card2; tapnode card3; wait 0.6; "
-    "tapnode card0; tapnode card1; tapnode card2; tapnode card3; wait 0.6; ";
+    "tapfirst card0 card1 card2 card3; tapfirst card0 card1 card2 card3; "
+    "tapfirst card0 card1 card2 card3; tapfirst card0 card1 card2 card3; wait 0.6; ";
 // Six face-up cards: tags i and i + 3 are a pair.
 constexpr const char* kSixCards =
     "tapnode card0; tapnode card3; wait 0.5; tapnode card1; tapnode card4; wait 0.5; tapnode card2; tapnode card5; ";

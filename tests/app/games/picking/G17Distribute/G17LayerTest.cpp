@@ -283,8 +283,8 @@ TEST_F(G17LayerTest, DataFaultsEndThePlayWithTheScoreSoFar) {
         EXPECT_TRUE(game->isFinished());
         EXPECT_EQ(logCount(c.logged), 1u);
         EXPECT_EQ(logCount("data fault"), 1u);
-        EXPECT_EQ(Global::getInstance()->gameScore, 40);
-        EXPECT_EQ(plays("sound_fail.mp3"), 1);
+        EXPECT_EQ(Global::getInstance()->gameScore, 0);
+        EXPECT_EQ(plays("sound_fail.mp3"), 0);
         advance(7.0);
         EXPECT_EQ(game->getRoundIndex(), 0) << "no round starts after a fault";
     }

@@ -4,6 +4,7 @@
 
 #include "../PickingFrame/DecemberGameTest.h"
 #include "engine/NotificationCenter.h"
+#include "engine/Ref.h"
 #include "engine/ui/VideoPlayer.h"
 #include "games/picking/G20Video/G20Layer.h"
 
@@ -77,21 +78,49 @@ TEST_F(G20LayerTest, TwoCompletionsEndTheLessonOnce) {
     EXPECT_EQ(logCount("gameTimeCount = "), 1u);
 }
 
-TEST_F(G20LayerTest, AVideoThatCannotPlayNeverSettlesAndSaysSo) {
+// A movie header of two seconds over no media at all: it reads, and no picture ever decodes.
+std::string pictureless() {
+    auto box = [](const char* type, const std::string& payload) {
+        const std::size_t size = payload.size() + 8;
+        std::string out{char(size >> 24), char(size >> 16), char(size >> 8), char(size)};
+        return out + type + payload;
+    };
+    std::string mvhd(4, '\0');                                   // version 0, no flags
+    mvhd += std::string(8, '\0');                                // creation, modification
+    mvhd += std::string{0, 0, 0x03, char(0xE8)};                 // timescale 1000
+    mvhd += std::string{0, 0, 0x07, char(0xD0)};                 // duration 2000
+    mvhd += std::string(80, '\0');
+    return box("ftyp", std::string("isom\0\0\2\0isommp41", 16)) + box("moov", box("mvhd", mvhd));
+}
+
+// A movie that is not there, does not read, or reads but shows no picture within two seconds is
+// damaged content: the play ends on its one data-fault end (nothing settled), the lesson hidden.
+TEST_F(G20LayerTest, AVideoThatCannotShowEndsThePlayAsDamagedContent) {
     writeOwn("December/G20Video/g20_vedio_3.mp4", "this is no movie");
+    writeOwn("December/G20Video/g20_vedio_4.mp4", pictureless());
     const struct {
-        const char* name;
         const char* quest;
-    } cases[] = {{"damaged", "3"}, {"missing", "9"}};
+        const char* reason;
+        double seconds;  // how long it plays before the end
+    } cases[] = {{"3", "does not read as a movie", 0.0}, {"9", "is missing", 0.0},
+                 {"4", "shows no picture two seconds into its play", 2.0}};
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
+        SCOPED_TRACE(c.quest);
         clearLog();
-        if (game) game->removeFromParent();
         start(stage(1, c.quest, 1, false));
-        EXPECT_EQ(logCount("stopped before its end; the pause button leaves the lesson"), 1u);
-        advance(20.0);
-        EXPECT_FALSE(game->isFinished());
+        engine::WeakRef<G20Layer> lesson(game);
+        game = nullptr;
+        const std::string line = std::string("data fault: \"December/G20Video/g20_vedio_") + c.quest + ".mp4\" " + c.reason;
+        if (c.seconds > 0) {
+            advance(c.seconds - 0.5);
+            EXPECT_FALSE(logContains(line));
+        }
+        advance(1.0);
+        EXPECT_TRUE(logContains(line)) << testing::PrintToString(logLines());
+        ASSERT_NE(lesson.get(), nullptr);
+        EXPECT_FALSE(lesson->isVisible()) << "the lesson is stopped and hidden";
         EXPECT_EQ(plays("sound_win.mp3"), 0);
+        EXPECT_FALSE(logContains("gameTimeCount = "));
     }
 }
 

@@ -1,5 +1,5 @@
 // The video lesson played in kids-desktop from December's map: the first video to its end,
-// then the second, damaged in the writable copy, left through the pause button.
+// then the second, damaged in the writable copy, ended as damaged content back on the map.
 #include <filesystem>
 
 #include "../PickingFrame/DecemberRoad.h"
@@ -14,7 +14,7 @@ bool showsTheFirstVideo(const std::string& png) {
     return p[2] > 150 && p[0] < 80 && p[1] > 60 && p[1] < 140;
 }
 
-TEST_F(DecemberRoadTest, TheVideoLessonPlaysToItsEndAndADamagedOneCanBeLeft) {
+TEST_F(DecemberRoadTest, TheVideoLessonPlaysToItsEndAndADamagedOneGoesBackToTheMap) {
     const kidsdesktoptest::ProgramRun played =
         playStage("1037", "wait 1\nscreenshot video-early\nwait 3\nscreenshot video-late\nwait 3\nscreenshot results");
     ASSERT_EQ(played.status, 0) << tail(played);
@@ -30,13 +30,14 @@ TEST_F(DecemberRoadTest, TheVideoLessonPlaysToItsEndAndADamagedOneCanBeLeft) {
     EXPECT_STREQ((*stage)["Star"].GetString(), "3");
 
     std::ofstream(writable + "December/G20Video/g20_vedio_2.mp4", std::ios::trunc) << "no movie at all";
+    expectEveryFile = false;
     const kidsdesktoptest::ProgramRun left =
-        playStage("1038", "waitnode pauseButton 10\nscreenshot damaged\ntapnode pauseButton\nwait 0.5\ntapnode homeButton\n"
-                          "waitnode stage1038 10\nscreenshot map");
+        playStage("1038", "waitnode dataFaultMessage 10\nscreenshot damaged\nwaitnode stage1038 10\nwait 1\nscreenshot map");
     ASSERT_EQ(left.status, 0) << tail(left);
     expectShots({"damaged", "map"});
-    EXPECT_TRUE(left.has("stopped before its end")) << tail(left);
-    EXPECT_FALSE(left.has("gameTimeCount = ")) << "a lesson left early is not settled";
+    EXPECT_TRUE(left.has("the video lesson: data fault: \"December/G20Video/g20_vedio_2.mp4\" does not read as a movie"))
+        << tail(left);
+    EXPECT_FALSE(left.has("gameTimeCount = ")) << "a damaged lesson is not settled";
     doc = record();
     stage = stageOf(doc, "1038");
     ASSERT_NE(stage, nullptr);

@@ -240,10 +240,10 @@ TEST_F(G22LayerTest, StageDataOutsideThePlanEndsThePlayAtOnce) {
         SCOPED_TRACE(c.name);
         clearLog();
         start(c.data);
-        EXPECT_TRUE(game->isFinished());
+        EXPECT_TRUE(game->isEndingForDataFault());
         EXPECT_TRUE(logContains(c.logged));
-        EXPECT_TRUE(logContains("the play ends with the score so far"));
-        EXPECT_EQ(Global::getInstance()->gameScore, 40);
+        EXPECT_TRUE(logContains("the play ends, the stage's record stays as it was"));
+        EXPECT_EQ(Global::getInstance()->gameScore, 0);
         advance(4.0);
         EXPECT_EQ(game->getRoundCounter(), 0) << "no round is played";
     }

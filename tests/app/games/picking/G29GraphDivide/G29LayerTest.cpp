@@ -234,9 +234,9 @@ TEST_F(G29LayerTest, StageDataPastTheQuestionOrderEndsThePlay) {
         SCOPED_TRACE(c.name);
         clearLog();
         start(c.data);
-        EXPECT_TRUE(game->isFinished());
+        EXPECT_TRUE(game->isEndingForDataFault());
         EXPECT_TRUE(logContains(c.logged));
-        EXPECT_EQ(Global::getInstance()->gameScore, 40);
+        EXPECT_EQ(Global::getInstance()->gameScore, 0);
         advance(4.0);
         EXPECT_EQ(game->getRoundCounter(), 0);
     }

@@ -60,13 +60,13 @@ protected:
     }
 
     bool played(const std::string& path) const {
-        for (const std::string& effect : recorder->soundedEffects())
+        for (const std::string& effect : testsupport::soundsPlayed(*recorder))
             if (effect.find(path) != std::string::npos) return true;
         return false;
     }
     std::size_t timesPlayed(const std::string& path) const {
         std::size_t n = 0;
-        for (const std::string& effect : recorder->soundedEffects())
+        for (const std::string& effect : testsupport::soundsPlayed(*recorder))
             if (effect.find(path) != std::string::npos) ++n;
         return n;
     }

@@ -179,8 +179,8 @@ TEST_F(EventOderTest, DataFaultsEndThePlayWithALogLineAndTheScoreSoFar) {
         }
         step(2);
         EXPECT_TRUE(game->isFinished()) << c.what;
-        EXPECT_TRUE(logContains("the play ends with the score so far")) << c.what;
-        EXPECT_EQ(Global::getInstance()->gameScore, c.score) << c.what;
+        EXPECT_TRUE(logContains("the play ends, the stage's record stays as it was")) << c.what;
+        EXPECT_EQ(Global::getInstance()->gameScore, 0) << c.what;
         game->removeFromParent();
     }
 }

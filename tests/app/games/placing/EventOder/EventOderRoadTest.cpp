@@ -6,12 +6,13 @@ class EventOderRoadTest : public MonthRoadTest {
 protected:
     EventOderRoadTest() : MonthRoadTest("April") {}
 
-    /// Every picture of a four-frame board dragged onto its frame; the pre-filled one holds
-    /// nothing (a drag from its frame meets no picture of the list).
+    /// Every picture of a four-frame board still in the list dragged onto its frame (the
+    /// pre-filled one, and each once placed, is named "storyPlaced..."). The drags come two
+    /// seconds apart: a board filled sends a star over a shield that takes the touches meanwhile.
     static std::string fillBoard() {
         std::string steps;
         for (int k = 0; k < 4; ++k)
-            steps += "; dragnode storyPicture" + std::to_string(k) + " storyFrame" + std::to_string(k) + "; wait 1.3";
+            steps += "; dragnodes storyPicture" + std::to_string(k) + " storyFrame" + std::to_string(k) + "; wait 2";
         return steps;
     }
 };

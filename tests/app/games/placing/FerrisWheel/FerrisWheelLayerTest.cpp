@@ -296,8 +296,8 @@ TEST_F(FerrisWheelTest, DataFaultsEndThePlayWithALogLineAndTheScoreSoFar) {
         clearLog();
         play(c.playType, "0", c.bank);
         advance(0.1);
-        EXPECT_TRUE(game->isFinished()) << c.what;
-        EXPECT_TRUE(logContains("the play ends with the score so far")) << c.what;
+        EXPECT_TRUE(game->isEndingForDataFault()) << c.what;
+        EXPECT_TRUE(logContains("the play ends, the stage's record stays as it was")) << c.what;
         EXPECT_EQ(Global::getInstance()->gameScore, 0) << c.what;
         game->removeFromParent();
     }

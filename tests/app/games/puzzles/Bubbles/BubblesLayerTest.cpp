@@ -229,8 +229,8 @@ TEST_F(BubblesTest, StageDataOrRoundsThatCannotBePlayedEndThePlayWithALogLine) {
         clearLog();
         begin(c.questIdx, "0", c.playType);
         step(2);
-        EXPECT_TRUE(game->isSettled()) << c.questIdx << " " << c.playType;
-        EXPECT_TRUE(logContains("the play ends with the score so far"));
+        EXPECT_TRUE(game->isEndingForDataFault()) << c.questIdx << " " << c.playType;
+        EXPECT_TRUE(logContains("the play ends, the stage's record stays as it was"));
         game->removeFromParent();
     }
 }

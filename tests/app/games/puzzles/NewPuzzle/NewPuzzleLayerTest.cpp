@@ -221,7 +221,7 @@ TEST_F(NewPuzzleTest, StageDataThatCannotBePlayedEndsThePlayWithALogLine) {
         begin(c.ids, c.count, "0");
         step(2);
         EXPECT_TRUE(game->isFinished()) << c.ids << " " << c.count;
-        EXPECT_TRUE(logContains("the play ends with the score so far")) << c.ids;
+        EXPECT_TRUE(logContains("the play ends, the stage's record stays as it was")) << c.ids;
         game->removeFromParent();
     }
 }

@@ -292,7 +292,7 @@ TEST_F(PuzzleTest, ContentThatCannotBePlayedEndsThePlayWithALogLine) {
         step(2);
         EXPECT_TRUE(game->isFinished()) << c.ids << " " << c.count;
         EXPECT_FALSE(game->isTouchOn());
-        EXPECT_TRUE(logContains("the play ends with the score so far")) << c.ids;
+        EXPECT_TRUE(logContains("the play ends, the stage's record stays as it was")) << c.ids;
         game->removeFromParent();
     }
 }

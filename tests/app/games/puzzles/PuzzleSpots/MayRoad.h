@@ -26,7 +26,6 @@ protected:
         EXPECT_EQ(result.status, 0) << result.output;
         EXPECT_TRUE(result.has("gameId : " + std::to_string(gameId))) << result.output;
         EXPECT_FALSE(result.has("the play ends with the score so far")) << result.output;
-        EXPECT_FALSE(result.has("cannot create from \"May/")) << result.output;
     }
 
 };

@@ -279,8 +279,8 @@ TEST_F(StarsTest, ARoundFileThatCannotBePlayedEndsThePlayWithALogLine) {
     writeRound(5, std::vector<int>(10, 1), {1});
     begin();
     step(2);
-    EXPECT_TRUE(game->isSettled());
-    EXPECT_TRUE(logContains("the play ends with the score so far"));
+    EXPECT_TRUE(game->isEndingForDataFault());
+    EXPECT_TRUE(logContains("the play ends, the stage's record stays as it was"));
 }
 
 }  // namespace

@@ -149,8 +149,8 @@ TEST_F(TriceTest, StagesThatCannotBeWonEndThePlayWithALogLine) {
     for (const char* id : {"5", "6", "40"}) {
         clearLog();
         begin(id, "2");
-        ASSERT_TRUE(runUntil([this] { return game->isSettled(); }, 3.0)) << id;
-        EXPECT_TRUE(logContains("the play ends with the score so far")) << id;
+        ASSERT_TRUE(runUntil([this] { return game->isEndingForDataFault(); }, 3.0)) << id;
+        EXPECT_TRUE(logContains("the play ends, the stage's record stays as it was")) << id;
         game->removeFromParent();
     }
 }

@@ -62,7 +62,7 @@ TEST_F(AlignmentLayerTest, TheQuestionIsSpokenBeforePickingOpens) {
         tapBlock(10);
         EXPECT_EQ(game->getRightAnswers(), 0) << "a tap during the question is ignored";
         EXPECT_TRUE(waitForPicking(5.0));
-        std::vector<std::string> effects = recorder->soundedEffects();
+        std::vector<std::string> effects = testsupport::soundsPlayed(*recorder);
         ASSERT_GE(effects.size(), 5u);
         std::size_t k = effects.size() - 5;
         EXPECT_NE(effects[k].find("g40_voice_1.mp3"), std::string::npos);
@@ -138,9 +138,9 @@ TEST_F(AlignmentLayerTest, BadQuestionDataEndsThePlayWithTheScoreSoFar) {
         clearLog();
         writeBank(c.category, c.nums, c.row, c.colum);
         start(c.questionSet, false);
-        ASSERT_TRUE(runUntil([this] { return game->isFinished(); }, 4.0));
+        ASSERT_TRUE(runUntil([this] { return game->isEndingForDataFault(); }, 4.0));
         EXPECT_TRUE(logContains(c.logged));
-        EXPECT_TRUE(logContains("the play ends with score 0"));
+        EXPECT_TRUE(logContains("the play ends, the stage's record stays as it was"));
         EXPECT_TRUE(game->getBlocks().empty());
         EXPECT_EQ(Global::getInstance()->gameScore, 0);
     }

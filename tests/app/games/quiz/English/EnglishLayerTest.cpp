@@ -146,13 +146,13 @@ TEST_F(EnglishTest, ABadQuestionFileOrSetEndsThePlayWithALogLine) {
            "</array><key>word</key><array/><key>picMusic</key><array/><key>wordMusic</key><array/></dict></plist>";
     start("1");
     advance(10.1);
-    EXPECT_TRUE(game->isFinished());
+    EXPECT_TRUE(game->isEndingForDataFault());
     EXPECT_TRUE(logContains("lists of different lengths"));
-    EXPECT_EQ(effectCount("sound_fail.mp3"), 1);
+    EXPECT_EQ(effectCount("sound_fail.mp3"), 0);
     game->removeFromParent();
     start("5");
     step(2);
-    EXPECT_TRUE(game->isFinished());
+    EXPECT_TRUE(game->isEndingForDataFault());
     EXPECT_TRUE(logContains("is no question set"));
 }
 

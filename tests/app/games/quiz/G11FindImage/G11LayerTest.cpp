@@ -267,8 +267,8 @@ TEST_F(G11LayerTest, StagesOutsideTheQuestionTableEndAtOnce) {
         clearLog();
         start(c.stage);
         advance(0.1);
-        EXPECT_TRUE(game->isFinished());
-        EXPECT_TRUE(logContains("is not in the question table; the play ends with score 40"));
+        EXPECT_TRUE(game->isEndingForDataFault());
+        EXPECT_TRUE(logContains("is not in the question table; the play ends, the stage's record stays as it was"));
         EXPECT_EQ(game->getQuestionNum(), 0);
     }
     EXPECT_TRUE(logContains("picture quiz: the stage has no \"GQuestIdx\""));

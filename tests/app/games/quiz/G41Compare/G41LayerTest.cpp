@@ -110,13 +110,13 @@ TEST_F(G41Test, StageDataOutsideTheSetsEndsThePlayWithALogLine) {
         clearLog();
         start(questions);
         step(2);
-        EXPECT_TRUE(game->isFinished()) << questions;
-        EXPECT_TRUE(logContains("the play ends with the score so far")) << questions;
+        EXPECT_TRUE(game->isEndingForDataFault()) << questions;
+        EXPECT_TRUE(logContains("the play ends, the stage's record stays as it was")) << questions;
         game->removeFromParent();
     }
     start("1", "7");
     step(2);
-    EXPECT_TRUE(game->isFinished());
+    EXPECT_TRUE(game->isEndingForDataFault());
 }
 
 }  // namespace

@@ -39,13 +39,13 @@ protected:
     }
 
     bool played(const std::string& path) const {
-        for (const std::string& effect : recorder->soundedEffects())
+        for (const std::string& effect : testsupport::soundsPlayed(*recorder))
             if (effect.find(path) != std::string::npos) return true;
         return false;
     }
     int timesPlayed(const std::string& path) const {
         int n = 0;
-        for (const std::string& effect : recorder->soundedEffects())
+        for (const std::string& effect : testsupport::soundsPlayed(*recorder))
             if (effect.find(path) != std::string::npos) ++n;
         return n;
     }

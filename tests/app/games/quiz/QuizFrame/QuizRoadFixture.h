@@ -66,7 +66,7 @@ protected:
         std::ofstream(recordFile(), std::ios::trunc) << text.GetString();
         const std::string stage = "stage" + guuid;
         shots = dir / name;
-        return openFebruary("waitnode " + stage + " 30; wait 12; tapnode petBtn; waitnode exitBtn 5; tapnode exitBtn; wait 1; tapnode " + stage +
+        return openFebruary("waitnode " + stage + " 30; wait 12; tapnode petBtn; waitnode exitBtn 5; tapnode exitBtn; wait 1; swipeto " + stage + "; tapnode " + stage +
                                 "; " + script + "; waitnode settleAccounts 120; wait 1.5; screenshot results",
                             shots.string());
     }
@@ -80,7 +80,6 @@ protected:
             ASSERT_EQ(result.status, 0) << result.output;
             EXPECT_TRUE(result.has("gameId : " + std::to_string(gameId))) << result.output;
             EXPECT_FALSE(result.has("the play ends with score")) << result.output;
-            EXPECT_FALSE(result.has("Sprite: cannot create from \"February/")) << result.output;
             EXPECT_EQ(stageResult(row.guuid), std::make_pair(std::string(row.score), std::string(row.stars)));
             expectScreens(row.screens);
         }

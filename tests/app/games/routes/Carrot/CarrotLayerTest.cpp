@@ -330,10 +330,10 @@ TEST_P(CarrotFault, RefusesTheLevelAndEndsTheRound) {
     level[GetParam().key] = GetParam().value;
     writeLevel("September/Carrot/mapList/0_1_1.plist", level);
     start(stageData("1", "1"));
-    ASSERT_TRUE(runUntil([this] { return game->isFinished(); }, 1.0));
+    ASSERT_TRUE(runUntil([this] { return game->isEndingForDataFault(); }, 1.0));
     EXPECT_TRUE(logContains(GetParam().logged)) << GetParam().logged;
-    EXPECT_TRUE(logContains("the round ends with score 0"));
-    EXPECT_EQ(effectCount("sound_fail.mp3"), 1);
+    EXPECT_TRUE(logContains("the play ends, the stage's record stays as it was"));
+    EXPECT_EQ(effectCount("sound_fail.mp3"), 0);
 }
 using engine::Value;
 using engine::ValueVector;
@@ -365,7 +365,7 @@ TEST_F(CarrotTest, StageDataWithoutALevelEndsTheRound) {
         SCOPED_TRACE(row.logged);
         clearLog();
         start(stageData(row.playType, row.questions));
-        ASSERT_TRUE(runUntil([this] { return game->isFinished(); }, 1.0));
+        ASSERT_TRUE(runUntil([this] { return game->isEndingForDataFault(); }, 1.0));
         EXPECT_TRUE(logContains(row.logged));
         game->removeFromParent();
     }

@@ -283,9 +283,9 @@ TEST_F(CarrotTeachLevelTest, SkipFromEveryState) {
         EXPECT_FALSE(overlayGone());
         overlay->skipTeachBtnClick(nullptr, CarrotTeachLayer::TouchPhase::BEGAN);
         expectHandedOff(0);
-        std::size_t effects = recorder->playedEffects().size();
+        std::size_t effects = testsupport::soundsPlayed(*recorder).size();
         advance(10);
-        EXPECT_EQ(recorder->playedEffects().size(), effects);
+        EXPECT_EQ(testsupport::soundsPlayed(*recorder).size(), effects);
         EXPECT_EQ(progressEvents, 0);
         host->removeFromParent();
     }

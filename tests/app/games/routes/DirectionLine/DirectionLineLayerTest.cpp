@@ -347,9 +347,9 @@ TEST_P(DirectionFault, RefusesTheLevelAndEndsTheRound) {
     level[GetParam().key] = GetParam().value;
     writeLevel("September/DirectionLine/list/1_1.plist", level);
     start(stageData("1", "1"));
-    ASSERT_TRUE(runUntil([this] { return game->isFinished(); }, 1.0));
+    ASSERT_TRUE(runUntil([this] { return game->isEndingForDataFault(); }, 1.0));
     EXPECT_TRUE(logContains(GetParam().logged)) << GetParam().logged;
-    EXPECT_TRUE(logContains("the round ends with score 0"));
+    EXPECT_TRUE(logContains("the play ends, the stage's record stays as it was"));
 }
 using engine::Value;
 using engine::ValueVector;
@@ -367,7 +367,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(DirectionTest, QuestionFamilyOutsideOneToThreeEndsTheRound) {
     start(stageData("1", "5"));
-    ASSERT_TRUE(runUntil([this] { return game->isFinished(); }, 1.0));
+    ASSERT_TRUE(runUntil([this] { return game->isEndingForDataFault(); }, 1.0));
     EXPECT_TRUE(logContains("GQuestIdx 5 is outside 1..3"));
 }
 

@@ -14,7 +14,7 @@ using routeroad::RouteRoadTest;
 // * 8 + column), every stage on tile 17 with the way 18 19 27 35. The hint shows the first leg
 // at 7 s and allows touches at 10.5 s; tile 19 locks the board until the second hint is over.
 const char* kDirectionScript =
-    "wait 1\ntapnode stage1010\nwait 10.7\nscreenshot teaching-hint\n"
+    "wait 1\nswipeto stage1010\ntapnode stage1010\nwait 10.7\nscreenshot teaching-hint\n"
     "dragnode tile16 tile19 1\nwait 6.8\ndragnode tile19 tile35 1\nwait 15\nscreenshot stage-one\n"
     "dragnode tile17 tile19 1\ndragnode tile19 tile35 1\nwait 13\n"
     "dragnode tile17 tile21 1\nwait 13\n"
@@ -22,7 +22,7 @@ const char* kDirectionScript =
     "screenshot back-on-map\n";
 
 const char* kSkipScript =
-    "wait 1\ntapnode stage1010\nwait 8\nscreenshot before-skip\ntapnode skipButton\nwait 1\n"
+    "wait 1\nswipeto stage1010\ntapnode stage1010\nwait 8\nscreenshot before-skip\ntapnode skipButton\nwait 1\n"
     "screenshot after-skip\ndragnode tile17 tile19 1\ndragnode tile19 tile35 1\nwait 9\nscreenshot dug\n";
 
 TEST_F(RouteRoadTest, DirectionCardsTeachingLevelThenThreeStages) {

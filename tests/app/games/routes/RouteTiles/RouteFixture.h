@@ -50,7 +50,7 @@ protected:
 
     int effectCount(const std::string& tail) {
         int count = 0;
-        for (const std::string& p : recorder->soundedEffects())
+        for (const std::string& p : testsupport::soundsPlayed(*recorder))
             if (p.size() >= tail.size() && p.compare(p.size() - tail.size(), tail.size(), tail) == 0) ++count;
         return count;
     }
