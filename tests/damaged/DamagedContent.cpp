@@ -5,7 +5,10 @@
 // map) before its steps run out, without a crash, a sanitizer report or a stage of the record
 // settled before losing its score, and no stage may record more than 100.
 //
-//   damaged_content [--jobs N] [--program KIDS_DESKTOP] [--res DIR] [--cases FILE] [NAME...]
+//   damaged_content [--jobs N] [--every K] [--program KIDS_DESKTOP] [--res DIR] [--cases FILE] [NAME...]
+//
+// --every K plays only every K-th damaged run (in table order, the same runs each time), for a
+// slow build such as the sanitizer one.
 //
 // NAMEs choose cases by their name (the game's folder, "PetHome", "ClothScene"); none runs all.
 #include <rapidjson/document.h>
@@ -51,6 +54,7 @@ struct Settings {
     fs::path scripts = KIDS_SOURCE_DIR "/desktop/scripts/window";
     fs::path own = KIDS_SOURCE_DIR "/tests/damaged";
     int jobs = 4;
+    int every = 1;
     int timeoutSeconds = 600;
     std::set<std::string> only;
 };
@@ -386,6 +390,8 @@ int main(int argc, char** argv) {
         auto value = [&]() -> std::string { return i + 1 < argc ? argv[++i] : ""; };
         if (arg == "--jobs")
             settings.jobs = std::max(1, std::atoi(value().c_str()));
+        else if (arg == "--every")
+            settings.every = std::max(1, std::atoi(value().c_str()));
         else if (arg == "--program")
             settings.program = value();
         else if (arg == "--res")
@@ -393,7 +399,7 @@ int main(int argc, char** argv) {
         else if (arg == "--cases")
             settings.cases = value();
         else if (arg == "--help") {
-            std::cout << "damaged_content [--jobs N] [--program KIDS_DESKTOP] [--res DIR] [--cases FILE] [NAME...]\n";
+            std::cout << "damaged_content [--jobs N] [--every K] [--program KIDS_DESKTOP] [--res DIR] [--cases FILE] [NAME...]\n";
             return 0;
         } else
             settings.only.insert(arg);
@@ -475,11 +481,19 @@ int main(int argc, char** argv) {
                 }
             });
         for (std::thread& w : workers) w.join();
-        for (std::size_t i = 0; i < cases.size(); ++i)
+        // In table order and each case's files sorted (the order they were read in varies with
+        // the loading thread), so that --every picks the same runs each time.
+        std::size_t counted = 0;
+        auto add = [&](const Job& job) {
+            if (counted++ % static_cast<std::size_t>(settings.every) == 0) jobs.push_back(job);
+        };
+        for (std::size_t i = 0; i < cases.size(); ++i) {
+            std::sort(files[i].begin(), files[i].end());
             for (const std::string& file : files[i]) {
-                jobs.push_back({&cases[i], &scripts[i], &befores[i], file, false});
-                if (isPicture(file)) jobs.push_back({&cases[i], &scripts[i], &befores[i], file, true});
+                add({&cases[i], &scripts[i], &befores[i], file, false});
+                if (isPicture(file)) add({&cases[i], &scripts[i], &befores[i], file, true});
             }
+        }
     }
     {
         std::atomic<std::size_t> next{0};
