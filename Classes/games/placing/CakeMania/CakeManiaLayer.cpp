@@ -33,7 +33,7 @@ constexpr int kLastItem = 14;
 
 }  // namespace
 
-CakeManiaLayer::CakeManiaLayer() : CakeGameLayer(kFolder, "cake game", kNextStageSeconds, false) {
+CakeManiaLayer::CakeManiaLayer() : CakeGameLayer(kFolder, kNextStageSeconds, false) {
     picSetId = 10;
 }
 

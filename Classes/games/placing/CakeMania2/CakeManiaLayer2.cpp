@@ -41,7 +41,7 @@ engine::Vec2 contentCentre(engine::Node* node) {
 }
 }  // namespace
 
-CakeManiaLayer2::CakeManiaLayer2() : CakeGameLayer(kFolder, "second cake game", kNextStageSeconds, true) {}
+CakeManiaLayer2::CakeManiaLayer2() : CakeGameLayer(kFolder, kNextStageSeconds, true) {}
 
 CakeManiaLayer2::~CakeManiaLayer2() = default;
 

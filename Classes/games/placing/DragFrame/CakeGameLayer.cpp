@@ -7,11 +7,9 @@
 #include "engine/Sprite.h"
 #include "engine/Touch.h"
 
-CakeGameLayer::CakeGameLayer(const char* folder, const char* gameName, float nextStageSeconds,
-                             bool teachingTouchTracked)
+CakeGameLayer::CakeGameLayer(const char* folder, float nextStageSeconds, bool teachingTouchTracked)
     : touchInput(gameinput::oneByOneTouches(this)),
       folder(folder),
-      gameName(gameName),
       nextStageSeconds(nextStageSeconds),
       teachingTouchTracked(teachingTouchTracked) {}
 

@@ -53,10 +53,10 @@ public:
     int getWinCount() const { return winCount; }
 
 protected:
-    /// `folder` is the game folder with its slash, `gameName` heads the fault log line,
-    /// `nextStageSeconds` is the wait after a solved stage, and `teachingTouchTracked` tells
-    /// whether a touch on the teaching page is tracked as a stage's touch is.
-    CakeGameLayer(const char* folder, const char* gameName, float nextStageSeconds, bool teachingTouchTracked);
+    /// `folder` is the game folder with its slash, `nextStageSeconds` is the wait after a solved
+    /// stage, and `teachingTouchTracked` tells whether a touch on the teaching page is tracked as
+    /// a stage's touch is.
+    CakeGameLayer(const char* folder, float nextStageSeconds, bool teachingTouchTracked);
 
     /// "<month>/<game folder><file>".
     std::string gamePath(const std::string& file) const;
@@ -112,7 +112,6 @@ protected:
 
 private:
     const char* folder;
-    const char* gameName;
     float nextStageSeconds;
     bool teachingTouchTracked;
 };

@@ -111,7 +111,7 @@ public:
 protected:
     template <class T, class... Args>
     friend T* engine::createWithInit(Args&&... args);
-    CarrotLayer() : RouteGameLayer("CarrotLayer", "gameScore = ") {}
+    CarrotLayer() : RouteGameLayer("gameScore = ") {}
 
 private:
     std::string path(const std::string& relative) const;

@@ -134,7 +134,7 @@ public:
 protected:
     template <class T, class... Args>
     friend T* engine::createWithInit(Args&&... args);
-    DirectionLineLayer() : RouteGameLayer("DirectionLineLayer", "--gameScore ") {}
+    DirectionLineLayer() : RouteGameLayer("--gameScore ") {}
 
 private:
     std::string path(const std::string& relative) const;

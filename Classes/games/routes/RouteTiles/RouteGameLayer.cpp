@@ -10,7 +10,7 @@
 #include "engine/Random.h"
 #include "games/routes/RouteTiles/RouteDrawing.h"
 
-RouteGameLayer::RouteGameLayer(const char* gameName, const char* label) : name(gameName), scoreLabel(label) {}
+RouteGameLayer::RouteGameLayer(const char* label) : scoreLabel(label) {}
 
 RouteGameLayer::~RouteGameLayer() = default;
 

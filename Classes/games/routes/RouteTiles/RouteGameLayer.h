@@ -24,8 +24,8 @@ public:
     void addCheckPointWinScreen();
 
 protected:
-    /// `name` heads the fault log line; `scoreLabel` the score's line at the end.
-    RouteGameLayer(const char* name, const char* scoreLabel);
+    /// `scoreLabel` heads the score's line at the end.
+    explicit RouteGameLayer(const char* scoreLabel);
     /// The engine layer's init, the update tick, the random seed, the visible size, the music
     /// (looped) and the round clock.
     bool initRound(const std::string& music);
@@ -41,6 +41,5 @@ protected:
     bool finished = false;
 
 private:
-    const char* name;
     const char* scoreLabel;
 };
