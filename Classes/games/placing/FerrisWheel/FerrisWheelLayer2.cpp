@@ -497,7 +497,7 @@ void FerrisWheelLayer2::skyTouchesEnded(const std::vector<engine::Touch*>& touch
         Vec2 world;
         engine::Node* none = nullptr;
         if (!drag.release(touch, world, none)) continue;
-        releaseItem(playfieldPoint(world));
+        releaseItem(world);
     }
 }
 
@@ -543,7 +543,7 @@ void FerrisWheelLayer2::dropHeldItem() {
     isFromBasket = false;
 }
 
-void FerrisWheelLayer2::releaseItem(const Vec2& p) {
+void FerrisWheelLayer2::releaseItem(const Vec2& world) {
     if (isFromBasket) {
         addTapArea(fromBasketTag);
         isFromBasket = false;
@@ -552,14 +552,11 @@ void FerrisWheelLayer2::releaseItem(const Vec2& p) {
     if (selectIndex <= ferriswheel::kItemLimit && !isDropped) {
         for (int j = 0; j < empties; ++j) {
             SpriteBasket* placeholder = blankBaskets[static_cast<size_t>(j)];
-            Vec2 q = playfieldPoint(wheelNode->convertToWorldSpace(placeholder->getPosition()));
-            const engine::Size& size = placeholder->getContentSize();
-            engine::Rect box(q.x - size.width / 4 + 20.f, q.y - size.height / 4 + 20.f, size.width / 2 - 40.f,
-                             size.height / 1.5f - 60.f);
             if (!isFormal && ferriswheel::hasHint(gameType) &&
                 static_cast<size_t>(selectIndex) < hintItems.size())
                 hintItems[static_cast<size_t>(selectIndex)]->setScale(0.7f);
-            if (!box.containsPoint(p) || !placeholder->isEmpty) {
+            // A drop anywhere on the empty basket the child sees takes it.
+            if (!gameinput::boxContains(placeholder, world) || !placeholder->isEmpty) {
                 handReady = true;
                 continue;
             }

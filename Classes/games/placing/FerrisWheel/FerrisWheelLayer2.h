@@ -80,7 +80,8 @@ private:
     void setTouchState(bool on);
     bool blankBasketClick(engine::Node* tapArea);
     void addTapArea(int basket);
-    void releaseItem(const engine::Vec2& p);
+    /// Judges the held item's release at world point `world`.
+    void releaseItem(const engine::Vec2& world);
     /// Puts kind `kind` into the placeholder `placeholder` (basket index `basket`).
     void fillBasket(SpriteBasket* placeholder, int kind);
     void dropHeldItem();

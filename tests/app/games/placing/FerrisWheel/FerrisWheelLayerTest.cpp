@@ -4,6 +4,7 @@
 #include <string>
 
 #include "../../DemoGameTest.h"
+#include "GameInput.h"
 #include "games/placing/FerrisWheel/FerrisWheelLayer2.h"
 #include "games/placing/FerrisWheel/SpriteBasket.h"
 
@@ -136,6 +137,29 @@ TEST_F(FerrisWheelTest, AnItemTakenOutOfItsBasketGoesElsewhereOrLeavesTheBasketE
     touchCancel(1, engine::Vec2(5, 5));
     EXPECT_FALSE(basket(j)->isEmpty);
     EXPECT_EQ(game->getFilledCount(), 1);
+}
+
+TEST_F(FerrisWheelTest, ADropAnywhereOnTheEmptyBasketShownTakesItAndOneBesideItDoesNot) {
+    // Points as fractions of the basket's shown box from its centre.
+    struct Case {
+        float x, y;
+        bool taken;
+    } cases[] = {{0.3f, 0.3f, true},   {-0.3f, -0.3f, true}, {0.45f, -0.45f, true}, {-0.45f, 0.45f, true},
+                 {0.3f, -0.2f, true},  {0.6f, 0.f, false},   {0.f, -0.6f, false}};
+    for (int playType : {1, 3}) {
+        for (const Case& c : cases) {
+            play(playType);
+            advance(playType == 1 ? 4.0 : 7.0);
+            const int j = emptyBaskets()[0];
+            const engine::Rect shown = gameinput::worldBox(basket(j));
+            const engine::Vec2 drop = at(basket(j)) + engine::Vec2(c.x * shown.size.width, c.y * shown.size.height);
+            touchBegin(1, at(tray(basket(j)->rightIndex)));
+            touchMove(1, drop);
+            touchEnd(1, drop);
+            EXPECT_EQ(!basket(j)->isEmpty, c.taken) << playType << " at " << c.x << ", " << c.y;
+            game->removeFromParent();
+        }
+    }
 }
 
 TEST_F(FerrisWheelTest, ASecondFingerNeitherPicksNorDrops) {
