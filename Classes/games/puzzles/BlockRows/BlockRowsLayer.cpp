@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <utility>
 
 #include "Utilities/AudioGlobal.h"
 #include "Utilities/Global.h"
@@ -80,12 +81,32 @@ std::string BlockRowsLayer::numbered(const char* pattern, int value) {
     return text;
 }
 
-void BlockRowsLayer::endForFault(const std::string& fault) {
+void BlockRowsLayer::endForFault(const std::string& fault, const std::string& file) {
     faulted = true;
     canClick = false;
     unschedule(kWaveTick);
     unschedule(kEndTick);
-    endForDataFault("", fault);
+    endForDataFault(file, fault);
+}
+
+bool BlockRowsLayer::needRoundPictures(const std::string& boardPic, const std::string& tablePic) {
+    // The board; the table, which holds the resting places of its six rows (they are laid from
+    // its corner); the four blocks a finger taps; the question pictures and the labels, which
+    // must be big enough to tell apart.
+    const engine::Size block(kLeastBlockPixels, kLeastBlockPixels), sign(kLeastSignPixels, kLeastSignPixels);
+    const engine::Size rows(look.restX0 + 3 * look.restPitch, look.restY0 + static_cast<float>(kMostRows - 1) * look.rowPitch);
+    std::vector<std::pair<std::string, engine::Size>> needed{{boardPic, engine::Size()}, {tablePic, rows}};
+    for (int kind = 0; kind < 4; ++kind) needed.emplace_back(blockPicture(kind), block);
+    for (const std::vector<std::string>* names : {&round.leftName, &round.rightName})
+        for (const std::string& name : *names) needed.emplace_back(gamePath("picture/" + name), sign);
+    for (const auto& [file, least] : needed) {
+        const std::string why = pictureFault(file, least);
+        if (!why.empty()) {
+            endForFault(why, file);
+            return false;
+        }
+    }
+    return true;
 }
 
 void BlockRowsLayer::layGround(const std::string& background) {
@@ -190,6 +211,7 @@ void BlockRowsLayer::buildBoard(const std::string& boardPic, const engine::Vec2&
 }
 
 void BlockRowsLayer::startWaves(int interval, int start) {
+    if (faulted) return;
     waveInterval = interval;
     tatalTime = start;
     startTime = start;

@@ -95,8 +95,17 @@ protected:
     static std::string numbered(const char* pattern, int value);
     /// A skeleton from `json` ("....json") and the atlas of the same name ("....atlas.txt").
     static engine::SkeletonAnimation* skeleton(const std::string& json);
-    /// Logs a data fault and ends the play through the base's data-fault end.
-    void endForFault(const std::string& fault);
+    /// Logs a data fault (of `file`, when one is named) and ends the play through the base's
+    /// data-fault end.
+    void endForFault(const std::string& fault, const std::string& file = "");
+    /// Checks the pictures the round shows before it starts: the board and the table, the four
+    /// blocks (a finger's size), every question picture and label of the round file; false, and
+    /// the play ended, on the first that is missing, does not read or is too small.
+    bool needRoundPictures(const std::string& boardPic, const std::string& tablePic);
+    /// The least block picture: 20 points a side at the half scale it is shown at.
+    static constexpr float kLeastBlockPixels = 40.f;
+    /// The least question picture or label a child can tell apart.
+    static constexpr float kLeastSignPixels = 16.f;
 
     /// A new block of the game's own class (pictures not loaded yet).
     virtual RowBlock* createBlock() const = 0;

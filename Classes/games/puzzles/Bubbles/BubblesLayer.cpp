@@ -49,7 +49,7 @@ void BubblesLayer::loadInfoStartGame(std::map<std::string, std::string>& stageDa
     teachDone = !isTeach;
     layGround(gamePath(numbered("picture/g33_p%d_bg.png", picSetId)));
     // The round file is read before the story, so content that cannot be played ends at once.
-    if (!addList()) return;
+    if (!addList() || !needRoundPictures(boardPicture(), tablePicture())) return;
     runAction(Sequence::create(
         CallFunc::create([this] {
             if ((storyMask = engine::Sprite::create("UtilitiesImage/gray.png"))) {
@@ -204,8 +204,8 @@ void BubblesLayer::skipClicked(engine::Ref*, engine::ui::Widget::TouchEventType 
 
 void BubblesLayer::creatUI() {
     const char* line = questIdx == 1 ? "spine/g33_p%d_ani_boardline_2.json" : "spine/g33_p%d_ani_boardline_1.json";
-    buildBoard(gamePath(numbered("picture/g33_p%d_board.png", 1)), engine::Vec2(210, 315), gamePath(numbered(line, 1)),
-               gamePath(numbered("picture/g33_p%d_table.png", 1)), gamePath(numbered("spine/g33_p%d_ani_line_q.json", 1)),
+    buildBoard(boardPicture(), engine::Vec2(210, 315), gamePath(numbered(line, 1)), tablePicture(),
+               gamePath(numbered("spine/g33_p%d_ani_line_q.json", 1)),
                gamePath("spine/g33_ani_npc_1.json"), engine::Vec2(50, -80), look.folder, 1, [](engine::Sprite* onBoard) {
                    return engine::Vec2(onBoard->getContentSize().width / 2, onBoard->getContentSize().height / 2);
                });
@@ -214,6 +214,14 @@ void BubblesLayer::creatUI() {
 int BubblesLayer::pairOf(int asked) const {
     const size_t i = static_cast<size_t>(asked - 1);
     return asked >= 1 && i < picRealVec.size() ? picRealVec[i] : -1;
+}
+
+std::string BubblesLayer::boardPicture() const {
+    return gamePath("picture/g33_p1_board.png");
+}
+
+std::string BubblesLayer::tablePicture() const {
+    return gamePath("picture/g33_p1_table.png");
 }
 
 std::string BubblesLayer::blockPicture(int kind) const {

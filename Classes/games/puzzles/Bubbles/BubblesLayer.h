@@ -60,6 +60,8 @@ protected:
 
 private:
     std::string pairPicture(const std::string& name) const { return gamePath("picture/" + name); }
+    std::string boardPicture() const;
+    std::string tablePicture() const;
     /// The drawn pair of answer kind `asked` (1..3), or -1.
     int pairOf(int asked) const;
 

@@ -67,6 +67,8 @@ void NewPuzzleLayer::loadInfoStartGame(std::map<std::string, std::string>& stage
         endForFault(keys.fault);
         return;
     }
+    // Damaged teaching content passes over to the first scored stage, as the skip button does.
+    if (isTeach) passOverTeachingOnFault([this] { skipStudyCallBack(); });
     if (isTeach)
         loadStageForPlist(gamePath(picSetId == 1 || picSetId == 4 ? "stage0.plist" : "stage1.plist"));
     else
@@ -78,14 +80,8 @@ void NewPuzzleLayer::loadStageForPlist(const std::string& path) {
     engine::ValueMap root = engine::FileUtils::getInstance()->getValueMapFromFile(path);
     puzzlespots::StageFile file = root.empty() ? puzzlespots::StageFile{} : puzzlespots::readShapeStage(root);
     if (root.empty()) file.fault = "the stage file \"" + path + "\" is missing or empty";
-    if (file.fault.empty()) {
-        stagePic = engine::Sprite::create(gamePath(file.stageImage));
-        if (!stagePic) file.fault = "no stage picture \"" + file.stageImage + "\"";
-    }
-    if (!file.fault.empty()) {
-        endForFault(file.fault + " (" + path + ")");
-        return;
-    }
+    stagePic = stagePicture(file, path);
+    if (!stagePic) return;
     bgSprite->setTexture(gamePath(numbered("g19_p%d_bg_01.png", picSetId)));
     stagePic->setScale(0.5f);
     stagePic->setPosition(0.35f * logicSize.width, 0.5f * logicSize.height);
@@ -127,8 +123,8 @@ void NewPuzzleLayer::initGame() {
     const char* pattern = answerBoxType == 1 ? "g19_type1_shape_1_%d.png" : "g19_type2_item_shape_2_%d.png";
     engine::Sprite* pieces[4] = {};
     for (int k = 1; k <= puzzlespots::kTrayTypes; ++k) {
-        engine::Sprite* piece = engine::Sprite::create(gamePath(numbered(pattern, k)));
-        if (!piece) piece = engine::Sprite::create();
+        engine::Sprite* piece = needSprite(gamePath(numbered(pattern, k)), engine::Size(kLeastPiecePixels, kLeastPiecePixels));
+        if (!piece) return;
         piece->setScale(0.5f);
         piece->setName("tray" + std::to_string(k));
         piece->setTag(k);
@@ -202,6 +198,7 @@ bool NewPuzzleLayer::skyTouchBegan(engine::Touch* touch, engine::Event*) {
         // A copy held by an earlier touch that never ended goes; a gliding copy finishes alone.
         if (dragSprite && dragSprite->getNumberOfRunningActions() == 0) dragSprite->removeFromParent();
         dragSprite = engine::Sprite::createWithTexture(piece->getTexture());
+        if (!dragSprite) break;
         dragSprite->setScale(0.5f);
         dragSprite->setPosition(piece->getPosition());
         dragSprite->setName("dragCopy");
@@ -320,6 +317,7 @@ void NewPuzzleLayer::sucActionCallBcak() {
     if (isTeach) {
         stageIndex = -1;
         isTeach = false;
+        teachingRoundOver();
         playVoice("UtilitiesMusic/voice_gai_teach.mp3");
         removeHand();
     } else if (starLayer) {
@@ -345,6 +343,7 @@ void NewPuzzleLayer::skipStudyCallBack() {
     spotList.clear();
     stageIndex = -1;
     isTeach = false;
+    teachingRoundOver();
     playVoice("UtilitiesMusic/voice_gai_teach.mp3");
     removeHand();
     if (sucSprite) sucSprite->setScale(0.f);

@@ -1,6 +1,7 @@
 #include "games/puzzles/Puzzle/PuzzleLayer.h"
 
 #include <functional>
+#include <vector>
 
 #include "StarLayer1.h"
 #include "Utilities/AudioGlobal.h"
@@ -88,13 +89,19 @@ void PuzzleLayer::loadStageForPlist(const std::string& path) {
     engine::ValueMap root = engine::FileUtils::getInstance()->getValueMapFromFile(path);
     puzzlespots::StageFile file = root.empty() ? puzzlespots::StageFile{} : puzzlespots::readStoryStage(root);
     if (root.empty()) file.fault = "the stage file \"" + path + "\" is missing or empty";
-    if (file.fault.empty()) {
-        stagePic = engine::Sprite::create(gamePath(file.stageImage));
-        if (!stagePic) file.fault = "no stage picture \"" + file.stageImage + "\"";
-    }
-    if (!file.fault.empty()) {
-        endForFault(file.fault + " (" + path + ")");
-        return;
+    stagePic = stagePicture(file, path);
+    if (!stagePic) return;
+    // What a finger takes and where it goes: every piece, and the back picture over each spot.
+    const engine::Size least(kLeastPiecePixels, kLeastPiecePixels);
+    const std::string back = gamePath(numbered("p%d_game2_back.png", picSetId));
+    std::vector<engine::Sprite*> pieceSprites;
+    std::vector<engine::Sprite*> backSprites;
+    for (const puzzlespots::SpotEntry& entry : file.spots) {
+        engine::Sprite* pieceSprite = needSprite(gamePath(entry.image), least);
+        engine::Sprite* backSprite = pieceSprite ? needSprite(back, least) : nullptr;
+        if (!backSprite) return;
+        pieceSprites.push_back(pieceSprite);
+        backSprites.push_back(backSprite);
     }
     if (listBack) {
         listBack->setTexture(gamePath(file.listImage));
@@ -124,16 +131,15 @@ void PuzzleLayer::loadStageForPlist(const std::string& path) {
     const engine::Size box = stagePic->getBoundingBox().size;
     const engine::Size content = stagePic->getContentSize();
     auto onBoard = [&](const engine::Vec2& pixel) { return puzzlespots::picturePoint(pixel, at, box, content); };
-    const std::string back = gamePath(numbered("p%d_game2_back.png", picSetId));
-    for (const puzzlespots::SpotEntry& entry : file.spots) {
+    for (size_t i = 0; i < file.spots.size(); ++i) {
+        const puzzlespots::SpotEntry& entry = file.spots[i];
         auto* spot = new PuzzleObject();
         spot->autorelease();
         spot->setType(entry.type);
         auto piece = std::make_shared<PuzSpr>();
         piece->type = entry.type;
         piece->listScale = entry.scale;
-        piece->sprite = engine::Sprite::create(gamePath(entry.image));
-        if (!piece->sprite) piece->sprite = engine::Sprite::create();
+        piece->sprite = pieceSprites[i];
         piece->sprite->setScale(entry.scale);
         piece->sprite->setVisible(false);
         piece->sprite->setName("piece" + std::to_string(entry.type));
@@ -141,13 +147,12 @@ void PuzzleLayer::loadStageForPlist(const std::string& path) {
         pieceList.push_back(piece);
         const engine::Vec2 centre = onBoard(entry.center);
         spot->setCenterPos(boardLayer->convertToWorldSpace(centre));
-        if (engine::Sprite* backSprite = engine::Sprite::create(back)) {
-            backSprite->setScale(0.5f);
-            backSprite->setPosition(centre);
-            backSprite->setName("spot" + std::to_string(entry.type));
-            boardLayer->addChild(backSprite, 1);
-            spot->setBackSprite(backSprite);
-        }
+        engine::Sprite* backSprite = backSprites[i];
+        backSprite->setScale(0.5f);
+        backSprite->setPosition(centre);
+        backSprite->setName("spot" + std::to_string(entry.type));
+        boardLayer->addChild(backSprite, 1);
+        spot->setBackSprite(backSprite);
         for (const engine::Vec2& vertex : entry.outline)
             spot->getPosVec().push_back(boardLayer->convertToWorldSpace(onBoard(vertex)));
         spotList.pushBack(spot);

@@ -7,6 +7,8 @@
 #include "engine/Director.h"
 #include "engine/EventListenerTouch.h"
 #include "engine/Log.h"
+#include "engine/Sprite.h"
+#include "games/puzzles/PuzzleSpots/PuzzleStageData.h"
 
 PuzzleLayerBase::PuzzleLayerBase(const char* folder, const char* game) : gameName(game), folder(folder) {}
 
@@ -37,9 +39,29 @@ std::string PuzzleLayerBase::numbered(const char* pattern, int value) {
 }
 
 void PuzzleLayerBase::endForFault(const std::string& fault) {
+    endForDataFault("", fault);
+    stopIfEnding();
+}
+
+engine::Sprite* PuzzleLayerBase::needSprite(const std::string& file, engine::Size least) {
+    engine::Sprite* sprite = needPicture(file, least);
+    if (!sprite) stopIfEnding();
+    return sprite;
+}
+
+engine::Sprite* PuzzleLayerBase::stagePicture(const puzzlespots::StageFile& file, const std::string& path) {
+    std::string fault = file.fault;
+    engine::Sprite* picture = fault.empty() ? needSprite(gamePath(file.stageImage)) : nullptr;
+    if (picture) fault = puzzlespots::spotsOffPicture(file.spots, picture->getContentSize());
+    if (fault.empty()) return picture;
+    endForFault(fault + " (" + path + ")");
+    return nullptr;
+}
+
+void PuzzleLayerBase::stopIfEnding() {
+    if (!isEndingForDataFault()) return;  // a teaching stage passed over goes on
     setTouchState(false);
     finished = true;
-    endForDataFault("", fault);
 }
 
 void PuzzleLayerBase::pauseCallBack() {

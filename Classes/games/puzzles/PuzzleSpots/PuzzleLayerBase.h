@@ -8,10 +8,14 @@
 
 namespace engine {
 class Event;
+class Sprite;
 class EventListener;
 class EventListenerTouchOneByOne;
 class Touch;
 }  // namespace engine
+namespace puzzlespots {
+struct StageFile;
+}  // namespace puzzlespots
 
 /// What the two shape puzzles share as layers: the round clock, the design area, the one-by-one
 /// touch listener switched on and off (never while paused), the pause protocol and the end of a
@@ -47,8 +51,20 @@ protected:
     std::string gamePath(const std::string& file) const;
     /// A file name pattern with one number in it.
     static std::string numbered(const char* pattern, int value);
-    /// A data fault: the touch off and the play ended through the base's data-fault end.
+    /// A data fault: the play ended through the base's data-fault end and the touch off (a
+    /// teaching stage is passed over instead).
     void endForFault(const std::string& fault);
+    /// A picture the stage needs, as `needPicture`; on null the play is ending (or a teaching
+    /// stage is being passed over) and the caller builds no further.
+    engine::Sprite* needSprite(const std::string& file, engine::Size least = engine::Size());
+    /// The stage picture of a stage file read from `path`, its spots checked to lie on it; null
+    /// when the file was refused, the picture cannot serve or a spot lies off it (the play then
+    /// ends as by `endForFault`).
+    engine::Sprite* stagePicture(const puzzlespots::StageFile& file, const std::string& path);
+
+    /// The least picture of a piece a finger drags: 20 points a side at the half scale it is
+    /// shown at.
+    static constexpr float kLeastPiecePixels = 40.f;
 
     engine::Size visibleSize;
     bool touchOn = false;
@@ -62,6 +78,8 @@ protected:
 
 private:
     engine::EventListener* makeTouchListener();
+    /// Once the play is ending on a data fault: touch off and finished.
+    void stopIfEnding();
 
     const char* folder;
     gameinput::TouchSwitch touchInput{[this] { return makeTouchListener(); }};

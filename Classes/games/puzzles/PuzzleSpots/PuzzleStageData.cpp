@@ -1,6 +1,8 @@
 #include "games/puzzles/PuzzleSpots/PuzzleStageData.h"
 
 #include <cerrno>
+#include <cmath>
+#include <cstdio>
 #include <cstdlib>
 
 #include "BaseLayer.h"
@@ -15,7 +17,7 @@ bool readNumber(const std::string& text, float& out) {
     char* end = nullptr;
     errno = 0;
     double value = std::strtod(begin, &end);
-    if (end == begin || errno == ERANGE) return false;
+    if (end == begin || errno == ERANGE || !std::isfinite(value)) return false;
     out = static_cast<float>(value);
     return true;
 }
@@ -27,6 +29,18 @@ const engine::Value* find(const engine::ValueMap& map, const char* key) {
 
 std::string missing(const char* key) {
     return std::string("the stage file has no \"") + key + "\"";
+}
+
+/// The area the outline encloses (shoelace formula): 0 for fewer than three points or points on
+/// one line.
+float outlineArea(const std::vector<engine::Vec2>& outline) {
+    double twice = 0.0;
+    for (size_t i = 0; i < outline.size(); ++i) {
+        const engine::Vec2& a = outline[i];
+        const engine::Vec2& b = outline[(i + 1) % outline.size()];
+        twice += static_cast<double>(a.x) * b.y - static_cast<double>(b.x) * a.y;
+    }
+    return static_cast<float>(std::fabs(twice) / 2.0);
 }
 
 /// Reads the keys a spot entry shares in both games: "puzType" and "posList".
@@ -57,6 +71,11 @@ bool readSpot(const engine::ValueMap& entry, size_t index, SpotEntry& spot, std:
             return false;
         }
         spot.outline.push_back(point);
+    }
+    if (!(outlineArea(spot.outline) > 0.f)) {
+        fault = where + "\"spotPos\" of " + std::to_string(spot.outline.size()) +
+                " points encloses nothing a piece could be dropped in";
+        return false;
     }
     return true;
 }
@@ -169,6 +188,15 @@ StageFile readStoryStage(const engine::ValueMap& root) {
                 file.fault = "a \"sucPosArr\" entry has no \"pos\" \"x,y\" or no \"time\"";
                 return file;
             }
+            if (point.x < 0.f || point.x > 100.f || point.y < 0.f || point.y > 100.f) {
+                file.fault = "a \"sucPosArr\" \"pos\" " + pos->asString() + " lies off the picture (0..100 a side)";
+                return file;
+            }
+            if (ms < 0.f || ms > kLongestWalkStepMs) {
+                file.fault = "a \"sucPosArr\" \"time\" " + time->asString() + " ms is outside 0.." +
+                             std::to_string(static_cast<int>(kLongestWalkStepMs)) + " ms";
+                return file;
+            }
             file.figurePath.push_back(point * 0.01f);
             file.figureTimes.push_back(ms * 0.001f);
         }
@@ -190,11 +218,30 @@ StageFile readStoryStage(const engine::ValueMap& root) {
         }
         SpotEntry spot;
         if (!readSpot(*entry, i, spot, file.fault)) return file;
-        if (!readNumber(scale->asString(), spot.scale)) spot.scale = 0.f;
+        if (!readNumber(scale->asString(), spot.scale) || spot.scale < kLeastPieceScale || spot.scale > kMostPieceScale) {
+            file.fault = "spot " + std::to_string(i + 1) + ": \"scaleVal\" \"" + scale->asString() +
+                         "\" is no scale a piece can be shown at";
+            return file;
+        }
         spot.image = image->asString();
         file.spots.push_back(std::move(spot));
     }
     return file;
+}
+
+std::string spotsOffPicture(const std::vector<SpotEntry>& spots, const engine::Size& picture) {
+    auto inside = [&](const engine::Vec2& p) {
+        return p.x >= 0.f && p.x <= picture.width && p.y >= 0.f && p.y <= picture.height;
+    };
+    char size[64];
+    std::snprintf(size, sizeof size, "%.0f x %.0f", static_cast<double>(picture.width), static_cast<double>(picture.height));
+    for (size_t i = 0; i < spots.size(); ++i) {
+        const std::string where = "spot " + std::to_string(i + 1) + ": ";
+        if (!inside(spots[i].center)) return where + "\"centerPos\" lies off the " + size + " stage picture";
+        for (const engine::Vec2& vertex : spots[i].outline)
+            if (!inside(vertex)) return where + "\"spotPos\" lies off the " + size + " stage picture";
+    }
+    return "";
 }
 
 engine::Vec2 picturePoint(const engine::Vec2& pixel, const engine::Vec2& position, const engine::Size& box,

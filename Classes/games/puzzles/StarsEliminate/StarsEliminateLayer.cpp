@@ -58,7 +58,7 @@ void StarsEliminateLayer::loadInfoStartGame(std::map<std::string, std::string>& 
     isTeach = true;
     teachDone = false;
     layGround(gamePath(numbered("picture/g12_p%d_bg_1.png", picSetId)));
-    if (!addList()) return;
+    if (!addList() || !needRoundPictures(boardPicture(), tablePicture())) return;
     boardThenWaves(
         [this] {
             playVoice(gamePath("music/g12_voice_story_1.mp3"));
@@ -77,8 +77,7 @@ bool StarsEliminateLayer::addList() {
 
 void StarsEliminateLayer::creatUI() {
     const char* line = kindCount == 2 ? "spine/g33_p%d_ani_boardline_1.json" : "spine/g33_p%d_ani_boardline_2.json";
-    buildBoard(gamePath(numbered("picture/g12_p%d_board.png", picSetId)), engine::Vec2(210, 420),
-               gamePath(numbered(line, picSetId)), gamePath(numbered("picture/g12_p%d_table.png", picSetId)),
+    buildBoard(boardPicture(), engine::Vec2(210, 420), gamePath(numbered(line, picSetId)), tablePicture(),
                gamePath(numbered("spine/g33_p%d_ani_line_q.json", picSetId)),
                gamePath(numbered("spine/g11_p%d_ani_npc_4.json", picSetId)), engine::Vec2(200, -80), "Bubbles/", 1,
                [](engine::Sprite* onBoard) {
@@ -93,6 +92,14 @@ void StarsEliminateLayer::creatUI() {
     } else {
         teachCarrier = contentLayer;
     }
+}
+
+std::string StarsEliminateLayer::boardPicture() const {
+    return gamePath(numbered("picture/g12_p%d_board.png", picSetId));
+}
+
+std::string StarsEliminateLayer::tablePicture() const {
+    return gamePath(numbered("picture/g12_p%d_table.png", picSetId));
 }
 
 std::string StarsEliminateLayer::blockPicture(int kind) const {

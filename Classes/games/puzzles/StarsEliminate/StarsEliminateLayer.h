@@ -41,6 +41,8 @@ protected:
 
 private:
     std::string picture(const char* pattern, int number) const;
+    std::string boardPicture() const;
+    std::string tablePicture() const;
 
     int kindCount = 2;
     int rowTotal = 0;

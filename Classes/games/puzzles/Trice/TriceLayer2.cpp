@@ -2,6 +2,8 @@
 
 #include <cstdio>
 #include <functional>
+#include <utility>
+#include <vector>
 
 #include "StarLayer1.h"
 #include "Utilities/AudioGlobal.h"
@@ -274,6 +276,20 @@ void TriceLayer2::setStage(int id) {
         endForFault(stage.fault + " (" + path + ")");
         return;
     }
+    puzItemNameList = stage.names;
+    // The picture to build and every shape a finger taps, before anything of the round is laid.
+    std::vector<std::pair<std::string, engine::Size>> needed{{gamePath(stage.stageImage), engine::Size(kLeastSignPixels, kLeastSignPixels)}};
+    for (const std::vector<int>* types : {&stage.needTypes, &stage.errorTypes})
+        for (int type : *types)
+            needed.emplace_back(gamePath(getPuzzleString(type) + ".png"), engine::Size(kLeastShapePixels, kLeastShapePixels));
+    for (const auto& [file, least] : needed) {
+        const std::string why = pictureFault(file, least);
+        if (!why.empty()) {
+            setTouchState(false);
+            endForDataFault(file, why);
+            return;
+        }
+    }
     maxPuzCount = stage.maxPuzCount;
     setAnswerPos(maxPuzCount);
     sucImageName = stage.sucImage;
@@ -282,7 +298,6 @@ void TriceLayer2::setStage(int id) {
         questionNode->addChild(picture, 1);
     }
     needTypeList = stage.needTypes;
-    puzItemNameList = stage.names;
     auto addShape = [this](int type, bool error) {
         AnswerBoxObj2* shape = AnswerBoxObj2::create();
         shape->puzType = type;

@@ -74,6 +74,11 @@ public:
     void nextStudy();
     void skipStudyCallBcak();
 
+    /// The least shape picture a finger taps: 20 points a side at the half scale it is shown at.
+    static constexpr float kLeastShapePixels = 40.f;
+    /// The least picture of the thing to build a child can make out.
+    static constexpr float kLeastSignPixels = 16.f;
+
     // --- For tests and the desktop scripts ---------------------------------------------------
     bool isTeaching() const { return isTeach; }
     bool isTouchOn() const { return touchOn; }

@@ -1,5 +1,8 @@
 // The answer-box game's teaching round: three demonstration questions on a scene of its own,
 // driven by timed steps; the one input it waits for is the tap on the first teaching shape.
+#include <initializer_list>
+#include <utility>
+
 #include "Utilities/AudioGlobal.h"
 #include "engine/Actions.h"
 #include "engine/Layer.h"
@@ -33,6 +36,27 @@ engine::SkeletonAnimation* studyAnimation(const std::string& json) {
 
 void TriceLayer2::studyInit() {
     studyStep = 0;
+    // Damaged teaching content passes over to the first scored round, as the skip button does.
+    passOverTeachingOnFault([this] { skipStudyCallBcak(); });
+    const engine::Size shapeSize(kLeastShapePixels, kLeastShapePixels);
+    for (const auto& [file, least] : std::initializer_list<std::pair<const char*, engine::Size>>{
+             {"study/g06_study_item_0.png", {}},
+             {"study/g06_study_item_teach_0.png", {}},
+             {"study/g06_study_item_teach_1.png", {}},
+             {"study/g06_study_item_teach_2.png", {}},
+             {"study/g06_item_shape_0.png", shapeSize},
+             {"study/g06_item_shape_1.png", shapeSize},
+             {"study/g06_item_shape_2.png", shapeSize},
+             {"study/g06_item_shape_3.png", shapeSize},
+             {"study/g06_item_shape_5.png", shapeSize},
+             {"study/g06_item_shape_6.png", shapeSize},
+             {"study/g06_item_shape_7.png", shapeSize}}) {
+        const std::string why = pictureFault(gamePath(file), least);
+        if (!why.empty()) {
+            endForDataFault(gamePath(file), why);
+            return;
+        }
+    }
     studyLayer = engine::Layer::create();
     studyLayer->setPosition(gameLayer->getPosition());
     addChild(studyLayer, 100);
@@ -299,6 +323,7 @@ void TriceLayer2::nextStudy() {
 
 void TriceLayer2::endStudy() {
     isTeach = false;
+    teachingRoundOver();
     studyWaitsForTap = false;
     setTouchState(false);
     if (studyLayer) studyLayer->removeFromParent();

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "../../DemoGameTest.h"
+#include "../DamagedContent.h"
 #include "../BlockRows/TeachingBlock.h"
 #include "engine/FileUtils.h"
 #include "games/puzzles/Bubbles/BubblesLayer.h"
@@ -231,6 +232,26 @@ TEST_F(BubblesTest, StageDataOrRoundsThatCannotBePlayedEndThePlayWithALogLine) {
         step(2);
         EXPECT_TRUE(game->isEndingForDataFault()) << c.questIdx << " " << c.playType;
         EXPECT_TRUE(logContains("the play ends, the stage's record stays as it was"));
+        game->removeFromParent();
+    }
+}
+
+// A month package with one file removed or one picture shrunk to 1 x 1: the table, the blocks a
+// finger taps, the question pictures and the labels are checked before the round starts.
+using BubblesDamaged = WithDamagedContent<BubblesTest>;
+
+TEST_F(BubblesDamaged, APictureTheRoundShowsEndsThePlayAtOnce) {
+    for (const DamageCase& c : {DamageCase{Damage::Removed, "May/Bubbles/picture/g33_p1_block_1.png", "is missing"},
+                                DamageCase{Damage::Shrunk, "May/Bubbles/picture/g33_p1_block_3.png", "is 1 x 1, smaller than the 40 x 40"},
+                                DamageCase{Damage::Removed, "May/Bubbles/picture/g33_p1_table.png", "is missing"},
+                                DamageCase{Damage::Shrunk, "May/Bubbles/picture/g33_p1_table.png", "is 1 x 1, smaller than the 1020 x 1040"},
+                                DamageCase{Damage::Shrunk, "May/Bubbles/picture/g33_word_dog.png", "is 1 x 1, smaller than the 16 x 16"}}) {
+        SCOPED_TRACE(describe(c));
+        damage(c);
+        begin("1", "0");
+        EXPECT_TRUE(game->isEndingForDataFault());
+        EXPECT_TRUE(logContains(std::string("\"") + c.file + "\" " + c.says));
+        step(2);
         game->removeFromParent();
     }
 }

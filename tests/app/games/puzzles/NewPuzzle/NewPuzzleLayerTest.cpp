@@ -1,6 +1,9 @@
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "../../DemoGameTest.h"
+#include "../DamagedContent.h"
 #include "engine/Sprite.h"
 #include "games/puzzles/NewPuzzle/NewPuzzleLayer.h"
 
@@ -222,6 +225,50 @@ TEST_F(NewPuzzleTest, StageDataThatCannotBePlayedEndsThePlayWithALogLine) {
         step(2);
         EXPECT_TRUE(game->isFinished()) << c.ids << " " << c.count;
         EXPECT_TRUE(logContains("the play ends, the stage's record stays as it was")) << c.ids;
+        game->removeFromParent();
+    }
+}
+
+// A month package with one file removed or one picture shrunk to 1 x 1, as a child may meet it.
+using NewPuzzleDamaged = WithDamagedContent<NewPuzzleTest>;
+
+TEST_F(NewPuzzleDamaged, APictureTheStageNeedsEndsThePlayAndNoTouchReachesIt) {
+    for (const DamageCase& c : {DamageCase{Damage::Removed, "May/NewPuzzle/g19_type1_shape_1_2.png", "is missing"},
+                                DamageCase{Damage::Shrunk, "May/NewPuzzle/g19_type1_shape_1_1.png", "smaller than the 40 x 40"},
+                                DamageCase{Damage::Removed, "May/NewPuzzle/g19_stage1.png", "is missing"},
+                                DamageCase{Damage::Shrunk, "May/NewPuzzle/g19_stage1.png", "lies off the 1 x 1 stage picture"}}) {
+        SCOPED_TRACE(describe(c));
+        damage(c);
+        begin("1", "1", "0");
+        EXPECT_TRUE(game->isEndingForDataFault());
+        EXPECT_TRUE(logContains(c.says));
+        // A finger on what the tray holds takes no copy (one made from a picture that did not
+        // load crashed).
+        for (engine::Sprite* piece : game->getTrayPieces()) {
+            touchBegin(0, testsupport::worldPointOf(piece));
+            touchEnd(0, testsupport::worldPointOf(piece));
+        }
+        EXPECT_EQ(game->getDragSprite(), nullptr);
+        step(2);
+        game->removeFromParent();
+    }
+}
+
+TEST_F(NewPuzzleDamaged, DamagedTeachingContentPassesOverToTheFirstStage) {
+    for (const auto& [kind, file] : {std::pair{Damage::Removed, "May/NewPuzzle/stage0.plist"},
+                                     std::pair{Damage::Shrunk, "May/NewPuzzle/g19_stage0.png"}}) {
+        SCOPED_TRACE(file);
+        damage(kind, file);
+        begin("1", "1", "1");
+        step(2);
+        EXPECT_FALSE(game->isEndingForDataFault());
+        EXPECT_FALSE(game->isTeaching());
+        EXPECT_TRUE(logContains("the teaching round is passed over"));
+        ASSERT_EQ(game->getSpots().size(), 2u) << "stage 1 is laid";
+        fillStage();
+        advance(1.8);
+        EXPECT_TRUE(game->isFinished());
+        EXPECT_EQ(Global::getInstance()->gameScore, 100);
         game->removeFromParent();
     }
 }

@@ -1,6 +1,7 @@
 #include <string>
 
 #include "../../DemoGameTest.h"
+#include "../DamagedContent.h"
 #include "StarLayer1.h"
 #include "engine/SkeletonAnimation.h"
 #include "engine/Sprite.h"
@@ -293,6 +294,27 @@ TEST_F(PuzzleTest, ContentThatCannotBePlayedEndsThePlayWithALogLine) {
         EXPECT_TRUE(game->isFinished()) << c.ids << " " << c.count;
         EXPECT_FALSE(game->isTouchOn());
         EXPECT_TRUE(logContains("the play ends, the stage's record stays as it was")) << c.ids;
+        game->removeFromParent();
+    }
+}
+
+// A month package with one file removed or one picture shrunk to 1 x 1: every piece a finger
+// drags, the back picture that shows each spot and the picture they lie on are needed.
+using PuzzleDamaged = WithDamagedContent<PuzzleTest>;
+
+TEST_F(PuzzleDamaged, APictureTheStageNeedsEndsThePlay) {
+    for (const DamageCase& c : {DamageCase{Damage::Removed, "May/Puzzle/g39_piece_1_3.png", "is missing"},
+                                DamageCase{Damage::Shrunk, "May/Puzzle/g39_piece_1_1.png", "smaller than the 40 x 40"},
+                                DamageCase{Damage::Removed, "May/Puzzle/p1_game2_back.png", "is missing"},
+                                DamageCase{Damage::Shrunk, "May/Puzzle/p1_game2_back.png", "smaller than the 40 x 40"},
+                                DamageCase{Damage::Shrunk, "May/Puzzle/g39_stage1.png", "lies off the 1 x 1 stage picture"}}) {
+        SCOPED_TRACE(describe(c));
+        damage(c);
+        begin("1", "1");
+        EXPECT_TRUE(game->isEndingForDataFault());
+        EXPECT_TRUE(game->isFinished());
+        EXPECT_TRUE(logContains(c.says));
+        step(2);
         game->removeFromParent();
     }
 }

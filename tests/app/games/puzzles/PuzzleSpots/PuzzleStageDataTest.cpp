@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "../../PlistFixture.h"
 #include "games/puzzles/PuzzleSpots/PuzzleObject.h"
@@ -26,12 +28,14 @@ std::string shapeStage(const std::string& box, const std::string& spots) {
 
 TEST(PuzzleStageData, AShapeStageIsReadInFileOrder) {
     StageFile file = puzzlespots::readShapeStage(
-        plistDict(shapeStage("2", spot("3", "5,5", kSquare) + spot("1", "12.5, 7", "<string>1,2</string>"))));
+        plistDict(shapeStage("2", spot("3", "5,5", kSquare) +
+                                      spot("1", "12.5, 7", "<string>1,2</string><string>9,2</string><string>1,8</string>"))));
     ASSERT_TRUE(file.fault.empty()) << file.fault;
     EXPECT_EQ(file.answerBoxType, 2);
     ASSERT_EQ(file.spots.size(), 2u);
     EXPECT_EQ(file.spots[0].type, 3);
     EXPECT_EQ(file.spots[0].outline.size(), 4u);
+    EXPECT_EQ(file.spots[1].outline.size(), 3u);
     EXPECT_FLOAT_EQ(file.spots[1].center.x, 12.5f);
     EXPECT_FLOAT_EQ(file.spots[1].center.y, 7.f);
 }
@@ -58,7 +62,15 @@ INSTANTIATE_TEST_SUITE_P(
         FaultCase{"TypeOutsideTheTray", shapeStage("1", spot("5", "5,5", kSquare)), "no tray shape"},
         FaultCase{"TypeZero", shapeStage("1", spot("x", "5,5", kSquare)), "no tray shape"},
         FaultCase{"NoTray", shapeStage("3", spot("1", "5,5", kSquare)), "lays no tray"},
-        FaultCase{"NoPosList", shapeStage("1", "<dict><key>puzType</key><string>1</string></dict>"), "posList"}),
+        FaultCase{"NoPosList", shapeStage("1", "<dict><key>puzType</key><string>1</string></dict>"), "posList"},
+        FaultCase{"EmptyOutline", shapeStage("1", spot("1", "5,5", "")), "encloses nothing"},
+        FaultCase{"OutlineOfTwoPoints", shapeStage("1", spot("1", "5,5", "<string>0,0</string><string>9,9</string>")),
+                  "encloses nothing"},
+        FaultCase{"OutlineOnALine",
+                  shapeStage("1", spot("1", "5,5", "<string>0,0</string><string>5,5</string><string>9,9</string>")),
+                  "encloses nothing"},
+        FaultCase{"VertexNotFinite", shapeStage("1", spot("1", "5,5", "<string>nan,4</string>" + kSquare)), "spotPos"},
+        FaultCase{"CentreInfinite", shapeStage("1", spot("1", "inf,5", kSquare)), "centerPos"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 std::string storyStage(const std::string& suc, const std::string& path, const std::string& spots) {
@@ -69,12 +81,19 @@ std::string storyStage(const std::string& suc, const std::string& path, const st
 std::string piece(const std::string& type) {
     return spot(type, "5,5", kSquare, "<key>scaleVal</key><string>0.4</string><key>puzImage</key><string>p.png</string>");
 }
-std::string pathOf(int points) {
+std::string pathOf(int points, const std::string& lastTime = "", const std::string& lastPos = "") {
     std::string steps;
-    for (int i = 0; i < points; ++i)
-        steps += "<dict><key>pos</key><string>" + std::to_string(10 * i) + ",50</string><key>time</key><string>" +
-                 std::to_string(500 * i) + "</string></dict>";
+    for (int i = 0; i < points; ++i) {
+        const bool last = i + 1 == points;
+        const std::string pos = last && !lastPos.empty() ? lastPos : std::to_string(10 * i) + ",50";
+        const std::string time = last && !lastTime.empty() ? lastTime : std::to_string(500 * i);
+        steps += "<dict><key>pos</key><string>" + pos + "</string><key>time</key><string>" + time + "</string></dict>";
+    }
     return "<key>sucPosArr</key><array>" + steps + "</array>";
+}
+std::string pieceScaled(const std::string& scale) {
+    return spot("1", "5,5", kSquare,
+                "<key>scaleVal</key><string>" + scale + "</string><key>puzImage</key><string>p.png</string>");
 }
 
 TEST(PuzzleStageData, AStoryStageReadsItsPiecesAndTheFiguresWalk) {
@@ -108,7 +127,14 @@ INSTANTIATE_TEST_SUITE_P(
                       FaultCase{"FigurePathOfOnePoint", storyStage("1", pathOf(1), piece("1")), "sucPosArr"},
                       FaultCase{"MorePiecesThanPlaces", storyStage("0", "", pieces(25)), "places for 24"},
                       FaultCase{"PieceWithoutPicture", storyStage("0", "", spot("1", "5,5", kSquare)), "puzImage"},
-                      FaultCase{"NoListPanel", "<key>stageBgImage</key><string>b</string>", "stagePuzListImage"}),
+                      FaultCase{"NoListPanel", "<key>stageBgImage</key><string>b</string>", "stagePuzListImage"},
+                      FaultCase{"WalkStepOfTwelveDigits", storyStage("1", pathOf(3, "1e12"), piece("1")), "outside 0..30000"},
+                      FaultCase{"WalkStepBackInTime", storyStage("1", pathOf(3, "-5"), piece("1")), "outside 0..30000"},
+                      FaultCase{"WalkStepNotANumber", storyStage("1", pathOf(3, "nan"), piece("1")), "sucPosArr"},
+                      FaultCase{"WalkOffThePicture", storyStage("1", pathOf(3, "", "150,50"), piece("1")), "off the picture"},
+                      FaultCase{"PieceOfScaleZero", storyStage("0", "", pieceScaled("0")), "scaleVal"},
+                      FaultCase{"PieceScaleNoNumber", storyStage("0", "", pieceScaled("big")), "scaleVal"},
+                      FaultCase{"PieceScaleHuge", storyStage("0", "", pieceScaled("1e9")), "scaleVal"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(PuzzleStageData, TwentyFourPiecesFitTheList) {
@@ -145,6 +171,36 @@ TEST(PuzzleStageData, APicturePixelLandsOnTheShownPicture) {
         engine::Vec2 at = puzzlespots::picturePoint(c.pixel, {300, 200}, box, content);
         EXPECT_FLOAT_EQ(at.x, c.expected.x);
         EXPECT_FLOAT_EQ(at.y, c.expected.y);
+    }
+}
+
+TEST(PuzzleStageData, SpotsMustLieOnTheStagePicture) {
+    auto spotAt = [](engine::Vec2 centre, std::vector<engine::Vec2> outline) {
+        puzzlespots::SpotEntry entry;
+        entry.center = centre;
+        entry.outline = std::move(outline);
+        return entry;
+    };
+    const std::vector<engine::Vec2> square{{100, 100}, {300, 100}, {300, 300}, {100, 300}};
+    const engine::Size picture(1000, 1000);
+    struct Case {
+        std::vector<puzzlespots::SpotEntry> spots;
+        engine::Size picture;
+        const char* says;  // "" when the spots lie on it
+    };
+    const Case cases[] = {
+        {{spotAt({200, 200}, square)}, picture, ""},
+        {{spotAt({0, 1000}, {{0, 0}, {1000, 0}, {1000, 1000}})}, picture, ""},
+        {{spotAt({200, 200}, square), spotAt({1200, 200}, square)}, picture, "spot 2: \"centerPos\" lies off the 1000 x 1000"},
+        {{spotAt({200, 200}, {{100, 100}, {300, -1}, {300, 300}})}, picture, "spot 1: \"spotPos\" lies off"},
+        {{spotAt({200, 200}, square)}, engine::Size(1, 1), "lies off the 1 x 1 stage picture"},
+    };
+    for (const Case& c : cases) {
+        const std::string fault = puzzlespots::spotsOffPicture(c.spots, c.picture);
+        if (*c.says == '\0')
+            EXPECT_EQ(fault, "");
+        else
+            EXPECT_NE(fault.find(c.says), std::string::npos) << fault;
     }
 }
 

@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "../../DemoGameTest.h"
+#include "../DamagedContent.h"
 #include "../BlockRows/TeachingBlock.h"
 #include "engine/Sprite.h"
 #include "games/puzzles/StarsEliminate/StarShape.h"
@@ -281,6 +282,27 @@ TEST_F(StarsTest, ARoundFileThatCannotBePlayedEndsThePlayWithALogLine) {
     step(2);
     EXPECT_TRUE(game->isEndingForDataFault());
     EXPECT_TRUE(logContains("the play ends, the stage's record stays as it was"));
+}
+
+// A month package with one file removed or one picture shrunk to 1 x 1: the table, the blocks a
+// finger taps, the question pictures and the labels are checked before the round starts.
+using StarsDamaged = WithDamagedContent<StarsTest>;
+
+TEST_F(StarsDamaged, APictureTheRoundShowsEndsThePlayAtOnce) {
+    for (const DamageCase& c : {DamageCase{Damage::Removed, "May/StarsEliminate/picture/g12_p1_table.png", "is missing"},
+                                DamageCase{Damage::Shrunk, "May/StarsEliminate/picture/g12_p1_table.png", "is 1 x 1, smaller than the 1065 x 1090"},
+                                DamageCase{Damage::Removed, "May/StarsEliminate/picture/g12_p1_block_3.png", "is missing"},
+                                DamageCase{Damage::Shrunk, "May/StarsEliminate/picture/g12_p1_block_1.png", "is 1 x 1, smaller than the 40 x 40"},
+                                DamageCase{Damage::Removed, "May/StarsEliminate/picture/g12_question_moon.png", "is missing"},
+                                DamageCase{Damage::Shrunk, "May/StarsEliminate/picture/g12_label_star.png", "is 1 x 1, smaller than the 16 x 16"}}) {
+        SCOPED_TRACE(describe(c));
+        damage(c);
+        begin();
+        EXPECT_TRUE(game->isEndingForDataFault());
+        EXPECT_TRUE(logContains(std::string("\"") + c.file + "\" " + c.says));
+        step(2);
+        game->removeFromParent();
+    }
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "../../DemoGameTest.h"
+#include "../DamagedContent.h"
 #include "../../TeachingHand.h"
 #include "StarLayer1.h"
 #include "engine/Sprite.h"
@@ -231,6 +233,42 @@ TEST_F(TriceTest, APauseDuringTheTeachingTapWaitGivesTouchBackOnResume) {
     EXPECT_TRUE(game->isTouchOn());
     tap(testsupport::worldPointOf(game->getStudyTarget()));
     EXPECT_EQ(game->getStudyStep(), 3);
+}
+
+// A month package with one file removed or one picture shrunk to 1 x 1, as a child may meet it.
+using TriceDamaged = WithDamagedContent<TriceTest>;
+
+TEST_F(TriceDamaged, APictureTheRoundShowsEndsThePlay) {
+    for (const DamageCase& c : {DamageCase{Damage::Removed, "May/Trice/g06_item_shape_1.png", "is missing"},
+                                DamageCase{Damage::Shrunk, "May/Trice/g06_item_shape_2.png", "is 1 x 1, smaller than the 40 x 40"},
+                                DamageCase{Damage::Shrunk, "May/Trice/g06_stage_house.png", "is 1 x 1, smaller than the 16 x 16"}}) {
+        SCOPED_TRACE(describe(c));
+        damage(c);
+        begin("1", "2");
+        ASSERT_TRUE(runUntil([this] { return game->isEndingForDataFault(); }, 6.0));
+        EXPECT_TRUE(logContains(std::string("\"") + c.file + "\" " + c.says));
+        EXPECT_FALSE(game->isTouchOn());
+        step(2);
+        game->removeFromParent();
+    }
+}
+
+TEST_F(TriceDamaged, DamagedTeachingPicturesPassOverToTheScoredRound) {
+    for (const auto& [kind, file] : {std::pair{Damage::Removed, "May/Trice/study/g06_item_shape_5.png"},
+                                     std::pair{Damage::Shrunk, "May/Trice/study/g06_item_shape_6.png"}}) {
+        SCOPED_TRACE(file);
+        damage(kind, file);
+        begin("1", "2", "1");
+        step(2);
+        EXPECT_FALSE(game->isTeaching());
+        EXPECT_FALSE(game->isEndingForDataFault());
+        EXPECT_TRUE(logContains("the teaching round is passed over"));
+        toTouch();
+        tapPicture();
+        ASSERT_TRUE(runUntil([this] { return game->isSettled(); }, 8.0));
+        EXPECT_EQ(Global::getInstance()->gameScore, 100);
+        game->removeFromParent();
+    }
 }
 
 }  // namespace
