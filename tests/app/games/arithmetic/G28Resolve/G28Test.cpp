@@ -5,7 +5,7 @@
 #include <set>
 #include <string>
 
-#include "HubFixture.h"
+#include "games/arithmetic/AnswerPanel/AnswerPanelDamage.h"
 #include "engine/FileUtils.h"
 #include "engine/LabelAtlas.h"
 #include "engine/SkeletonAnimation.h"
@@ -50,10 +50,10 @@ TEST(G28Data, VariantsAreRepairedOrRefused) {
 }
 
 /// Game 28 on a plain scene (no month scene).
-class G28Test : public HubTest {
+class G28Test : public AnswerPanelDamageTest {
 protected:
     void SetUp() override {
-        HubTest::SetUp();
+        AnswerPanelDamageTest::SetUp();
         runEmptyScene();
         Global::getInstance()->getCurMonthStr() = "September";
     }
@@ -249,6 +249,16 @@ TEST_F(G28Test, FigureTapsWorkWhileLocked) {
     ASSERT_NE(figure->getCurrent(0), nullptr);
     EXPECT_EQ(figure->getCurrent(0)->animationName(), "click");
     EXPECT_TRUE(logContains("name = std"));
+}
+
+// An answer button or a number strip shrunk to 1 x 1: no answer a finger can tap or a child can
+// read, so the play ends as damaged content.
+TEST_F(G28Test, AnswersTooSmallToTapOrReadEndThePlay) {
+    writeBank("5_2_3_1_4_6");
+    expectDamageEndsThePlay({{Damage::Shrunk, "September/G28Resolve/g28_answer.png"},
+                             {Damage::Shrunk, "September/G28Resolve/g28_num_1.png"},
+                             {Damage::Shrunk, "September/G28Resolve/g28_num_2.png"}},
+                            [this] { return start("1"); });
 }
 
 }  // namespace
