@@ -362,7 +362,15 @@ INSTANTIATE_TEST_SUITE_P(
         FaultCase{"oneCard", "DirectionAndNum",
                   Value(ValueVector{Value(engine::ValueMap{{"direction", Value(2)}, {"num", Value(1)}})}),
                   "DirectionAndNum holds fewer than two cards"},
-        FaultCase{"noFacing", "Direction", Value(ValueVector{}), "Direction is empty"}),
+        FaultCase{"noFacing", "Direction", Value(ValueVector{}), "Direction is empty"},
+        FaultCase{"cardWithoutADirection", "DirectionAndNum",
+                  Value(ValueVector{Value(engine::ValueMap{{"direction", Value(5)}, {"num", Value(1)}}),
+                                    Value(engine::ValueMap{{"direction", Value(3)}, {"num", Value(0)}})}),
+                  "a card's direction 5 is outside 1..4"},
+        FaultCase{"cardLongerThanTheBoard", "DirectionAndNum",
+                  Value(ValueVector{Value(engine::ValueMap{{"direction", Value(2)}, {"num", Value(1)}}),
+                                    Value(engine::ValueMap{{"direction", Value(3)}, {"num", Value(-2)}})}),
+                  "a card's count -2 is outside 0..8"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(DirectionTest, QuestionFamilyOutsideOneToThreeEndsTheRound) {
