@@ -94,6 +94,8 @@ void AnswerPanelLayer::loadInfoStartGame(std::map<std::string, std::string>& sta
     audio->stopAllEffects();
     audio->playBackgroundMusic(gamePath("audio/BGM1.mp3"), true);
 
+    // Damaged content in the teaching round passes over to the first scored round, as the skip.
+    if (teaching) passOverTeachingOnFault([this] { skipTeaching(); });
     openPlay();
 }
 
@@ -107,7 +109,13 @@ void AnswerPanelLayer::startNewRound() {
 }
 
 void AnswerPanelLayer::skipTeachBtnClick(engine::Ref*, TouchPhase phase) {
-    if (phase != TouchPhase::ENDED || finished) return;
+    if (phase != TouchPhase::ENDED) return;
+    skipTeaching();
+}
+
+void AnswerPanelLayer::skipTeaching() {
+    if (finished) return;
+    teachingRoundOver();
     stopAllActions();
     stopHand();
     teachingSkipped();
@@ -164,15 +172,18 @@ bool AnswerPanelLayer::drawQuestion(std::size_t fieldsNeeded, std::vector<int>& 
 
 engine::Sprite* AnswerPanelLayer::contentPicture(const std::string& relative) {
     if (engine::Sprite* sprite = engine::Sprite::create(gamePath(relative))) return sprite;
-    if (missingContent.empty()) missingContent = gamePath(relative);
+    noteMissing(gamePath(relative), "does not load");
     return engine::Sprite::create();
 }
 
 engine::LabelAtlas* AnswerPanelLayer::stripLabel(const std::string& text, const std::string& strip, int cellWidth,
                                                  int cellHeight) {
-    engine::LabelAtlas* label = engine::LabelAtlas::create(text, gamePath(strip), cellWidth, cellHeight, '0');
+    // Every digit of the strip must show: ten cells at the least.
+    const std::string file = gamePath(strip);
+    std::string why = pictureFault(file, engine::Size(10.f * static_cast<float>(cellWidth), static_cast<float>(cellHeight)));
+    engine::LabelAtlas* label = why.empty() ? engine::LabelAtlas::create(text, file, cellWidth, cellHeight, '0') : nullptr;
     if (!label) {
-        if (missingContent.empty()) missingContent = gamePath(strip);
+        noteMissing(file, why.empty() ? "does not load" : why);
         return nullptr;
     }
     label->setAnchorPoint(Vec2(0.5f, 0.5f));
@@ -180,9 +191,11 @@ engine::LabelAtlas* AnswerPanelLayer::stripLabel(const std::string& text, const 
 }
 
 engine::ui::Button* AnswerPanelLayer::answerButton(const std::string& picture, int index) {
-    engine::ui::Button* button = engine::ui::Button::create(gamePath(picture), gamePath(picture));
+    const std::string file = gamePath(picture);
+    std::string why = pictureFault(file, engine::Size(kLeastAnswerSide, kLeastAnswerSide));
+    engine::ui::Button* button = why.empty() ? engine::ui::Button::create(file, file) : nullptr;
     if (!button) {
-        if (missingContent.empty()) missingContent = gamePath(picture);
+        noteMissing(file, why.empty() ? "does not make a button" : why);
         button = engine::ui::Button::create();
     }
     button->setScale(0.5f);
@@ -192,10 +205,16 @@ engine::ui::Button* AnswerPanelLayer::answerButton(const std::string& picture, i
     return button;
 }
 
+void AnswerPanelLayer::noteMissing(const std::string& file, const std::string& why) {
+    if (!missingContent.empty()) return;
+    missingContent = file;
+    missingReason = why;
+}
+
 bool AnswerPanelLayer::contentLoaded() {
     if (missingContent.empty()) return true;
     inputLocked = true;
-    endForDataFault(missingContent, "does not load");
+    endForDataFault(missingContent, missingReason.empty() ? "does not load" : missingReason);
     return false;
 }
 
@@ -220,6 +239,7 @@ void AnswerPanelLayer::endOfRound() {
     if (teaching) {
         roundCounter = 0;
         teaching = false;
+        teachingRoundOver();
         startNewRound();
     } else if (roundCounter < stageNum) {
         startNewRound();

@@ -48,6 +48,8 @@ public:
     void startNewRound();
     /// Skip button (touch ended; honoured while answers are locked): drops the teaching round.
     void skipTeachBtnClick(engine::Ref* sender, TouchPhase phase);
+    /// Drops the teaching round (the skip, or damaged content in it) for the first scored round.
+    void skipTeaching();
     /// Answer button (touch ended, answers unlocked): the first tap judges, later ones are ignored.
     void answerBtnCallback(engine::Ref* sender, TouchPhase phase);
     /// A figure's invisible button (touch ended): the figure is the sender's parent.
@@ -113,10 +115,11 @@ protected:
     engine::Sprite* contentPicture(const std::string& relative);
     /// A number label of the strip (relative to the game folder, cells `cellWidth` x
     /// `cellHeight` from '0'), anchored at its centre; null, and the strip remembered in
-    /// `missingContent`, when the strip cannot be loaded.
+    /// `missingContent`, when the strip cannot be loaded or holds less than ten cells.
     engine::LabelAtlas* stripLabel(const std::string& text, const std::string& strip, int cellWidth, int cellHeight);
     /// Answer button `index` (0..3) of the picture (relative to the game folder, as normal and
     /// pressed picture): scale 0.5, tag index + 1, named "wrong", handled by answerBtnCallback.
+    /// A picture missing or smaller than the least answer is remembered in `missingContent`.
     engine::ui::Button* answerButton(const std::string& picture, int index);
     /// Logs the fault and ends the play through the base's data-fault end.
     void endPlayForFault(const std::string& reason);
@@ -209,8 +212,13 @@ protected:
     bool finished = false;
     /// The first content file the scene could not load.
     std::string missingContent;
+    /// Remembers the first file the scene could not load, and why.
+    void noteMissing(const std::string& file, const std::string& why);
+    /// The least answer picture a finger taps: 20 x 20 on the screen at the buttons' half scale.
+    static constexpr float kLeastAnswerSide = 40.f;
 
 private:
+    std::string missingReason;
     /// Ends the play when the scene could not load its content; true when it did.
     bool contentLoaded();
     /// The deciding answer outside a teaching round: a star and 20 points, or a skipped slot

@@ -54,7 +54,7 @@ void BoatPanelLayer::buildFigures(Figures& figures, Node* group, bool right, boo
     for (auto& figure : figures) {
         figure = engine::SkeletonAnimation::createWithJsonFile(gamePath(base + ".json"), gamePath(base + ".atlas.txt"));
         if (!figure) {
-            if (missingContent.empty()) missingContent = gamePath(base + ".json");
+            noteMissing(gamePath(base + ".json"), "does not load");
             if (stopAtMissing) return;
             continue;
         }

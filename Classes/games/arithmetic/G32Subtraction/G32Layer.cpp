@@ -61,7 +61,7 @@ void G32Layer::buildScene() {
         engine::SkeletonAnimation* animal =
             engine::SkeletonAnimation::createWithJsonFile(gamePath(base + ".json"), gamePath(base + ".atlas.txt"));
         if (!animal) {
-            if (missingContent.empty()) missingContent = gamePath(base + ".json");
+            noteMissing(gamePath(base + ".json"), "does not load");
             return;
         }
         animal->setScale(0.45f);

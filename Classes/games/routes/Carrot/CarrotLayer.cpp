@@ -45,6 +45,8 @@ constexpr int kArrowZ = 55;
 constexpr int kRabbitZ = 100;
 constexpr int kEnterZ = 1300;
 constexpr float kOverlayLift = 1000.f;
+// The items' digit strip: ten cells of 70 x 118 from '0'.
+const engine::Size kDigitStrip(700.f, 118.f);
 }  // namespace
 
 CarrotLayer::~CarrotLayer() = default;
@@ -85,7 +87,7 @@ void CarrotLayer::loadInfoStartGame(std::map<std::string, std::string>& stageDat
     if (!loadPlistData(1)) return;
     creatUI();
     creatLogicLayer();
-    creatFloor();
+    if (!creatFloor()) return;
 
     if (teachRequested) {
         engine::Layer* overlay = createCarrotTeach(carrotTeachFor(playType, poisonNum), pictureSet);
@@ -159,14 +161,20 @@ void CarrotLayer::creatLogicLayer() {
     routetiles::setUpBoard(boardSprite, "routeBoard", logicLayer);
 }
 
-void CarrotLayer::creatFloor() {
+bool CarrotLayer::creatFloor() {
+    // Every tile is one the route may cross, and the board is laid by their sizes.
     for (int row = 0; row < kRows; ++row) {
         for (int col = 0; col < kCols; ++col) {
             std::string file = path(routetiles::brickPicture(row, col, kCols, pictureSet));
+            if (!boardPictureHolds(file)) {
+                for (auto& line : floorTiles) line.fill(nullptr);
+                return false;
+            }
             SpriteShape* tile = SpriteShape::create(file);
             if (!tile) {
-                floorTiles[row][col] = nullptr;
-                continue;
+                for (auto& line : floorTiles) line.fill(nullptr);
+                endRoundForFault("the tile picture " + file + " makes no tile");
+                return false;
             }
             tile->resetForBoard();
             floorTiles[row][col] = tile;
@@ -176,6 +184,7 @@ void CarrotLayer::creatFloor() {
         tileHalfSize = engine::Size(tile.getContentSize().width / 2, tile.getContentSize().height / 2);
         return tileCentre(row, col);
     });
+    return true;
 }
 
 Vec2 CarrotLayer::tileCentre(int row, int col) const {
@@ -190,8 +199,9 @@ void CarrotLayer::locateTarget() {
     const std::string month = Global::getInstance()->getCurMonthStr();
     engine::Size board = boardSprite->getContentSize();
     float w = tileHalfSize.width * 2, h = tileHalfSize.height * 2;
-    rabbitSpine = engine::SkeletonAnimation::createWithJsonFile(path("spine/m9_g01_p1_ani_npc.json"),
-                                                                path("spine/m9_g01_p1_ani_npc.atlas.txt"), 1.f);
+    // The rabbit walks the route; without it no walk can end.
+    rabbitSpine = needWalker(path("spine/m9_g01_p1_ani_npc"), {"walk", "broken1", "broken2", "end"});
+    if (!rabbitSpine) return;
     auto arrow = [this] {
         return engine::SkeletonAnimation::createWithJsonFile(path("spine/m9_g01_p1_ani_arrow.json"),
                                                              path("spine/m9_g01_p1_ani_arrow.atlas.txt"), 1.f);
@@ -249,26 +259,30 @@ void CarrotLayer::locateTarget() {
         boardSprite->addChild(entranceArrow, kArrowZ);
     }
 
+    // Each placing stops at an item whose picture cannot serve (the round has ended).
     auto bombCells = [this](auto&& place) {
         ranLuobo();
         for (int k = 0; k < poisonNum && k < static_cast<int>(poisonOrder.size()); ++k)
-            place(level.poison[static_cast<std::size_t>(poisonOrder[static_cast<std::size_t>(k)])], k);
+            if (!place(level.poison[static_cast<std::size_t>(poisonOrder[static_cast<std::size_t>(k)])], k))
+                return false;
+        return true;
     };
     numberAt.clear();
     if (playType == 1 || playType == 4) {
         for (const Cell& cell : level.carrots) {
             numberAt.push_back(beginNum);
-            placeItem(numberItem(beginNum), cell, false);
+            if (!placeItem(numberItem(beginNum), cell, false)) return;
             beginNum += playType == 1 ? 1 : -1;
             engine::log("beginNum  %d", beginNum);
         }
-        bombCells([this](const routetiles::PoisonCell& bomb, int) {
+        bool placed = bombCells([this](const routetiles::PoisonCell& bomb, int) {
             engine::log("毒萝卜放置的次数");
             engine::log("放置代码   %d", bomb.name);
             int number = numberAt[static_cast<std::size_t>(bomb.name - 1)];
             engine::log("realNum    %d", number);
-            placeItem(numberItem(number), bomb.cell, true);
+            return placeItem(numberItem(number), bomb.cell, true);
         });
+        if (!placed) return;
     } else if (playType == 2) {
         unitCategory = carrot::unitCategory(month, pictureSet, stageIndex, [this] { return nextRandom(); });
         char file[256];
@@ -278,9 +292,9 @@ void CarrotLayer::locateTarget() {
             std::snprintf(file, sizeof file, "%s/Carrot/picture/g01_p%d_tunit_%d_%d.png", month.c_str(), pictureSet,
                           unitCategory, unitVariant);
             numberAt.push_back(beginNum);
-            placeItem(engine::Sprite::create(file), cell, false);
+            if (!placeItem(itemPicture(file), cell, false)) return;
         }
-        bombCells([&](const routetiles::PoisonCell& bomb, int k) {
+        bool placed = bombCells([&](const routetiles::PoisonCell& bomb, int k) {
             unitVariant = static_cast<int>(nextRandom() % 4) + 1;
             engine::log("bugggggg  %lu %d %d", static_cast<unsigned long>(level.poison.size()),
                         poisonOrder[static_cast<std::size_t>(k)], k);
@@ -288,8 +302,9 @@ void CarrotLayer::locateTarget() {
             engine::log(" 测试  %d %d", bomb.cell.row, bomb.cell.col);
             std::snprintf(file, sizeof file, "%s/Carrot/picture/g01_p%d_funit_%d_%d.png", month.c_str(), pictureSet,
                           unitCategory, unitVariant);
-            placeItem(engine::Sprite::create(file), bomb.cell, true);
+            return placeItem(itemPicture(file), bomb.cell, true);
         });
+        if (!placed) return;
     } else if (playType == 3) {
         char file[64];
         for (const Cell& cell : level.carrots) {
@@ -297,15 +312,14 @@ void CarrotLayer::locateTarget() {
             engine::log("randommmm %d", unitVariant);
             std::snprintf(file, sizeof file, "picture/g01_p%d_item_3_%d.png", pictureSet, unitVariant);
             numberAt.push_back(beginNum);
-            placeItem(engine::Sprite::create(path(file)), cell, false);
+            if (!placeItem(itemPicture(path(file)), cell, false)) return;
         }
     }
     allFadeIn();
 }
 
-void CarrotLayer::placeItem(engine::Sprite* item, const Cell& cell, bool bomb) {
-    // A missing picture still leaves a (blank) item so that the tile keeps its meaning.
-    if (!item) item = engine::Sprite::create();
+bool CarrotLayer::placeItem(engine::Sprite* item, const Cell& cell, bool bomb) {
+    if (!item) return false;
     SpriteShape* tile = floorTiles[cell.row][cell.col];
     item->setPosition(tileCentre(cell.row, cell.col));
     item->setOpacity(0);
@@ -315,10 +329,18 @@ void CarrotLayer::placeItem(engine::Sprite* item, const Cell& cell, bool bomb) {
     itemOnTile[cell.row][cell.col] = item;
     tile->hasItem = true;
     if (bomb) tile->isPoison = true;
+    return true;
+}
+
+engine::Sprite* CarrotLayer::itemPicture(const std::string& file) {
+    return boardPictureHolds(file) ? engine::Sprite::create(file) : nullptr;
 }
 
 engine::Sprite* CarrotLayer::numberItem(int number) {
-    return routetiles::numberedItem(path("picture/blank.png"), picture("picture/g01_p%d_num_01.png"), number);
+    // The number is the item's meaning: its holder and every digit of the strip must show.
+    const std::string holder = path("picture/blank.png"), strip = picture("picture/g01_p%d_num_01.png");
+    if (!boardPictureHolds(holder) || !boardPictureHolds(strip, kDigitStrip)) return nullptr;
+    return routetiles::numberedItem(holder, strip, number);
 }
 
 void CarrotLayer::ranLuobo() {
@@ -653,8 +675,7 @@ void CarrotLayer::stepToNextStage() {
     entranceArrow = exitArrow = nullptr;
     standingTile = nullptr;
     ++stageIndex;
-    if (!loadPlistData(stageIndex)) return;
-    creatFloor();
+    if (!loadPlistData(stageIndex) || !creatFloor()) return;
     creatNextUI();
 }
 

@@ -54,7 +54,8 @@ public:
     bool loadPlistData(int unused);
     void creatUI();
     void creatLogicLayer();
-    void creatFloor();
+    /// Lays the board's tiles; false (and the round ends) when a tile picture cannot serve.
+    bool creatFloor();
     void creatNextUI();
     void locateTarget();
     void ranLuobo();
@@ -125,7 +126,11 @@ private:
     void cutBackTo(SpriteShape* touched);
     void began(const std::vector<engine::Touch*>& touches, engine::Event* event, bool fromMoved);
     void moved(const std::vector<engine::Touch*>& touches, engine::Event* event, bool fromBegan);
-    void placeItem(engine::Sprite* item, const routetiles::Cell& cell, bool bomb);
+    /// Puts the item on its cell; false for no item (its picture ended the round).
+    bool placeItem(engine::Sprite* item, const routetiles::Cell& cell, bool bomb);
+    /// An item's picture, or null after the data-fault end.
+    engine::Sprite* itemPicture(const std::string& file);
+    /// A numbered item, or null after the data-fault end.
     engine::Sprite* numberItem(int number);
     void storyVoice();
     long nextRandom();

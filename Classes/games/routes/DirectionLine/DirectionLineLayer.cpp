@@ -44,6 +44,8 @@ constexpr int kTrailZ = 1200;
 constexpr float kStepSeconds = 1.f;
 constexpr int kIdleVoiceSeconds = 18;
 constexpr int kUnlockSeconds = 6;
+// What the character plays on its walk and at the dig, in every facing.
+const std::initializer_list<const char*> kWalkerAnimations = {"stop", "walk", "dig", "spin", "back"};
 }  // namespace
 
 engine::Scene* DirectionLineLayer::createScene() {
@@ -72,16 +74,19 @@ void DirectionLineLayer::loadInfoStartGame(std::map<std::string, std::string>& s
     routetiles::addBackground(this, picture("picture/g02_p%d_bg_1.png", pictureSet), visibleSize);
     margin = engine::Size(visibleSize.width - logicSize.width, visibleSize.height - logicSize.height);
     logicLayer = routetiles::addLogicLayer(this, visibleSize);
+    // Damaged content of the teaching level passes over to the first stage, as the skip does.
+    if (withTutorial) passOverTeachingOnFault([this] { skipTeaching(); });
     runAction(Sequence::create(CallFunc::create([] {}), DelayTime::create(0.f), CallFunc::create([this] {
                                    setTouchState(true);
                                    ranTiKu();
-                                   if (!loadPlistData(1)) return;
-                                   creatUI();
-                                   creatLogicLayer();
-                                   creatFloor();
-                                   creatNextUI();
                                    schedule([this](float dt) { updateCustom(dt); }, 1.f, kIdleTimerKey);
                                    schedule([this](float dt) { canClickCustom(dt); }, 1.f, kLockTimerKey);
+                                   // The frame first: a teaching level passed over keeps it.
+                                   creatUI();
+                                   if (!loadPlistData(1)) return;
+                                   creatLogicLayer();
+                                   if (!creatFloor()) return;
+                                   creatNextUI();
                                })));
 }
 
@@ -136,15 +141,26 @@ void DirectionLineLayer::creatLogicLayer() {
     routetiles::setUpBoard(boardSprite, "directionBoard", logicLayer);
 }
 
-void DirectionLineLayer::creatFloor() {
+bool DirectionLineLayer::creatFloor() {
     for (int row = 0; row < kRows; ++row)
         for (int col = 0; col < kCols; ++col) {
             int variant = static_cast<int>(nextRandom() % 3) + 1;
             char file[96];
             std::snprintf(file, sizeof file, "picture/g02_p%d_floor_%d.png", pictureSet, variant);
+            // The way is drawn over the tiles and the board is laid by their sizes.
+            if (!boardPictureHolds(path(file))) {
+                for (auto& line : floorTiles) line.fill(nullptr);
+                lastFloorTile = nullptr;
+                return false;
+            }
             DirectionShape* tile = DirectionShape::create(path(file));
+            if (!tile) {
+                for (auto& line : floorTiles) line.fill(nullptr);
+                lastFloorTile = nullptr;
+                endRoundForFault("the tile picture " + path(file) + " makes no tile");
+                return false;
+            }
             floorTiles[row][col] = tile;
-            if (!tile) continue;
             lastFloorTile = tile;
             tile->resetForBoard();
             if (col == 0 || col == kCols - 1) {
@@ -157,6 +173,7 @@ void DirectionLineLayer::creatFloor() {
         tileHalfSize = engine::Size(tile.getContentSize().width / 2, tile.getContentSize().height / 2);
         return tileCentre(row, col);
     });
+    return true;
 }
 
 Vec2 DirectionLineLayer::tileCentre(int row, int col) const {
@@ -167,8 +184,7 @@ Vec2 DirectionLineLayer::tileCentre(int row, int col) const {
 }
 
 void DirectionLineLayer::creatNextUI() {
-    creatWord();
-    locateTarget();
+    if (!creatWord() || !locateTarget()) return;
     if (realLevel) return;
     setUnable();
     addHand();
@@ -179,19 +195,22 @@ void DirectionLineLayer::creatNextUI() {
                                           })));
 }
 
-void DirectionLineLayer::creatWord() {
+bool DirectionLineLayer::creatWord() {
+    // The cards tell the way: each word and the digits of its number must show.
+    const std::string strip = picture("picture/g02_p%d_num_1.png", pictureSet);
+    if (!boardPictureHolds(strip, engine::Size(700.f, 71.f))) return false;
     for (int i = 0; i < 2; ++i) {
         const routetiles::DirectionCard& card = level.cards[static_cast<std::size_t>(i)];
         char file[96];
         std::snprintf(file, sizeof file, "picture/g02_p%d_word_%d.png", pictureSet, card.direction);
+        if (!boardPictureHolds(path(file))) return false;
         engine::Sprite* sprite = engine::Sprite::create(path(file));
-        if (!sprite) sprite = engine::Sprite::create();
+        if (!sprite) return false;
         sprite->setName(i == 0 ? "firstCard" : "secondCard");
         sprite->setPosition(i == 0 ? 425.f : 630.f, 570.f);
         sprite->setScale(0.5f);
         logicLayer->addChild(sprite, 0);
-        engine::LabelAtlas* label =
-            engine::LabelAtlas::create(std::to_string(card.num), picture("picture/g02_p%d_num_1.png", pictureSet), 70, 71, '0');
+        engine::LabelAtlas* label = engine::LabelAtlas::create(std::to_string(card.num), strip, 70, 71, '0');
         if (label) {
             label->setPosition(190.f, 13.f);
             sprite->addChild(label);
@@ -199,9 +218,15 @@ void DirectionLineLayer::creatWord() {
         (i == 0 ? firstCard : secondCard) = sprite;
         (i == 0 ? firstCardLabel : secondCardLabel) = label;
     }
+    return true;
 }
 
-void DirectionLineLayer::locateTarget() {
+bool DirectionLineLayer::locateTarget() {
+    // The character walks the line facing each step: every facing's skeleton must serve.
+    for (const char* facing : {"spine/g02_p1_ani_npc_2", "spine/g02_p1_ani_npc_3"})
+        if (!needWalker(path(facing), kWalkerAnimations)) return false;
+    characterSpine = needWalker(path("spine/g02_p1_ani_npc_1"), kWalkerAnimations);
+    if (!characterSpine) return false;
     engine::Size board = boardSprite->getContentSize();
     float w = tileHalfSize.width * 2, h = tileHalfSize.height * 2;
     const Cell start = level.rabbit.front();
@@ -214,19 +239,15 @@ void DirectionLineLayer::locateTarget() {
     floorTiles[start.row][start.col]->isStart = true;
     curRow = startRow = start.row;
     curCol = startCol = start.col;
-    characterSpine = engine::SkeletonAnimation::createWithJsonFile(path("spine/g02_p1_ani_npc_1.json"),
-                                                                   path("spine/g02_p1_ani_npc_1.atlas.txt"), 1.f);
-    if (characterSpine) {
-        characterSpine->setName("character");
-        characterSpine->setOpacity(255);
-        characterSpine->setAnimation(2, "stop", true);
-        boardSprite->addChild(characterSpine, kCharacterZ);
-        int facing = level.facing.front();
-        // Other facings than 1 and 2 stand on the start tile facing right.
-        if (facing != 1 && facing != 2) engine::log("DirectionLineLayer: Direction %d is read as 1", facing);
-        characterSpine->setPosition(tileCentre(start.row, start.col));
-        characterSpine->setFlippedX(facing == 2);
-    }
+    characterSpine->setName("character");
+    characterSpine->setOpacity(255);
+    characterSpine->setAnimation(2, "stop", true);
+    boardSprite->addChild(characterSpine, kCharacterZ);
+    int facing = level.facing.front();
+    // Other facings than 1 and 2 stand on the start tile facing right.
+    if (facing != 1 && facing != 2) engine::log("DirectionLineLayer: Direction %d is read as 1", facing);
+    characterSpine->setPosition(tileCentre(start.row, start.col));
+    characterSpine->setFlippedX(facing == 2);
     std::vector<int> teachWay(std::begin(directionline::kTeachWay), std::end(directionline::kTeachWay));
     for (int k = 0; k < kRows * kCols; ++k) {
         int row = k / kCols, col = k % kCols;
@@ -250,6 +271,7 @@ void DirectionLineLayer::locateTarget() {
         floorTiles[cell.row][cell.col]->isAnswerTile = true;
         itemOnTile[cell.row][cell.col] = gem;
     }
+    return true;
 }
 
 engine::Scale9Sprite* DirectionLineLayer::roadPiece(int tileIndex, Step step) {
@@ -750,14 +772,20 @@ void DirectionLineLayer::stepToNextStage() {
         if (skipButton) skipButton->removeFromParent();
         skipButton = nullptr;
     }
+    teachingRoundOver();
     if (!loadPlistData(stageIndex)) return;
     creatLogicLayer();
-    creatFloor();
+    if (!creatFloor()) return;
     creatNextUI();
 }
 
 void DirectionLineLayer::skipTeachBtnClick(engine::Ref*, TouchPhase phase) {
-    if (!routetiles::isSkipTouchDown(phase) || realLevel) return;
+    if (!routetiles::isSkipTouchDown(phase)) return;
+    skipTeaching();
+}
+
+void DirectionLineLayer::skipTeaching() {
+    if (realLevel) return;
     if (handSpine) handSpine->setOpacity(0);
     setAble();
     AudioGlobal::getInstance()->stopAllEffects();

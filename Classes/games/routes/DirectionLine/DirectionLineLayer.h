@@ -67,10 +67,13 @@ public:
     bool loadPlistData(int unused);
     void creatUI();
     void creatLogicLayer();
-    void creatFloor();
+    /// Lays the board's tiles; false (and the round ends) when a tile picture cannot serve.
+    bool creatFloor();
     void creatNextUI();
-    void creatWord();
-    void locateTarget();
+    /// The two cards; false (and the round ends) when a card's picture cannot serve.
+    bool creatWord();
+    /// The character, the start and the gems; false (and the round ends) without a character.
+    bool locateTarget();
     void makeRoad(int tileIndex);
     void addHand();
     /// One hint of the teaching level (type 1 three steps right, type 2 two down), repeated every
@@ -152,6 +155,8 @@ private:
     void showResult();
     engine::Scale9Sprite* roadPiece(int tileIndex, routetiles::Step step);
     void leaveTeachingLevel();
+    /// The teaching level ends at once (its skip, or damaged content in it).
+    void skipTeaching();
     long nextRandom();
 
     StarLayer1* starBar = nullptr;

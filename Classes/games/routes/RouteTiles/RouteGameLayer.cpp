@@ -47,3 +47,18 @@ void RouteGameLayer::endRoundForFault(const std::string& reason) {
     setTouchState(false);
     endForDataFault("", reason);
 }
+
+bool RouteGameLayer::boardPictureHolds(const std::string& file, engine::Size least) {
+    std::string why = pictureFault(file, least);
+    if (why.empty()) return true;
+    setTouchState(false);
+    endForDataFault(file, why);
+    return false;
+}
+
+engine::SkeletonAnimation* RouteGameLayer::needWalker(const std::string& base,
+                                                      std::initializer_list<const char*> animations) {
+    engine::SkeletonAnimation* walker = needSkeleton(base + ".json", base + ".atlas.txt", 1.f, animations);
+    if (!walker) setTouchState(false);
+    return walker;
+}

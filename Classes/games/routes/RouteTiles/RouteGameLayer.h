@@ -32,6 +32,15 @@ protected:
     /// Logs why, turns the touch off, stops what is queued and ends the round with the score so
     /// far.
     void endRoundForFault(const std::string& reason);
+    /// The least picture of what a finger touches or a child must make out on the half-scale
+    /// board (a tile, an item): 20 x 20 on the screen.
+    static constexpr float kLeastShownSide = 40.f;
+    /// Whether the picture can serve on the board at `least` (by default the least shown size);
+    /// false after the data-fault end (the touch off) when it is missing, does not read or is
+    /// smaller.
+    bool boardPictureHolds(const std::string& file, engine::Size least = engine::Size(kLeastShownSide, kLeastShownSide));
+    /// A skeleton the round needs with the animations it plays; null after the data-fault end.
+    engine::SkeletonAnimation* needWalker(const std::string& base, std::initializer_list<const char*> animations);
 
     /// The size the play is laid out for, centred in the visible area.
     const engine::Size logicSize{1024.f, 640.f};

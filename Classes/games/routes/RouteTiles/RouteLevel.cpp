@@ -93,6 +93,13 @@ std::string checkLevel(const RouteLevel& level, const LevelRules& rules) {
     }
     if (rules.needsCards) {
         if (level.cards.size() < 2) return "DirectionAndNum holds fewer than two cards";
+        const int longest = std::max(rules.rows, rules.cols);
+        for (const DirectionCard& card : level.cards) {
+            if (card.direction < 1 || card.direction > 4)
+                return "a card's direction " + std::to_string(card.direction) + " is outside 1..4";
+            if (card.num < 0 || card.num > longest)
+                return "a card's count " + std::to_string(card.num) + " is outside 0.." + std::to_string(longest);
+        }
         if (level.facing.empty()) return "Direction is empty";
     }
     return "";

@@ -64,7 +64,8 @@ struct LevelRules {
     bool bombNamesNumbers = false;
     /// At least one good item (the way of game 2).
     bool needsCarrots = false;
-    /// Two direction cards and a first facing.
+    /// Two direction cards (a direction 1..4 and a count of 0 up to the board's longer side)
+    /// and a first facing.
     bool needsCards = false;
 };
 

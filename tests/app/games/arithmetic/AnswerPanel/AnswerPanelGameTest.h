@@ -6,7 +6,7 @@
 #include <set>
 #include <string>
 
-#include "HubFixture.h"
+#include "games/arithmetic/AnswerPanel/AnswerPanelDamage.h"
 #include "StarLayer1.h"
 #include "Utilities/Global.h"
 #include "engine/LabelAtlas.h"
@@ -14,10 +14,10 @@
 
 /// An answer-panel game (one answer a round) on a plain scene, started with a stage map.
 template <class Game>
-class AnswerPanelGameTest : public HubTest {
+class AnswerPanelGameTest : public AnswerPanelDamageTest {
 protected:
     void SetUp() override {
-        HubTest::SetUp();
+        AnswerPanelDamageTest::SetUp();
         runEmptyScene();
     }
 

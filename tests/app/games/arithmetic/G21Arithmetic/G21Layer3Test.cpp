@@ -5,7 +5,7 @@
 #include <set>
 #include <string>
 
-#include "HubFixture.h"
+#include "games/arithmetic/AnswerPanel/AnswerPanelDamage.h"
 #include "StarLayer1.h"
 #include "engine/LabelAtlas.h"
 #include "engine/SkeletonAnimation.h"
@@ -17,10 +17,10 @@ namespace {
 using Phase = engine::ui::Widget::TouchEventType;
 
 /// Game 21 on a plain scene (no month scene), started with a stage map.
-class G21Test : public HubTest {
+class G21Test : public AnswerPanelDamageTest {
 protected:
     void SetUp() override {
-        HubTest::SetUp();
+        AnswerPanelDamageTest::SetUp();
         runEmptyScene();
     }
 
@@ -272,6 +272,14 @@ TEST_F(G21Test, MissingQuestionBankEndsThePlay) {
     start(stageData());
     ASSERT_TRUE(runUntil([this] { return game->isEndingForDataFault(); }, 1.0));
     EXPECT_TRUE(logContains("the play ends, the stage's record stays as it was"));
+}
+
+// An answer button or the number strip shrunk to 1 x 1: no answer a finger can tap or a child
+// can read, so the play ends as damaged content.
+TEST_F(G21Test, AnswersTooSmallToTapOrReadEndThePlay) {
+    expectDamageEndsThePlay({{Damage::Shrunk, "September/G21Arithmetic/g21_answer_0.png"},
+                             {Damage::Shrunk, "September/G21Arithmetic/g21_num_0.png"}},
+                            [this] { return start(stageData()); });
 }
 
 }  // namespace

@@ -5,7 +5,7 @@
 #include <set>
 #include <string>
 
-#include "HubFixture.h"
+#include "games/arithmetic/AnswerPanel/AnswerPanelDamage.h"
 #include "engine/FileUtils.h"
 #include "engine/LabelAtlas.h"
 #include "engine/SkeletonAnimation.h"
@@ -50,10 +50,10 @@ TEST(G28Data, VariantsAreRepairedOrRefused) {
 }
 
 /// Game 28 on a plain scene (no month scene).
-class G28Test : public HubTest {
+class G28Test : public AnswerPanelDamageTest {
 protected:
     void SetUp() override {
-        HubTest::SetUp();
+        AnswerPanelDamageTest::SetUp();
         runEmptyScene();
         Global::getInstance()->getCurMonthStr() = "September";
     }
@@ -68,13 +68,14 @@ protected:
         game->loadInfoStartGame(data);
         return game;
     }
-    /// A bank of one question (id 1, and id 0 for teaching) with one variant.
-    void writeBank(const std::string& variant) {
+    /// A bank of one question (id 1, and id 0 for teaching) with one variant, by default the same.
+    void writeBank(const std::string& variant, const std::string& teachingVariant = "") {
         const std::string dir = tempDir() + "September/G28Resolve/";
         engine::FileUtils::getInstance()->createDirectory(dir);
         std::ofstream(dir + "type_3.plist")
             << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict><key>0</key><array><string>"
-            << variant << "</string></array><key>1</key><array><string>" << variant << "</string></array></dict></plist>\n";
+            << (teachingVariant.empty() ? variant : teachingVariant) << "</string></array><key>1</key><array><string>"
+            << variant << "</string></array></dict></plist>\n";
         engine::FileUtils::getInstance()->purgeCachedEntries();
     }
     bool waitForPanel() { return runUntil([this] { return !game->isInputLocked() || game->isFinished(); }, 40.0); }
@@ -197,6 +198,27 @@ TEST_F(G28Test, TeachingRoundPlaysQuestionZeroAndCountsNothing) {
     EXPECT_EQ(game->getScore(), 60);
 }
 
+// A teaching question that cannot be played is passed over: the counted rounds play as usual.
+TEST_F(G28Test, ADamagedTeachingQuestionIsPassedOverToTheFirstCountedRound) {
+    for (const char* teachingVariant : {"13_13_0_1_2_3", "5_x"}) {
+        SCOPED_TRACE(teachingVariant);
+        if (game) game->removeFromParent();
+        clearLog();
+        writeBank("5_2_3_1_4_6", teachingVariant);
+        start("1", "1", "1");
+        ASSERT_TRUE(runUntil([this] { return logContains("the teaching round is passed over"); }, 10.0));
+        advance(0.1);
+        EXPECT_FALSE(game->isEndingForDataFault());
+        EXPECT_FALSE(game->isTeaching());
+        EXPECT_EQ(game->getRoundCounter(), 1);
+        EXPECT_EQ(game->getLastQuestionId(), 1);
+        // The one counted round of the stage, its three steps right.
+        for (int step = 0; step < 3; ++step) answer(true);
+        ASSERT_TRUE(runUntil([this] { return game->isFinished(); }, 20.0));
+        EXPECT_EQ(game->getScore(), 60);
+    }
+}
+
 TEST_F(G28Test, SkipDuringTheOpeningStartsTheFirstCountedRoundAtOnce) {
     writeBank("5_2_3_1_4_6");
     start("1", "1");
@@ -249,6 +271,16 @@ TEST_F(G28Test, FigureTapsWorkWhileLocked) {
     ASSERT_NE(figure->getCurrent(0), nullptr);
     EXPECT_EQ(figure->getCurrent(0)->animationName(), "click");
     EXPECT_TRUE(logContains("name = std"));
+}
+
+// An answer button or a number strip shrunk to 1 x 1: no answer a finger can tap or a child can
+// read, so the play ends as damaged content.
+TEST_F(G28Test, AnswersTooSmallToTapOrReadEndThePlay) {
+    writeBank("5_2_3_1_4_6");
+    expectDamageEndsThePlay({{Damage::Shrunk, "September/G28Resolve/g28_answer.png"},
+                             {Damage::Shrunk, "September/G28Resolve/g28_num_1.png"},
+                             {Damage::Shrunk, "September/G28Resolve/g28_num_2.png"}},
+                            [this] { return start("1"); });
 }
 
 }  // namespace

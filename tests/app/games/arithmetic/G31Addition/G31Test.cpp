@@ -232,4 +232,12 @@ INSTANTIATE_TEST_SUITE_P(Moments, G31Skip,
                                            SkipCase{"rightTip", 27.5}, SkipCase{"waitingForAnswer", 37.0}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// An answer button or the number strip shrunk to 1 x 1: no answer a finger can tap or a child
+// can read, so the play ends as damaged content.
+TEST_F(G31Test, AnswersTooSmallToTapOrReadEndThePlay) {
+    expectDamageEndsThePlay({{Damage::Shrunk, "September/G31Addition/g31_answer_0.png"},
+                             {Damage::Shrunk, "September/G31Addition/g31_num_0.png"}},
+                            [this] { return start("1"); });
+}
+
 }  // namespace

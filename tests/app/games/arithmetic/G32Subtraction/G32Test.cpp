@@ -209,4 +209,12 @@ TEST_P(G32Skip, StartsTheFirstCountedRound) {
 INSTANTIATE_TEST_SUITE_P(Moments, G32Skip, ::testing::Values(1.0, 11.7, 27.5, 37.0),
                          [](const auto& info) { return "at" + std::to_string(static_cast<int>(info.param * 10)); });
 
+// An answer button or the number strip shrunk to 1 x 1: no answer a finger can tap or a child
+// can read, so the play ends as damaged content.
+TEST_F(G32Test, AnswersTooSmallToTapOrReadEndThePlay) {
+    expectDamageEndsThePlay({{Damage::Shrunk, "September/G32Subtraction/g32_answer_0.png"},
+                             {Damage::Shrunk, "September/G32Subtraction/g32_num_0.png"}},
+                            [this] { return start("1"); });
+}
+
 }  // namespace

@@ -371,6 +371,19 @@ TEST_F(CarrotTest, StageDataWithoutALevelEndsTheRound) {
     }
 }
 
+// A tile, an item's digits or the rabbit damaged: the play ends through the data-fault end, with
+// no crash (a missing brick crashed the item's placing) and no stuck board (a board of 1 x 1
+// tiles, a walk without its walker), and no results.
+TEST_F(CarrotTest, DamagedBoardContentEndsThePlayAsADataFault) {
+    expectDamageEndsThePlay<CarrotLayer>({{Damage::Removed, "September/Carrot/picture/g01_p1_ui_brock_02.png"},
+                                          {Damage::Shrunk, "September/Carrot/picture/g01_p1_ui_brock_01.png"},
+                                          {Damage::Shrunk, "September/Carrot/picture/edgeBlank.png"},
+                                          {Damage::Shrunk, "September/Carrot/picture/g01_p1_num_01.png"},
+                                          {Damage::Removed, "September/Carrot/spine/m9_g01_p1_ani_npc.json"},
+                                          {Damage::Removed, "September/Carrot/spine/m9_g01_p1_ani_npc.atlas.txt"}},
+                                         [this] { return start(stageData("1", "1")); }, 5.0);
+}
+
 TEST(CarrotData, LevelFilesByPlayTypeAndFamily) {
     std::vector<int> bank = {7, 3, 12};
     EXPECT_EQ(carrot::levelFile("May", 1, 2, 2, bank), "May/Carrot/mapList/0_2_3.plist");

@@ -362,7 +362,15 @@ INSTANTIATE_TEST_SUITE_P(
         FaultCase{"oneCard", "DirectionAndNum",
                   Value(ValueVector{Value(engine::ValueMap{{"direction", Value(2)}, {"num", Value(1)}})}),
                   "DirectionAndNum holds fewer than two cards"},
-        FaultCase{"noFacing", "Direction", Value(ValueVector{}), "Direction is empty"}),
+        FaultCase{"noFacing", "Direction", Value(ValueVector{}), "Direction is empty"},
+        FaultCase{"cardWithoutADirection", "DirectionAndNum",
+                  Value(ValueVector{Value(engine::ValueMap{{"direction", Value(5)}, {"num", Value(1)}}),
+                                    Value(engine::ValueMap{{"direction", Value(3)}, {"num", Value(0)}})}),
+                  "a card's direction 5 is outside 1..4"},
+        FaultCase{"cardLongerThanTheBoard", "DirectionAndNum",
+                  Value(ValueVector{Value(engine::ValueMap{{"direction", Value(2)}, {"num", Value(1)}}),
+                                    Value(engine::ValueMap{{"direction", Value(3)}, {"num", Value(-2)}})}),
+                  "a card's count -2 is outside 0..8"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(DirectionTest, QuestionFamilyOutsideOneToThreeEndsTheRound) {
@@ -384,6 +392,37 @@ TEST(DirectionLineData, LevelFiles) {
     EXPECT_EQ(directionline::levelFile("May", false, 2, 2, bank), "May/DirectionLine/list/2_6.plist");
     EXPECT_EQ(directionline::levelFile("May", false, 1, 3, bank), "May/DirectionLine/list/1_1.plist");
     EXPECT_EQ(directionline::levelFile("May", false, 3, 1, bank), "");
+}
+
+// A floor tile, a card or a facing of the character damaged: the play ends through the data-fault
+// end, with no crash (a missing floor crashed the gems' placing) and no stuck board (tiles of
+// 1 x 1, a walk whose turn has no walker), and no results.
+TEST_F(DirectionTest, DamagedBoardContentEndsThePlayAsADataFault) {
+    expectDamageEndsThePlay<DirectionLineLayer>(
+        {{Damage::Removed, "September/DirectionLine/picture/g02_p1_floor_1.png"},
+         {Damage::Shrunk, "September/DirectionLine/picture/g02_p1_floor_1.png"},
+         {Damage::Shrunk, "September/DirectionLine/picture/g02_p1_word_2.png"},
+         {Damage::Shrunk, "September/DirectionLine/picture/g02_p1_num_1.png"},
+         {Damage::Removed, "September/DirectionLine/spine/g02_p1_ani_npc_1.json"},
+         {Damage::Removed, "September/DirectionLine/spine/g02_p1_ani_npc_2.atlas.txt"},
+         {Damage::Removed, "September/DirectionLine/spine/g02_p1_ani_npc_3.json"}},
+        [this] { return start(stageData("1", "1")); }, 1.0);
+}
+
+// A teaching level that cannot be played is passed over: the first stage is laid and played.
+TEST_F(DirectionTest, ADamagedTeachingLevelIsPassedOverToTheFirstStage) {
+    damageContent(Damage::Removed, "September/DirectionLine/list/1_0.plist");
+    start(stageData("1", "1", "1"));
+    advance(6.1);
+    EXPECT_TRUE(logContains("the teaching round is passed over"));
+    EXPECT_FALSE(game->isEndingForDataFault());
+    EXPECT_TRUE(game->isRealLevel());
+    EXPECT_EQ(game->getLevelPath(), "September/DirectionLine/list/1_1.plist");
+    EXPECT_EQ(testsupport::findByName(game, "skipButton"), nullptr);
+    EXPECT_NE(game->getStarBar(), nullptr);
+    ASSERT_TRUE(game->isTouchEnabled());
+    stroke(kRightLine);
+    EXPECT_TRUE(game->isLineFinished());
 }
 
 }  // namespace

@@ -1,12 +1,16 @@
 #pragma once
 
 #include <deque>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "HubFixture.h"
+#include "ScreenDamage.h"
 #include "engine/FileUtils.h"
 #include "engine/Random.h"
+#include "engine/TextureCache.h"
 
 /// The 48-bit draws pinned: each returns the next queued value, then 0 (so a bank of levels
 /// draws 1, 2, 3 and an order of bombs is 0, 1, ...); seeding changes nothing.
@@ -55,8 +59,40 @@ protected:
         return count;
     }
 
+    /// The fixture content with `file` removed or shrunk to 1 x 1, for the next game built.
+    void damageContent(Damage damage, const std::string& file) {
+        if (!content) content = std::make_unique<ContentDamage>(tempDir(), std::vector<std::string>{kFixtureTree});
+        content->apply(damage, {file});
+        engine::TextureCache::getInstance()->removeAllTextures();
+    }
+
+    struct DamageCase {
+        Damage damage;
+        const char* file;
+    };
+    /// Each file damaged in turn: the game that `start` builds ends through the data-fault end
+    /// within `seconds`, naming the file, with no results.
+    template <class Game>
+    void expectDamageEndsThePlay(const std::vector<DamageCase>& cases, const std::function<Game*()>& start,
+                                 double seconds) {
+        for (const DamageCase& c : cases) {
+            SCOPED_TRACE(std::string(damageName(c.damage)) + " " + c.file);
+            damageContent(c.damage, c.file);
+            clearLog();
+            Game* game = start();
+            ASSERT_NE(game, nullptr);
+            ASSERT_TRUE(runUntil([game] { return game->isEndingForDataFault(); }, seconds));
+            EXPECT_TRUE(logContains(std::string("\"") + c.file + "\""));
+            EXPECT_TRUE(logContains("the play ends, the stage's record stays as it was"));
+            EXPECT_FALSE(game->isFinished());
+            EXPECT_EQ(effectCount("sound_fail.mp3"), 0);
+            game->removeFromParent();
+        }
+    }
+
     PinnedRandom pinned;
     StageDataDic data;
+    std::unique_ptr<ContentDamage> content;
 };
 
 /// A cell dictionary of a level file.
