@@ -29,6 +29,7 @@ namespace {
 constexpr const char* kFolder = "NewFlop/";
 const Vec2 kTableCentre(512.f, 320.f);
 const Vec2 kDealStart(1224.f, 840.f);
+constexpr float kCardScale = 0.5f;
 
 // Half of a card turn about its vertical axis: from 0 to 90 degrees, or from -90 back to 0.
 engine::OrbitCamera* firstHalf(float seconds) { return engine::OrbitCamera::create(seconds, 1, 0, 0, 90, 0, 0); }
@@ -82,6 +83,7 @@ void FlopWay1Layer::loadInfoStartGame(std::map<std::string, std::string>& stageD
     addBackground(res(picking::format("picture/g08_p%d_bg_01.png", pictureSet)));
     addPlayArea();
     if (!readable) return endForDataFault(why);
+    if (!playStarted) passOverTeachingOnFault([this] { passOverTeaching(); });
     runAction(Sequence::create(CallFunc::create([this] { opening(); }), DelayTime::create(0.f),
                                DelayTime::create(flopway::openingSeconds(playType)),
                                CallFunc::create([this] { roundStart(); })));
@@ -214,10 +216,17 @@ void FlopWay1Layer::randomNum() {
 
 void FlopWay1Layer::creatPictures() {
     const int n = cardCount();
+    const engine::Size least = picking::touchLeast(kCardScale);
+    // Flip mode turns the faces to the back: a back too small leaves no card to touch.
+    if (flopway::flipMode(playType)) {
+        const std::string back = cardBack();
+        const std::string why = pictureFault(back, least);
+        if (!why.empty()) return BaseLayer::endForDataFault(back, why);
+    }
     for (int k = 0; k < n; ++k) {
         engine::Sprite* base = engine::Sprite::create(res("picture/g08_p1_ui_card_0.png"));
         if (!base) base = engine::Sprite::create();
-        base->setScale(0.5f);
+        base->setScale(kCardScale);
         base->setPosition(kDealStart);
         playArea->addChild(base);
         cardFrames.pushBack(base);
@@ -226,8 +235,10 @@ void FlopWay1Layer::creatPictures() {
         const int o = cardOrder[static_cast<std::size_t>(k)];
         const std::string face = res("picture/" + cardNames[static_cast<std::size_t>(o)]);
         engine::log("哈哈哈哈哈%s", face.c_str());
-        engine::ui::Button* button = engine::ui::Button::create(face);
-        if (!button) button = engine::ui::Button::create();
+        // The faces are what the child turns: the loader ends the play (or passes the teaching
+        // round over) on one that cannot be touched.
+        engine::ui::Button* button = needButton(face, "", least);
+        if (!button) return;
         button->setTag(o);
         button->setName("card" + std::to_string(o));
         button->setPosition(size.width / 2, size.height / 2);
@@ -368,6 +379,7 @@ void FlopWay1Layer::pictureClicked(engine::Ref* sender, TouchType type) {
 
 void FlopWay1Layer::teachingStep() {
     playStarted = true;
+    teachingRoundOver();
     const int partner = teachingPartner(slotTags.empty() ? 0 : slotTags.front());
     for (std::size_t k = 0; k < slotTags.size(); ++k)
         if (slotTags[k] == partner) teachCardSlot = static_cast<int>(k);
@@ -744,12 +756,18 @@ void FlopWay1Layer::skipTeachBtnClick(engine::Ref*, TouchType type) {
     }
     engine::log("blankButtonClick Touch Down");
     if (stageEnded || !skipButton || !skipButton->isVisible()) return;
+    passOverTeaching();
+}
+
+void FlopWay1Layer::passOverTeaching() {
+    if (stageEnded) return;
+    teachingRoundOver();
     if (hand) hand->setOpacity(0);
     playStarted = true;
     // The hand's gating ends with the teaching round; left on, round 1's first turn would
     // enable only the hand's slot, which may be the card already turned.
     teachTouchStep = 0;
-    skipButton->setVisible(false);
+    if (skipButton) skipButton->setVisible(false);
     AudioGlobal::getInstance()->stopAllEffects();
     stopAllActions();
     runAction(Sequence::create(CallFunc::create([this] { stepToNextStage(); })));

@@ -75,6 +75,8 @@ public:
     void addHand();
     void handAndAnimation();
     void skipTeachBtnClick(engine::Ref* sender, engine::ui::Widget::TouchEventType type);
+    /// Out of the teaching round into round 1 (the skip button, or its damaged pictures).
+    void passOverTeaching();
 
     // --- For tests -------------------------------------------------------------------------
     int getRoundNumber() const { return roundNumber; }

@@ -19,6 +19,7 @@ using TouchType = engine::ui::Widget::TouchEventType;
 namespace {
 constexpr float kUnselected = 10.f;
 constexpr float kSelected = 11.f;
+constexpr float kHeadScale = 0.5f;
 const engine::Color3B kGrey(166, 166, 166);
 }  // namespace
 
@@ -74,22 +75,23 @@ void G15Layer::loadInfoStartGame(std::map<std::string, std::string>& stageData) 
     hitButtons.assign(g15::kAnimalCount, nullptr);
     animals.assign(g15::kAnimalCount, nullptr);
     for (int n = 0; n < g15::kAnimalCount; ++n) {
-        engine::SkeletonAnimation* head = skeleton(spine("g15_animal_0.json"), spine("g15_animal_0.atlas.txt"));
-        if (!head) continue;
-        head->setScale(0.5f);
+        // The heads are what the child picks: without them or their touch area no round ends.
+        engine::SkeletonAnimation* head = needSkeleton(spine("g15_animal_0.json"), spine("g15_animal_0.atlas.txt"));
+        if (!head) return;
+        head->setScale(kHeadScale);
         head->setPosition(Vec2(512.f, 320.f));
         head->setVisible(false);
         head->setName(format("head%d", n + 1));
         playArea->addChild(head, 20);
         heads[n] = head;
-        if (engine::ui::Button* button = engine::ui::Button::create(res("blank.png"))) {
-            button->setName("button");
-            button->setTag(n);
-            button->setScale(kUnselected);
-            button->addTouchEventListener([this](engine::Ref* s, TouchType t) { headBtnCallback(s, t); });
-            head->addChild(button);
-            hitButtons[n] = button;
-        }
+        engine::ui::Button* button = needButton(res("blank.png"), "", picking::touchLeast(kUnselected * kHeadScale));
+        if (!button) return;
+        button->setName("button");
+        button->setTag(n);
+        button->setScale(kUnselected);
+        button->addTouchEventListener([this](engine::Ref* s, TouchType t) { headBtnCallback(s, t); });
+        head->addChild(button);
+        hitButtons[n] = button;
     }
     for (int n = 0; n < g15::kAnimalCount; ++n) {
         const std::string name = format("g15_animal_%d", n + 1);

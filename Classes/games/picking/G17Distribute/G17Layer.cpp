@@ -19,6 +19,8 @@ using picking::format;
 using TouchType = engine::ui::Widget::TouchEventType;
 
 namespace {
+constexpr float kBoardScale = 0.45f;
+constexpr float kItemScale = 0.3f;
 constexpr int kNpcTag = 500;
 constexpr int kPoolZ = 100;
 constexpr int kOnBoardZ = 99;
@@ -122,7 +124,19 @@ void G17Layer::loadInfoStartGame(std::map<std::string, std::string>& stageData) 
         playArea->addChild(chair);
         chairs[j] = chair;
     }
+    // A teaching round on damaged pictures gives way to the first scored round.
+    if (isTeachRound) passOverTeachingOnFault([this] { passOverTeaching(); });
     after(6.0f, [this] { startGameAgain(); });
+}
+
+void G17Layer::passOverTeaching() {
+    if (finished) return;
+    teachingRoundOver();
+    stopAllActions();
+    roundIndex = 0;
+    isTeachRound = false;
+    touchLocked = true;
+    startGameAgain();
 }
 
 // --- A round ---------------------------------------------------------------------------------
@@ -155,10 +169,11 @@ void G17Layer::startGameAgain() {
     for (int j = 0; j < boardCount; ++j) {
         if (boards[j]) boards[j]->removeFromParent();
         boards[j] = nullptr;
-        engine::Sprite* board = engine::Sprite::create(picture("g17_p%d_board_1.png"));
-        if (!board) continue;
+        // The plates take the drops: a round cannot end without them.
+        engine::Sprite* board = needPicture(picture("g17_p%d_board_1.png"), picking::touchLeast(kBoardScale));
+        if (!board) return;
         board->setPosition(Vec2(g17::boardX(w, boardCount, j), h / 2 - 43.f));
-        board->setScale(0.45f);
+        board->setScale(kBoardScale);
         board->setName(format("board%d", j));
         playArea->addChild(board, 75);
         boards[j] = board;
@@ -189,14 +204,14 @@ void G17Layer::startGameAgain() {
     if (type == 1) {
         std::string why;
         if (!buildType1Items(why)) {
-            dataFault(why);
+            if (!why.empty()) dataFault(why);
             return;
         }
         judgeNow = groupCounts[0] + groupCounts[1] == 0;
     } else if (type == 2) {
-        buildType2Items();
-    } else {
-        buildType3Items();
+        if (!buildType2Items()) return;
+    } else if (!buildType3Items()) {
+        return;
     }
 
     for (int i = 0; i < 3; ++i)
@@ -222,9 +237,9 @@ void G17Layer::startGameAgain() {
 }
 
 engine::ui::Button* G17Layer::addItem(const std::string& path, const Vec2& at, const std::string& name, int tag) {
-    engine::ui::Button* item = engine::ui::Button::create(path);
+    engine::ui::Button* item = needButton(path, "", picking::touchLeast(kItemScale));
     if (!item) return nullptr;
-    item->setScale(0.3f);
+    item->setScale(kItemScale);
     item->setPosition(at);
     item->setName(name);
     item->setTag(tag);
@@ -257,29 +272,29 @@ bool G17Layer::buildType1Items(std::string& why) {
     for (int j = 0; j < groupCount && j < 2; ++j)
         for (int k = 0; k < groupCounts[j]; ++k)
             if (!addItem(res(format("g17_p%d_item_1_%d.png", keys.pictureSet, groupKinds[j])),
-                         Vec2(g17::poolX(w, k, groupCounts[j]), g17::poolY(h, groupCount, j)), "item", j)) {
-                why = format("no item picture of kind %d", groupKinds[j]);
-                return false;
-            }
+                         Vec2(g17::poolX(w, k, groupCounts[j]), g17::poolY(h, groupCount, j)), "item", j))
+                return false;  // the loader has ended the play, or passed the teaching round over
     touchLocked = false;
     return true;
 }
 
-void G17Layer::buildType2Items() {
+bool G17Layer::buildType2Items() {
     const std::vector<int> codes = g17::type2Codes(itemTotal, randomBelowC);
     const float w = playSize.width, h = playSize.height;
     const int set = (labelVariant + 1) / 2;
     for (int k = 0; k < static_cast<int>(codes.size()); ++k) {
         const int code = codes[k];
         ++groupCounts[code / 10 == 1 ? 0 : 1];
-        addItem(res(format("g17_p%d_item_2_%d_%d_%d.png", keys.pictureSet, set, code / 10, code % 10)),
-                Vec2(g17::poolX(w, k, itemTotal), g17::returnY(h)), g17::type2IsA(code, labelVariant) ? "itemA" : "itemB",
-                k);
+        if (!addItem(res(format("g17_p%d_item_2_%d_%d_%d.png", keys.pictureSet, set, code / 10, code % 10)),
+                     Vec2(g17::poolX(w, k, itemTotal), g17::returnY(h)),
+                     g17::type2IsA(code, labelVariant) ? "itemA" : "itemB", k))
+            return false;
     }
     speakQuestion(1.0f, voice("g17_voice_2_%d_%d.mp3", labelVariant, 1), voice("g17_voice_2_%d_%d.mp3", labelVariant, 2));
+    return true;
 }
 
-void G17Layer::buildType3Items() {
+bool G17Layer::buildType3Items() {
     std::vector<int> codes = {11, 12, 13, 21, 22, 23};
     shuffleC(codes);
     groupCounts = {3, 3};
@@ -287,11 +302,13 @@ void G17Layer::buildType3Items() {
     const int set = setOrder[roundIndex - 1];
     for (int k = 0; k < 6; ++k) {
         const int code = codes[k];
-        addItem(res(format("g17_p%d_item_3_%d_%d_%d.png", keys.pictureSet, set, code / 10, code % 10)),
-                Vec2(g17::poolX(w, k, 6), g17::returnY(h)), code / 10 == 1 ? "itemA" : "itemB", k);
+        if (!addItem(res(format("g17_p%d_item_3_%d_%d_%d.png", keys.pictureSet, set, code / 10, code % 10)),
+                     Vec2(g17::poolX(w, k, 6), g17::returnY(h)), code / 10 == 1 ? "itemA" : "itemB", k))
+            return false;
     }
     speakQuestion(roundIndex == 1 ? 6.0f : 1.0f, voice("g17_voice_3_%d_%d.mp3", set, 1),
                   voice("g17_voice_3_%d_%d.mp3", set, 2));
+    return true;
 }
 
 void G17Layer::speakQuestion(float firstWait, const std::string& voice1, const std::string& voice2) {
@@ -428,6 +445,7 @@ void G17Layer::judge() {
     }
     if (roundIndex < keys.rounds) {
         if (isTeachRound) {
+            teachingRoundOver();
             roundIndex = 0;
             isTeachRound = false;
             sound(kTeachEndVoice, false);

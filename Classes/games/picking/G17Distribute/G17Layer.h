@@ -51,9 +51,14 @@ protected:
 private:
     std::string voice(const char* pattern, int a = 0, int b = 0) const;
     engine::ui::Button* addItem(const std::string& path, const engine::Vec2& at, const std::string& name, int tag);
+    /// The round's items; false when they cannot be laid (`why` set for a fault of the question,
+    /// empty when the loader found a picture at fault and has ended the play).
     bool buildType1Items(std::string& why);
-    void buildType2Items();
-    void buildType3Items();
+    /// False when an item's picture is at fault (the loader has ended the play).
+    bool buildType2Items();
+    bool buildType3Items();
+    /// Out of the teaching round into the first scored round (its pictures are damaged).
+    void passOverTeaching();
     void speakQuestion(float firstWait, const std::string& voice1, const std::string& voice2);
     int boardAt(const engine::Vec2& framePoint) const;
     int boardHolding(engine::ui::Button* item) const;

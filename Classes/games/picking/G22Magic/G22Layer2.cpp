@@ -28,6 +28,7 @@ constexpr float kItemY = 390.f;
 constexpr float kBoxUpY = 680.f;
 constexpr float kBoxDownY = 500.f;
 constexpr float kDisplayY = 275.f;
+constexpr float kBoardScale = 0.5f;
 // A segment's ride from the left end to the right, and the item's ride over half of it.
 constexpr float kRideSeconds = G22Layer2::kCyclePeriod * 4 / 5;
 constexpr float kItemRideSeconds = kRideSeconds / 2;
@@ -74,7 +75,10 @@ void G22Layer2::loadInfoStartGame(std::map<std::string, std::string>& stageData)
     pictureSet = stage.pictureSet;
     teaching = stage.teaching;
 
-    buildScene();
+    if (!buildScene()) {
+        busy = true;
+        return;
+    }
     startBelt();
     BaseLayer::stopRoundSounds();
     AudioGlobal::getInstance()->playBackgroundMusic(res("audio/BGM4.mp3"), true);
@@ -98,7 +102,7 @@ void G22Layer2::endForDataFault(const std::string& why) {
     BaseLayer::endForDataFault("", why);
 }
 
-void G22Layer2::buildScene() {
+bool G22Layer2::buildScene() {
     addBackground(picture("g22_p%d_bg_1.png", pictureSet));
     addPlayArea();
     const float middle = playSize.width / 2;
@@ -150,10 +154,11 @@ void G22Layer2::buildScene() {
 
     const std::string board = picture("g22_p%d_board_1.png", pictureSet);
     for (int i = 0; i < 3; ++i) {
-        engine::ui::Button* button = engine::ui::Button::create(board, board);
-        if (!button) button = engine::ui::Button::create();
+        // The answers are touched on these boards: without them no round ends.
+        engine::ui::Button* button = needButton(board, board, picking::touchLeast(kBoardScale));
+        if (!button) return false;
         button->setPosition(Vec2(middle + (i - 1) * 360.f, 120.f));
-        button->setScale(0.5f);
+        button->setScale(kBoardScale);
         button->setName("board");
         button->addTouchEventListener([this](engine::Ref* sender, TouchType type) { answerBtnCallback(sender, type); });
         playArea->addChild(button, 60);
@@ -171,6 +176,7 @@ void G22Layer2::buildScene() {
 
     teachingHand = addTeachingHand(playArea, Vec2(middle, 320.f));
     addStarBar(playArea);
+    return true;
 }
 
 void G22Layer2::startBelt() {

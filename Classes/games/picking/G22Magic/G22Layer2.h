@@ -64,7 +64,8 @@ protected:
 
 private:
     std::string picture(const char* pattern, int value) const;
-    void buildScene();
+    /// The belt, the box and the answer boards; false when a board is damaged (the play ends).
+    bool buildScene();
     void startBelt();
     void showAnswers();
     void pulse(engine::Node* node);

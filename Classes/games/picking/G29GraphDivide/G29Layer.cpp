@@ -23,6 +23,8 @@ namespace {
 
 constexpr const char* kFolder = "G29GraphDivide/";
 constexpr int kPieceTagBase = 200;
+constexpr float kPieceScale = 0.5f;
+constexpr float kBoardScale = 0.5f;
 const Vec2 kHandOffset(10.f, -100.f);
 
 }  // namespace
@@ -65,10 +67,11 @@ void G29Layer::loadInfoStartGame(std::map<std::string, std::string>& stageData) 
 
     figureCentre = Vec2(268.f, 254.f);
     candidateCentre = Vec2(768.f, 254.f);
-    board = engine::Sprite::create(res(picking::format("g29_p%d_board_0.png", pictureSet)));
-    if (!board) board = engine::Sprite::create();
+    // The board takes the drops: without it no piece can be placed.
+    board = needPicture(res(picking::format("g29_p%d_board_0.png", pictureSet)), picking::touchLeast(kBoardScale));
+    if (!board) return;
     board->setAnchorPoint(Vec2(0.5f, 0.f));
-    board->setScale(0.5f);
+    board->setScale(kBoardScale);
     board->setPosition(figureCentre + Vec2(0.f, -270.f));
     board->setName("board");
     playArea->addChild(board);
@@ -88,6 +91,8 @@ void G29Layer::loadInfoStartGame(std::map<std::string, std::string>& stageData) 
     AudioGlobal::getInstance()->playBackgroundMusic(res("audio/bgm_29.mp3"), true);
     picking::playEffect(res("audio/g29_voice_story_1.mp3"), true);
     if (!readable) return endForDataFault(why);
+    // A teaching round on damaged pieces gives way to the first scored round.
+    if (teaching) passOverTeachingOnFault([this] { passOverTeaching(); });
     questionOrder = g29::questionOrder(questGroup, nextNumberC, shuffleC);
 
     engine::ui::Button* intro =
@@ -121,10 +126,10 @@ Vec2 G29Layer::figureSpot(int index) const {
 
 engine::ui::Button* G29Layer::makePiece(int number, const Vec2& at, int index, const char* name) {
     const std::string file = res(picking::format("g29_item_%d.png", number));
-    engine::ui::Button* piece = engine::ui::Button::create(file, file);
-    if (!piece) piece = engine::ui::Button::create();
+    engine::ui::Button* piece = needButton(file, file, picking::touchLeast(kPieceScale));
+    if (!piece) return nullptr;
     piece->setPosition(at);
-    piece->setScale(0.5f);
+    piece->setScale(kPieceScale);
     piece->setTag(kPieceTagBase - index);
     piece->setName(name);
     piece->addTouchEventListener([this](engine::Ref* sender, TouchType type) { itemsCallback(sender, type); });
@@ -165,10 +170,11 @@ void G29Layer::startGameAgain(float) {
         const Vec2 place = candidateCentre + candidatePlaces[static_cast<std::size_t>(i)];
         if (teaching || i < n - 1) {
             engine::ui::Button* figure = makePiece(number, figureCentre + figureSpots[static_cast<std::size_t>(i)], i, "left");
+            if (!figure) return;
             figure->setEnabled(false);
-            makePiece(number, place, i, "right");
-        } else {
-            makePiece(number, place, i, "wrong");
+            if (!makePiece(number, place, i, "right")) return;
+        } else if (!makePiece(number, place, i, "wrong")) {
+            return;
         }
     }
 }
@@ -289,6 +295,7 @@ void G29Layer::piecePlaced(engine::ui::Button* piece) {
 }
 
 void G29Layer::endTeaching() {
+    teachingRoundOver();
     roundCounter = 0;
     teaching = false;
     for (engine::SkeletonAnimation* hand : {handA, handB}) {
@@ -301,6 +308,12 @@ void G29Layer::endTeaching() {
 
 void G29Layer::skipTeachBtnClick(engine::Ref*, TouchType type) {
     if (type != TouchType::ENDED || finished) return;
+    passOverTeaching();
+}
+
+void G29Layer::passOverTeaching() {
+    if (finished) return;
+    teachingRoundOver();
     for (engine::SkeletonAnimation* hand : {handA, handB}) {
         if (!hand) continue;
         hand->setVisible(false);

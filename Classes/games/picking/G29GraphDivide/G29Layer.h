@@ -62,6 +62,9 @@ private:
     void piecePlaced(engine::ui::Button* piece);
     void judgeRound();
     void endTeaching();
+    /// Out of the teaching round into the first scored round (the skip button, or its damaged
+    /// pieces).
+    void passOverTeaching();
     bool onBoard(const engine::Vec2& point) const;
     /// A data fault: one log line, and the play ends through the base's data-fault end.
     void endForDataFault(const std::string& why);

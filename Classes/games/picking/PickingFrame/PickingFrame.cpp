@@ -49,6 +49,12 @@ unsigned int playEffect(const std::string& path, bool force) {
     return AudioGlobal::getInstance()->playEffect(path, false, force, 1.f, 0.f, 1.f);
 }
 
+engine::Size touchLeast(float scale) {
+    constexpr float kShown = 20.f;
+    const float side = scale > 0.f ? kShown / scale : kShown;
+    return engine::Size(side, side);
+}
+
 engine::Size playAreaSize(const engine::Size& visible) {
     return visible.width > visible.height ? engine::Size(1024.f, 640.f) : engine::Size(640.f, 1024.f);
 }

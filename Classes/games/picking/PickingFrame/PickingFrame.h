@@ -51,6 +51,10 @@ using ::format;
 /// One effect at pitch 1, centred, gain 1; `force` plays it whatever the effect switch says.
 unsigned int playEffect(const std::string& path, bool force);
 
+/// The least size of a picture a finger touches or drops on, shown at `scale`: 20 x 20 points
+/// on the screen (a 1 x 1 picture shows nothing a finger can find).
+engine::Size touchLeast(float scale);
+
 /// 1024 x 640 for a landscape view, else 640 x 1024.
 engine::Size playAreaSize(const engine::Size& visible);
 /// 1136 x 768 for a landscape view, else 768 x 1136.

@@ -106,6 +106,7 @@ void PickingGameLayer::finishMiniGame(int finalScore) {
 
 void PickingGameLayer::dataFault(const std::string& why) {
     if (finished) return;
-    finished = true;
     endForDataFault("", why);
+    // A teaching round passed over plays on into its first scored round.
+    if (isEndingForDataFault()) finished = true;
 }

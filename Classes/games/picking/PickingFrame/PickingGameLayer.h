@@ -83,7 +83,8 @@ protected:
     /// The end: the settled flag, the time log, the fail (below 60, settling 0) or win sound and
     /// the results, `gameScore` and the leaving statistic. Runs once; later calls do nothing.
     void finishMiniGame(int finalScore);
-    /// A data fault: one log line, the layer's actions stop and the play ends through the base's data-fault end.
+    /// A data fault: one log line and the play ends through the base's data-fault end (or, in a
+    /// teaching round with a way on, that round is passed over).
     void dataFault(const std::string& why);
 
     /// A game whose sounds are left to the screens after it when it leaves the scene.

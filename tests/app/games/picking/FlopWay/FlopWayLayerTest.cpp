@@ -40,6 +40,17 @@ protected:
         for (int tag = 0; tag < half(); ++tag) matchPair(tag);
     }
 
+    /// A card set of the test's own: the names, space-separated.
+    void writeCardSet(const std::string& file, const std::string& names) {
+        std::string body = "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>eleArray</key><array>";
+        for (std::size_t at = 0, next; at < names.size(); at = next + 1) {
+            next = names.find(' ', at);
+            if (next == std::string::npos) next = names.size();
+            body += "<string>" + names.substr(at, next - at) + "</string>";
+        }
+        writeMonthFile(file, body + "</array></dict></plist>");
+    }
+
     FlopWay1Layer* game = nullptr;
 };
 
@@ -278,27 +289,60 @@ TEST_F(FlopWayLayerTest, DataFaultsEndTheStageWithALogLine) {
         {"group outside the tables", 1, 4, false, nullptr, nullptr, "GQuestIdx 4"},
         {"play type outside the tables", 6, 1, false, nullptr, nullptr, "GTpIdx 6"},
         {"no card set", 2, 1, false, nullptr, nullptr, "no \"eleArray\""},
-        {"three cards", 1, 3, true, "NewFlop/Plist/0_1.plist", "a.png b.png c.png", "3 cards"},
+        // Every set round 1 may draw (a teaching set of three gives way to round 1 instead).
+        {"three cards", 1, 3, false, "NewFlop/Plist/1_3_%d.plist", "a.png b.png c.png", "3 cards"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         clearLog();
-        if (c.file) {
-            std::string body = "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>eleArray</key><array>";
-            std::string names = c.body;
-            for (std::size_t at = 0, next; at < names.size(); at = next + 1) {
-                next = names.find(' ', at);
-                if (next == std::string::npos) next = names.size();
-                body += "<string>" + names.substr(at, next - at) + "</string>";
-            }
-            writeMonthFile(c.file, body + "</array></dict></plist>");
-        }
+        if (c.file)
+            for (int n = 1; n <= 4; ++n) writeCardSet(picking::format(c.file, n), c.body);
         start(c.playType, c.group, c.teach);
         advance(11.0);
         EXPECT_TRUE(game->isEndingForDataFault());
         EXPECT_TRUE(logContains(c.logged));
         EXPECT_TRUE(logContains("the play ends, the stage's record stays as it was"));
         EXPECT_EQ(Global::getInstance()->gameScore, 0);
+    }
+}
+
+// The faces are what the child turns. The rounds' sets here show pigs, hens and owls, the
+// teaching set dogs and cows: damage in the teaching set gives way to round 1, in a round's set
+// it ends the play.
+TEST_F(FlopWayLayerTest, DamagedCardsPassOverTheTeachingRoundOrEndThePlay) {
+    const struct {
+        const char* name;
+        bool teach;
+        const char* teachingSet;
+        const char* picture;
+        bool passedOver;
+    } cases[] = {
+        {"a teaching set of three", true, "dog_1.png cow_1.png dog_2.png", nullptr, true},
+        {"a teaching face of 1 x 1", true, nullptr, "dog_1.png", true},
+        {"a round's face of 1 x 1", false, nullptr, "owl_2.png", false},
+    };
+    for (int n = 1; n <= 4; ++n)
+        writeCardSet(picking::format("NewFlop/Plist/1_3_%d.plist", n), "pig_1.png hen_1.png owl_1.png pig_2.png hen_2.png owl_2.png");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        clearLog();
+        if (c.teachingSet) writeCardSet("NewFlop/Plist/0_1.plist", c.teachingSet);
+        if (c.picture) damageFile(std::string("January/NewFlop/picture/") + c.picture, true);
+        start(1, 3, c.teach);
+        advance(11.0);
+        EXPECT_EQ(game->isEndingForDataFault(), !c.passedOver);
+        EXPECT_EQ(logContains("the teaching round is passed over"), c.passedOver);
+        if (c.picture) {
+            EXPECT_TRUE(logContains(std::string("\"January/NewFlop/picture/") + c.picture +
+                                    "\" is 1 x 1, smaller than the 40 x 40 it is used at"));
+        }
+        if (c.passedOver) {
+            ASSERT_TRUE(waitTappable());
+            EXPECT_EQ(game->getRoundNumber(), 1);
+            EXPECT_EQ(game->getCardNames().size(), 6u);
+        }
+        if (c.teachingSet) mendFile("January/NewFlop/Plist/0_1.plist");
+        if (c.picture) mendFile(std::string("January/NewFlop/picture/") + c.picture);
     }
 }
 

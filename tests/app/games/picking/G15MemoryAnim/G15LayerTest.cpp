@@ -273,4 +273,30 @@ TEST_F(G15LayerTest, MissingStageKeysReadAsZeroAndAreLoggedOnce) {
     EXPECT_FALSE(game->getTeachingHand()->isVisible());
 }
 
+// The heads are what the child picks: their skeleton or their touch area damaged (1 x 1 at the
+// heads' scale is no area a finger can find) ends the play before the first round.
+TEST_F(G15LayerTest, DamagedHeadsEndThePlay) {
+    const DamagedFile cases[] = {
+        {"touch area of 1 x 1", "December/G15MemoryAnim/blank.png", true,
+         "\"December/G15MemoryAnim/blank.png\" is 1 x 1, smaller than the 4 x 4 it is used at"},
+        {"touch area that is no picture", "December/G15MemoryAnim/blank.png", false,
+         "\"December/G15MemoryAnim/blank.png\" does not read as a picture"},
+        {"head skeleton that does not read", "December/G15MemoryAnim/spine/g15_animal_0.json", false,
+         "\"December/G15MemoryAnim/spine/g15_animal_0.json\" does not read as a skeleton"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (game) game->removeFromParent();
+        clearLog();
+        recorder->clear();
+        damageFile(c.file, c.onePixel);
+        start(stage(1, "1", 3, true));
+        EXPECT_TRUE(game->isEndingForDataFault());
+        EXPECT_TRUE(logContains(c.logged));
+        advance(10.0);
+        EXPECT_EQ(game->getRoundNum(), 0) << "no round after the fault";
+        mendFile(c.file);
+    }
+}
+
 }  // namespace

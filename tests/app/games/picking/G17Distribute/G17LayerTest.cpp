@@ -290,4 +290,57 @@ TEST_F(G17LayerTest, DataFaultsEndThePlayWithTheScoreSoFar) {
     }
 }
 
+// The plates take the drops and the items are dragged: one of them damaged (1 x 1 shows nothing
+// a finger can find) ends the play at the round that needs it.
+TEST_F(G17LayerTest, ADamagedPlateOrItemEndsThePlay) {
+    const DamagedFile cases[] = {
+        {"plate of 1 x 1", "December/G17Distribute/g17_p1_board_1.png", true,
+         "\"December/G17Distribute/g17_p1_board_1.png\" is 1 x 1, smaller than the 44 x 44 it is used at"},
+        {"plate that is no picture", "December/G17Distribute/g17_p1_board_1.png", false,
+         "\"December/G17Distribute/g17_p1_board_1.png\" does not read as a picture"},
+        {"round 1's item of 1 x 1", "December/G17Distribute/g17_p1_item_1_1.png", true,
+         "\"December/G17Distribute/g17_p1_item_1_1.png\" is 1 x 1, smaller than the 67 x 67 it is used at"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        clearLog();
+        recorder->clear();
+        damageFile(c.file, c.onePixel);
+        start(stage(1, "1", 3, false));
+        advance(6.1);
+        EXPECT_TRUE(game->isEndingForDataFault());
+        EXPECT_TRUE(logContains(c.logged));
+        advance(7.0);
+        EXPECT_EQ(game->getRoundIndex(), 1) << "no round after the fault";
+        EXPECT_EQ(plays("sound_win.mp3") + plays("sound_fail.mp3"), 0) << "no results";
+        mendFile(c.file);
+    }
+}
+
+// Every picture the teaching round may draw in place of the file's (kinds 2 to 6) damaged: the
+// teaching round gives way to the scored rounds, which show kind 1 only.
+TEST_F(G17LayerTest, ADamagedTeachingPictureGivesWayToTheScoredRounds) {
+    writeOwn("December/G17Distribute/type_1.plist",
+             "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>"
+             "<key>1</key><string>2_1:2_1:2_1:2</string></dict></plist>\n");
+    for (int kind = 2; kind <= 6; ++kind)
+        damageFile("December/G17Distribute/g17_p1_item_1_" + std::to_string(kind) + ".png", true);
+    start(stage(1, "1", 3, true));
+    ASSERT_TRUE(untilTouchable());
+    EXPECT_FALSE(game->isTeach());
+    EXPECT_EQ(game->getRoundIndex(), 1);
+    EXPECT_FALSE(game->isEndingForDataFault());
+    EXPECT_TRUE(logContains("the teaching round is passed over"));
+    for (int round = 1; round <= 3; ++round) {
+        SCOPED_TRACE(round);
+        ASSERT_TRUE(runUntil([&] { return game->getRoundIndex() == round && !game->isTouchLocked(); }, 10.0));
+        const auto items = game->getItems();
+        ASSERT_EQ(items.size(), 2u);
+        toBoard(items[0], 0);
+        toBoard(items[1], 1);
+    }
+    ASSERT_TRUE(runUntil([&] { return game->isFinished(); }, 5.0));
+    EXPECT_EQ(Global::getInstance()->gameScore, 100);
+}
+
 }  // namespace

@@ -242,4 +242,57 @@ TEST_F(G29LayerTest, StageDataPastTheQuestionOrderEndsThePlay) {
     }
 }
 
+// The board takes the drops and the pieces are dragged: one of them damaged (a picture of 1 x 1
+// shows nothing a finger can find) ends the play, before the first round or after rounds won.
+TEST_F(G29LayerTest, ADamagedBoardOrPieceEndsThePlay) {
+    const DamagedFile cases[] = {
+        {"board of 1 x 1", "January/G29GraphDivide/g29_p1_board_0.png", true,
+         "\"January/G29GraphDivide/g29_p1_board_0.png\" is 1 x 1, smaller than the 40 x 40 it is used at"},
+        {"board that is no picture", "January/G29GraphDivide/g29_p1_board_0.png", false,
+         "\"January/G29GraphDivide/g29_p1_board_0.png\" does not read as a picture"},
+        // Piece 5 is in three of group 1's four questions: the second round at the latest.
+        {"piece of 1 x 1", "January/G29GraphDivide/g29_item_5.png", true,
+         "\"January/G29GraphDivide/g29_item_5.png\" is 1 x 1, smaller than the 40 x 40 it is used at"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        clearLog();
+        recorder->clear();
+        damageFile(c.file, c.onePixel);
+        start(1, 3, false);
+        for (int round = 1; round <= 3 && !game->isEndingForDataFault(); ++round) {
+            ASSERT_TRUE(runUntil([&] { return game->isEndingForDataFault() || (game->getRoundCounter() == round &&
+                                                                               !game->piecesNamed("right").empty()); },
+                                 8.0));
+            if (!game->isEndingForDataFault()) playRound(false);
+        }
+        EXPECT_TRUE(game->isEndingForDataFault());
+        EXPECT_TRUE(logContains(c.logged));
+        EXPECT_FALSE(game->isFinished()) << "no results for a play ended on damaged content";
+        EXPECT_FALSE(played("UtilitiesMusic/sound_win.mp3"));
+        mendFile(c.file);
+    }
+}
+
+// The teaching round's figure is made of pieces 0 and 2; group 1's questions never use piece 2.
+TEST_F(G29LayerTest, ADamagedTeachingPieceGivesWayToTheScoredRounds) {
+    for (bool onePixel : {true, false}) {
+        SCOPED_TRACE(onePixel ? "1 x 1" : "no picture");
+        clearLog();
+        recorder->clear();
+        damageFile("January/G29GraphDivide/g29_item_2.png", onePixel);
+        start(1, 3, true);
+        ASSERT_TRUE(runUntil([this] { return !game->isTeaching() || game->isEndingForDataFault(); }, 8.0));
+        EXPECT_FALSE(game->isEndingForDataFault());
+        EXPECT_TRUE(logContains("the teaching round is passed over"));
+        for (int round = 1; round <= 3; ++round) {
+            ASSERT_TRUE(waitForRound(round));
+            playRound(false);
+        }
+        ASSERT_TRUE(runUntil([this] { return game->isFinished(); }, 5.0));
+        EXPECT_EQ(Global::getInstance()->gameScore, 100);
+        mendFile("January/G29GraphDivide/g29_item_2.png");
+    }
+}
+
 }  // namespace

@@ -8,7 +8,9 @@
 #include "Utilities/Global.h"
 #include "engine/FileUtils.h"
 #include "engine/RecordingAudioBackend.h"
+#include "engine/TextureCache.h"
 #include "support/Harness.h"
+#include "support/TestFiles.h"
 
 /// A running empty scene with the demo content on the search paths: January's package folder
 /// (the picking games' content) and the shared pictures, after the test's own folder, where a
@@ -57,6 +59,35 @@ protected:
         engine::FileUtils::getInstance()->createDirectory(path.substr(0, path.rfind('/') + 1));
         std::ofstream(path) << text;
         engine::FileUtils::getInstance()->purgeCachedEntries();
+    }
+
+    /// A case of a table of damaged content: the file, how it is damaged, the line it logs.
+    struct DamagedFile {
+        const char* name;
+        const char* file;
+        bool onePixel;
+        const char* logged;
+    };
+    /// A damaged file of the content ("<month>/<game folder>/<name>") in the test's folder:
+    /// a valid 1 x 1 picture, or bytes that read as nothing.
+    void damageFile(const std::string& relative, bool onePixel) {
+        const std::string path = tempDir() + relative;
+        if (onePixel) {
+            ASSERT_TRUE(testsupport::writePng(path, 1, 1, engine::Color4B(0, 0, 0, 0)));
+        } else {
+            engine::FileUtils::getInstance()->createDirectory(path.substr(0, path.rfind('/') + 1));
+            std::ofstream(path) << "damaged";
+        }
+        forgetContent();
+    }
+    /// The content's own file again in place of the test's.
+    void mendFile(const std::string& relative) {
+        engine::FileUtils::getInstance()->removeFile(tempDir() + relative);
+        forgetContent();
+    }
+    static void forgetContent() {
+        engine::FileUtils::getInstance()->purgeCachedEntries();
+        engine::TextureCache::getInstance()->removeAllTextures();
     }
 
     bool played(const std::string& path) const {
