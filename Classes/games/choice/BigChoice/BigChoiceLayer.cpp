@@ -83,7 +83,7 @@ void BigChoiceLayer::loadInfoStartGame(std::map<std::string, std::string>& stage
         return;
     }
     addUI();
-    addNextUI(why);
+    if (isEndingForDataFault() || !addNextUI(why)) return;
     addStar();
 }
 
@@ -139,8 +139,9 @@ void BigChoiceLayer::addUI() {
         }
     } else if (keys.playType == 2) {
         for (int i = 0; i < bigchoice::kAnswerButtons; ++i) {
-            engine::ui::Button* button = engine::ui::Button::create(picture(format("g18_ui_answer%d.png", i + 1)));
-            if (!button) button = engine::ui::Button::create();
+            engine::ui::Button* button = needButton(picture(format("g18_ui_answer%d.png", i + 1)), "",
+                                                    engine::Size(kLeastTouchSide, kLeastTouchSide));
+            if (!button) return;
             button->setPosition(Vec2(152.f + 130.f * i, -200.f));
             button->setTag(kAnswerTagBase + i);
             button->setScale(0.5f);
@@ -178,13 +179,14 @@ bool BigChoiceLayer::addNextUI(std::string&) {
     for (int row = 0; row < 3; ++row) {
         for (int i = 0; i < round.rows[row]; ++i, ++index) {
             const int figure = static_cast<int>(engine::random::next48() % 3) + 1;
-            engine::SkeletonAnimation* animal = skeleton(res(format("spine/g18_man_%d.json", figure)),
-                                                         res(format("spine/g18_man_%d.atlas.txt", figure)));
-            if (!animal) {
-                blankButtons.push_back(nullptr);
-                queueAnimals.push_back(nullptr);
-                continue;
-            }
+            // The child taps the figures of the queue: each one and its touch area must load.
+            engine::SkeletonAnimation* animal =
+                needSkeleton(res(format("spine/g18_man_%d.json", figure)),
+                             res(format("spine/g18_man_%d.atlas.txt", figure)), 1.f, {"walk", "std", "happy", "angry2"});
+            engine::ui::Button* blank =
+                animal ? needButton(picture("animalBlank.png"), "", engine::Size(kLeastTouchSide, kLeastTouchSide))
+                       : nullptr;
+            if (!blank) return false;
             const RowLayout& layout = kRows[row];
             animal->setScale(0.5f);
             animal->setPosition(Vec2(layout.startX + kAnimalSpacing * i, layout.y));
@@ -193,14 +195,11 @@ bool BigChoiceLayer::addNextUI(std::string&) {
             animal->setName(format("animal%d", index));
             playArea->addChild(animal, 5);
             queueAnimals.push_back(animal);
-            engine::ui::Button* blank = engine::ui::Button::create(picture("animalBlank.png"));
-            if (blank) {
-                blank->setPosition(Vec2(20.f, 70.f));
-                blank->setTag(index);
-                blank->setName(format("animalButton%d", index));
-                blank->addTouchEventListener([this](engine::Ref* s, TouchType t) { animalBlankClicked(s, t); });
-                animal->addChild(blank);
-            }
+            blank->setPosition(Vec2(20.f, 70.f));
+            blank->setTag(index);
+            blank->setName(format("animalButton%d", index));
+            blank->addTouchEventListener([this](engine::Ref* s, TouchType t) { animalBlankClicked(s, t); });
+            animal->addChild(blank);
             blankButtons.push_back(blank);
             animal->runAction(engine::MoveTo::create(3.0f, Vec2(layout.endX + kAnimalSpacing * i, layout.y)));
         }

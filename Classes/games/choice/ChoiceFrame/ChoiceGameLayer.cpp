@@ -70,14 +70,34 @@ void ChoiceGameLayer::loadInfoStartGame(std::map<std::string, std::string>& stag
     if (keys.playType == 2 && !teachesPlayType2()) teachingDone = true;
 
     // A teaching round whose file is damaged is passed over to the first scored round.
-    if (!teachingDone) passOverTeachingOnFault([this] { stepToNextStage(); });
+    passOverDamagedTeaching();
     if (!addPlist(why)) {
         contentFault(why);
         return;
     }
+    // The fixed scene serves the scored rounds too: a fault in it ends the play.
+    teachingRoundOver();
     addUI();
     uiAdded = true;
+    if (sceneFaulted) return;
+    passOverDamagedTeaching();
     if (!addNextUI(why)) contentFault(why);
+}
+
+void ChoiceGameLayer::passOverDamagedTeaching() {
+    if (teachingDone) return;
+    passOverTeachingOnFault([this] {
+        if (teachingDone || finished) return;
+        leaveTeaching();
+        stepToNextStage();
+    });
+}
+
+void ChoiceGameLayer::leaveTeaching() {
+    onSkipTeaching();
+    setNotTouch();
+    AudioGlobal::getInstance()->stopAllEffects();
+    stopAllActions();
 }
 
 
@@ -178,35 +198,53 @@ engine::SkeletonAnimation* ChoiceGameLayer::addNpc(const std::string& json, cons
     return npc;
 }
 
+engine::Sprite* ChoiceGameLayer::needPictureAt(engine::Node* parent, const std::string& path, const Vec2& at,
+                                               uint8_t opacity, int z) {
+    engine::Sprite* sprite = needPicture(path);
+    if (!sprite) {
+        sceneFaulted = true;
+        return nullptr;
+    }
+    sprite->setPosition(at);
+    sprite->setOpacity(opacity);
+    parent->addChild(sprite, z);
+    return sprite;
+}
+
 engine::Sprite* ChoiceGameLayer::addTappableItem(const std::string& path, const Vec2& at, int z, uint8_t opacity,
                                                  const std::string& name, int tag, const std::string& buttonName,
                                                  bool gray, TouchHandler onTap) {
-    engine::Sprite* item = engine::Sprite::create(path);
-    if (!item) item = engine::Sprite::create();
+    engine::Sprite* item = needPicture(path);
+    engine::ui::Button* blank =
+        item ? needButton(res("picture/blank.png"), "", engine::Size(kLeastTouchSide, kLeastTouchSide)) : nullptr;
+    if (!blank) {
+        sceneFaulted = true;
+        return nullptr;
+    }
     item->setScale(0.5f);
     item->setPosition(at);
     item->setOpacity(opacity);
     if (!name.empty()) item->setName(name);
     playArea->addChild(item, z);
     itemSprites.push_back(item);
-    engine::ui::Button* blank = engine::ui::Button::create(res("picture/blank.png"));
-    if (blank) {
-        const engine::Size& size = item->getContentSize();
-        blank->setPosition(Vec2(size.width / 2, size.height / 2));
-        if (gray) blank->setColor(engine::Color3B(100, 100, 100));
-        blank->setTag(tag);
-        blank->setName(buttonName);
-        blank->addTouchEventListener(std::move(onTap));
-        item->addChild(blank);
-    }
+    const engine::Size& size = item->getContentSize();
+    blank->setPosition(Vec2(size.width / 2, size.height / 2));
+    if (gray) blank->setColor(engine::Color3B(100, 100, 100));
+    blank->setTag(tag);
+    blank->setName(buttonName);
+    blank->addTouchEventListener(std::move(onTap));
+    item->addChild(blank);
     blankButtons.push_back(blank);
     return item;
 }
 
 engine::ui::Button* ChoiceGameLayer::addAnswerBoard(engine::Node* parent, const BoardLook& look, int index,
                                                     int value, const Vec2& at, TouchHandler onTap) {
-    engine::ui::Button* board = engine::ui::Button::create(look.picture);
-    if (!board) return nullptr;
+    engine::ui::Button* board = needButton(look.picture, "", engine::Size(kLeastTouchSide, kLeastTouchSide));
+    if (!board) {
+        sceneFaulted = true;
+        return nullptr;
+    }
     board->setScale(look.scale);
     board->setPosition(at);
     board->setTag(value + kBoardTagOffset);
@@ -332,11 +370,13 @@ void ChoiceGameLayer::stepToNextStage() {
     clearRound();
     pictureOrder.clear();
     tappedButton = nullptr;
+    sceneFaulted = false;
     std::string why;
     if (!addPlist(why)) return contentFault(why);
     // A teaching round passed over for its damaged file may not have built the frame.
     if (!uiAdded) addUI();
     uiAdded = true;
+    if (sceneFaulted) return;
     if (!addNextUI(why)) contentFault(why);
 }
 
@@ -350,7 +390,8 @@ void ChoiceGameLayer::addCheckPointWinScreen() {
 }
 
 void ChoiceGameLayer::contentFault(const std::string& why) {
-    if (finished) return;
+    // An empty reason: the loader has raised the fault already.
+    if (finished || why.empty()) return;
     setNotTouch();
     endForDataFault("", why);
 }
@@ -362,10 +403,7 @@ void ChoiceGameLayer::skipTeachBtnClick(engine::Ref*, TouchType type) {
     }
     engine::log("blankButtonClick Touch Down");
     if (teachingDone || finished) return;
-    onSkipTeaching();
-    setNotTouch();
-    AudioGlobal::getInstance()->stopAllEffects();
-    stopAllActions();
+    leaveTeaching();
     // The button goes with the teaching round: move on from the layer's own step, not from
     // inside the button's handler.
     after(0.f, [this] { stepToNextStage(); });

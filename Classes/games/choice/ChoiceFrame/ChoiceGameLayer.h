@@ -37,6 +37,9 @@ public:
     static constexpr int kUntouchTagOffset = 1688;
     /// Number boards carry their number plus this as their tag.
     static constexpr int kBoardTagOffset = 40;
+    /// The least picture of what a finger touches (a blank button, a number board): shown at
+    /// half size it is still a finger wide.
+    static constexpr float kLeastTouchSide = 40.f;
     /// Shared sounds: a won and a failed game, the end of a teaching round.
     static constexpr const char* kWinSound = "UtilitiesMusic/sound_win.mp3";
     static constexpr const char* kFailSound = "UtilitiesMusic/sound_fail.mp3";
@@ -207,6 +210,11 @@ protected:
     /// Play type 2 item reaction: `reaction` on the item, then `itemTapFree` again 0.4 s after it.
     void reactOnce(engine::Node* item, engine::FiniteTimeAction* reaction);
 
+    /// A picture the round cannot do without (the question board, the machine that holds the
+    /// boards) at `at` under `parent` with its opacity, through the base's loader: null after the
+    /// data fault (and `sceneFaulted` set) when it is missing or does not read.
+    engine::Sprite* needPictureAt(engine::Node* parent, const std::string& path, const engine::Vec2& at,
+                                  uint8_t opacity, int z = 0);
     /// A picture at `at` under `parent` (when given) with its opacity; null when it is missing.
     static engine::Sprite* addPicture(engine::Node* parent, const std::string& path, const engine::Vec2& at,
                                       uint8_t opacity, int z = 0);
@@ -218,11 +226,12 @@ protected:
     engine::SkeletonAnimation* addRoundNpc(const std::string& skeleton, const engine::Vec2& stand);
 
     using TouchHandler = engine::ui::Widget::ccWidgetTouchCallback;
-    /// A tappable item at `at`, z `z` of the play area: the picture `path` (an empty sprite when
-    /// it is missing) at scale 0.5 with `opacity` and `name` (none when empty), and over it the
-    /// round's blank button (grayed when `gray`) with `tag` and `buttonName`, sending its touches
-    /// to `onTap`. The item goes to the back of `itemSprites`, the button (null when its picture
-    /// is missing) to the back of `blankButtons`.
+    /// A tappable item at `at`, z `z` of the play area: the picture `path` at scale 0.5 with
+    /// `opacity` and `name` (none when empty), and over it the round's blank button (grayed when
+    /// `gray`) with `tag` and `buttonName`, sending its touches to `onTap`. The item goes to the
+    /// back of `itemSprites`, the button to the back of `blankButtons`. Both pictures go through
+    /// the base's loader (the blank at least kLeastTouchSide square): null after the data fault
+    /// (and `sceneFaulted` set), nothing added.
     engine::Sprite* addTappableItem(const std::string& path, const engine::Vec2& at, int z, uint8_t opacity,
                                     const std::string& name, int tag, const std::string& buttonName, bool gray,
                                     TouchHandler onTap);
@@ -241,8 +250,9 @@ protected:
     };
     /// The number board `index` showing `value` at `at` under `parent`: tag value +
     /// kBoardTagOffset, name "answerBoard<index>", touches to `onTap`. It goes to the back of
-    /// `answerBoards` and its label (null when missing) to the back of `answerLabels`; null and
-    /// nothing kept when the board's picture is missing.
+    /// `answerBoards` and its label (null when missing) to the back of `answerLabels`. The board's
+    /// picture goes through the base's loader (at least kLeastTouchSide square): null after the
+    /// data fault (and `sceneFaulted` set), nothing kept.
     engine::ui::Button* addAnswerBoard(engine::Node* parent, const BoardLook& look, int index, int value,
                                        const engine::Vec2& at, TouchHandler onTap);
     /// The round's answers on the boards: each board's label and tag take its answer.
@@ -252,6 +262,10 @@ protected:
     static unsigned sound(const std::string& path, bool force);
 
 private:
+    /// Stops the teaching round (its hand, sounds and script) before the first scored round.
+    void leaveTeaching();
+    /// The way past a damaged teaching round, while one is on.
+    void passOverDamagedTeaching();
     static void fadeOutNode(engine::Node* node);
     static void removeNode(engine::Node* node);
 
@@ -280,4 +294,7 @@ protected:
     StarLayer1* starBar = nullptr;
     engine::ui::Button* skipButton = nullptr;
     bool finished = false;
+    /// A picture of the scene failed the loader: the data fault is raised (or the teaching round
+    /// is being passed over); nothing further of the scene is built.
+    bool sceneFaulted = false;
 };

@@ -96,8 +96,10 @@ void InsideAndOutsideLayer::addUI() {
     sound(voice("story_1"), true);
     machineBack = addPicture(playArea, picture("machine_1", keys.pictureSet), Vec2(512.f, 320.f), 255, 10);
     if (machineBack) machineBack->setScale(0.5f);
-    machineFront = addPicture(playArea, picture("machine_2", keys.pictureSet), Vec2(512.f, 320.f), 255, 13);
-    if (machineFront) machineFront->setScale(0.5f);
+    // The machine's front holds the question board and the number boards.
+    machineFront = needPictureAt(playArea, picture("machine_2", keys.pictureSet), Vec2(512.f, 320.f), 255, 13);
+    if (!machineFront) return;
+    machineFront->setScale(0.5f);
     auto button = [this](const std::string& path, const Vec2& at, uint8_t opacity) {
         engine::ui::Button* b = engine::ui::Button::create(path, path);
         if (!b) return b;
@@ -123,22 +125,24 @@ void InsideAndOutsideLayer::addUI() {
     }
     grayCover = addPicture(playArea, "UtilitiesImage/gray.png", Vec2(512.f, 320.f), 0, 19);
     addStarBar();
-    if (machineFront) {
+    {
+        // The question shows on the board and the round opens with it.
         const engine::Size& size = machineFront->getContentSize();
-        questionBoard = addPicture(machineFront, picture("board_2"), Vec2(size.width / 2, size.height - 170.f), 0);
+        questionBoard = needPictureAt(machineFront, picture("board_2"), Vec2(size.width / 2, size.height - 170.f), 0);
     }
-    if (questionBoard) {
-        questionBoard->setCascadeOpacityEnabled(true);
-        questionBoard->setCascadeColorEnabled(true);
-    }
-    if (keys.playType == 2 && machineFront) {
+    if (!questionBoard) return;
+    questionBoard->setCascadeOpacityEnabled(true);
+    questionBoard->setCascadeColorEnabled(true);
+    if (keys.playType == 2) {
         const BoardLook look{picture("board_1", keys.pictureSet), picture("num_1"), 130, 134, '0', 1.f, 4.f, -10.f};
-        for (int i = 0; i < static_cast<int>(round.answer.size()) && i < 3; ++i)
-            if (addAnswerBoard(machineFront, look, i, round.answer[i], Vec2(250.f + 260.f * i, 150.f),
-                               [this](engine::Ref* s, TouchType t) { choiceClicked(s, t); }))
-                engine::log("yyy");
+        for (int i = 0; i < static_cast<int>(round.answer.size()) && i < 3; ++i) {
+            if (!addAnswerBoard(machineFront, look, i, round.answer[i], Vec2(250.f + 260.f * i, 150.f),
+                                [this](engine::Ref* s, TouchType t) { choiceClicked(s, t); }))
+                return;
+            engine::log("yyy");
+        }
     }
-    if (questionBoard) {
+    {
         const engine::Size& size = questionBoard->getContentSize();
         questionTitle = addPicture(questionBoard, picture("text_0"), Vec2(size.width / 2, size.height / 2), 255);
         if (questionTitle) questionTitle->setVisible(false);
@@ -146,12 +150,14 @@ void InsideAndOutsideLayer::addUI() {
     if (teaching) addSkipButton();
 }
 
-void InsideAndOutsideLayer::addItem(int pictureNumber, int tag, const Vec2& at, const char* name) {
+bool InsideAndOutsideLayer::addItem(int pictureNumber, int tag, const Vec2& at, const char* name) {
     engine::Sprite* item =
         addTappableItem(itemPicture(pictureNumber), at, 11, 255, name ? name : "", tag, format("itemButton%d", tag),
                         true, [this](engine::Ref* s, TouchType t) { animalBlankClicked(s, t); });
+    if (!item) return false;
     // Items of play type 1 carry their number; counters carry nothing.
     if (keys.playType == 1) item->setTag(tag);
+    return true;
 }
 
 bool InsideAndOutsideLayer::addNextUI(std::string&) {
@@ -169,18 +175,21 @@ bool InsideAndOutsideLayer::addNextUI(std::string&) {
     auto outsideAt = [](int i) { return Vec2(static_cast<float>(kOutsideSlotX[i] / 2), static_cast<float>(kOutsideSlotY[i] / 2)); };
     if (typeOne) {
         for (int i = 0; i < static_cast<int>(round.inside.size()); ++i)
-            addItem(round.inside[i], round.inside[i], insideAt(i), nullptr);
+            if (!addItem(round.inside[i], round.inside[i], insideAt(i), nullptr)) return false;
         for (int i = 0; i < static_cast<int>(round.outside.size()); ++i)
-            addItem(round.outside[i], round.outside[i], outsideAt(i), nullptr);
+            if (!addItem(round.outside[i], round.outside[i], outsideAt(i), nullptr)) return false;
     } else {
         const int inside = round.insideCount();
         for (int i = 0; i < inside; ++i) {
             const bool green = i < round.insideGreen;
-            addItem(green ? kGreenCounter : kYellowCounter, i, insideAt(i), green ? "inGreen" : "inYellow");
+            if (!addItem(green ? kGreenCounter : kYellowCounter, i, insideAt(i), green ? "inGreen" : "inYellow"))
+                return false;
         }
         for (int i = 0; i < round.outsideCount(); ++i) {
             const bool green = i < round.outsideGreen;
-            addItem(green ? kGreenCounter : kYellowCounter, i + inside, outsideAt(i), green ? "outGreen" : "outYellow");
+            if (!addItem(green ? kGreenCounter : kYellowCounter, i + inside, outsideAt(i),
+                         green ? "outGreen" : "outYellow"))
+                return false;
         }
     }
 

@@ -49,7 +49,8 @@ private:
     std::string picture(const std::string& name, int set = 1) const;
     std::string itemPicture(int number) const;
     std::string voice(const std::string& name) const;
-    void addItem(int picture, int tag, const engine::Vec2& at, const char* name);
+    /// False after the data fault when a picture of the item fails the loader.
+    bool addItem(int picture, int tag, const engine::Vec2& at, const char* name);
     void creatWordVec();
     void titleAppear();
     void titleDisappear();

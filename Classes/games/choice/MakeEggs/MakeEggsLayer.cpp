@@ -118,9 +118,11 @@ void MakeEggsLayer::addUI() {
     addStarBar();
 
     const bool typeOne = keys.playType == 1;
-    questionBoard = addPicture(playArea, picture(typeOne ? "board_2" : "board_3"),
-                               typeOne ? Vec2(512.f + 20.f, 80.f) : Vec2(512.f + 130.f, 100.f), 0);
-    if (questionBoard) {
+    // The question shows on the board and the round opens with it.
+    questionBoard = needPictureAt(playArea, picture(typeOne ? "board_2" : "board_3"),
+                                  typeOne ? Vec2(512.f + 20.f, 80.f) : Vec2(512.f + 130.f, 100.f), 0);
+    if (!questionBoard) return;
+    {
         questionBoard->setScale(0.5f);
         questionBoard->setCascadeOpacityEnabled(true);
         questionBoard->setCascadeColorEnabled(true);
@@ -135,7 +137,7 @@ void MakeEggsLayer::addUI() {
         for (int i = 0; i < 3; ++i) {
             engine::ui::Button* board = addAnswerBoard(playArea, look, i, data.answer[i], boardHome(i),
                                                        [this](engine::Ref* s, TouchType t) { choiceClicked(s, t); });
-            if (!board) continue;
+            if (!board) return;
             board->setRotation(kTilt[i]);
             engine::log("yyy");
         }
@@ -173,6 +175,7 @@ bool MakeEggsLayer::addNextUI(std::string&) {
             addTappableItem(eggPicture(i), Vec2(eggStartX(i, teaching), kRowY), 5, 0, format("egg%d", i), i,
                             format("eggButton%d", i), false,
                             [this](engine::Ref* s, TouchType t) { animalBlankClicked(s, t); });
+        if (!egg) return false;
         egg->runAction(engine::Spawn::create(
             engine::MoveTo::create(4.5f, Vec2(eggEndX(i, teaching), kRowY)),
             engine::Sequence::create(engine::DelayTime::create(0.5f), engine::RotateTo::create(4.0f, -2880.f),

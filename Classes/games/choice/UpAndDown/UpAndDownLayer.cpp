@@ -100,8 +100,10 @@ void UpAndDownLayer::addUI() {
     downArrow = arrow("down", Vec2(arrowX, 150.f), kDownTag);
     addStarBar();
 
-    questionBoard = addPicture(playArea, picture("board_2", keys.pictureSet), Vec2(854.f, 400.f), 0);
-    if (questionBoard) {
+    // The question shows on the board and the round opens with it.
+    questionBoard = needPictureAt(playArea, picture("board_2", keys.pictureSet), Vec2(854.f, 400.f), 0);
+    if (!questionBoard) return;
+    {
         questionBoard->setScale(0.5f);
         questionBoard->setCascadeOpacityEnabled(true);
         questionBoard->setCascadeColorEnabled(true);
@@ -114,8 +116,9 @@ void UpAndDownLayer::addUI() {
         boardCount = std::min(static_cast<int>(data.answer.size()), 3);
         const BoardLook look{picture("board_1", keys.pictureSet), picture("num_1"), 100, 139, '0', 0.5f, 3.f, 20.f};
         for (int i = 0; i < boardCount; ++i)
-            addAnswerBoard(playArea, look, i, data.answer[i], Vec2(150.f, 120.f + 200.f * i),
-                           [this](engine::Ref* s, TouchType t) { choiceClicked(s, t); });
+            if (!addAnswerBoard(playArea, look, i, data.answer[i], Vec2(150.f, 120.f + 200.f * i),
+                                [this](engine::Ref* s, TouchType t) { choiceClicked(s, t); }))
+                return;
     }
     if (!teachingDone) addSkipButton();
 }
@@ -131,9 +134,10 @@ bool UpAndDownLayer::addNextUI(std::string&) {
     npc = addRoundNpc(kRoundNpc, kNpcStand);
 
     for (int i = 0; i < itemCount; ++i)
-        addTappableItem(itemPicture(i), itemPosition(i), 55 - i, 0, format("item%d", i), i,
-                        format("itemButton%d", i), true,
-                        [this](engine::Ref* s, TouchType t) { animalBlankClicked(s, t); });
+        if (!addTappableItem(itemPicture(i), itemPosition(i), 55 - i, 0, format("item%d", i), i,
+                             format("itemButton%d", i), true,
+                             [this](engine::Ref* s, TouchType t) { animalBlankClicked(s, t); }))
+            return false;
     // The column shows from the bottom up, one item every 0.7 s.
     for (int step = 0; step < kRows; ++step) {
         const int index = kRows - 1 - step;

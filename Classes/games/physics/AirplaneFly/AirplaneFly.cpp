@@ -77,6 +77,10 @@ void AirplaneFly::loadInfoStartGame(std::map<std::string, std::string>& stageDat
 }
 
 void AirplaneFly::creatUI() {
+    // The obstacles the child flies round, one picture a kind: a wave short of a kind never
+    // passes as the round counts it.
+    for (int type = 1; type <= 3; ++type)
+        if (!needPicture(res(format("picture/g35_p%d_block_%d.png", pictureSet, type)))) return;
     const std::string npc = res(format("spine/g35_p%d_ani_npc1", 1));
     playerAnim = engine::SkeletonAnimation::createWithJsonFile(npc + ".json", npc + ".atlas.txt", 1.0f);
     // Without its skeleton the flyer is an empty node that still flies.

@@ -34,6 +34,7 @@ constexpr int kWallTag = 100000;
 constexpr int kPlayerTag = 0x80;
 constexpr int kMarkTag = 99;
 constexpr const char* kHandKey = "G03Layer::updateShowHand";
+constexpr float kLeastRadishSide = 60.f;
 const engine::PhysicsMaterial kWallMaterial(engine::PHYSICS_INFINITY, 0.7f, 0.f);
 
 void removeAllNamed(engine::Node* parent, const std::string& name) {
@@ -119,9 +120,14 @@ void G03Layer::loadInfoStartGame(std::map<std::string, std::string>& stageData) 
     endNode->setPhysicsBody(endBody);
     mazeRoot->addChild(endNode);
 
+    // The child drags the radish: its picture is the touch area (shown at 0.35, it must stay a
+    // finger wide) and its skeleton what the child sees of it.
     const std::string radishPicture = picture("g03_p%d_radish_0.png", 0);
-    playerButton = engine::ui::Button::create(radishPicture, radishPicture);
-    if (!playerButton) playerButton = engine::ui::Button::create();
+    playerButton = needButton(radishPicture, radishPicture, engine::Size(kLeastRadishSide, kLeastRadishSide));
+    if (!playerButton) return;
+    const std::string radish = res(format("spine/g03_p%d_radish", pictureSet));
+    radishAnim = needSkeleton(radish + ".json", radish + ".atlas.txt", 1.0f, {"std1", "run0"});
+    if (!radishAnim) return;
     playerButton->setName("radishButton");
     playerButton->setPosition(Vec2(-100.f, -100.f));
     playerButton->setScale(0.35f);
@@ -137,14 +143,10 @@ void G03Layer::loadInfoStartGame(std::map<std::string, std::string>& stageData) 
     playerButton->setPhysicsBody(playerBody);
     mazeRoot->addChild(playerButton, 50);
 
-    const std::string radish = res(format("spine/g03_p%d_radish", pictureSet));
-    radishAnim = engine::SkeletonAnimation::createWithJsonFile(radish + ".json", radish + ".atlas.txt", 1.0f);
-    if (radishAnim) {
-        radishAnim->setName("ANIM");
-        radishAnim->setPosition(Vec2(playerButton->getContentSize().width / 2 + 3.f, 0.f));
-        radishAnim->setAnimation(0, "std1", true);
-        playerButton->addChild(radishAnim);
-    }
+    radishAnim->setName("ANIM");
+    radishAnim->setPosition(Vec2(playerButton->getContentSize().width / 2 + 3.f, 0.f));
+    radishAnim->setAnimation(0, "std1", true);
+    playerButton->addChild(radishAnim);
 
     teachingHand = engine::SkeletonAnimation::createWithJsonFile("UtilitiesSpine/teaching_hand.json",
                                                                  "UtilitiesSpine/teaching_hand.atlas.txt", 1.0f);

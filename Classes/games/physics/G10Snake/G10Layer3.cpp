@@ -149,6 +149,8 @@ void G10Layer3::loadInfoStartGame(std::map<std::string, std::string>& stageData)
     // less has none (a negative radius crashed the body).
     headSprite = needPicture(res("g10_head.png"), engine::Size(2 * kHeadInset + 1, 1));
     if (!headSprite) return;
+    // The food the snake grows by: without it no round can be won.
+    if (!needPicture(res("dot.png"))) return;
     headSprite->setTag(kHeadTag);
     headSprite->setName("HEAD");
     headSprite->setScale(0.45f);

@@ -63,9 +63,14 @@ bool G13Layer::init() {
     addChild(backgroundSprite);
     playArea = physicsframe::addPlayArea(this, playSize);
     mazeNumber = 0;
-    tileLayer = engine::Sprite::create(res("frame.png"));
+    // The frame's picture sets where the maze stands: one missing, or too small to hold the
+    // maze, gives a frame without a picture that still holds it, at the play area's size.
+    const std::string frame = res("frame.png");
+    const std::string frameFault = pictureFault(frame, engine::Size(playSize.width / 2, playSize.height / 2));
+    tileLayer = frameFault.empty() ? engine::Sprite::create(frame) : nullptr;
     if (!tileLayer) {
-        // Without its picture the frame still holds the maze, at the play area's size.
+        engine::log("G13Layer: the frame \"%s\" %s; the maze stands in a frame without it", frame.c_str(),
+                    frameFault.c_str());
         tileLayer = engine::Sprite::create();
         tileLayer->setContentSize(playSize);
     }
@@ -193,7 +198,10 @@ void G13Layer::readData() {
     const g13::MapFile map = g13::readMap(mapData);
     for (const std::string& fault : map.faults) engine::log("G13Layer: %s: %s, left out", path.c_str(), fault.c_str());
     if (map.hasMapIdx) backgroundSprite->setTexture(res(format("g13_p%d_bg_%d.png", pictureSet, map.mapIdx)));
-    for (const g13::TileEntry& tile : map.tiles) buildTile(tile);
+    for (const g13::TileEntry& tile : map.tiles) {
+        buildTile(tile);
+        if (isEndingForDataFault()) return;
+    }
     setBallVelocity(Vec2::ZERO);
     if (ball) ball->setPosition(records.startPoint);
     if (!records.hasGoal) endForDataFault("G13Layer: the map file " + path + " has no goal, the play ends");
@@ -202,8 +210,8 @@ void G13Layer::readData() {
 void G13Layer::buildTile(const g13::TileEntry& tile) {
     g13::TileKind kind;
     if (!g13::tileKind(tile.type, kind)) return;
-    engine::Sprite* sprite =
-        engine::Sprite::create(res(format("g13_p%d_type_%d_%d.png", pictureSet, tile.type, tile.variant)));
+    // The tile is what the ball meets: without its picture the maze cannot be played.
+    engine::Sprite* sprite = needPicture(res(format("g13_p%d_type_%d_%d.png", pictureSet, tile.type, tile.variant)));
     if (!sprite) return;
     sprite->setScale(0.5f);
     sprite->setPosition(g13::cellCentre(static_cast<float>(tile.cx), static_cast<float>(tile.cy)));

@@ -201,4 +201,19 @@ TEST_F(BigChoiceTest, PauseAndResumeLeaveOneBudgetTick) {
     EXPECT_NEAR(before - Global::getInstance()->getGameSurplusTime(), 0.5f, 1e-4) << "one tick, not two";
 }
 
+// The child taps a figure of the queue, or a number in way 2: a figure that does not load, or
+// a touch area too small for a finger, ends the play.
+TEST_F(BigChoiceTest, DamagedFiguresAndTouchAreasEndThePlay) {
+    const std::string folder = "September/BigChioce/";
+    expectDataFaultEnds(
+        {
+            {{folder + "picture/animalBlank.png"}, Damage::Shrunk, 1, false},
+            {{folder + "picture/animalBlank.png"}, Damage::Removed, 2, false},
+            {{folder + "spine/g18_man_1.json", folder + "spine/g18_man_2.json", folder + "spine/g18_man_3.json"},
+             Damage::Removed, 1, false},
+            {{folder + "picture/g18_ui_answer1.png"}, Damage::Shrunk, 2, false},
+        },
+        game, [this](const DamagedFiles& c) { start(c.playType); });
+}
+
 }  // namespace

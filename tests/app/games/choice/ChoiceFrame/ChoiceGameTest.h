@@ -5,6 +5,7 @@
 #include <string>
 
 #include "SharedPiecesFixture.h"
+#include "games/DamagedGameTest.h"
 #include "Utilities/Global.h"
 #include "engine/FileUtils.h"
 #include "engine/LabelAtlas.h"
@@ -14,10 +15,11 @@
 
 /// A running empty scene with the month content of September on the search paths, for the
 /// choice games; round files written by a test override the fixtures'.
-class ChoiceGameTest : public SharedPiecesTest {
+class ChoiceGameTest : public DamagedGameTest<SharedPiecesTest> {
 protected:
+    std::vector<std::string> contentTrees() const override { return {kFixtureTree}; }
     void SetUp() override {
-        SharedPiecesTest::SetUp();
+        DamagedGameTest::SetUp();
         Global::getInstance()->getCurMonthStr() = "September";
     }
 

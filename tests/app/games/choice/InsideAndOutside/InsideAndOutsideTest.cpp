@@ -203,4 +203,20 @@ TEST_F(InsideAndOutsideTest, RoundFileFaults) {
     EXPECT_FALSE(game->isTeaching());
 }
 
+// The machine's front holds the question board and the number boards, and a finger must reach
+// every item: damaged, the play ends.
+TEST_F(InsideAndOutsideTest, DamagedPicturesOfTheRoundEndThePlay) {
+    const std::string pictures = "September/InsideAndOutSide/picture/";
+    expectDataFaultEnds(
+        {
+            {{pictures + "g26_p1_machine_2.png"}, Damage::Removed, 1, false},
+            {{pictures + "g26_p1_board_2.png"}, Damage::Removed, 1, false},
+            {{pictures + "g26_p1_board_2.png"}, Damage::Removed, 1, true},
+            {{pictures + "blank.png"}, Damage::Removed, 1, false},
+            {{pictures + "blank.png"}, Damage::Shrunk, 2, false},
+            {{pictures + "g26_p1_board_1.png"}, Damage::Shrunk, 2, false},
+        },
+        game, [this](const DamagedFiles& c) { start(c.playType, c.teach); });
+}
+
 }  // namespace

@@ -297,4 +297,20 @@ TEST_F(MakeEggsTest, AFaultInALaterRoundKeepsTheScoreSoFar) {
     EXPECT_EQ(Global::getInstance()->gameScore, 0);
 }
 
+// A finger must reach every egg and board, and the question shows on its board: damaged, the
+// play ends (a teaching round passed over meets the same pictures in its first scored round).
+TEST_F(MakeEggsTest, DamagedPicturesOfTheRoundEndThePlay) {
+    const std::string pictures = "September/MakeEggs/picture/";
+    expectDataFaultEnds(
+        {
+            {{pictures + "g24_p1_board_2.png"}, Damage::Removed, 1, false},
+            {{pictures + "blank.png"}, Damage::Removed, 1, false},
+            {{pictures + "blank.png"}, Damage::Shrunk, 1, false},
+            {{pictures + "blank.png"}, Damage::Shrunk, 1, true},
+            {{pictures + "g24_p1_egg_0.png", pictures + "g24_p1_egg_1.png"}, Damage::Removed, 1, false},
+            {{pictures + "g24_p1_board_1.png"}, Damage::Shrunk, 2, false},
+        },
+        game, [this](const DamagedFiles& c) { start(c.playType, c.teach); });
+}
+
 }  // namespace

@@ -213,4 +213,19 @@ TEST_F(UpAndDownTest, DataOutsideTheLayoutEndsTheGame) {
     EXPECT_TRUE(logContains("pos 1 is outside 2..5"));
 }
 
+// A finger must reach every item and board, and the question shows on its board: damaged, the
+// play ends.
+TEST_F(UpAndDownTest, DamagedPicturesOfTheRoundEndThePlay) {
+    const std::string pictures = "September/UpAndDown/picture/";
+    expectDataFaultEnds(
+        {
+            {{pictures + "g25_p1_board_2.png"}, Damage::Removed, 1, false},
+            {{pictures + "g25_p1_board_2.png"}, Damage::Removed, 1, true},
+            {{pictures + "g25_p1_board_1.png"}, Damage::Removed, 2, false},
+            {{pictures + "g25_p1_board_1.png"}, Damage::Shrunk, 2, false},
+            {{pictures + "blank.png"}, Damage::Shrunk, 1, false},
+        },
+        game, [this](const DamagedFiles& c) { start(c.playType, c.teach); });
+}
+
 }  // namespace

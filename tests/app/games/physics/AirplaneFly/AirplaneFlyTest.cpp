@@ -254,4 +254,15 @@ TEST_F(AirplaneFlyTest, PausingFreezesTheFlyerAndResumingFreesIt) {
     EXPECT_LT(playerY(), y);
 }
 
+// A wave short of one kind of obstacle never passes as the round counts it.
+TEST_F(AirplaneFlyTest, AMissingObstacleEndsThePlay) {
+    const std::string pictures = "November/AirplaneFly/picture/";
+    expectDataFaultEnds(
+        {
+            {{pictures + "g35_p1_block_3.png"}, Damage::Removed, 1, false},
+            {{pictures + "g35_p1_block_1.png"}, Damage::Removed, 1, true},
+        },
+        game, [this](const DamagedFiles& c) { start(c.teach); });
+}
+
 }  // namespace

@@ -285,4 +285,18 @@ TEST_F(G03LayerTest, DataFaultsEndThePlayWithOneLineAndTheStarsSoFar) {
     }
 }
 
+// The child drags the radish: its touch area too small for a finger, or the radish not loading,
+// ends the play.
+TEST_F(G03LayerTest, ADamagedRadishEndsThePlay) {
+    const std::string folder = "November/G03Maze/";
+    expectDataFaultEnds(
+        {
+            {{folder + "g03_p1_radish_0.png"}, Damage::Removed, 1, false},
+            {{folder + "g03_p1_radish_0.png"}, Damage::Shrunk, 2, false},
+            {{folder + "spine/g03_p1_radish.json"}, Damage::Removed, 1, false},
+            {{folder + "spine/g03_p1_radish.atlas.txt"}, Damage::Removed, 2, false},
+        },
+        game, [this](const DamagedFiles& c) { start(c.playType == 1 ? "1_1_1" : "41_43_42", c.playType); });
+}
+
 }  // namespace

@@ -239,4 +239,10 @@ TEST_F(G10LayerTest, AHeadPictureTooNarrowForItsBodyIsDamagedContent) {
     }
 }
 
+// Without its food the snake can never grow to the round's end.
+TEST_F(G10LayerTest, MissingFoodEndsThePlay) {
+    expectDataFaultEnds({{{"November/G10Snake/dot.png"}, Damage::Removed, 1, false}}, game,
+                        [this](const DamagedFiles&) { start(); });
+}
+
 }  // namespace

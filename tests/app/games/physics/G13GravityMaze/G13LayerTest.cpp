@@ -312,4 +312,26 @@ TEST_F(G13LayerTest, ABallPictureTooNarrowForItsBodyIsDamagedContent) {
     EXPECT_TRUE(logContains("\"November/G13GravityMaze/g13_p1_item_ball_0.png\" is 16 x 16, smaller than the 17 x 1 it is used at"));
 }
 
+// The ball meets the tiles: one whose picture is missing ends the play.
+TEST_F(G13LayerTest, AMissingTileEndsThePlay) {
+    expectDataFaultEnds({{{"November/G13GravityMaze/g13_p1_type_1_1.png"}, Damage::Removed, 1, false}}, game,
+                        [this](const DamagedFiles&) { start("1"); });
+}
+
+// The frame's picture sets where the maze stands: shrunk to 1 x 1 it would carry the maze off
+// its place, so the maze stands in a frame of the play area's size, as without the picture.
+TEST_F(G13LayerTest, AFrameTooSmallToHoldTheMazeIsPassedOver) {
+    for (Damage damage : {Damage::Removed, Damage::Shrunk}) {
+        SCOPED_TRACE(damageName(damage));
+        if (game) game->removeFromParent();
+        damageContent(damage, {"November/G13GravityMaze/frame.png"});
+        start("1");
+        EXPECT_FALSE(game->isEndingForDataFault());
+        const engine::Size frame = game->getTileLayer()->getContentSize();
+        EXPECT_FLOAT_EQ(frame.width, 1024.f);  // the landscape play area
+        EXPECT_FLOAT_EQ(frame.height, 640.f);
+    }
+    damageContent(Damage::None, {});
+}
+
 }  // namespace

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "../../../SharedPiecesFixture.h"
+#include "games/DamagedGameTest.h"
 #include "Utilities/Global.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
@@ -16,9 +17,11 @@
 /// the search paths after the test's own folder and the fixture tree (star bar, teaching hand),
 /// for the physics games. Files a test writes under tempDir() + "November/" override the
 /// package's.
-class PhysicsGameTest : public SharedPiecesTest {
+class PhysicsGameTest : public DamagedGameTest<SharedPiecesTest> {
 protected:
     static constexpr const char* kPackages = KIDS_BINARY_DIR "/res/packages/src/";
+
+    std::vector<std::string> contentTrees() const override { return {kFixtureTree, kPackages}; }
 
     void setUpPlatform() override {
         SharedPiecesTest::setUpPlatform();
@@ -26,7 +29,7 @@ protected:
     }
 
     void SetUp() override {
-        SharedPiecesTest::SetUp();
+        DamagedGameTest::SetUp();
         Global::getInstance()->getCurMonthStr() = "November";
         scene = engine::Scene::createWithPhysics();
         engine::Director::getInstance()->replaceScene(scene);
