@@ -1,6 +1,7 @@
 #include <filesystem>
 #include <string>
 
+#include "../../../ScreenDamage.h"
 #include "../../DemoGameTest.h"
 #include "engine/FileUtils.h"
 #include "games/placing/EventOder/EventOderLayer.h"
@@ -157,6 +158,34 @@ TEST_F(EventOderTest, APauseMidDragSendsThePictureBackAndResumesTouch) {
     dragTo(2, at(frame(2)), 3);  // the lost touch holds nothing any more
     advance(0.55);
     EXPECT_FALSE(inList(2));
+}
+
+TEST_F(EventOderTest, PicturesTooSmallForAFingerEndThePlayAndAWonBoardRecordsNothing) {
+    struct Case {
+        const char* file;
+        const char* ids;
+        const char* stages;
+        int boards;  // boards to fill before the fault
+    } cases[] = {
+        {"g23_egg_2.png", "3", "1", 0},
+        {"g19_ui_eventback.png", "3", "1", 0},
+        {"g23_egg_4.png", "1_3", "2", 1},
+    };
+    ContentDamage content(tempDir(), {kDemoPackages, kDemoTree});
+    for (const Case& c : cases) {
+        content.apply(Damage::Shrunk, {std::string("April/EventOder/") + c.file});
+        clearLog();
+        start(c.ids, c.stages);
+        for (int b = 0; b < c.boards && frame(0); ++b) {
+            fillBoard();
+            advance(3.1);
+        }
+        step(2);
+        EXPECT_TRUE(game->isEndingForDataFault()) << c.file;
+        EXPECT_TRUE(logContains(c.file)) << c.file;
+        EXPECT_EQ(Global::getInstance()->gameScore, 0) << c.file;
+        game->removeFromParent();
+    }
 }
 
 TEST_F(EventOderTest, DataFaultsEndThePlayWithALogLineAndTheScoreSoFar) {
