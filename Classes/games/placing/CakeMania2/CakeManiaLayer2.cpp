@@ -129,6 +129,8 @@ void CakeManiaLayer2::logicInit() {
     }
     questionPic->setName("cakeQuestion");
     successPic->setName("cakeSuccess");
+    shuffle(stage.pieces, randomBelow);
+    cakemania2::keepRightsOnTable(stage.pieces);
     int rights = 0, wrongs = 0;
     for (const cakemania2::Piece& piece : stage.pieces) {
         auto cake = std::make_unique<CakePiece>();
@@ -153,7 +155,6 @@ void CakeManiaLayer2::logicInit() {
     }
     table = needTable(gamePath(dragframe::numbered("g42_p%d_tablemage.png", picSetId)), cakeList);
     if (!table) return;
-    shuffle(cakeList, randomBelow);
     table->setScale(0.5f);
     table->setPosition(0.5f * area.logic.width, 0.3f * area.logic.height);
     boardLayer->addChild(table, 4);
