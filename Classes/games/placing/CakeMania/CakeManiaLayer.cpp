@@ -58,10 +58,13 @@ void CakeManiaLayer::loadInfoStartGame(std::map<std::string, std::string>& stage
         background->setPosition(0.5f * area.visible.width, 0.5f * area.visible.height);
         addChild(background, 1);
     }
-    if (isTeach)
+    if (isTeach) {
+        // A teaching page that cannot be played passes over to the first stage, as its skip does.
+        passOverTeachingOnFault([this] { skipStudyCallBack(); });
         initStudy();
-    else
+    } else {
         createUI();
+    }
 }
 
 engine::SkeletonAnimation* CakeManiaLayer::makeNpc(engine::Node* parent) const {
@@ -101,7 +104,7 @@ void CakeManiaLayer::logicInit() {
         return;
     }
     auto addPiece = [this](const std::string& file, bool right) {
-        engine::Sprite* sprite = engine::Sprite::create(gamePath(file));
+        engine::Sprite* sprite = needPiece(gamePath(file), 0.5f);
         if (!sprite) return false;
         sprite->setScale(0.5f);
         sprite->setName(right ? "cakeRight" : "cakeWrong");
@@ -112,12 +115,9 @@ void CakeManiaLayer::logicInit() {
         cakeList.push_back(std::move(cake));
         return true;
     };
-    bool complete = addPiece(stage.answerImage, true);
-    for (const std::string& wrong : stage.wrongImages) complete = addPiece(wrong, false) && complete;
-    if (!complete) {
-        endWithFault("stage " + std::to_string(id) + ": a piece picture is missing");
-        return;
-    }
+    if (!addPiece(stage.answerImage, true)) return;
+    for (const std::string& wrong : stage.wrongImages)
+        if (!addPiece(wrong, false)) return;
     shuffle(cakeList, randomBelow);
     for (size_t j = 0; j < cakeList.size(); ++j) {
         engine::Vec2 place = cakemania::piecePlace(static_cast<int>(j));
@@ -196,7 +196,10 @@ void CakeManiaLayer::initStudy() {
     }
     static const float xs[4] = {0.1338f, 0.3799f, 0.5908f, 0.8154f};
     for (int i = 0; i < 4; ++i) {
-        engine::Sprite* item = engine::Sprite::create(gamePath(dragframe::numbered("study_item_%d.png", i)));
+        // The last item is the one the child taps; the others only show.
+        const std::string file = gamePath(dragframe::numbered("study_item_%d.png", i));
+        engine::Sprite* item = 11 + i == kLastItem ? needPiece(file, 0.5f) : engine::Sprite::create(file);
+        if (!item && 11 + i == kLastItem) return;
         if (!item) continue;
         item->setScale(0.5f);
         item->setPosition(xs[i] * logic.width, 0.2406f * logic.height);
@@ -263,6 +266,7 @@ void CakeManiaLayer::studyTap(const engine::Vec2& point) {
 
 void CakeManiaLayer::skipStudyCallBack() {
     if (!studyLayer) return;
+    teachingRoundOver();
     studyLayer->stopAllActions();
     studyLayer->setVisible(false);
     studyLayer->removeFromParent();

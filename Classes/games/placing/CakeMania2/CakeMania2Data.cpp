@@ -1,5 +1,6 @@
 #include "games/placing/CakeMania2/CakeMania2Data.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "BaseLayer.h"
@@ -51,7 +52,24 @@ bool readStage(const engine::ValueMap& file, Stage& out, std::string& why) {
               std::to_string(kTablePlaces) + " places of the table";
         return false;
     }
+    const auto rights = std::count_if(out.pieces.begin(), out.pieces.end(), [](const Piece& p) { return p.isRight; });
+    if (out.answerCount > rights) {
+        why = "\"answerCount\" " + std::to_string(out.answerCount) + " asks for more than its " +
+              std::to_string(rights) + " right pieces";
+        return false;
+    }
     return true;
+}
+
+void keepRightsOnTable(std::vector<Piece>& pieces) {
+    const size_t table = std::min(pieces.size(), static_cast<size_t>(kTablePlaces));
+    size_t wrong = 0;  // the next place on the table to look for a wrong piece
+    for (size_t off = table; off < pieces.size(); ++off) {
+        if (!pieces[off].isRight) continue;
+        while (wrong < table && pieces[wrong].isRight) ++wrong;
+        if (wrong == table) return;  // the table holds right pieces only
+        std::swap(pieces[wrong], pieces[off]);
+    }
 }
 
 }  // namespace cakemania2

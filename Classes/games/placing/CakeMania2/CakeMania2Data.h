@@ -32,8 +32,13 @@ struct Stage {
     std::vector<Piece> pieces;  // "answerArr", in order
 };
 /// Reads a stage file. False with `why` without "questionImage", with fewer than four pieces in
-/// "answerArr", an entry without "puzImage", or an "answerCount" above the four on the table
-/// (such a stage could never be judged). An "answerCount" of 0 judges at the first selection.
+/// "answerArr", an entry without "puzImage", an "answerCount" above the four on the table (such a
+/// stage could never be judged) or above its right pieces (it could never be won). An
+/// "answerCount" of 0 judges at the first selection.
 bool readStage(const engine::ValueMap& file, Stage& out, std::string& why);
+
+/// Only the first `kTablePlaces` pieces come onto the table: swaps right pieces beyond them with
+/// wrong ones among them, in order, so that the table holds every right piece it has room for.
+void keepRightsOnTable(std::vector<Piece>& pieces);
 
 }  // namespace cakemania2

@@ -28,6 +28,7 @@ constexpr const char* kFolder = "CakeMania2/";
 constexpr float kGlideSeconds = 1.f;
 constexpr float kNextStageSeconds = 2.f;
 constexpr int kStudyPieces = 4;
+constexpr float kPlaceSpacing = 0.2f;  // the table's places, as a share of its width
 
 std::string format(const char* pattern, int n, const std::string& part) {
     char text[192];
@@ -65,6 +66,8 @@ void CakeManiaLayer2::loadInfoStartGame(std::map<std::string, std::string>& stag
     }
     if (isTeach) {
         isStudyTouch = true;
+        // A teaching page that cannot be played passes over to the first stage, as its skip does.
+        passOverTeachingOnFault([this] { skipStudyCallBcak(); });
         initStudyLayer();
     } else {
         createUI();
@@ -115,9 +118,8 @@ void CakeManiaLayer2::logicInit() {
         engine::Sprite::create(gamePath(format("g42_p%d_bg_image_%s.png", picSetId, stage.questionImage)));
     successPic =
         engine::Sprite::create(gamePath(format("g42_p%d_suc_image_%s.png", picSetId, stage.questionImage)));
-    table = engine::Sprite::create(gamePath(dragframe::numbered("g42_p%d_tablemage.png", picSetId)));
-    if (!questionPic || !successPic || !table) {
-        endWithFault("stage " + std::to_string(id) + ": its question, success or table picture is missing");
+    if (!questionPic || !successPic) {
+        endWithFault("stage " + std::to_string(id) + ": its question or success picture is missing");
         return;
     }
     for (engine::Sprite* picture : {questionPic, successPic}) {
@@ -127,15 +129,17 @@ void CakeManiaLayer2::logicInit() {
     }
     questionPic->setName("cakeQuestion");
     successPic->setName("cakeSuccess");
+    shuffle(stage.pieces, randomBelow);
+    cakemania2::keepRightsOnTable(stage.pieces);
     int rights = 0, wrongs = 0;
     for (const cakemania2::Piece& piece : stage.pieces) {
         auto cake = std::make_unique<CakePiece>();
         cake->isRight = piece.isRight;
-        cake->sprite = engine::Sprite::create(gamePath(format("g42_p%d_item_%s.png", picSetId, piece.image)));
+        cake->sprite = needPiece(gamePath(format("g42_p%d_item_%s.png", picSetId, piece.image)), 0.5f);
+        if (!cake->sprite) return;
         cake->clickLight = engine::Sprite::create(gamePath("g42_ui_click.png"));
-        if (!cake->sprite || !cake->clickLight) {
-            endWithFault("stage " + std::to_string(id) + ": the picture of piece \"" + piece.image +
-                         "\" is missing");
+        if (!cake->clickLight) {
+            endWithFault("stage " + std::to_string(id) + ": the highlight picture is missing");
             return;
         }
         cake->sprite->setScale(0.5f);
@@ -149,7 +153,8 @@ void CakeManiaLayer2::logicInit() {
         boardLayer->addChild(cake->clickLight, 5);
         cakeList.push_back(std::move(cake));
     }
-    shuffle(cakeList, randomBelow);
+    table = needTable(gamePath(dragframe::numbered("g42_p%d_tablemage.png", picSetId)), cakeList);
+    if (!table) return;
     table->setScale(0.5f);
     table->setPosition(0.5f * area.logic.width, 0.3f * area.logic.height);
     boardLayer->addChild(table, 4);
@@ -159,12 +164,21 @@ void CakeManiaLayer2::logicInit() {
     });
 }
 
+engine::Sprite* CakeManiaLayer2::needTable(const std::string& file,
+                                           const std::vector<std::unique_ptr<CakePiece>>& pieces) {
+    // Its places stand a fifth of its width apart: each must hold the widest piece.
+    float widest = 0.f;
+    for (const auto& cake : pieces) widest = std::max(widest, cake->sprite->getContentSize().width);
+    return needPiece(file, 0.5f, engine::Size(widest / kPlaceSpacing, 0.f));
+}
+
 void CakeManiaLayer2::bringPieces(const std::vector<std::unique_ptr<CakePiece>>& pieces,
                                   engine::Sprite* tableSprite, std::function<void()> arrived) {
     const engine::Vec2 t = tableSprite->getPosition();
     const float bw = tableSprite->getBoundingBox().size.width;
     const float ch = tableSprite->getContentSize().height;
-    static const float offsets[cakemania2::kTablePlaces] = {-0.4f, -0.2f, 0.2f, 0.4f};
+    static const float offsets[cakemania2::kTablePlaces] = {-2 * kPlaceSpacing, -kPlaceSpacing, kPlaceSpacing,
+                                                            2 * kPlaceSpacing};
     for (int i = 0; i < cakemania2::kTablePlaces && i < static_cast<int>(pieces.size()); ++i) {
         CakePiece* cake = pieces[static_cast<size_t>(i)].get();
         engine::Vec2 place(t.x + offsets[i] * bw, t.y + 0.08f * ch);
@@ -252,7 +266,6 @@ void CakeManiaLayer2::initStudyLayer() {
     }
     studyNpc = makeNpc(studyLayer);
     studyBoard = engine::Sprite::create(gamePath("study/answer.png"));
-    studyTable = engine::Sprite::create(gamePath("study/tablemage.png"));
     if (studyBoard) {
         studyBoard->setScale(0.5f);
         studyBoard->setPosition(0.65f * logic.width, 0.775f * logic.height);
@@ -271,15 +284,19 @@ void CakeManiaLayer2::initStudyLayer() {
             studyBoard->addChild(studyResultPic, 10);
         }
     }
-    bool complete = studyNpc && studyBoard && studyTable;
+    if (!studyNpc || !studyBoard) {
+        endWithFault("the teaching page's character or board is missing");
+        return;
+    }
     for (int i = 0; i < kStudyPieces; ++i) {
         auto cake = std::make_unique<CakePiece>();
         cake->isRight = i == 1 || i == 2;
-        cake->sprite = engine::Sprite::create(gamePath(dragframe::numbered("study/item_%d.png", i + 1)));
+        cake->sprite = needPiece(gamePath(dragframe::numbered("study/item_%d.png", i + 1)), 0.5f);
+        if (!cake->sprite) return;
         cake->clickLight = engine::Sprite::create(gamePath("study/light.png"));
-        if (!cake->sprite || !cake->clickLight) {
-            complete = false;
-            break;
+        if (!cake->clickLight) {
+            endWithFault("the teaching page's highlight picture is missing");
+            return;
         }
         cake->sprite->setScale(0.5f);
         cake->sprite->setPosition(-logic.width, 0.f);
@@ -290,12 +307,8 @@ void CakeManiaLayer2::initStudyLayer() {
         studyLayer->addChild(cake->clickLight, 5);
         studyCakeList.push_back(std::move(cake));
     }
-    if (!complete) {
-        // Without its pictures the page cannot be played: straight to the first stage.
-        engine::log("second cake game: the teaching page's pictures are missing; the first stage begins");
-        skipStudyCallBcak();
-        return;
-    }
+    studyTable = needTable(gamePath("study/tablemage.png"), studyCakeList);
+    if (!studyTable) return;
     studyTable->setScale(0.5f);
     studyTable->setPosition(0.5f * logic.width, 0.3f * logic.height);
     studyLayer->addChild(studyTable, 4);
@@ -394,6 +407,7 @@ void CakeManiaLayer2::studyTap(const engine::Vec2& point) {
 void CakeManiaLayer2::skipStudyCallBcak() {
     // The page is gone already (skipped before its last wait ran): the first stage is playing.
     if (!skipButton && !studyLayer) return;
+    teachingRoundOver();
     isStudyTouch = false;
     studyStep = 99;
     isTeach = false;

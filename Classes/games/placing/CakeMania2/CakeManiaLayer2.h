@@ -59,6 +59,9 @@ private:
     void nextStudy();
     void studyHandOn(int piece);
     engine::SkeletonAnimation* makeNpc(engine::Node* parent) const;
+    /// The table the pieces stand on, wide enough for its places to hold them apart; null after
+    /// the data-fault end when it is not.
+    engine::Sprite* needTable(const std::string& file, const std::vector<std::unique_ptr<CakePiece>>& pieces);
     /// Glides the first four pieces from the right onto their places on `tableSprite`; `arrived`
     /// runs when the fourth is there.
     void bringPieces(const std::vector<std::unique_ptr<CakePiece>>& pieces, engine::Sprite* tableSprite,

@@ -1,5 +1,7 @@
 #include "games/placing/DragFrame/CakeGameLayer.h"
 
+#include <algorithm>
+
 #include "StarLayer1.h"
 #include "Utilities/Global.h"
 #include "engine/Layer.h"
@@ -105,11 +107,21 @@ void CakeGameLayer::nextStage() {
     endRound();
 }
 
-void CakeGameLayer::endWithFault(const std::string& why) {
+void CakeGameLayer::endWithFault(const std::string& why, const std::string& file) {
+    endForDataFault(file, why);
+    if (!isEndingForDataFault()) return;  // a teaching page passed over: the first stage comes
     forgetPieces();
     finished = true;
     setTouchState(false);
-    endForDataFault("", why);
+}
+
+engine::Sprite* CakeGameLayer::needPiece(const std::string& file, float scale, engine::Size least) {
+    const engine::Size finger = dragframe::fingerSized(scale);
+    least = engine::Size(std::max(least.width, finger.width), std::max(least.height, finger.height));
+    const std::string why = pictureFault(file, least);
+    engine::Sprite* sprite = why.empty() ? engine::Sprite::create(file) : nullptr;
+    if (!sprite) endWithFault(why.empty() ? "does not read as a picture" : why, file);
+    return sprite;
 }
 
 void CakeGameLayer::endRound() {

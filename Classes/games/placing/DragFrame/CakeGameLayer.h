@@ -85,8 +85,12 @@ protected:
     void stageLoseCallBcak();
     /// The next stage on a cleared board, or the round's end after the last.
     void nextStage();
-    /// A data fault: one log line, the round ends with the stages solved so far.
-    void endWithFault(const std::string& why);
+    /// A data fault: one log line naming `file` (may be "") and `why`; the play ends with the
+    /// stage's record as it was, or a teaching page with a way on is passed over.
+    void endWithFault(const std::string& why, const std::string& file = "");
+    /// A picture the child taps, shown at `scale`: a new sprite, or null after `endWithFault`
+    /// when it is missing, does not read or is smaller than a finger or `least`.
+    engine::Sprite* needPiece(const std::string& file, float scale, engine::Size least = engine::Size());
     /// The round's end, once: touch off and the score of the stages solved.
     void endRound();
 

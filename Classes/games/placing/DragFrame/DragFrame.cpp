@@ -144,6 +144,12 @@ engine::SkeletonAnimation* addStoryCharacter(engine::Node* parent, const std::st
     return character;
 }
 
+engine::Size fingerSized(float scale) {
+    constexpr float kFingerPoints = 24.f;
+    const float side = scale > 0.f ? kFingerPoints / scale : kFingerPoints;
+    return engine::Size(side, side);
+}
+
 engine::Action* after(float seconds, std::function<void()> then) {
     return engine::Sequence::create(engine::DelayTime::create(seconds),
                                     engine::CallFunc::create(std::move(then)));

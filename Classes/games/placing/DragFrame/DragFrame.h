@@ -132,6 +132,10 @@ engine::Layer* addDesignLayer(engine::Node* parent, const gameinput::DesignArea&
 engine::SkeletonAnimation* addStoryCharacter(engine::Node* parent, const std::string& json,
                                              const std::string& atlas, const engine::Vec2& at, int z);
 
+/// The least size of a picture the child drags, or drops something onto, when it is shown at
+/// `scale`: a finger's breadth on the screen. A smaller one is damaged content.
+engine::Size fingerSized(float scale);
+
 /// A wait of `seconds` and then `then`, as one sequence for `runAction`.
 engine::Action* after(float seconds, std::function<void()> then);
 

@@ -87,11 +87,9 @@ void EventOderLayer::initGameUI(const std::string& stageId) {
     questionCount = stage.questionCount;
 
     for (size_t k = 0; k < stage.images.size(); ++k) {
-        engine::Sprite* picture = engine::Sprite::create(gamePath(stage.images[k]));
-        if (!picture) {
-            endWithFault("stage \"" + stageId + "\": no picture \"" + stage.images[k] + "\"");
-            return;
-        }
+        // The child drags the picture from the list, where it is shown smallest.
+        engine::Sprite* picture = needStoryPicture(gamePath(stage.images[k]), EObjAnswer().listScale);
+        if (!picture) return;
         picture->setScale(0.5f);
         picture->setName("storyPicture" + std::to_string(k));
         picture->setTag(static_cast<int>(k));
@@ -129,11 +127,9 @@ void EventOderLayer::initGameUI(const std::string& stageId) {
 
 void EventOderLayer::initGameStage(int frameCount, int fillCount) {
     for (int i = 0; i < frameCount; ++i) {
-        engine::Sprite* frame = engine::Sprite::create(gamePath("g19_ui_eventback.png"));
-        if (!frame) {
-            endWithFault("no frame picture");
-            return;
-        }
+        // The frame is where a picture is dropped.
+        engine::Sprite* frame = needStoryPicture(gamePath("g19_ui_eventback.png"), 0.5f);
+        if (!frame) return;
         frame->setScale(0.5f);
         frame->setName("storyFrame" + std::to_string(i));
         frame->setTag(i);
@@ -317,6 +313,13 @@ void EventOderLayer::clearRes() {
     answers.clear();
     questionList.clear();
     frames.clear();
+}
+
+engine::Sprite* EventOderLayer::needStoryPicture(const std::string& file, float shownScale) {
+    const std::string why = pictureFault(file, dragframe::fingerSized(shownScale));
+    engine::Sprite* picture = why.empty() ? engine::Sprite::create(file) : nullptr;
+    if (!picture) endWithFault("\"" + file + "\" " + (why.empty() ? "does not read as a picture" : why));
+    return picture;
 }
 
 void EventOderLayer::endWithFault(const std::string& why) {

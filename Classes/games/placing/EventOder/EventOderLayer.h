@@ -78,6 +78,9 @@ private:
     void setTouchState(bool on);
     /// A data fault: one log line, the round ends with what was played so far.
     void endWithFault(const std::string& why);
+    /// A picture the child drags or drops onto, shown at `shownScale` at its smallest; null
+    /// after the data-fault end when it is missing, does not read or is too small for a finger.
+    engine::Sprite* needStoryPicture(const std::string& file, float shownScale);
     EObjAnswer* answerOf(engine::Node* sprite) const;
 
     std::vector<EObjQuestion> questionList;

@@ -7,6 +7,8 @@
 namespace ferriswheel {
 namespace {
 
+const std::vector<int> kTeachEmpty{6, 7, 8, 9, 10, 11};
+
 /// A number from 1 to n not yet in `taken`, chosen uniformly among the free ones; 0 when none.
 int drawFree(int n, const std::vector<int>& taken, const std::function<int(int)>& random) {
     std::vector<int> free;
@@ -98,6 +100,12 @@ bool readRound(const engine::ValueMap& file, int playType, bool teaching, Round&
             return false;
         }
         seen.push_back(p);
+    }
+    // The teaching hand fills baskets 6 to 11 in turn with the tray's kinds 0, 1, 2, 0, 1, 2 and
+    // takes no other drop: any other teaching file could never be finished.
+    if (teaching && (out.emptyPositions != kTeachEmpty || out.law != std::vector<int>{0, 1, 2})) {
+        why = "the teaching round fills baskets 6 to 11 with the pattern 0, 1, 2; its file differs";
+        return false;
     }
     return true;
 }

@@ -42,7 +42,8 @@ struct Round {
 /// Reads a round file. False with `why` for a tray of fewer than two or more than four kinds, an
 /// empty law, a law value outside 0..kinds-1, a law longer than the hint's four pictures (play
 /// types 2 and 4), an "EmptyPosition" outside 0..11 or named twice, or no empty basket. The
-/// teaching round's tray is its three fixed kinds.
+/// teaching round's tray is its three fixed kinds, and its file must leave baskets 6 to 11 empty
+/// with the law 0, 1, 2, the drops its hand shows.
 bool readRound(const engine::ValueMap& file, int playType, bool teaching, Round& out, std::string& why);
 
 /// Picture numbers of a round's kinds: the teaching round's fixed three, or `kinds` distinct

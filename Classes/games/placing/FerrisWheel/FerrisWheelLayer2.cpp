@@ -31,6 +31,7 @@ constexpr const char* kFolder = "FerrisWheel/";
 constexpr const char* kJudgeKey = "ferrisWheelJudge";
 constexpr int kNone = 10000;
 constexpr int kTeachDrops = 6;
+constexpr float kItemScale = 0.45f;  // tray items, basket contents and the empty baskets
 
 engine::Action* steps(std::initializer_list<engine::FiniteTimeAction*> list) {
     return Sequence::create(list);
@@ -115,6 +116,8 @@ void FerrisWheelLayer2::loadInfoStartGame(std::map<std::string, std::string>& st
     isTeach = stageInt(stageData, "Teach", game) != 0;
     curScore = 0;
     isFormal = !isTeach;
+    // Damaged teaching content passes over to the first scored round, as the skip button does.
+    if (isTeach) passOverTeachingOnFault([this] { skipTeachBtnClick(); });
     if (!ferriswheel::servesPlayType(gameType) || !ferriswheel::servesBank(questIdx)) {
         std::string why = "play type " + std::to_string(gameType) + " or question bank " +
                           std::to_string(questIdx) + " is not served";
@@ -288,33 +291,33 @@ bool FerrisWheelLayer2::creatNextUI() {
     const std::string blank = gamePath("Picture/blank.png");
     for (int j = 0; j < ferriswheel::kBaskets; ++j) {
         const Vec2 at = ferriswheel::basketPlace(gameType, j);
-        SpriteBasket* frameSprite = SpriteBasket::create(frame);
         SpriteBasket* content = nullptr;
         const size_t lawIndex = static_cast<size_t>(j) % static_cast<size_t>(length);
         if (basketStates[static_cast<size_t>(j)] == 1) {
-            content = SpriteBasket::create(lawPictures[teaching ? lawIndex % lawPictures.size() : lawIndex]);
-            if (content) {
-                content->setOpacity(0);
-                presetItems.push_back(content);
-            }
+            content = needBasket(lawPictures[teaching ? lawIndex % lawPictures.size() : lawIndex],
+                                 engine::Size());
+            if (!content) return false;
+            content->setOpacity(0);
+            presetItems.push_back(content);
         } else {
+            // The empty basket is where the child drops: it must be big enough for a finger.
+            content = needBasket(blank, dragframe::fingerSized(kItemScale));
+            if (!content) return false;
             addTapArea(j);
-            content = SpriteBasket::create(blank);
-            if (content) {
-                content->rightIndex = round.law[lawIndex];
-                content->isEmpty = true;
-                blankBaskets.push_back(content);
-            }
+            content->rightIndex = round.law[lawIndex];
+            content->isEmpty = true;
+            blankBaskets.push_back(content);
         }
+        SpriteBasket* frameSprite = SpriteBasket::create(frame);
         SpriteBasket* verdict = SpriteBasket::create(gamePath(numbered("Picture/g16_p%d_plate.png", picIdx)));
-        if (!frameSprite || !content || !verdict) {
+        if (!frameSprite || !verdict) {
             endWithFault("a picture of basket " + std::to_string(j) + " is missing");
             return false;
         }
         frameSprite->setPosition(at);
-        frameSprite->setScale(0.45f);
+        frameSprite->setScale(kItemScale);
         wheelNode->addChild(frameSprite);
-        content->setScale(0.45f);
+        content->setScale(kItemScale);
         content->setPosition(at);
         content->setTag(100 + j);
         content->setName(numbered("basket%d", j));
@@ -345,14 +348,11 @@ bool FerrisWheelLayer2::creatNextUI() {
         fadeSprites.push_back(board);
     }
     for (int k = 0; k < static_cast<int>(itemNums.size()); ++k) {
-        SpriteBasket* item = SpriteBasket::create(itemPicture(k));
-        if (!item) {
-            endWithFault("the picture of tray item " + std::to_string(k) + " is missing");
-            return false;
-        }
+        SpriteBasket* item = needBasket(itemPicture(k), dragframe::fingerSized(kItemScale));
+        if (!item) return false;
         item->rightIndex = k;
         item->setPosition(1224.f, 840.f);
-        item->setScale(0.45f);
+        item->setScale(kItemScale);
         item->setTag(100 + k);
         item->setName(numbered("trayItem%d", k));
         addToRound(item, 2);
@@ -708,6 +708,8 @@ void FerrisWheelLayer2::stepToNextStage() {
     round = ferriswheel::Round();
     if (stageNum <= 2 && isFormal) ++stageNum;
     isFormal = true;
+    teachingRoundOver();
+    if (!starLayer) creatUI();  // the teaching round was passed over before it was built
     if (!loadList()) return;
     checkIndex = 0;
     runAction(steps({wait(1.1f), call([this] {
@@ -741,6 +743,16 @@ void FerrisWheelLayer2::addCheckPointWinScreen() {
 void FerrisWheelLayer2::endWithFault(const std::string& why) {
     touchEnable = false;
     endForDataFault("", why);
+}
+
+SpriteBasket* FerrisWheelLayer2::needBasket(const std::string& file, const engine::Size& least) {
+    const std::string why = pictureFault(file, least);
+    SpriteBasket* sprite = why.empty() ? SpriteBasket::create(file) : nullptr;
+    if (!sprite) {
+        touchEnable = false;
+        endForDataFault(file, why.empty() ? "does not read as a picture" : why);
+    }
+    return sprite;
 }
 
 void FerrisWheelLayer2::startTeachTimeline() {

@@ -97,6 +97,9 @@ private:
     void handClick();
     /// A data fault: one log line, the play ends through the base's data-fault end.
     void endWithFault(const std::string& why);
+    /// A picture the child must touch or drop onto, as a basket sprite; null after the data-fault
+    /// end when it is missing, does not read or is smaller than `least`.
+    SpriteBasket* needBasket(const std::string& file, const engine::Size& least);
 
     gameinput::TouchSwitch touchInput;
     dragframe::TouchDrag drag;  // the touch holding an item; other fingers are refused

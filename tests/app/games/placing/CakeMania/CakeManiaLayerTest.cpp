@@ -1,6 +1,7 @@
 #include <filesystem>
 #include <string>
 
+#include "../../../ScreenDamage.h"
 #include "../../DemoGameTest.h"
 #include "games/placing/CakeMania/CakeManiaLayer.h"
 
@@ -157,21 +158,40 @@ TEST_F(CakeManiaTest, SkippingStopsTheTeachingWaitsAndVoicesAtOnce) {
 TEST_F(CakeManiaTest, DataFaultsEndThePlayWithALogLineAndTheScoreSoFar) {
     struct Case {
         const char* what;
+        const char* shrunk;  // a picture shrunk to 1 x 1 ("" for none)
         const char* ids;
         const char* stages;
+        const char* teach;
         int solvedFirst;
-        int score;
-    } cases[] = {{"no stage file", "9", "1", 0, 0}, {"fewer ids than stages", "1", "3", 1, 60}};
+        bool ends;  // else the teaching page is passed over and the first stage plays
+    } cases[] = {
+        {"no stage file", "", "9", "1", "0", 0, true},
+        {"fewer ids than stages", "", "1", "3", "0", 1, true},
+        {"a piece too small to tap", "g42_piece_lemon.png", "1", "1", "0", 0, true},
+        {"a piece of the second stage", "g42_piece_lemon.png", "3_2", "2", "0", 1, true},
+        {"the teaching item to tap", "study_item_3.png", "1", "1", "1", 0, false},
+    };
+    ContentDamage content(tempDir(), {kDemoPackages, kDemoTree});
     for (const Case& c : cases) {
+        const std::string shrunk = c.shrunk;
+        content.apply(shrunk.empty() ? Damage::None : Damage::Shrunk, {"April/CakeMania/" + shrunk});
         clearLog();
-        start(c.ids, c.stages);
+        start(c.ids, c.stages, c.teach);
         for (int s = 0; s < c.solvedFirst; ++s) {
-            choose(true);
+            advance(7.05);
+            if (!right()) break;  // the damaged stage came first
+            tap(at(right()));
             advance(afterChoice(true));
         }
         advance(7.1);
-        EXPECT_TRUE(game->isFinished()) << c.what;
-        EXPECT_TRUE(logContains("the play ends, the stage's record stays as it was")) << c.what;
+        EXPECT_EQ(game->isEndingForDataFault(), c.ends) << c.what;
+        EXPECT_EQ(logContains("the play ends, the stage's record stays as it was"), c.ends) << c.what;
+        EXPECT_TRUE(logContains(shrunk)) << c.what;
+        if (!c.ends) {
+            EXPECT_TRUE(logContains("the teaching round is passed over")) << c.what;
+            EXPECT_NE(right(), nullptr) << c.what << ": the first stage's pieces";
+            EXPECT_TRUE(game->isTouchOn()) << c.what;
+        }
         EXPECT_EQ(Global::getInstance()->gameScore, 0) << c.what;
         game->removeFromParent();
     }

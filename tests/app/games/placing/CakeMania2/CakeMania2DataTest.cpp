@@ -40,6 +40,8 @@ TEST_F(CakeMania2DataTest, StageFilesWithoutFourPiecesOrWithACountBeyondTheTable
         {"three pieces", stageFile(3, 2), false, 0, "holds 3 pieces"},
         {"no list", noList, false, 0, "holds 0 pieces"},
         {"a count of five", stageFile(4, 2, engine::Value("5")), false, 0, "exceeds the 4 pieces"},
+        {"a count above its right pieces", stageFile(5, 1, engine::Value("2")), false, 0,
+         "asks for more than its 1 right pieces"},
         {"an entry without its picture", noName, false, 0, "no \"puzImage\""},
         {"no question", noQuestion, false, 0, "lacks \"questionImage\""},
         {"no file", engine::ValueMap(), false, 0, "lacks"},
@@ -52,6 +54,28 @@ TEST_F(CakeMania2DataTest, StageFilesWithoutFourPiecesOrWithACountBeyondTheTable
         if (c.playable) {
             EXPECT_EQ(stage.answerCount, c.answerCount) << c.what;
         }
+    }
+}
+
+TEST_F(CakeMania2DataTest, TheTableHoldsEveryRightPieceItHasRoomFor) {
+    struct Case {
+        std::vector<bool> rights;  // the shuffled pieces
+        std::vector<bool> table;   // the four that come onto the table
+    } cases[] = {
+        {{false, false, false, false, true}, {true, false, false, false}},
+        {{false, true, false, false, true, true}, {true, true, true, false}},
+        {{true, true, true, true, true, false}, {true, true, true, true}},
+        {{false, true, false, true}, {false, true, false, true}},
+        {{true, false, false, true, false, false}, {true, false, false, true}},
+    };
+    for (const Case& c : cases) {
+        std::vector<cakemania2::Piece> pieces;
+        for (size_t i = 0; i < c.rights.size(); ++i) pieces.push_back({"p" + std::to_string(i), c.rights[i]});
+        cakemania2::keepRightsOnTable(pieces);
+        std::vector<bool> table;
+        for (size_t i = 0; i < 4; ++i) table.push_back(pieces[i].isRight);
+        EXPECT_EQ(table, c.table) << ::testing::PrintToString(c.rights);
+        ASSERT_EQ(pieces.size(), c.rights.size());
     }
 }
 

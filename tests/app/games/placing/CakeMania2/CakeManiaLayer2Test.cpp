@@ -1,6 +1,7 @@
 #include <filesystem>
 #include <string>
 
+#include "../../../ScreenDamage.h"
 #include "../../DemoGameTest.h"
 #include "games/placing/CakeMania2/CakeManiaLayer2.h"
 
@@ -166,20 +167,39 @@ TEST_F(CakeMania2Test, ASkipLeavesTouchOffUntilTheFirstQuestionShows) {
 TEST_F(CakeMania2Test, DataFaultsEndThePlayWithALogLineAndTheScoreSoFar) {
     struct Case {
         const char* what;
+        const char* shrunk;  // a picture shrunk to 1 x 1 ("" for none)
         const char* ids;
+        const char* teach;
         int solvedFirst;
-        int score;
-    } cases[] = {{"no stage file", "9", 0, 0}, {"fewer ids than three stages", "2", 1, 60}};
+        bool ends;  // else the teaching page is passed over and the first stage plays
+    } cases[] = {
+        {"no stage file", "", "9", "0", 0, true},
+        {"fewer ids than three stages", "", "2", "0", 1, true},
+        {"a piece too small to tap", "g42_p1_item_apple.png", "1", "0", 0, true},
+        {"a table too narrow for its pieces", "g42_p1_tablemage.png", "1", "0", 0, true},
+        {"a piece of the second stage", "g42_p1_item_bean.png", "1_3", "0", 1, true},
+        {"a teaching piece to tap", "study/item_2.png", "2", "1", 0, false},
+        {"the teaching table", "study/tablemage.png", "2", "1", 0, false},
+    };
+    ContentDamage content(tempDir(), {kDemoPackages, kDemoTree});
     for (const Case& c : cases) {
+        const std::string shrunk = c.shrunk;
+        content.apply(shrunk.empty() ? Damage::None : Damage::Shrunk, {"April/CakeMania2/" + shrunk});
         clearLog();
-        start(c.ids);
-        for (int s = 0; s < c.solvedFirst; ++s) {
+        start(c.ids, "3", c.teach);
+        for (int s = 0; s < c.solvedFirst && !named("cakeRight").empty(); ++s) {
             answer(true);
             advance(5.05);
         }
-        advance(0.1);
-        EXPECT_TRUE(game->isFinished()) << c.what;
-        EXPECT_TRUE(logContains("the play ends, the stage's record stays as it was")) << c.what;
+        advance(1.1);
+        EXPECT_EQ(game->isEndingForDataFault(), c.ends) << c.what;
+        EXPECT_EQ(logContains("the play ends, the stage's record stays as it was"), c.ends) << c.what;
+        EXPECT_TRUE(logContains(shrunk)) << c.what;
+        if (!c.ends) {
+            EXPECT_TRUE(logContains("the teaching round is passed over")) << c.what;
+            EXPECT_FALSE(named("cakeRight").empty()) << c.what << ": the first stage's pieces";
+            EXPECT_TRUE(game->isTouchOn()) << c.what;
+        }
         EXPECT_EQ(Global::getInstance()->gameScore, 0) << c.what;
         game->removeFromParent();
     }

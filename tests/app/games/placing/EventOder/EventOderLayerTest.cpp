@@ -1,6 +1,7 @@
 #include <filesystem>
 #include <string>
 
+#include "../../../ScreenDamage.h"
 #include "../../DemoGameTest.h"
 #include "engine/FileUtils.h"
 #include "games/placing/EventOder/EventOderLayer.h"
@@ -162,24 +163,31 @@ TEST_F(EventOderTest, APauseMidDragSendsThePictureBackAndResumesTouch) {
 TEST_F(EventOderTest, DataFaultsEndThePlayWithALogLineAndTheScoreSoFar) {
     struct Case {
         const char* what;
+        const char* shrunk;  // a picture shrunk to 1 x 1 ("" for none)
         const char* ids;
         const char* stages;
         int boards;  // boards to fill before the fault
-        int score;
     } cases[] = {
-        {"no stage file", "9", "1", 0, 0},
-        {"fewer ids than stages", "3", "2", 1, 100},
+        {"no stage file", "", "9", "1", 0},
+        {"fewer ids than stages", "", "3", "2", 1},
+        {"a story picture too small to drag", "g23_egg_2.png", "3", "1", 0},
+        {"a frame too small to drop onto", "g19_ui_eventback.png", "3", "1", 0},
+        {"a picture of the second story", "g23_egg_4.png", "1_3", "2", 1},
     };
+    ContentDamage content(tempDir(), {kDemoPackages, kDemoTree});
     for (const Case& c : cases) {
+        const std::string shrunk = c.shrunk;
+        content.apply(shrunk.empty() ? Damage::None : Damage::Shrunk, {"April/EventOder/" + shrunk});
         clearLog();
         start(c.ids, c.stages);
-        for (int b = 0; b < c.boards; ++b) {
+        for (int b = 0; b < c.boards && frame(0); ++b) {
             fillBoard();
             advance(3.1);
         }
         step(2);
-        EXPECT_TRUE(game->isFinished()) << c.what;
+        EXPECT_TRUE(game->isEndingForDataFault()) << c.what;
         EXPECT_TRUE(logContains("the play ends, the stage's record stays as it was")) << c.what;
+        EXPECT_TRUE(logContains(shrunk)) << c.what;
         EXPECT_EQ(Global::getInstance()->gameScore, 0) << c.what;
         game->removeFromParent();
     }

@@ -1,12 +1,14 @@
 #include <algorithm>
 #include <filesystem>
 #include <set>
+#include <sstream>
 #include <string>
 
 #include "../../DemoGameTest.h"
 #include "GameInput.h"
 #include "games/placing/FerrisWheel/FerrisWheelLayer2.h"
 #include "games/placing/FerrisWheel/SpriteBasket.h"
+#include "support/TestFiles.h"
 
 namespace {
 
@@ -308,6 +310,51 @@ TEST_F(FerrisWheelTest, SkippingTheTeachingLeadsToTheFirstFormalRoundAtOnce) {
         EXPECT_EQ(effectCount("g16_voice_teach2_1.mp3") + effectCount("g16_voice_teach1_2.mp3"), 0) << when;
         game->removeFromParent();
     }
+}
+
+TEST_F(FerrisWheelTest, DamagedTeachingContentPassesOverToTheScoredRoundAndDamagedRoundContentEndsThePlay) {
+    // A teaching file its hand cannot finish, a picture too small for a finger.
+    const engine::ValueMap otherLaw{
+        {"CategoryOfShape", engine::Value(engine::ValueVector{engine::Value(3)})},
+        {"EmptyPosition", engine::Value(engine::ValueVector{engine::Value(6), engine::Value(7)})},
+        {"law", engine::Value(engine::ValueVector{engine::Value(1), engine::Value(0), engine::Value(2)})}};
+    struct Case {
+        const char* file;
+        const char* teach;
+        bool passedOver;
+        bool ends;
+    } cases[] = {{"List/0_1.plist", "1", true, false},
+                 {"Picture/blank.png", "1", true, true},
+                 {"Picture/blank.png", "0", false, true},
+                 {"Picture/g16_p1_item_1.png Picture/g16_p1_item_2.png Picture/g16_p1_item_3.png "
+                  "Picture/g16_p1_item_4.png Picture/g16_p1_item_5.png Picture/g16_p1_item_6.png",
+                  "0", false, true}};
+    const std::string folder = (std::filesystem::path(tempDir()) / "April/FerrisWheel").string() + "/";
+    for (const Case& c : cases) {
+        std::filesystem::remove_all(folder);
+        std::istringstream files(c.file);
+        for (std::string file; files >> file;) {
+            std::filesystem::create_directories(std::filesystem::path(folder + file).parent_path());
+            if (file.ends_with(".plist"))
+                ASSERT_TRUE(engine::FileUtils::getInstance()->writeValueMapToFile(otherLaw, folder + file));
+            else
+                ASSERT_TRUE(testsupport::writePng(folder + file, 1, 1, {255, 0, 255, 255}));
+        }
+        engine::FileUtils::getInstance()->purgeCachedEntries();
+        clearLog();
+        play(1, c.teach);
+        advance(3.0 + 0.2 * 4 + 1.2);
+        EXPECT_EQ(logContains("the teaching round is passed over"), c.passedOver) << c.file << " " << c.teach;
+        EXPECT_EQ(game->isEndingForDataFault(), c.ends) << c.file << " " << c.teach;
+        if (!c.ends) {
+            EXPECT_TRUE(game->isFormalRound()) << c.file;
+            EXPECT_TRUE(game->isTouchEnabled()) << c.file;
+            EXPECT_FALSE(emptyBaskets().empty()) << c.file << ": the scored round is built";
+        }
+        EXPECT_EQ(Global::getInstance()->gameScore, 0) << c.file;
+        game->removeFromParent();
+    }
+    std::filesystem::remove_all(folder);
 }
 
 TEST_F(FerrisWheelTest, DataFaultsEndThePlayWithALogLineAndTheScoreSoFar) {
