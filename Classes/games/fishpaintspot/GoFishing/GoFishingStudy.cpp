@@ -35,6 +35,7 @@ constexpr const char* kStudyLineKey = "studyUpdateLine";
 void GoFishingLayer::studyInit() {
     const float W = logicSize.width, H = logicSize.height;
     studyStep = 0;
+    passOverTeachingOnFault([this] { skipStudyCallBcak(); });
     studyLayer = engine::Layer::create();
     studyLayer->setName("studyLayer");
     studyLayer->setPosition(logicOffset.width / 2, logicOffset.height / 2);
@@ -77,7 +78,7 @@ void GoFishingLayer::studyInit() {
         line->setVisible(false);
         studyLayer->addChild(line, 4, kLineTag);
     }
-    if (auto* hookPicture = engine::Sprite::create(picture("g36_p%d_image_stosh.png"))) {
+    if (auto* hookPicture = needPicture(picture("g36_p%d_image_stosh.png"))) {
         hookPicture->setScale(0.5f);
         hookPicture->setPosition(tip);
         hookPicture->setVisible(false);
@@ -260,6 +261,7 @@ void GoFishingLayer::nextStudy() {
 void GoFishingLayer::skipStudyCallBcak() {
     // The last step's delay and the skip button can both end the tutorial: round 1 starts once.
     if (studyStep == kEnded) return;
+    teachingRoundOver();
     isTeach = false;
     studyStep = kEnded;
     if (studyLayer) {
