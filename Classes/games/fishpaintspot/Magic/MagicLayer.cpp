@@ -32,6 +32,8 @@ constexpr const char* kFolder = "Magic/";
 constexpr int kFoundTag = 9999;
 constexpr const char* kTickKey = "updateCustom";
 constexpr float kFrame = 1.f / 60.f;
+// A difference's tap area shows at half size: 48 px make 24 units, what a finger can take.
+const engine::Size kLeastTapArea(48.f, 48.f);
 }  // namespace
 
 engine::Scene* MagicLayer::createScene() {
@@ -261,8 +263,14 @@ void MagicLayer::addNextUI() {
         panel->addChild(leftImage, 0);
     }
     auto area = [this](engine::Sprite* picture, int tag, float x, float y) {
-        engine::ui::Button* b = engine::ui::Button::create(ui("blank.png"));
-        if (!b) return b;
+        engine::ui::Button* b = needButton(ui("blank.png"), "", kLeastTapArea);
+        if (!b) {
+            // The loader has ended the play: nothing waits for a difference no finger can find.
+            faulted = true;
+            roundOver = 1;
+            targetsActive = false;
+            return b;
+        }
         b->setPosition(Vec2(x, y));
         b->setTag(tag);
         b->setName("difference");
@@ -273,9 +281,11 @@ void MagicLayer::addNextUI() {
     for (std::size_t i = 0; i < differences.size(); ++i) {
         const float x = static_cast<float>(differences[i].x), y = static_cast<float>(differences[i].y);
         leftTargets.push_back(area(leftImage, 100 + static_cast<int>(i), x, y));
+        if (faulted) return;
         if (rightImage) {
             const float rx = gameType == 2 ? rightImage->getContentSize().width - x : x;
             rightTargets.push_back(area(rightImage, 200 + static_cast<int>(i), rx, y));
+            if (faulted) return;
         }
     }
 }

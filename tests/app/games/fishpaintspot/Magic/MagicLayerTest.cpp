@@ -2,6 +2,7 @@
 #include <string>
 
 #include "../../DemoGameTest.h"
+#include "../../../ScreenDamage.h"
 #include "engine/FileUtils.h"
 #include "engine/SkeletonAnimation.h"
 #include "engine/Sprite.h"
@@ -175,6 +176,31 @@ TEST_F(MagicTest, PauseHoldsTheTimeBar) {
     game->resumeCallBack();
     advance(1.0);
     EXPECT_LT(game->getTimeLeft(), held);
+}
+
+// A difference is a clear tap area: missing or shrunk to 1 x 1 it took no finger and the round
+// waited for a find that could not come. It is damaged content now.
+TEST_F(MagicTest, ADifferenceTapAreaMissingOrTooSmallEndsThePlay) {
+    struct Case {
+        Damage damage;
+        const char* teach;
+        const char* logged;
+    } cases[] = {
+        {Damage::Removed, "0", "\"June/Magic/Picture/blank.png\" is missing"},
+        {Damage::Shrunk, "1", "\"June/Magic/Picture/blank.png\" is 1 x 1, smaller than the 48 x 48 it is used at"},
+    };
+    ContentDamage content(tempDir(), {kDemoPackages, kDemoTree});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(damageName(c.damage));
+        content.apply(c.damage, {"June/Magic/Picture/blank.png"});
+        clearLog();
+        begin("1", "1", c.teach);
+        advance(0.2);
+        EXPECT_TRUE(game->isEndingForDataFault());
+        EXPECT_TRUE(logContains(c.logged));
+        EXPECT_FALSE(game->areTargetsActive());
+        game->removeFromParent();
+    }
 }
 
 }  // namespace
