@@ -107,7 +107,7 @@ void G11Layer::loadInfoStartGame(std::map<std::string, std::string>& stage) {
     questIdx = stageInt(stage, "GQuestIdx", game);
     stageNum = stageInt(stage, "StageNum", game);
     resId = stageInt(stage, "RId", game);
-    score = 40;
+    score = g11::kStartScore;
     questionNum = 0;
     inputLocked = true;
     tapCount = 0;
@@ -118,6 +118,11 @@ void G11Layer::loadInfoStartGame(std::map<std::string, std::string>& stage) {
     if (!g11::countsFor(playType, questIdx, false, check)) {
         endForFault("play type " + std::to_string(playType) + " with GQuestIdx " + std::to_string(questIdx) +
                     " is not in the question table");
+        return;
+    }
+    if (stageNum < 1 || stageNum > g11::kMaxQuestions) {
+        endForFault("\"StageNum\" " + std::to_string(stageNum) + " is outside the 1 to " +
+                    std::to_string(g11::kMaxQuestions) + " questions the score table has");
         return;
     }
 
@@ -500,7 +505,7 @@ void G11Layer::endQuestion() {
     if (allRight) {
         audio->playEffect(gamePath("audio/sound_game_answercorrect.mp3"));
         if (!isTeach) {
-            score += 20;
+            score += g11::kQuestionScore;
             if (starBar)
                 starBar->runAction(Sequence::create(
                     DelayTime::create(0.7f), CallFunc::create([bar = starBar] { bar->runRightAction(); })));

@@ -304,4 +304,19 @@ TEST_F(G11LayerTest, AClockTapAreaTooSmallEndsThePlay) {
     }
 }
 
+// Each right question adds 20 to the 40 a stage starts at: more than three questions made scores
+// above 100. A "StageNum" past the score table is a data fault.
+TEST_F(G11LayerTest, AStageNumPastTheScoreTableEndsAtOnce) {
+    for (int stageNum : {0, 4, 6}) {
+        SCOPED_TRACE(stageNum);
+        clearLog();
+        start(1, 1, stageNum);
+        advance(0.1);
+        EXPECT_TRUE(game->isEndingForDataFault());
+        EXPECT_TRUE(logContains("\"StageNum\" " + std::to_string(stageNum) +
+                                " is outside the 1 to 3 questions the score table has"));
+        EXPECT_EQ(game->getQuestionNum(), 0);
+    }
+}
+
 }  // namespace
