@@ -30,6 +30,8 @@ constexpr int kFish1Tag = 26;
 constexpr int kFish2Tag = 27;
 constexpr int kEnded = 99;
 constexpr const char* kStudyLineKey = "studyUpdateLine";
+// The tutorial's fish shows at half size: 48 px make 24 units, what a finger can take.
+const engine::Size kLeastStudyFish(48.f, 48.f);
 }  // namespace
 
 void GoFishingLayer::studyInit() {
@@ -103,7 +105,8 @@ void GoFishingLayer::studyInit() {
         voice("g36_voice_tech_1.mp3");
     });
     auto fishIn = CallFunc::create([this, W, H] {
-        if (auto* fish1 = engine::Sprite::create(gamePath("studyFish1.png"))) {
+        // The fish the tutorial waits for a tap on: without it the tutorial is passed over.
+        if (auto* fish1 = needPicture(gamePath("studyFish1.png"), kLeastStudyFish)) {
             fish1->setScale(0.5f);
             fish1->setScaleX(-0.5f);
             fish1->setPosition(-0.3f * W, 0.4f * H);
