@@ -121,6 +121,7 @@ void MagicLayer::loadInfoStartGame(std::map<std::string, std::string>& stageData
     }
     questionIds = magic::drawQuestions(gameType == 3 && level == 3 ? 7 : 4, nextBelow);
     for (int id : questionIds) engine::log("题库()*/ %d", id);
+    if (isTeach) passOverTeachingOnFault([this] { leaveTeachingForFault(); });
     if (!addPlist()) return;
     runAction(Sequence::create(DelayTime::create(kFrame), CallFunc::create([this] {
                                    setTouchState(false);
@@ -533,6 +534,7 @@ void MagicLayer::stepToNextStage() {
         ++round;
         engine::log("g关卡  %d", round);
     } else {
+        teachingRoundOver();
         scoredMode = true;
         ++stepCount;
         if (skipButton) {

@@ -157,10 +157,18 @@ TEST_F(MagicTest, DataFaultsEndThePlayWithALogLine) {
         recorder->clear();
         begin(c.type, c.level, c.teach);
         advance(0.2);
-        EXPECT_TRUE(game->isEndingForDataFault()) << c.logged;
-        EXPECT_TRUE(logContains("the play ends, the stage's record stays as it was")) << c.logged;
         EXPECT_TRUE(logContains(c.logged)) << c.logged;
         EXPECT_EQ(Global::getInstance()->gameScore, 0) << c.logged;
+        if (*c.teach == '1') {
+            // A damaged teaching file is passed over: the first scored round plays.
+            EXPECT_FALSE(game->isEndingForDataFault()) << c.logged;
+            EXPECT_TRUE(logContains("the teaching round is passed over")) << c.logged;
+            EXPECT_TRUE(waitForPlay()) << c.logged;
+            EXPECT_TRUE(game->getPanel()->isVisible()) << c.logged;
+        } else {
+            EXPECT_TRUE(game->isEndingForDataFault()) << c.logged;
+            EXPECT_TRUE(logContains("the play ends, the stage's record stays as it was")) << c.logged;
+        }
         game->removeFromParent();
     }
 }
