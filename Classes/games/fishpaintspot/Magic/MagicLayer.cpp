@@ -249,6 +249,15 @@ void MagicLayer::addNextUI() {
             return;
         }
     }
+    // A difference off its picture is a tap area no finger finds there.
+    for (engine::Sprite* image : {leftImage, rightImage}) {
+        if (!image) continue;
+        const std::string outside = magic::differenceOutside(differences, image->getContentSize());
+        if (!outside.empty()) {
+            endOnFault("\"" + (image == leftImage ? leftImagePath : rightImagePath) + "\": " + outside);
+            return;
+        }
+    }
     if (gameType == 1) {
         leftImage->setPosition(P.width / 2 - lw / 2 - 20.f, P.height / 2);
         rightImage->setPosition(P.width / 2 + lw / 2 + 20.f, P.height / 2);
