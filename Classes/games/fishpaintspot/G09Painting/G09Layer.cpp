@@ -37,6 +37,8 @@ constexpr float kRaise = 30.f;
 constexpr float kPullOutY = 220.f;
 constexpr int64_t kPenSoundMs = 150;
 constexpr int64_t kEraserSoundMs = 379;
+// The finish button shows at half size: 48 px make 24 units, what a finger can take.
+const engine::Size kLeastFinishButton(48.f, 48.f);
 
 }  // namespace
 
@@ -167,13 +169,17 @@ bool G09Layer::buildRound(const std::vector<int>& shapeIds) {
     auto control = [this](engine::ui::Button* b) {
         b->addTouchEventListener([this](engine::Ref* s, TouchEventType e) { controlBtnCallback(s, e); });
     };
-    if (auto* b = button(picture("g09_p%d_bt_finish.png"), false)) {
+    // The only way to end the painting: the round cannot do without it.
+    if (auto* b = needButton(picture("g09_p%d_bt_finish.png"), "", kLeastFinishButton)) {
         b->setPosition(74.f, 52.f);
         b->setScale(0.5f);
         b->setName("finishBtn");
         control(b);
         playArea->addChild(b, 0);
         finishButton = b;
+    } else {
+        finished = true;
+        return false;
     }
 
     penY = static_cast<int>(H / 2 - visibleSize.height / 2 + 20.f);

@@ -22,6 +22,8 @@ using engine::Vec2;
 
 namespace {
 constexpr const char* kFolder = "G36GoFishing/";
+// A fish shows at 0.4: 60 px make 24 units, what a finger can take and an eye can read.
+const engine::Size kLeastFish(60.f, 60.f);
 }  // namespace
 
 G36Layer::~G36Layer() {
@@ -140,10 +142,12 @@ void G36Layer::initLogic() {
     shuffle(stage.errors, randomBelow);
     int right = 0;
     auto build = [&](const std::string& name, bool error) {
-        engine::Sprite* sprite = engine::Sprite::create(picture("g36_p%d_fish_%s.png", name));
-        if (!sprite) {
-            engine::log("shape-fishing game: the fish picture \"%s\" cannot be loaded; that fish is left out",
-                        name.c_str());
+        const std::string path = picture("g36_p%d_fish_%s.png", name);
+        engine::Sprite* sprite = engine::Sprite::create(path);
+        const std::string why = sprite ? pictureFault(path, kLeastFish) : "cannot be loaded";
+        if (!why.empty()) {
+            engine::log("shape-fishing game: the fish picture \"%s\" %s; that fish is left out", name.c_str(),
+                        why.c_str());
             return;
         }
         sprite->setScale(0.4f);

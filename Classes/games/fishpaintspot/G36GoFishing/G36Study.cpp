@@ -19,6 +19,8 @@ constexpr int kCaughtTag = 11;
 constexpr int kFish2Tag = 12;
 constexpr int kHandTag = 15;
 constexpr int kEnded = 99;
+// The tutorial's fish shows at half size: 48 px make 24 units, what a finger can take.
+const engine::Size kLeastStudyFish(48.f, 48.f);
 
 /// One highlight step: a voice, then each fish's picture (empty: unchanged) and scale.
 struct TeachStep {
@@ -38,6 +40,7 @@ constexpr TeachStep kTeachSteps[] = {
 
 void G36Layer::initStudyLayer() {
     engine::log("G36 initStudyLayer");
+    passOverTeachingOnFault([this] { skipStudyCallBack(); });
     const float W = logicSize.width, H = logicSize.height;
     studyLayer = engine::Layer::create();
     studyLayer->setName("studyLayer");
@@ -61,7 +64,8 @@ void G36Layer::initStudyLayer() {
         studyLayer->addChild(studyNpc, 1);
     }
     buildBubble(studyLayer, 0.7f * H, gamePath("study_tips_0.png"), gamePath("study_tips_1.png"));
-    if (auto* fish1 = engine::Sprite::create(gamePath("study_fishi_1_0.png"))) {
+    // The fish the tutorial waits for a tap on: without it the tutorial is passed over.
+    if (auto* fish1 = needPicture(gamePath("study_fishi_1_0.png"), kLeastStudyFish)) {
         fish1->setScale(0.5f);
         fish1->setName("studyFish");
         fish1->setPosition(0.3057f * W, 0.35f * H);
@@ -133,6 +137,7 @@ void G36Layer::nextStudy() {
 void G36Layer::skipStudyCallBack() {
     engine::log("G36 skipStudyCallBack");
     if (studyStep == kEnded) return;
+    teachingRoundOver();
     AudioGlobal::getInstance()->stopAllEffects();
     if (skipButton) {
         skipButton->setVisible(false);

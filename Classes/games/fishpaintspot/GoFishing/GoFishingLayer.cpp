@@ -32,6 +32,8 @@ constexpr int kFisherTag = 10;
 constexpr int kBasketTag = 100;
 constexpr const char* kLineKey = "updateLineAction";
 constexpr float kFrame = 1.f / 60.f;
+// A fish shows at half size: 48 px make 24 units, what a finger can take and an eye can read.
+const engine::Size kLeastFish(48.f, 48.f);
 }  // namespace
 
 bool GoFishingLayer::init() {
@@ -158,9 +160,11 @@ void GoFishingLayer::loadStageInfoForList() {
     int distractors = 0;
     for (const gofishing::FishEntry& entry : round.fish) {
         FishNode* fish = FishNode::create();
-        if (!fish || !fish->createFish(gamePath(entry.fileName))) {
-            engine::log("fishing game: the fish picture \"%s\" cannot be loaded; that fish is left out",
-                        entry.fileName.c_str());
+        const bool loaded = fish && fish->createFish(gamePath(entry.fileName));
+        const std::string why = loaded ? pictureFault(gamePath(entry.fileName), kLeastFish) : "cannot be loaded";
+        if (!why.empty()) {
+            engine::log("fishing game: the fish picture \"%s\" %s; that fish is left out", entry.fileName.c_str(),
+                        why.c_str());
             continue;
         }
         fish->setName(entry.isError ? "otherFish" : "askedFish");
@@ -238,14 +242,14 @@ void GoFishingLayer::startGame() {
         fishingLine->setVisible(false);
         fishLayer->addChild(fishingLine, 2);
     }
-    hook = engine::Sprite::create(picture("g36_p%d_image_stosh.png"));
-    if (hook) {
-        hook->setName("hook");
-        hook->setPosition(tip);
-        hook->setScale(0.5f);
-        hook->setVisible(false);
-        fishLayer->addChild(hook, 3);
-    }
+    // The hook carries every catch: the round cannot do without it.
+    hook = needPicture(picture("g36_p%d_image_stosh.png"));
+    if (!hook) return;
+    hook->setName("hook");
+    hook->setPosition(tip);
+    hook->setScale(0.5f);
+    hook->setVisible(false);
+    fishLayer->addChild(hook, 3);
     for (int i = 0; i < quesCount; ++i) {
         auto* basket = engine::Sprite::create(picture("g36_p%d_image_basket_0.png"));
         if (!basket) continue;

@@ -30,11 +30,14 @@ constexpr int kFish1Tag = 26;
 constexpr int kFish2Tag = 27;
 constexpr int kEnded = 99;
 constexpr const char* kStudyLineKey = "studyUpdateLine";
+// The tutorial's fish shows at half size: 48 px make 24 units, what a finger can take.
+const engine::Size kLeastStudyFish(48.f, 48.f);
 }  // namespace
 
 void GoFishingLayer::studyInit() {
     const float W = logicSize.width, H = logicSize.height;
     studyStep = 0;
+    passOverTeachingOnFault([this] { skipStudyCallBcak(); });
     studyLayer = engine::Layer::create();
     studyLayer->setName("studyLayer");
     studyLayer->setPosition(logicOffset.width / 2, logicOffset.height / 2);
@@ -77,7 +80,7 @@ void GoFishingLayer::studyInit() {
         line->setVisible(false);
         studyLayer->addChild(line, 4, kLineTag);
     }
-    if (auto* hookPicture = engine::Sprite::create(picture("g36_p%d_image_stosh.png"))) {
+    if (auto* hookPicture = needPicture(picture("g36_p%d_image_stosh.png"))) {
         hookPicture->setScale(0.5f);
         hookPicture->setPosition(tip);
         hookPicture->setVisible(false);
@@ -102,7 +105,8 @@ void GoFishingLayer::studyInit() {
         voice("g36_voice_tech_1.mp3");
     });
     auto fishIn = CallFunc::create([this, W, H] {
-        if (auto* fish1 = engine::Sprite::create(gamePath("studyFish1.png"))) {
+        // The fish the tutorial waits for a tap on: without it the tutorial is passed over.
+        if (auto* fish1 = needPicture(gamePath("studyFish1.png"), kLeastStudyFish)) {
             fish1->setScale(0.5f);
             fish1->setScaleX(-0.5f);
             fish1->setPosition(-0.3f * W, 0.4f * H);
@@ -260,6 +264,7 @@ void GoFishingLayer::nextStudy() {
 void GoFishingLayer::skipStudyCallBcak() {
     // The last step's delay and the skip button can both end the tutorial: round 1 starts once.
     if (studyStep == kEnded) return;
+    teachingRoundOver();
     isTeach = false;
     studyStep = kEnded;
     if (studyLayer) {

@@ -1,5 +1,6 @@
 #include "games/fishpaintspot/Magic/MagicData.h"
 
+#include <cstdio>
 #include <cstdlib>
 
 #include "BaseLayer.h"
@@ -92,6 +93,18 @@ RoundFile readRoundFile(const engine::ValueMap& file, int gameType) {
     if (round.leftPicture.empty() || (gameType != 3 && round.rightPicture.empty()))
         round.fault = "the round file's \"picture\" entry lacks a picture name";
     return round;
+}
+
+std::string differenceOutside(const std::vector<Difference>& differences, engine::Size picture) {
+    for (const Difference& d : differences) {
+        const float x = static_cast<float>(d.x), y = static_cast<float>(d.y);
+        if (x >= 0.f && y >= 0.f && x <= picture.width && y <= picture.height) continue;
+        char text[160];
+        std::snprintf(text, sizeof text, "the difference at (%d, %d) lies outside the %.0f x %.0f picture", d.x, d.y,
+                      static_cast<double>(picture.width), static_cast<double>(picture.height));
+        return text;
+    }
+    return "";
 }
 
 std::string picturePath(const std::string& month, const std::string& name) {

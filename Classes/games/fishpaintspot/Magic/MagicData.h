@@ -64,6 +64,10 @@ struct RoundFile {
 /// differences, no picture entry or a missing picture name (type 3 needs only the left one).
 RoundFile readRoundFile(const engine::ValueMap& file, int gameType);
 
+/// Why the differences cannot be found on a picture of `picture`'s size: "the difference at (x, y)
+/// lies outside the W x H picture" for the first outside it; "" when all lie on it.
+std::string differenceOutside(const std::vector<Difference>& differences, engine::Size picture);
+
 /// The full path of a round picture.
 std::string picturePath(const std::string& month, const std::string& name);
 

@@ -32,6 +32,8 @@ constexpr const char* kFolder = "Magic/";
 constexpr int kFoundTag = 9999;
 constexpr const char* kTickKey = "updateCustom";
 constexpr float kFrame = 1.f / 60.f;
+// A difference's tap area shows at half size: 48 px make 24 units, what a finger can take.
+const engine::Size kLeastTapArea(48.f, 48.f);
 }  // namespace
 
 engine::Scene* MagicLayer::createScene() {
@@ -119,6 +121,7 @@ void MagicLayer::loadInfoStartGame(std::map<std::string, std::string>& stageData
     }
     questionIds = magic::drawQuestions(gameType == 3 && level == 3 ? 7 : 4, nextBelow);
     for (int id : questionIds) engine::log("题库()*/ %d", id);
+    if (isTeach) passOverTeachingOnFault([this] { leaveTeachingForFault(); });
     if (!addPlist()) return;
     runAction(Sequence::create(DelayTime::create(kFrame), CallFunc::create([this] {
                                    setTouchState(false);
@@ -246,6 +249,15 @@ void MagicLayer::addNextUI() {
             return;
         }
     }
+    // A difference off its picture is a tap area no finger finds there.
+    for (engine::Sprite* image : {leftImage, rightImage}) {
+        if (!image) continue;
+        const std::string outside = magic::differenceOutside(differences, image->getContentSize());
+        if (!outside.empty()) {
+            endOnFault("\"" + (image == leftImage ? leftImagePath : rightImagePath) + "\": " + outside);
+            return;
+        }
+    }
     if (gameType == 1) {
         leftImage->setPosition(P.width / 2 - lw / 2 - 20.f, P.height / 2);
         rightImage->setPosition(P.width / 2 + lw / 2 + 20.f, P.height / 2);
@@ -261,8 +273,14 @@ void MagicLayer::addNextUI() {
         panel->addChild(leftImage, 0);
     }
     auto area = [this](engine::Sprite* picture, int tag, float x, float y) {
-        engine::ui::Button* b = engine::ui::Button::create(ui("blank.png"));
-        if (!b) return b;
+        engine::ui::Button* b = needButton(ui("blank.png"), "", kLeastTapArea);
+        if (!b) {
+            // The loader has ended the play: nothing waits for a difference no finger can find.
+            faulted = true;
+            roundOver = 1;
+            targetsActive = false;
+            return b;
+        }
         b->setPosition(Vec2(x, y));
         b->setTag(tag);
         b->setName("difference");
@@ -273,9 +291,11 @@ void MagicLayer::addNextUI() {
     for (std::size_t i = 0; i < differences.size(); ++i) {
         const float x = static_cast<float>(differences[i].x), y = static_cast<float>(differences[i].y);
         leftTargets.push_back(area(leftImage, 100 + static_cast<int>(i), x, y));
+        if (faulted) return;
         if (rightImage) {
             const float rx = gameType == 2 ? rightImage->getContentSize().width - x : x;
             rightTargets.push_back(area(rightImage, 200 + static_cast<int>(i), rx, y));
+            if (faulted) return;
         }
     }
 }
@@ -523,6 +543,7 @@ void MagicLayer::stepToNextStage() {
         ++round;
         engine::log("g关卡  %d", round);
     } else {
+        teachingRoundOver();
         scoredMode = true;
         ++stepCount;
         if (skipButton) {

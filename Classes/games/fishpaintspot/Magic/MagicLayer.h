@@ -104,6 +104,8 @@ private:
     void playFirstFindVoice();
     void closeTeachingRound();
     void endOnFault(const std::string& fault);
+    /// Damaged content in the teaching round: on to the first scored round, as the skip does.
+    void leaveTeachingForFault();
 
     engine::Size visibleSize;
     engine::Size logicSize;

@@ -114,3 +114,14 @@ void MagicLayer::skipTeachBtnClick(engine::Ref*, int type) {
                                    stepToNextStage();
                                })));
 }
+
+void MagicLayer::leaveTeachingForFault() {
+    // The fault stopped the teaching round; the first scored round plays as after a skip.
+    faulted = false;
+    roundOver = 0;
+    skipPending = false;
+    stopMusic();
+    stopAllActions();
+    if (!panel) creatUI();
+    stepToNextStage();
+}

@@ -25,6 +25,9 @@ constexpr float kLookDelay = 1.5f;
 constexpr float kRunnerDelay = 0.3f;
 constexpr float kFirstTurn = 0.017f;
 constexpr float kTick = 0.1f;
+// The tap area is a clear picture blown up to cover the 1024 x 640 play.
+constexpr float kTapAreaScale = 20.f;
+const engine::Size kLeastTapArea(1024.f / kTapAreaScale, 640.f / kTapAreaScale);
 
 /// A rotation difference brought into (-180, 180].
 double wrapped(double degrees) {
@@ -148,10 +151,10 @@ void G27Layer::loadInfoStartGame(std::map<std::string, std::string>&) {
     runner->setFlippedX(true);
     runnerHolder->addChild(runner);
 
-    tapArea = engine::ui::Button::create(path("blank.png"), path("blank.png"));
-    if (!tapArea) tapArea = engine::ui::Button::create();
+    tapArea = needButton(path("blank.png"), path("blank.png"), kLeastTapArea);
+    if (!tapArea) return;
     tapArea->setName("tapArea");
-    tapArea->setScale(20.f);
+    tapArea->setScale(kTapAreaScale);
     // A transparent picture over the whole screen: nothing to draw, taps still land on it.
     tapArea->setOpacity(0);
     tapArea->setPosition(centre);

@@ -100,8 +100,9 @@ void G37Layer::loadInfoStartGame(std::map<std::string, std::string>&) {
     tiltLabel->setPosition(Vec2(W / 2, H / 2 + visibleSize.height / 2 - 150.f));
     rootLayer->addChild(tiltLabel, 200);
 
-    startButton = engine::ui::Button::create("UtilitiesImage/gray.png", "", "");
-    if (!startButton) startButton = engine::ui::Button::create();
+    // A clear picture over the whole play: the round waits for a tap on it to start.
+    startButton = needButton("UtilitiesImage/gray.png", "", engine::Size(W, H));
+    if (!startButton) return;
     startButton->setName("startButton");
     startButton->setPosition(Vec2(W / 2, H / 2));
     startButton->setOpacity(0);

@@ -31,6 +31,8 @@ constexpr const char* kGameFolder = "Alignment/";
 const Vec2 kCentre(512.f, 320.f);
 constexpr float kClawTop = 900.f;
 constexpr float kClawHome = 230.f;
+// A block or the teaching target shows at half size: 48 px make 24 units, what a finger can take.
+const engine::Size kLeastTouchPicture(48.f, 48.f);
 
 // Logs the phase of a block or tap-target touch; true when the touch begins, the phase that acts.
 bool touchBegins(AlignmentLayer::TouchPhase phase) {
@@ -120,6 +122,7 @@ void AlignmentLayer::loadInfoStartGame(std::map<std::string, std::string>& stage
         return;
     }
     ranTiKu(bank);
+    if (teaching) passOverTeachingOnFault([this] { leaveTeaching(); });
 
     runAction(Sequence::create(CallFunc::create([this] {
                                    openingOverlay = engine::Sprite::create("UtilitiesImage/gray.png");
@@ -130,8 +133,8 @@ void AlignmentLayer::loadInfoStartGame(std::map<std::string, std::string>& stage
                                }),
                                DelayTime::create(3.f), CallFunc::create([this] {
                                    openingOverlay->setVisible(false);
-                                   if (!addList()) return;
                                    creatUI();
+                                   if (!addList()) return;
                                    creatNextUI();
                                })));
 }
@@ -215,8 +218,8 @@ void AlignmentLayer::creatNextUI() {
         std::string file = gamePath(quizframe::numbered(
             ("picture/g40_p%d_item_" + std::to_string(alignment::blockPicture(i)) + ".png").c_str(),
             pictureSet));
-        Button* block = Button::create(file);
-        if (!block) block = Button::create();
+        Button* block = needButton(file, "", kLeastTouchPicture);
+        if (!block) return;
         block->setPosition(alignment::blockPosition(i));
         block->setTag(i + 1);
         block->setScale(0.5f);
@@ -364,8 +367,8 @@ void AlignmentLayer::hop(Node* block) {
 
 void AlignmentLayer::startDemonstration() {
     pickingOpen = false;
-    tapTarget = Button::create(gamePath("picture/blank.png"));
-    if (!tapTarget) tapTarget = Button::create();
+    tapTarget = needButton(gamePath("picture/blank.png"), "", kLeastTouchPicture);
+    if (!tapTarget) return;
     tapTarget->setName("tapTarget");
     tapTarget->setPosition(alignment::blockPosition(2));
     tapTarget->setTag(100);
@@ -414,6 +417,7 @@ void AlignmentLayer::blankTeachClicked(engine::Ref*, TouchPhase phase) {
                                                   audio->playEffect("UtilitiesMusic/voice_gai_teach.mp3");
                                               }),
                                               DelayTime::create(3.f), CallFunc::create([this] {
+                                                  teachingRoundOver();
                                                   questionsOn = true;
                                                   pickingOpen = true;
                                                   teachPicture1->setOpacity(0);
@@ -454,6 +458,22 @@ void AlignmentLayer::addCheckPointWinScreen() {
     pickingOpen = false;
     engine::log("%d", score);
     endRoundSet(score);
+}
+
+void AlignmentLayer::leaveTeaching() {
+    teachingRoundOver();
+    teachTapOpen = false;
+    if (tapTarget) {
+        tapTarget->stopAllActions();
+        tapTarget->removeFromParent();
+        tapTarget = nullptr;
+    }
+    if (teachingHand) teachingHand->setOpacity(0);
+    for (engine::Sprite* teach : {teachPicture1, teachPicture2})
+        if (teach) teach->setOpacity(0);
+    questionsOn = true;
+    pickingOpen = true;
+    stepToNextStage();
 }
 
 void AlignmentLayer::endForFault(const std::string& why) {

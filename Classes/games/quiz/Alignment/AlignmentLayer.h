@@ -92,6 +92,8 @@ private:
     void startDemonstration();
     void hop(engine::Node* block);
     void endForFault(const std::string& why);
+    /// The teaching round given up on damaged content: on to the first question round.
+    void leaveTeaching();
 
     engine::Node* playArea = nullptr;
     engine::Size designSize;

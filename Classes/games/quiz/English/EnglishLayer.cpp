@@ -33,6 +33,8 @@ const Vec2 kWordStack(732.f, 320.f);
 constexpr float kOpeningSeconds = 10.f;
 constexpr float kHandCycleSeconds = 5.f;
 constexpr float kCardTurnSeconds = 0.15f;
+// A card's picture shows at the deal's scale: 100 px make 24 units, what a finger can take.
+const engine::Size kLeastCardPicture(100.f, 100.f);
 
 // Logs the phase of a touch on a card or the skip button; true for the touch going down.
 bool touchDown(TouchEventType phase) {
@@ -130,7 +132,7 @@ void EnglishLayer::setUpCall() {
     if (storyFigure) storyFigure->setVisible(false);
     if (!addPlist()) return;
     drawSlots();
-    addUI();
+    if (!addUI()) return;
     starBar = StarLayer1::create(Vec2(300.f, visibleSize.height / 2 - 35.f), 3);
     if (starBar) {
         starBar->setPosition(designSize.width / 2, designSize.height / 2);
@@ -163,8 +165,11 @@ void EnglishLayer::drawSlots() {
     for (int slot : slotList) engine::log("题库 %d", slot);
 }
 
-void EnglishLayer::buildCard(int tag, const std::string& content, Vec2 at, engine::Vector<Sprite*>& frames,
+bool EnglishLayer::buildCard(int tag, const std::string& content, Vec2 at, engine::Vector<Sprite*>& frames,
                              engine::Vector<Sprite*>& overlays, engine::Vector<Button*>& buttons) {
+    std::string picture = gamePath("picture/" + content);
+    Button* button = needButton(picture, picture, kLeastCardPicture);
+    if (!button) return false;
     Sprite* frame = Sprite::create(gamePath("picture/g38_p1_card_1.png"));
     if (!frame) frame = Sprite::create();
     frame->setCascadeOpacityEnabled(true);
@@ -176,9 +181,6 @@ void EnglishLayer::buildCard(int tag, const std::string& content, Vec2 at, engin
     frame->setName(tag < english::kWordTag ? "pictureCard" : "wordCard");
     playArea->addChild(frame);
     engine::Size size = frame->getContentSize();
-    std::string picture = gamePath("picture/" + content);
-    Button* button = Button::create(picture, picture);
-    if (!button) button = Button::create();
     button->setPosition(size.width / 2, size.height / 2);
     button->setTag(tag);
     button->setName("card" + std::to_string(tag));
@@ -193,15 +195,17 @@ void EnglishLayer::buildCard(int tag, const std::string& content, Vec2 at, engin
     frames.pushBack(frame);
     overlays.pushBack(overlay);
     buttons.pushBack(button);
+    return true;
 }
 
-void EnglishLayer::addUI() {
+bool EnglishLayer::addUI() {
     questionSetCopy = questionSet;
     for (std::size_t i = 0; i < pairs.size(); ++i) {
         int n = static_cast<int>(i);
-        buildCard(english::kPictureTag + n, pairs.pictures[i], kPictureStack, pictureFrames, pictureOverlays,
-                  pictureButtons);
-        buildCard(english::kWordTag + n, pairs.words[i], kWordStack, wordFrames, wordOverlays, wordButtons);
+        if (!buildCard(english::kPictureTag + n, pairs.pictures[i], kPictureStack, pictureFrames, pictureOverlays,
+                       pictureButtons) ||
+            !buildCard(english::kWordTag + n, pairs.words[i], kWordStack, wordFrames, wordOverlays, wordButtons))
+            return false;
         engine::log("999  %s   %s", pairs.pictures[i].c_str(), pairs.words[i].c_str());
     }
     allFrames.pushBack(pictureFrames);
@@ -212,6 +216,7 @@ void EnglishLayer::addUI() {
     allButtons.pushBack(wordButtons);
     if (roundsDone == 0) frontTeach();
     engine::log("%zd", allFrames.size());
+    return true;
 }
 
 void EnglishLayer::frontTeach() {
@@ -456,8 +461,7 @@ void EnglishLayer::stepToNextStage() {
     nextPictureTag = english::kPictureTag;
     nextWordTag = english::kWordTag;
     drawSlots();
-    addUI();
-    numDeal();
+    if (addUI()) numDeal();
 }
 
 void EnglishLayer::endOnFault(const std::string& why) {

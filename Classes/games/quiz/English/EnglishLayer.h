@@ -35,8 +35,9 @@ public:
 
     /// Reads the question file into the four lists; false (and the play ended) on a data fault.
     bool addPlist();
-    /// Builds every card of the file, stacked and transparent; the presentation in round 1.
-    void addUI();
+    /// Builds every card of the file, stacked and transparent; the presentation in round 1. False
+    /// (and the play ended) when a card's picture cannot serve.
+    bool addUI();
     /// Prepares the round's cards (set 2 keeps six pairs) and deals them.
     void numDeal();
     /// The timed deal of the round's cards into the slot order.
@@ -72,7 +73,7 @@ private:
     void openingCall();
     void setUpCall();
     void drawSlots();
-    void buildCard(int tag, const std::string& content, engine::Vec2 at, engine::Vector<engine::Sprite*>& frames,
+    bool buildCard(int tag, const std::string& content, engine::Vec2 at, engine::Vector<engine::Sprite*>& frames,
                    engine::Vector<engine::Sprite*>& overlays, engine::Vector<engine::ui::Button*>& buttons);
     void judgePair();
     void roundEnd();

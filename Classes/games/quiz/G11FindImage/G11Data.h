@@ -35,6 +35,10 @@ struct G11Question {
 namespace g11 {
 
 inline constexpr int kPlayTypes = 6;
+/// A stage starts at 40 and each right question adds 20: three questions make the 100 it can reach.
+inline constexpr int kStartScore = 40;
+inline constexpr int kQuestionScore = 20;
+inline constexpr int kMaxQuestions = 3;
 /// Tag offset of the items on the play area.
 inline constexpr int kItemTagOffset = 1000;
 /// Tag of the frames, the clock question picture and the shape panel.

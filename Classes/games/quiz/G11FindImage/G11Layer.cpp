@@ -35,6 +35,8 @@ constexpr const char* kGameFolder = "G11FindImage/";
 constexpr int kUnlockActionTag = 11;
 constexpr int kItemZ = 2;
 constexpr int kRaisedItemZ = 3;
+// Items and answer cards show at half size: 48 px make 24 units, what a finger can take.
+const engine::Size kLeastTouchPicture(48.f, 48.f);
 
 }  // namespace
 
@@ -105,7 +107,7 @@ void G11Layer::loadInfoStartGame(std::map<std::string, std::string>& stage) {
     questIdx = stageInt(stage, "GQuestIdx", game);
     stageNum = stageInt(stage, "StageNum", game);
     resId = stageInt(stage, "RId", game);
-    score = 40;
+    score = g11::kStartScore;
     questionNum = 0;
     inputLocked = true;
     tapCount = 0;
@@ -116,6 +118,11 @@ void G11Layer::loadInfoStartGame(std::map<std::string, std::string>& stage) {
     if (!g11::countsFor(playType, questIdx, false, check)) {
         endForFault("play type " + std::to_string(playType) + " with GQuestIdx " + std::to_string(questIdx) +
                     " is not in the question table");
+        return;
+    }
+    if (stageNum < 1 || stageNum > g11::kMaxQuestions) {
+        endForFault("\"StageNum\" " + std::to_string(stageNum) + " is outside the 1 to " +
+                    std::to_string(g11::kMaxQuestions) + " questions the score table has");
         return;
     }
 
@@ -162,6 +169,7 @@ void G11Layer::loadInfoStartGame(std::map<std::string, std::string>& stage) {
     audio->stopAllEffects();
 
     if (isTeach) {
+        passOverTeachingOnFault([this] { leaveTeaching(); });
         skipButton = createSkipButton();
         if (skipButton) {
             skipButton->setPosition(0.95f * visibleSize.width, visibleSize.height - 130.f);
@@ -249,11 +257,11 @@ Button* G11Layer::makeItem(int i) {
     if (playType <= 3) {
         std::string picture =
             gamePath(quizframe::numbered("g11_item_%d_%d.png", g11::pictureSet(playType, questionNum), id));
-        item = Button::create(picture, picture);
+        item = needButton(picture, picture, kLeastTouchPicture);
         if (item) item->setAnchorPoint(Vec2(0.5f, playType == 1 ? 0.9f : playType == 2 ? 0.f : 0.5f));
     } else if (playType <= 5) {
         std::string blank = gamePath("blank.png");
-        item = Button::create(blank, blank);
+        item = needButton(blank, blank, kLeastTouchPicture);
         if (!item) return nullptr;
         item->setCascadeColorEnabled(true);
         item->setCascadeOpacityEnabled(true);
@@ -295,7 +303,7 @@ Button* G11Layer::makeItem(int i) {
         }
     } else {
         std::string picture = gamePath(quizframe::numbered("g11_shape_%d_%d.png", id / 10, id % 10));
-        item = Button::create(picture, picture);
+        item = needButton(picture, picture, kLeastTouchPicture);
         if (item) item->setAnchorPoint(Vec2(0.5f, 0.f));
     }
     return item;
@@ -305,7 +313,8 @@ void G11Layer::createItems() {
     for (int i = 0; i < counts.items; ++i) {
         Button* item = makeItem(i);
         if (!item) {
-            endForFault("an item picture is missing");
+            // The loader has ended the play, or passed over the teaching question.
+            inputLocked = true;
             return;
         }
         int id = question.itemIds[static_cast<std::size_t>(i)];
@@ -347,8 +356,8 @@ void G11Layer::createAnswers() {
                 quizframe::numbered(playType == 4 ? "g11_clock_1_%d.png" : "g11_clock_2_%d.png", id));
         else
             break;
-        Button* card = Button::create(picture, picture);
-        if (!card) continue;
+        Button* card = needButton(picture, picture, kLeastTouchPicture);
+        if (!card) return;
         card->setPosition(counts.answerSlots[static_cast<std::size_t>(j)]);
         card->setScale(0.5f);
         card->setTag(id);
@@ -496,7 +505,7 @@ void G11Layer::endQuestion() {
     if (allRight) {
         audio->playEffect(gamePath("audio/sound_game_answercorrect.mp3"));
         if (!isTeach) {
-            score += 20;
+            score += g11::kQuestionScore;
             if (starBar)
                 starBar->runAction(Sequence::create(
                     DelayTime::create(0.7f), CallFunc::create([bar = starBar] { bar->runRightAction(); })));
@@ -516,6 +525,7 @@ void G11Layer::endQuestion() {
         if (isTeach) {
             questionNum = 0;
             isTeach = false;
+            teachingRoundOver();
             audio->playEffect("UtilitiesMusic/voice_gai_teach.mp3", false, true);
         }
         runAction(
@@ -527,6 +537,11 @@ void G11Layer::endQuestion() {
 
 void G11Layer::skipTeachBtnClick(engine::Ref*, TouchPhase phase) {
     if (phase != TouchPhase::ENDED || finished) return;
+    leaveTeaching();
+}
+
+void G11Layer::leaveTeaching() {
+    teachingRoundOver();
     stopAllActions();
     if (teachHand) {
         teachHand->stopAllActions();

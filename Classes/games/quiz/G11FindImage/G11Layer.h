@@ -50,6 +50,8 @@ public:
     void itemsCallback(engine::Ref* sender, TouchPhase phase);
     /// Touch handler of the skip button; acts on release.
     void skipTeachBtnClick(engine::Ref* sender, TouchPhase phase);
+    /// The teaching question left (the skip, or damaged content in it): the first scored one.
+    void leaveTeaching();
     /// The layer's touch listener: accepts every touch and does nothing.
     bool onTouchBegan(engine::Touch* touch, engine::Event* event);
 

@@ -31,6 +31,8 @@ namespace {
 constexpr const char* kGameFolder = "G34Barbecue/";
 constexpr const char* kFoodName = "Item";
 constexpr int kTeachingEndTag = 34;
+// A board shows at its own size: 24 units is what a finger can take.
+const engine::Size kLeastBoard(24.f, 24.f);
 constexpr int kBarMoveTag = 35;
 
 }  // namespace
@@ -187,8 +189,8 @@ void G34Layer::loadInfoStartGame(std::map<std::string, std::string>& stage) {
     }
 
     for (int i = 0; i < 6; ++i) {
-        Button* board = Button::create(gamePath("board.png"));
-        if (!board) board = Button::create();
+        Button* board = needButton(gamePath("board.png"), "", kLeastBoard);
+        if (!board) return;
         board->setTag(i);
         board->setName("board" + std::to_string(i));
         board->setPosition(232.f + 278.f * static_cast<float>(i / 2),

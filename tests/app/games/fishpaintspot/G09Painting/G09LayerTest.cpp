@@ -1,6 +1,7 @@
 #include <string>
 
 #include "../../DemoGameTest.h"
+#include "../../../ScreenDamage.h"
 #include "engine/RenderTexture.h"
 #include "engine/Sprite.h"
 #include "games/fishpaintspot/G09Painting/G09Data.h"
@@ -234,6 +235,30 @@ TEST_F(G09Test, ALinePictureListWithoutAPictureEndsThePlayWithALogLine) {
         EXPECT_TRUE(game->isFinished()) << shapes;
         EXPECT_TRUE(logContains("the play ends, the stage's record stays as it was")) << shapes;
         EXPECT_EQ(effectCount("UtilitiesMusic/sound_fail.mp3"), 0) << shapes;
+        game->removeFromParent();
+    }
+}
+
+// The finish button is the painting's only end: missing or too small, it was a button of no size
+// and the painting could never end. It is damaged content now.
+TEST_F(G09Test, AFinishButtonMissingOrTooSmallEndsThePlay) {
+    struct Case {
+        Damage damage;
+        const char* logged;
+    } cases[] = {
+        {Damage::Removed, "\"June/G09Painting/g09_p1_bt_finish.png\" is missing"},
+        {Damage::Shrunk, "\"June/G09Painting/g09_p1_bt_finish.png\" is 1 x 1, smaller than the 48 x 48 it is used at"},
+    };
+    ContentDamage content(tempDir(), {kDemoPackages, kDemoTree});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(damageName(c.damage));
+        content.apply(c.damage, {"June/G09Painting/g09_p1_bt_finish.png"});
+        clearLog();
+        start("1", "1", "0", "1");
+        advance(0.1);
+        EXPECT_TRUE(game->isEndingForDataFault());
+        EXPECT_TRUE(logContains(c.logged));
+        EXPECT_EQ(Global::getInstance()->gameScore, 0);
         game->removeFromParent();
     }
 }

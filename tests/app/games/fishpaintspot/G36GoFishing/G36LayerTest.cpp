@@ -2,6 +2,7 @@
 #include <string>
 
 #include "../../DemoGameTest.h"
+#include "../../../ScreenDamage.h"
 #include "engine/FileUtils.h"
 #include "engine/Layer.h"
 #include "engine/Sprite.h"
@@ -143,6 +144,23 @@ TEST_F(G36Test, AFaultInALaterStageKeepsTheStagesSolved) {
     tapFish(false);
     advance(2.1);
     ASSERT_TRUE(runUntil([this] { return game->isEndingForDataFault(); }, 5.0));
+    EXPECT_EQ(Global::getInstance()->gameScore, 0);
+}
+
+// A fish of a picture too small to see or touch is left out like a missing one; with too few left
+// the stage cannot play.
+TEST_F(G36Test, FishTooSmallToSeeAreLeftOut) {
+    std::vector<std::string> fish;
+    for (const char* name : {"circle_square", "circle_star", "circle_triangle", "heart_circle", "heart_star",
+                             "square_circle", "square_heart", "square_star", "square_triangle", "star_square",
+                             "triangle_heart", "triangle_square", "triangle_star"})
+        fish.push_back(std::string("June/G36GoFishing/g36_p1_fish_") + name + ".png");
+    ContentDamage content(tempDir(), {kDemoPackages, kDemoTree});
+    content.apply(Damage::Shrunk, fish);
+    start("1_2_3");
+    step(1);
+    EXPECT_TRUE(game->isEndingForDataFault());
+    EXPECT_TRUE(logContains("is 1 x 1, smaller than the 60 x 60 it is used at; that fish is left out"));
     EXPECT_EQ(Global::getInstance()->gameScore, 0);
 }
 

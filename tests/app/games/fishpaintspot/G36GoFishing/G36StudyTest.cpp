@@ -1,5 +1,6 @@
 #include <string>
 
+#include "../../../ScreenDamage.h"
 #include "../../DemoGameTest.h"
 #include "engine/Layer.h"
 #include "games/fishpaintspot/G36GoFishing/G36Layer.h"
@@ -66,6 +67,26 @@ TEST_F(G36StudyTest, ASkipCancelsThePendingStepAndStartsStageOneOnce) {
         EXPECT_EQ(game->getStudyStep(), 99) << c.when;
         EXPECT_EQ(game->getFishes().size(), 6u) << c.when << ": stage 1 built once";
         EXPECT_EQ(effectCount("g42_voice_teach_" + std::to_string(step + 1) + ".mp3"), 0) << c.when;
+        game->removeFromParent();
+    }
+}
+
+// The tutorial waits for a tap on its fish: with that picture missing or too small the tap could
+// not come. The tutorial is passed over to stage 1 instead.
+TEST_F(G36StudyTest, ATutorialFishMissingOrTooSmallPassesOverToStageOne) {
+    ContentDamage content(tempDir(), {kDemoPackages, kDemoTree});
+    for (Damage damage : {Damage::Removed, Damage::Shrunk}) {
+        SCOPED_TRACE(damageName(damage));
+        content.apply(damage, {"June/G36GoFishing/study_fishi_1_0.png"});
+        clearLog();
+        start("1_1_1", "3", "1");
+        step(2);
+        EXPECT_FALSE(game->isEndingForDataFault());
+        EXPECT_TRUE(logContains("data fault in the teaching round: \"June/G36GoFishing/study_fishi_1_0.png\""));
+        EXPECT_EQ(game->getStudyStep(), 99);
+        EXPECT_EQ(game->getStudyLayer(), nullptr);
+        EXPECT_TRUE(game->isTouchOn()) << "stage 1";
+        EXPECT_EQ(game->getFishes().size(), 6u);
         game->removeFromParent();
     }
 }

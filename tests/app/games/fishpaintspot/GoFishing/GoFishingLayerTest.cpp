@@ -2,6 +2,7 @@
 #include <string>
 
 #include "../../DemoGameTest.h"
+#include "../../../ScreenDamage.h"
 #include "engine/FileUtils.h"
 #include "engine/Layer.h"
 #include "engine/Scale9Sprite.h"
@@ -184,6 +185,34 @@ TEST_F(GoFishingTest, AFaultInALaterRoundKeepsTheRoundsWon) {
     ASSERT_TRUE(runUntil([this] { return game->isEndingForDataFault(); }, 10.0));
     EXPECT_EQ(Global::getInstance()->gameScore, 0);
     EXPECT_EQ(effectCount("UtilitiesMusic/sound_win.mp3"), 0);
+}
+
+// The hook carries every catch: without it a cast locked the touch for good. A fish of a picture too
+// small to see is left out like a missing one; with none left the round cannot play.
+TEST_F(GoFishingTest, AMissingHookOrFishTooSmallToSeeIsDamagedContent) {
+    std::vector<std::string> fish;
+    for (const char* name : {"1_2", "1_3", "1_4", "1_5", "2_3", "2_4", "2_5", "3_4", "3_5", "4_5"})
+        fish.push_back(std::string("June/GoFishing/fish_") + name + ".png");
+    struct Case {
+        Damage damage;
+        std::vector<std::string> files;
+        const char* logged;
+    } cases[] = {
+        {Damage::Removed, {"June/GoFishing/g36_p1_image_stosh.png"}, "\"June/GoFishing/g36_p1_image_stosh.png\" is missing"},
+        {Damage::Shrunk, fish, "is 1 x 1, smaller than the 48 x 48 it is used at; that fish is left out"},
+    };
+    ContentDamage content(tempDir(), {kDemoPackages, kDemoTree});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.logged);
+        content.apply(c.damage, c.files);
+        clearLog();
+        start("2", "1");
+        advance(2.1);
+        EXPECT_TRUE(game->isEndingForDataFault());
+        EXPECT_TRUE(logContains(c.logged));
+        EXPECT_EQ(Global::getInstance()->gameScore, 0);
+        game->removeFromParent();
+    }
 }
 
 }  // namespace

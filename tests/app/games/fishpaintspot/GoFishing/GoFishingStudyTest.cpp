@@ -1,5 +1,6 @@
 #include <string>
 
+#include "../../../ScreenDamage.h"
 #include "../../DemoGameTest.h"
 #include "../../TeachingHand.h"
 #include "engine/Director.h"
@@ -120,6 +121,25 @@ TEST_F(GoFishingStudyTest, ASkipDuringTheIntroSilencesItsPendingVoices) {
     advance(10.0);
     EXPECT_EQ(effectCount("g36_voice_tech_0.mp3"), 0);
     EXPECT_EQ(effectCount("g36_voice_tech_1.mp3"), 0);
+}
+
+// The tutorial waits for a tap on its fish: with that picture missing or too small the tap could
+// not come. The tutorial is passed over to round 1 instead.
+TEST_F(GoFishingStudyTest, ATutorialFishMissingOrTooSmallPassesOverToRoundOne) {
+    ContentDamage content(tempDir(), {kDemoPackages, kDemoTree});
+    for (Damage damage : {Damage::Removed, Damage::Shrunk}) {
+        SCOPED_TRACE(damageName(damage));
+        content.apply(damage, {"June/GoFishing/studyFish1.png"});
+        clearLog();
+        start("3_3_3", "3", "1");
+        ASSERT_TRUE(runUntilStep(99, 30.0));
+        EXPECT_FALSE(game->isEndingForDataFault());
+        EXPECT_TRUE(logContains("data fault in the teaching round: \"June/GoFishing/studyFish1.png\""));
+        EXPECT_EQ(game->getStudyLayer(), nullptr);
+        EXPECT_EQ(game->getRoundBuilds(), 1);
+        EXPECT_EQ(game->getStageIndex(), 0);
+        game->removeFromParent();
+    }
 }
 
 }  // namespace

@@ -101,6 +101,23 @@ TEST(MagicData, RoundFilesAndTheirFaults) {
     EXPECT_EQ(magic::picturePath("September", longName).size(), std::string("September/Magic/Picture/").size() + 120);
 }
 
+// A difference off its picture (or a picture shrunk under it) is a tap area no finger finds.
+TEST(MagicData, DifferencesMustLieOnTheirPicture) {
+    const engine::Size picture(400.f, 300.f);
+    struct Case {
+        std::vector<magic::Difference> differences;
+        const char* fault;
+    } cases[] = {
+        {{{0, 0}, {400, 300}, {200, 150}}, ""},
+        {{{10, 10}, {401, 10}}, "the difference at (401, 10) lies outside the 400 x 300 picture"},
+        {{{-1, 10}}, "the difference at (-1, 10) lies outside the 400 x 300 picture"},
+        {{{10, 1000000000}}, "the difference at (10, 1000000000) lies outside the 400 x 300 picture"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(magic::differenceOutside(c.differences, picture), c.fault);
+    EXPECT_EQ(magic::differenceOutside({{5, 5}}, engine::Size(1.f, 1.f)),
+              "the difference at (5, 5) lies outside the 1 x 1 picture");
+}
+
 TEST(MagicData, TheTimeBarLastsTwelveHundredFiftyTicks) {
     float time = magic::kFullTime;
     int ticks = 0;

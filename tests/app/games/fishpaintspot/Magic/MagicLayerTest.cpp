@@ -2,6 +2,7 @@
 #include <string>
 
 #include "../../DemoGameTest.h"
+#include "../../../ScreenDamage.h"
 #include "engine/FileUtils.h"
 #include "engine/SkeletonAnimation.h"
 #include "engine/Sprite.h"
@@ -156,10 +157,18 @@ TEST_F(MagicTest, DataFaultsEndThePlayWithALogLine) {
         recorder->clear();
         begin(c.type, c.level, c.teach);
         advance(0.2);
-        EXPECT_TRUE(game->isEndingForDataFault()) << c.logged;
-        EXPECT_TRUE(logContains("the play ends, the stage's record stays as it was")) << c.logged;
         EXPECT_TRUE(logContains(c.logged)) << c.logged;
         EXPECT_EQ(Global::getInstance()->gameScore, 0) << c.logged;
+        if (*c.teach == '1') {
+            // A damaged teaching file is passed over: the first scored round plays.
+            EXPECT_FALSE(game->isEndingForDataFault()) << c.logged;
+            EXPECT_TRUE(logContains("the teaching round is passed over")) << c.logged;
+            EXPECT_TRUE(waitForPlay()) << c.logged;
+            EXPECT_TRUE(game->getPanel()->isVisible()) << c.logged;
+        } else {
+            EXPECT_TRUE(game->isEndingForDataFault()) << c.logged;
+            EXPECT_TRUE(logContains("the play ends, the stage's record stays as it was")) << c.logged;
+        }
         game->removeFromParent();
     }
 }
@@ -175,6 +184,31 @@ TEST_F(MagicTest, PauseHoldsTheTimeBar) {
     game->resumeCallBack();
     advance(1.0);
     EXPECT_LT(game->getTimeLeft(), held);
+}
+
+// A difference is a clear tap area: missing or shrunk to 1 x 1 it took no finger and the round
+// waited for a find that could not come. It is damaged content now.
+TEST_F(MagicTest, ADifferenceTapAreaMissingOrTooSmallEndsThePlay) {
+    struct Case {
+        Damage damage;
+        const char* teach;
+        const char* logged;
+    } cases[] = {
+        {Damage::Removed, "0", "\"June/Magic/Picture/blank.png\" is missing"},
+        {Damage::Shrunk, "1", "\"June/Magic/Picture/blank.png\" is 1 x 1, smaller than the 48 x 48 it is used at"},
+    };
+    ContentDamage content(tempDir(), {kDemoPackages, kDemoTree});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(damageName(c.damage));
+        content.apply(c.damage, {"June/Magic/Picture/blank.png"});
+        clearLog();
+        begin("1", "1", c.teach);
+        advance(0.2);
+        EXPECT_TRUE(game->isEndingForDataFault());
+        EXPECT_TRUE(logContains(c.logged));
+        EXPECT_FALSE(game->areTargetsActive());
+        game->removeFromParent();
+    }
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include <string>
 
 #include "../../DemoGameTest.h"
+#include "../../../ScreenDamage.h"
 #include "engine/Director.h"
 #include "engine/LabelAtlas.h"
 #include "engine/Scheduler.h"
@@ -186,6 +187,30 @@ TEST_F(G27Test, AGameLeavingBeforeTheCatchStillRecordsItsEnd) {
     game->removeFromParent();
     EXPECT_TRUE(game->getRound().ended());
     game->release();
+}
+
+// The chase's tap area is a clear picture blown up over the play: missing, it was a button of no
+// size and the runner could never be turned. Too small to cover the play, it is damaged too.
+TEST_F(G27Test, ATapAreaMissingOrTooSmallToCoverThePlayEndsIt) {
+    struct Case {
+        Damage damage;
+        const char* logged;
+    } cases[] = {
+        {Damage::Removed, "\"ZPet/game/G27Chase/blank.png\" is missing"},
+        {Damage::Shrunk, "\"ZPet/game/G27Chase/blank.png\" is 1 x 1, smaller than the 51 x 32 it is used at"},
+    };
+    ContentDamage content(tempDir(), {kDemoPackages, kDemoTree});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(damageName(c.damage));
+        content.apply(c.damage, {"ZPet/game/G27Chase/blank.png"});
+        clearLog();
+        start("0");
+        advance(0.1);
+        EXPECT_TRUE(game->isEndingForDataFault());
+        EXPECT_TRUE(logContains(c.logged));
+        EXPECT_EQ(game->getTapArea(), nullptr);
+        game->removeFromParent();
+    }
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <string>
 
+#include "../../../ScreenDamage.h"
 #include "../../DemoGameTest.h"
 #include "engine/Device.h"
 #include "engine/Director.h"
@@ -137,6 +138,30 @@ TEST_F(G37Test, LeavingSwitchesTheAccelerometerOff) {
     game->removeFromParent();
     game = nullptr;
     EXPECT_FALSE(engine::Device::isAccelerometerEnabled());
+}
+
+// The round waits for a tap on a clear start area over the whole play: missing, it was a button of
+// no size and the round never started. Too small to cover the play, it is damaged too.
+TEST_F(G37Test, AStartAreaMissingOrTooSmallToCoverThePlayEndsIt) {
+    struct Case {
+        Damage damage;
+        const char* logged;
+    } cases[] = {
+        {Damage::Removed, "\"UtilitiesImage/gray.png\" is missing"},
+        {Damage::Shrunk, "\"UtilitiesImage/gray.png\" is 1 x 1, smaller than the 1024 x 640 it is used at"},
+    };
+    ContentDamage content(tempDir(), {kDemoPackages, kDemoTree});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(damageName(c.damage));
+        content.apply(c.damage, {"UtilitiesImage/gray.png"});
+        clearLog();
+        start("0");
+        advance(0.1);
+        EXPECT_TRUE(game->isEndingForDataFault());
+        EXPECT_TRUE(logContains(c.logged));
+        EXPECT_EQ(game->getStartButton(), nullptr);
+        game->removeFromParent();
+    }
 }
 
 }  // namespace

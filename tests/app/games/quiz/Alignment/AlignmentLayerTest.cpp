@@ -4,6 +4,7 @@
 #include "engine/ui/Button.h"
 #include "games/quiz/Alignment/AlignmentLayer.h"
 #include "games/quiz/QuizFrame/QuizGameFixture.h"
+#include "../../../ScreenDamage.h"
 
 namespace {
 
@@ -199,6 +200,40 @@ TEST_F(AlignmentLayerTest, TheStageDrawsThreeDistinctFilesOfItsSet) {
             EXPECT_GE(n, 1);
             EXPECT_LE(n, c.bank);
         }
+    }
+}
+
+// A block or the teaching target whose picture is missing or too small was a button of no size:
+// the round waited for a tap that could not come. A damaged teaching round is passed over to the
+// first question; damaged blocks end the play.
+TEST_F(AlignmentLayerTest, APictureAFingerMustTouchMissingOrTooSmall) {
+    struct Case {
+        Damage damage;
+        const char* file;
+        bool teach;
+        bool ends;
+        const char* logged;
+    } cases[] = {
+        {Damage::Removed, "February/Alignment/picture/g40_p1_item_1.png", false, true, "g40_p1_item_1.png\" is missing"},
+        {Damage::Shrunk, "February/Alignment/picture/g40_p1_item_1.png", true, true,
+         "g40_p1_item_1.png\" is 1 x 1, smaller than the 48 x 48 it is used at"},
+        {Damage::Removed, "February/Alignment/picture/blank.png", true, false,
+         "data fault in the teaching round: \"February/Alignment/picture/blank.png\" is missing"},
+        {Damage::Shrunk, "February/Alignment/picture/blank.png", true, false, "the teaching round is passed over"},
+    };
+    ContentDamage content(tempDir(), {kDemoPackages, QuizGameTest::kDemoTree, kFixtureTree});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.file) + " " + damageName(c.damage));
+        content.apply(c.damage, {c.file});
+        clearLog();
+        start(1, c.teach);
+        advance(3.2);
+        EXPECT_EQ(game->isEndingForDataFault(), c.ends);
+        EXPECT_TRUE(logContains(c.logged));
+        if (c.ends) continue;
+        EXPECT_TRUE(game->areQuestionsOn());
+        EXPECT_EQ(game->getRoundNumber(), 1);
+        EXPECT_TRUE(waitForPicking(10.0));
     }
 }
 

@@ -2,6 +2,7 @@
 #include <fstream>
 #include <string>
 
+#include "../../../ScreenDamage.h"
 #include "../../DemoGameTest.h"
 #include "engine/Sprite.h"
 #include "engine/ui/Button.h"
@@ -154,6 +155,31 @@ TEST_F(EnglishTest, ABadQuestionFileOrSetEndsThePlayWithALogLine) {
     step(2);
     EXPECT_TRUE(game->isEndingForDataFault());
     EXPECT_TRUE(logContains("is no question set"));
+}
+
+// A card whose picture is missing or too small was a card of no size that no finger could match:
+// the round could never end. It is damaged content now.
+TEST_F(EnglishTest, ACardPictureMissingOrTooSmallEndsThePlay) {
+    struct Case {
+        Damage damage;
+        const char* file;
+        const char* logged;
+    } cases[] = {
+        {Damage::Removed, "March/English/picture/pic_apple.png", "\"March/English/picture/pic_apple.png\" is missing"},
+        {Damage::Shrunk, "March/English/picture/word_cat.png",
+         "\"March/English/picture/word_cat.png\" is 1 x 1, smaller than the 100 x 100 it is used at"},
+    };
+    ContentDamage content(tempDir(), {kDemoPackages, kDemoTree});
+    for (const Case& c : cases) {
+        content.apply(c.damage, {c.file});
+        clearLog();
+        start("1");
+        advance(10.1);
+        EXPECT_TRUE(game->isEndingForDataFault()) << c.file;
+        EXPECT_TRUE(logContains(c.logged)) << c.file;
+        EXPECT_EQ(Global::getInstance()->gameScore, 0) << c.file;
+        game->removeFromParent();
+    }
 }
 
 }  // namespace

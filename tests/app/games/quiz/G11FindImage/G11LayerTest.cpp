@@ -9,6 +9,7 @@
 #include "games/quiz/G11FindImage/G11Layer.h"
 #include "games/quiz/QuizFrame/QuizGameFixture.h"
 #include "support/LayoutCheck.h"
+#include "../../../ScreenDamage.h"
 
 namespace {
 
@@ -281,6 +282,41 @@ TEST_F(G11LayerTest, TheRoomOpensBehindItsIntroFrame) {
     EXPECT_EQ(game->getPlayArea()->getChildByName("introFrame"), nullptr);
     advance(2.0);
     EXPECT_EQ(game->getQuestionNum(), 1);
+}
+
+// A clock is a clear tap area under its face: shrunk to 1 x 1 it took no finger and the question
+// waited for ever. It is damaged content now, in the teaching question as in the scored ones.
+TEST_F(G11LayerTest, AClockTapAreaTooSmallEndsThePlay) {
+    struct Case {
+        int playType;
+        bool teach;
+    } cases[] = {{4, false}, {5, false}, {4, true}};
+    ContentDamage content(tempDir(), {kDemoPackages, QuizGameTest::kDemoTree, kFixtureTree});
+    content.apply(Damage::Shrunk, {"February/G11FindImage/blank.png"});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.playType) + (c.teach ? " teaching" : ""));
+        clearLog();
+        start(c.playType, 1, 3, c.teach);
+        advance(5.2);
+        EXPECT_TRUE(game->isEndingForDataFault());
+        EXPECT_TRUE(logContains("\"February/G11FindImage/blank.png\" is 1 x 1, smaller than the 48 x 48 it is used at"));
+        EXPECT_EQ(logContains("the teaching round is passed over"), c.teach);
+    }
+}
+
+// Each right question adds 20 to the 40 a stage starts at: more than three questions made scores
+// above 100. A "StageNum" past the score table is a data fault.
+TEST_F(G11LayerTest, AStageNumPastTheScoreTableEndsAtOnce) {
+    for (int stageNum : {0, 4, 6}) {
+        SCOPED_TRACE(stageNum);
+        clearLog();
+        start(1, 1, stageNum);
+        advance(0.1);
+        EXPECT_TRUE(game->isEndingForDataFault());
+        EXPECT_TRUE(logContains("\"StageNum\" " + std::to_string(stageNum) +
+                                " is outside the 1 to 3 questions the score table has"));
+        EXPECT_EQ(game->getQuestionNum(), 0);
+    }
 }
 
 }  // namespace

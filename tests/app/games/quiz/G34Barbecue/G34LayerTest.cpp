@@ -10,6 +10,7 @@
 #include "games/quiz/G34Barbecue/G34Data.h"
 #include "games/quiz/G34Barbecue/G34Layer.h"
 #include "games/quiz/QuizFrame/QuizGameFixture.h"
+#include "../../../ScreenDamage.h"
 
 namespace {
 
@@ -279,6 +280,28 @@ TEST_F(G34LayerTest, SkipDuringPlayRestartsThePlayClock) {
     EXPECT_FALSE(testsupport::findByName(game, "skipButton")->isVisible());
     EXPECT_LT(g34::since(G34Layer::getCurrentTime(), game->getPlayStartTime()), 20);
     EXPECT_EQ(timesPlayed("UtilitiesMusic/voice_gai_teach.mp3"), 0);
+}
+
+// A board whose picture is missing or too small was a button of no size: no food could be taken
+// and the bar never filled. It is damaged content now.
+TEST_F(G34LayerTest, ABoardPictureMissingOrTooSmallEndsThePlay) {
+    struct Case {
+        Damage damage;
+        const char* logged;
+    } cases[] = {
+        {Damage::Removed, "\"February/G34Barbecue/board.png\" is missing"},
+        {Damage::Shrunk, "\"February/G34Barbecue/board.png\" is 1 x 1, smaller than the 24 x 24 it is used at"},
+    };
+    ContentDamage content(tempDir(), {kDemoPackages, QuizGameTest::kDemoTree, kFixtureTree});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(damageName(c.damage));
+        content.apply(c.damage, {"February/G34Barbecue/board.png"});
+        clearLog();
+        start(false);
+        advance(0.1);
+        EXPECT_TRUE(game->isEndingForDataFault());
+        EXPECT_TRUE(logContains(c.logged));
+    }
 }
 
 }  // namespace
