@@ -236,16 +236,22 @@ void MagicLayer::addNextUI() {
         }
     }
     const engine::Size P = panel->getContentSize();
+    // Until they are on the panel the round's pictures are held by nothing: a fault lets go of
+    // them, so that the next round does not take them off a panel they never reached.
+    auto pictureFault = [this](const std::string& why) {
+        leftImage = rightImage = nullptr;
+        endOnFault(why);
+    };
     leftImage = engine::Sprite::create(leftImagePath);
     if (!leftImage) {
-        endOnFault("the round picture \"" + leftImagePath + "\" is missing");
+        pictureFault("the round picture \"" + leftImagePath + "\" is missing");
         return;
     }
     const float lw = leftImage->getContentSize().width;
     if (gameType != 3) {
         rightImage = engine::Sprite::create(rightImagePath);
         if (!rightImage) {
-            endOnFault("the round picture \"" + rightImagePath + "\" is missing");
+            pictureFault("the round picture \"" + rightImagePath + "\" is missing");
             return;
         }
     }
@@ -254,7 +260,7 @@ void MagicLayer::addNextUI() {
         if (!image) continue;
         const std::string outside = magic::differenceOutside(differences, image->getContentSize());
         if (!outside.empty()) {
-            endOnFault("\"" + (image == leftImage ? leftImagePath : rightImagePath) + "\": " + outside);
+            pictureFault("\"" + (image == leftImage ? leftImagePath : rightImagePath) + "\": " + outside);
             return;
         }
     }

@@ -211,4 +211,23 @@ TEST_F(MagicTest, ADifferenceTapAreaMissingOrTooSmallEndsThePlay) {
     }
 }
 
+// Round pictures shrunk under their differences: the teaching round is passed over, and the
+// scored round, shrunk too, ends the play; the pictures of the round that faulted were never put
+// on the panel, and the next round must not take them off it (a use after free).
+TEST_F(MagicTest, RoundPicturesTooSmallForTheirDifferencesPassTheTeachingOverThenEndThePlay) {
+    ContentDamage content(tempDir(), {kDemoPackages, kDemoTree});
+    std::vector<std::string> pictures;
+    for (const char* place : {"farm", "park", "room", "sea"})
+        for (const char* side : {"a", "b", "m"})
+            pictures.push_back(std::string("June/Magic/Picture/g05_") + place + "_" + side + ".png");
+    content.apply(Damage::Shrunk, pictures);
+    clearLog();
+    begin("1", "1", "1");
+    advance(1.0);
+    EXPECT_TRUE(logContains("the teaching round is passed over"));
+    EXPECT_TRUE(game->isEndingForDataFault());
+    EXPECT_FALSE(game->areTargetsActive());
+    game->removeFromParent();
+}
+
 }  // namespace
