@@ -28,6 +28,19 @@ constexpr float kGlideSeconds = 0.5f;
 constexpr int kCopyZ = 3;
 constexpr int kHandZ = 99;
 
+// Where the hand's fingertip lies from its root, at the hand's scale: the bone "tip" of a hand
+// picture that marks it, else the root itself.
+engine::Vec2 fingertipFromRoot(const engine::SkeletonAnimation* hand) {
+    const engine::SkeletonData& data = hand->getSkeletonData();
+    const engine::SkeletonPose pose = hand->currentPose();
+    for (size_t i = 0; i < data.bones.size() && i < pose.bones().size(); ++i) {
+        if (data.bones[i].name != "tip") continue;
+        const engine::AffineTransform& bone = pose.bones()[i].world;
+        return engine::Vec2(bone.tx * hand->getScaleX(), bone.ty * hand->getScaleY());
+    }
+    return engine::Vec2();
+}
+
 }  // namespace
 
 NewPuzzleLayer::NewPuzzleLayer() : PuzzleLayerBase("NewPuzzle/", "shape puzzle") {}
@@ -152,7 +165,8 @@ void NewPuzzleLayer::initGame() {
     if (teachHand) {
         teachHand->setName("teachHand");
         teachHand->setScale(0.5f);
-        teachHand->setPosition(handHomePos);
+        handTip = fingertipFromRoot(teachHand);
+        teachHand->setPosition(handHomePos - handTip);
         boardLayer->addChild(teachHand, kHandZ);
         showHandLooping();
     }
@@ -172,9 +186,10 @@ void NewPuzzleLayer::showHandLooping() {
         hand->addAnimation(0, "std", true, 0.f);
     };
     clicks(teachHand);
+    // The fingertip goes from the tray shape to its spot of the teaching stage.
     engine::SkeletonAnimation* hand = teachHand;
-    const engine::Vec2 home = handHomePos;
-    const engine::Vec2 target(0.38f * logicSize.width, 0.47f * logicSize.height);
+    const engine::Vec2 home = handHomePos - handTip;
+    const engine::Vec2 target = engine::Vec2(0.38f * logicSize.width, 0.47f * logicSize.height) - handTip;
     teachHand->runAction(engine::RepeatForever::create(
         Sequence::create(DelayTime::create(2.5f), engine::MoveTo::create(1.5f, target), DelayTime::create(1.0f),
                          engine::Place::create(home), CallFunc::create([hand, clicks] { clicks(hand); }))));
@@ -250,7 +265,7 @@ void NewPuzzleLayer::skyTouchEnded(engine::Touch* touch, engine::Event*) {
         if (isTeach && teachHand) {
             teachHand->setVisible(true);
             teachHand->stopAllActions();
-            teachHand->setPosition(handHomePos);
+            teachHand->setPosition(handHomePos - handTip);
             showHandLooping();
         }
         if (dragSprite == copy) {
