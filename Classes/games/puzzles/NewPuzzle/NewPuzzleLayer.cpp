@@ -28,19 +28,6 @@ constexpr float kGlideSeconds = 0.5f;
 constexpr int kCopyZ = 3;
 constexpr int kHandZ = 99;
 
-// Where the hand's fingertip lies from its root, at the hand's scale: the bone "tip" of a hand
-// picture that marks it, else the root itself.
-engine::Vec2 fingertipFromRoot(const engine::SkeletonAnimation* hand) {
-    const engine::SkeletonData& data = hand->getSkeletonData();
-    const engine::SkeletonPose pose = hand->currentPose();
-    for (size_t i = 0; i < data.bones.size() && i < pose.bones().size(); ++i) {
-        if (data.bones[i].name != "tip") continue;
-        const engine::AffineTransform& bone = pose.bones()[i].world;
-        return engine::Vec2(bone.tx * hand->getScaleX(), bone.ty * hand->getScaleY());
-    }
-    return engine::Vec2();
-}
-
 }  // namespace
 
 NewPuzzleLayer::NewPuzzleLayer() : PuzzleLayerBase("NewPuzzle/", "shape puzzle") {}
@@ -165,7 +152,7 @@ void NewPuzzleLayer::initGame() {
     if (teachHand) {
         teachHand->setName("teachHand");
         teachHand->setScale(0.5f);
-        handTip = fingertipFromRoot(teachHand);
+        handTip = gameinput::fingertipFromPosition(teachHand);
         teachHand->setPosition(handHomePos - handTip);
         boardLayer->addChild(teachHand, kHandZ);
         showHandLooping();
