@@ -18,6 +18,32 @@ TEST_P(TriceLayoutTest, ThePlayIsInSight) {
     EXPECT_EQ(offScreen({"starSlot"}), std::vector<std::string>{});
 }
 
+// A round as the child meets it: the shapes, the television, the answer board and the companion
+// in the window and clear of one another and of the month scene's pause button (a 60-point
+// square at the top, 0.95 of the width across); the question picture on the television's screen.
+TEST_P(TriceLayoutTest, TheRoundsPiecesStandApart) {
+    start("1_2_3", "3", "0", "1");
+    ASSERT_TRUE(waitForShown("pictureShape", 60.0));
+    ASSERT_TRUE(runUntil([this] { return game->isTouchOn(); }, 60.0));
+    advance(0.5);
+    EXPECT_EQ(problems({"pictureShape", "distractor", "tv", "answerBoard", "companion"}), std::vector<std::string>{});
+    const auto boxOf = [this](const std::string& name) {
+        const std::vector<engine::Node*> found = testsupport::findAll(
+            runningScene(), [&name](engine::Node* n) { return n->getName() == name && testsupport::isShown(n); });
+        return found.empty() ? engine::Rect() : testsupport::drawnBox(found.front());
+    };
+    const engine::Rect tv = boxOf("tv"), question = boxOf("questionPicture"), board = boxOf("answerBoard");
+    EXPECT_TRUE(tv.containsPoint(question.origin) && tv.containsPoint({question.getMaxX(), question.getMaxY()}))
+        << "the question (" << question.getMinX() << ", " << question.getMinY() << ")-(" << question.getMaxX() << ", "
+        << question.getMaxY() << ") is not on the television (" << tv.getMinX() << ", " << tv.getMinY() << ")-("
+        << tv.getMaxX() << ", " << tv.getMaxY() << ")";
+    const engine::Vec2 origin = engine::Director::getInstance()->getVisibleOrigin();
+    const engine::Size visible = engine::Director::getInstance()->getVisibleSize();
+    const engine::Rect pause(origin.x + 0.95f * visible.width - 30.f, origin.y + visible.height - 60.f, 60.f, 60.f);
+    EXPECT_FALSE(board.intersectsRect(pause)) << "the answer board reaches (" << board.getMaxX() << ", "
+                                              << board.getMaxY() << ")";
+}
+
 KIDS_ON_EVERY_DEVICE(TriceLayoutTest);
 
 }  // namespace
