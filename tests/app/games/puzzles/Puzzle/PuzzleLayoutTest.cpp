@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "../../GameLayoutTest.h"
+#include "../PauseButton.h"
 #include "games/puzzles/Puzzle/PuzzleLayer.h"
 
 namespace {
@@ -17,7 +18,7 @@ TEST_P(PuzzleLayoutTest, ThePlayIsInSight) {
 }
 
 // The pieces in view wait on their panel, the panel keeps clear of the stage picture and of the
-// month scene's pause button (a 60-point square at the top, 0.95 of the width across).
+// month scene's pause button.
 TEST_P(PuzzleLayoutTest, ThePiecesWaitOnTheirPanel) {
     start("1_2", "2", "0", "1");
     ASSERT_TRUE(waitForShown("piece1", 60.0));
@@ -36,11 +37,7 @@ TEST_P(PuzzleLayoutTest, ThePiecesWaitOnTheirPanel) {
             << box.getMaxY() << ") is not on the panel (" << panel.getMinX() << ", " << panel.getMinY() << ")-("
             << panel.getMaxX() << ", " << panel.getMaxY() << ")";
     }
-    const engine::Vec2 origin = engine::Director::getInstance()->getVisibleOrigin();
-    const engine::Size visible = engine::Director::getInstance()->getVisibleSize();
-    const engine::Rect pause(origin.x + 0.95f * visible.width - 30.f, origin.y + visible.height - 60.f, 60.f, 60.f);
-    EXPECT_FALSE(panel.intersectsRect(pause)) << "the panel reaches up to " << panel.getMaxY() << " of "
-                                              << visible.height;
+    EXPECT_FALSE(panel.intersectsRect(pauseButtonBox())) << "the panel reaches up to " << panel.getMaxY();
 }
 
 KIDS_ON_EVERY_DEVICE(PuzzleLayoutTest);

@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "../../GameLayoutTest.h"
+#include "../PauseButton.h"
 #include "games/puzzles/Trice/TriceLayer2.h"
 
 namespace {
@@ -19,8 +20,8 @@ TEST_P(TriceLayoutTest, ThePlayIsInSight) {
 }
 
 // A round as the child meets it: the shapes, the television, the answer board and the companion
-// in the window and clear of one another and of the month scene's pause button (a 60-point
-// square at the top, 0.95 of the width across); the question picture on the television's screen.
+// in the window and clear of one another, the board clear of the month scene's pause button; the
+// question picture on the television's screen.
 TEST_P(TriceLayoutTest, TheRoundsPiecesStandApart) {
     start("1_2_3", "3", "0", "1");
     ASSERT_TRUE(waitForShown("pictureShape", 60.0));
@@ -37,10 +38,7 @@ TEST_P(TriceLayoutTest, TheRoundsPiecesStandApart) {
         << "the question (" << question.getMinX() << ", " << question.getMinY() << ")-(" << question.getMaxX() << ", "
         << question.getMaxY() << ") is not on the television (" << tv.getMinX() << ", " << tv.getMinY() << ")-("
         << tv.getMaxX() << ", " << tv.getMaxY() << ")";
-    const engine::Vec2 origin = engine::Director::getInstance()->getVisibleOrigin();
-    const engine::Size visible = engine::Director::getInstance()->getVisibleSize();
-    const engine::Rect pause(origin.x + 0.95f * visible.width - 30.f, origin.y + visible.height - 60.f, 60.f, 60.f);
-    EXPECT_FALSE(board.intersectsRect(pause)) << "the answer board reaches (" << board.getMaxX() << ", "
+    EXPECT_FALSE(board.intersectsRect(pauseButtonBox())) << "the answer board reaches (" << board.getMaxX() << ", "
                                               << board.getMaxY() << ")";
 }
 
