@@ -6,6 +6,7 @@
 #include "engine/EventDispatcher.h"
 #include "engine/EventListener.h"
 #include "engine/Node.h"
+#include "engine/SkeletonAnimation.h"
 
 namespace gameinput {
 
@@ -28,6 +29,18 @@ engine::Rect worldBox(const engine::Node* node) {
 
 bool boxContains(const engine::Node* node, const engine::Vec2& worldPoint) {
     return node && worldBox(node).containsPoint(worldPoint);
+}
+
+engine::Vec2 fingertipFromPosition(const engine::SkeletonAnimation* hand) {
+    const engine::SkeletonData& data = hand->getSkeletonData();
+    const engine::SkeletonPose pose = hand->currentPose();
+    for (size_t i = 0; i < data.bones.size() && i < pose.bones().size(); ++i) {
+        if (data.bones[i].name != "tip") continue;
+        const engine::AffineTransform& bone = pose.bones()[i].world;
+        const engine::Vec2 local(hand->isFlippedX() ? -bone.tx : bone.tx, hand->isFlippedY() ? -bone.ty : bone.ty);
+        return hand->getNodeToParentTransform().apply(local) - hand->getPosition();
+    }
+    return engine::Vec2();
 }
 
 void TouchSwitch::set(engine::Node* owner, bool on) {

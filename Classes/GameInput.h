@@ -10,6 +10,7 @@ namespace engine {
 class Action;
 class EventListener;
 class Node;
+class SkeletonAnimation;
 }  // namespace engine
 
 /// What the games of several families share for touch input: the design area their touches
@@ -33,6 +34,11 @@ DesignArea designArea();
 engine::Rect worldBox(const engine::Node* node);
 /// True when the world point lies in the node's `worldBox`; false for a null node.
 bool boxContains(const engine::Node* node, const engine::Vec2& worldPoint);
+
+/// Where a teaching hand's fingertip lies from the hand's position, in its parent's units as the
+/// hand is now scaled, turned and flipped: the bone "tip" of a hand picture that marks it, else
+/// the position itself. A hand set at a point minus this has its fingertip there.
+engine::Vec2 fingertipFromPosition(const engine::SkeletonAnimation* hand);
 
 /// A game's touch input, switched on and off: on registers a fresh listener from `make` at the
 /// owner's scene-graph priority (touches are not swallowed); off removes it. Switching to the

@@ -700,6 +700,36 @@ TEST(ContentTool, DrawingsAndMazesAreDrawnIntoPictures) {
     EXPECT_GT(odd.at(140, 50)[2], 180) << "a fish on the right: " << show(odd.at(140, 50));
 }
 
+// The shapes and things a puzzle's pieces show draw on their tiles and leave the corners be; a
+// shadow of one is its shape alone in grey, the silhouette of the spot its piece goes to.
+TEST(ContentTool, ShapesAndTheirShadowsAreDrawn) {
+    const struct {
+        const char* name;
+        int x, y;  // a point of the 100 x 100 drawing
+    } cases[] = {{"circle", 50, 50}, {"square", 50, 50}, {"triangle", 50, 60}, {"star", 50, 53},
+                 {"moon", 25, 50},   {"cup", 40, 55},    {"leaf", 50, 50},     {"cloud", 50, 50},
+                 {"house", 50, 50},  {"boat", 30, 70}};
+    std::string manifest;
+    for (const auto& c : cases) {
+        manifest += std::string(c.name) + ".png 100x100 #000000 draw:" + c.name + "\n";
+        manifest += std::string(c.name) + "-shadow.png 100x100 #ffffff shadow:" + c.name + "@0.5,0.5,1\n";
+    }
+    Built built(manifest);
+    ASSERT_EQ(built.run.status, 0) << built.run.output;
+    for (const auto& c : cases) {
+        Image drawn, shadow;
+        ASSERT_TRUE(decodePng(built.out / (std::string(c.name) + ".png"), drawn)) << c.name;
+        ASSERT_TRUE(decodePng(built.out / (std::string(c.name) + "-shadow.png"), shadow)) << c.name;
+        const auto inked = drawn.at(c.x, c.y);
+        EXPECT_GT(std::max({inked[0], inked[1], inked[2]}), 100) << c.name << " drawn: " << show(inked);
+        EXPECT_TRUE(near(drawn.at(3, 3), {0, 0, 0, 255}, 2)) << c.name << " leaves its corner";
+        const auto grey = shadow.at(c.x, c.y);
+        EXPECT_TRUE(grey[0] > 120 && grey[0] < 200 && std::abs(grey[0] - grey[1]) < 12)
+            << c.name << " shadow: " << show(grey);
+        EXPECT_TRUE(near(shadow.at(3, 3), {255, 255, 255, 255}, 2)) << c.name << " shadow leaves its corner";
+    }
+}
+
 // A figure the game shows mirrored carries its words mirrored, so that on screen they read right.
 TEST(ContentTool, MirroredWordsAreTheWordsTurnedOver) {
     Built built("s/plain.json skeleton s/plain.atlas.txt std:1 size:200x80 colour:white label:Baker\n"
@@ -980,6 +1010,7 @@ TEST(ContentTool, BadLinesAreReportedWithTheirLineNumber) {
         {"a.json skeleton a.atlas.txt std:1 offset:3", "bad offset '3'"},
         {"pics/a.png 10x10 draw:unicorn", "no drawing 'unicorn' (draw: takes dial, apple"},
         {"pics/a.png 10x10 draw:apple@0.5,0.5", "bad place '0.5,0.5' of a drawing"},
+        {"pics/a.png 10x10 shadow:apple", "bad place '' of a drawing (want shadow:NAME@X,Y,H"},
         {"pics/a.png 10x10 maze:no/maze.plist", "maze 'no/maze.plist' is no plist of this build"},
         {"a.aiff sound 1", "must end in .wav, .ogg or .mp3"},
         {"a.wav sound -1", "bad sound length '-1'"},

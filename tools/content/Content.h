@@ -55,6 +55,7 @@ struct Picture {
     struct PlacedDrawing {
         std::string name;
         double x = 0.5, y = 0.5, height = 1;
+        bool shadow = false;  // only its shape, in a half-transparent grey: where a piece goes
     };
     std::vector<PlacedDrawing> drawings;
     // A maze drawn over the tile, under its words (read from the maze file once parsed).

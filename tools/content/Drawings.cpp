@@ -1,5 +1,6 @@
-// Drawings over a picture's tile: a clock's dial, small pictures of things, a drag maze's walls,
-// and the pointing hand of the teaching skeletons. All in the tile's space, (0, 0)..(w, h), y down.
+// Drawings over a picture's tile: a clock's dial, small pictures of things and shapes, a drag
+// maze's walls, and the pointing hand of the teaching skeletons. All in the tile's space,
+// (0, 0)..(w, h), y down.
 #include <cairo.h>
 
 #include <algorithm>
@@ -170,11 +171,138 @@ void animalFace(cairo_t* cr, double w, double h, bool cat) {
     }
 }
 
+// Plain shapes in colours of their own, as a shape puzzle's pieces are.
+void circle(cairo_t* cr, double w, double h) {
+    const double s = std::min(w, h);
+    cairo_set_line_width(cr, s * 0.03);
+    ellipse(cr, w / 2, h / 2, s * 0.4, s * 0.4);
+    fill(cr, 0.9, 0.35, 0.35);
+}
+
+void square(cairo_t* cr, double w, double h) {
+    const double s = std::min(w, h);
+    cairo_set_line_width(cr, s * 0.03);
+    cairo_rectangle(cr, w / 2 - s * 0.36, h / 2 - s * 0.36, s * 0.72, s * 0.72);
+    fill(cr, 0.3, 0.55, 0.9);
+}
+
+void triangleShape(cairo_t* cr, double w, double h) {
+    const double s = std::min(w, h);
+    cairo_set_line_width(cr, s * 0.03);
+    triangle(cr, w / 2, h / 2 - s * 0.4, w / 2 + s * 0.42, h / 2 + s * 0.34, w / 2 - s * 0.42, h / 2 + s * 0.34);
+    fill(cr, 0.35, 0.7, 0.35);
+}
+
+void star(cairo_t* cr, double w, double h) {
+    const double s = std::min(w, h), cx = w / 2, cy = h * 0.53;
+    cairo_set_line_width(cr, s * 0.03);
+    for (int i = 0; i < 10; ++i) {
+        const double a = i * M_PI / 5, r = i % 2 == 0 ? s * 0.45 : s * 0.19;
+        const double x = cx + std::sin(a) * r, y = cy - std::cos(a) * r;
+        if (i == 0)
+            cairo_move_to(cr, x, y);
+        else
+            cairo_line_to(cr, x, y);
+    }
+    cairo_close_path(cr);
+    fill(cr, 1.0, 0.78, 0.1);
+}
+
+// A crescent: a round face with a bite of a second circle taken out of its right side.
+void moon(cairo_t* cr, double w, double h) {
+    const double s = std::min(w, h), cx = w / 2, cy = h / 2, r = s * 0.4;
+    cairo_push_group(cr);
+    ellipse(cr, cx - s * 0.04, cy, r, r);
+    cairo_set_source_rgb(cr, 0.55, 0.45, 0.1);
+    cairo_fill(cr);
+    ellipse(cr, cx - s * 0.04, cy, r - s * 0.03, r - s * 0.03);
+    cairo_set_source_rgb(cr, 1.0, 0.93, 0.45);
+    cairo_fill(cr);
+    cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
+    ellipse(cr, cx + s * 0.16, cy - s * 0.08, r * 0.85, r * 0.85);
+    cairo_fill(cr);
+    cairo_pop_group_to_source(cr);
+    cairo_paint(cr);
+}
+
+void cup(cairo_t* cr, double w, double h) {
+    const double s = std::min(w, h), cx = w * 0.45, cy = h / 2;
+    cairo_set_line_width(cr, s * 0.07);
+    cairo_set_source_rgb(cr, 0.2, 0.4, 0.75);
+    ellipse(cr, cx + s * 0.27, cy - s * 0.02, s * 0.13, s * 0.14);
+    cairo_stroke(cr);
+    cairo_set_line_width(cr, s * 0.025);
+    cairo_move_to(cr, cx - s * 0.3, cy - s * 0.28);
+    cairo_line_to(cr, cx + s * 0.3, cy - s * 0.28);
+    cairo_line_to(cr, cx + s * 0.22, cy + s * 0.3);
+    cairo_line_to(cr, cx - s * 0.22, cy + s * 0.3);
+    cairo_close_path(cr);
+    fill(cr, 0.35, 0.6, 0.95);
+}
+
+void leaf(cairo_t* cr, double w, double h) {
+    const double s = std::min(w, h), cx = w / 2, cy = h / 2;
+    cairo_set_line_width(cr, s * 0.025);
+    cairo_move_to(cr, cx - s * 0.38, cy + s * 0.3);
+    cairo_curve_to(cr, cx - s * 0.4, cy - s * 0.2, cx + s * 0.1, cy - s * 0.42, cx + s * 0.4, cy - s * 0.36);
+    cairo_curve_to(cr, cx + s * 0.42, cy, cx + s * 0.1, cy + s * 0.4, cx - s * 0.38, cy + s * 0.3);
+    cairo_close_path(cr);
+    fill(cr, 0.3, 0.68, 0.3);
+    cairo_set_source_rgb(cr, 0.15, 0.4, 0.15);
+    cairo_move_to(cr, cx - s * 0.42, cy + s * 0.36);
+    cairo_line_to(cr, cx + s * 0.3, cy - s * 0.28);
+    cairo_stroke(cr);
+}
+
+void cloud(cairo_t* cr, double w, double h) {
+    const double s = std::min(w, h), cx = w / 2, cy = h * 0.55;
+    auto puffs = [&] {
+        ellipse(cr, cx - s * 0.22, cy + s * 0.04, s * 0.18, s * 0.16);
+        ellipse(cr, cx, cy - s * 0.08, s * 0.22, s * 0.22);
+        ellipse(cr, cx + s * 0.22, cy + s * 0.02, s * 0.18, s * 0.17);
+        cairo_rectangle(cr, cx - s * 0.22, cy + s * 0.02, s * 0.44, s * 0.18);
+    };
+    puffs();
+    cairo_set_source_rgb(cr, 0.45, 0.55, 0.7);
+    cairo_set_line_width(cr, s * 0.05);
+    cairo_stroke(cr);
+    puffs();
+    cairo_set_source_rgb(cr, 0.97, 0.98, 1.0);
+    cairo_fill(cr);
+}
+
+void house(cairo_t* cr, double w, double h) {
+    const double s = std::min(w, h), cx = w / 2, cy = h / 2;
+    cairo_set_line_width(cr, s * 0.025);
+    cairo_rectangle(cr, cx - s * 0.3, cy - s * 0.05, s * 0.6, s * 0.4);
+    fill(cr, 0.95, 0.8, 0.55);
+    triangle(cr, cx - s * 0.4, cy - s * 0.03, cx, cy - s * 0.42, cx + s * 0.4, cy - s * 0.03);
+    fill(cr, 0.8, 0.25, 0.2);
+    cairo_rectangle(cr, cx - s * 0.07, cy + s * 0.13, s * 0.14, s * 0.22);
+    fill(cr, 0.55, 0.35, 0.18);
+}
+
+void boat(cairo_t* cr, double w, double h) {
+    const double s = std::min(w, h), cx = w / 2, cy = h / 2;
+    cairo_set_line_width(cr, s * 0.025);
+    triangle(cr, cx + s * 0.02, cy - s * 0.4, cx + s * 0.02, cy + s * 0.12, cx + s * 0.34, cy + s * 0.12);
+    fill(cr, 0.98, 0.98, 0.95);
+    cairo_rectangle(cr, cx - s * 0.02, cy - s * 0.4, s * 0.04, s * 0.52);
+    fill(cr, 0.5, 0.32, 0.15);
+    cairo_move_to(cr, cx - s * 0.42, cy + s * 0.14);
+    cairo_line_to(cr, cx + s * 0.42, cy + s * 0.14);
+    cairo_line_to(cr, cx + s * 0.28, cy + s * 0.34);
+    cairo_line_to(cr, cx - s * 0.28, cy + s * 0.34);
+    cairo_close_path(cr);
+    fill(cr, 0.75, 0.3, 0.2);
+}
+
 }  // namespace
 
 const std::vector<std::string>& drawingNames() {
-    static const std::vector<std::string> names = {"dial", "apple", "bird", "cat",
-                                                   "dog",  "fish",  "sun",  "tree"};
+    static const std::vector<std::string> names = {"dial",   "apple", "bird",   "cat",    "dog",  "fish",
+                                                   "sun",    "tree",  "circle", "square", "triangle", "star",
+                                                   "moon",   "cup",   "leaf",   "cloud",  "house", "boat"};
     return names;
 }
 
@@ -189,6 +317,16 @@ void drawDrawing(cairo_t* cr, double w, double h, const std::string& name, const
     if (name == "fish") fish(cr, w, h);
     if (name == "sun") sun(cr, w, h);
     if (name == "tree") tree(cr, w, h);
+    if (name == "circle") circle(cr, w, h);
+    if (name == "square") square(cr, w, h);
+    if (name == "triangle") triangleShape(cr, w, h);
+    if (name == "star") star(cr, w, h);
+    if (name == "moon") moon(cr, w, h);
+    if (name == "cup") cup(cr, w, h);
+    if (name == "leaf") leaf(cr, w, h);
+    if (name == "cloud") cloud(cr, w, h);
+    if (name == "house") house(cr, w, h);
+    if (name == "boat") boat(cr, w, h);
     cairo_restore(cr);
 }
 

@@ -462,29 +462,32 @@ private:
         std::vector<Token> words;
         for (size_t i = next; i < tokens.size(); ++i) {
             const Token& token = tokens[i];
-            if (!token.hadQuotes && token.text.rfind("draw:", 0) == 0) {
-                // draw:NAME over the whole tile, or draw:NAME@X,Y,H at a place of its own.
-                const std::string what = token.text.substr(5);
+            const bool shadow = !token.hadQuotes && token.text.rfind("shadow:", 0) == 0;
+            if (shadow || (!token.hadQuotes && token.text.rfind("draw:", 0) == 0)) {
+                // draw:NAME over the whole tile, or draw:NAME@X,Y,H at a place of its own;
+                // shadow:NAME@X,Y,H its shape alone at such a place.
+                const std::string what = token.text.substr(shadow ? 7 : 5);
                 const size_t at = what.find('@');
                 const std::string name = what.substr(0, at);
                 const auto& known = drawingNames();
                 if (std::find(known.begin(), known.end(), name) == known.end()) {
                     std::string list;
                     for (const std::string& k : known) list += (list.empty() ? "" : ", ") + k;
-                    error(line, "no drawing '" + name + "' (draw: takes " + list + ")");
+                    error(line, "no drawing '" + name + "' (" + (shadow ? "shadow" : "draw") + ": takes " + list + ")");
                     return;
                 }
-                if (at == std::string::npos) {
+                if (at == std::string::npos && !shadow) {
                     picture.drawing = name;
                     continue;
                 }
                 PlacedText place;
-                if (!parsePlace(what.substr(at + 1), place) || place.height <= 0) {
-                    error(line, "bad place '" + what.substr(at + 1) + "' of a drawing (want draw:NAME@X,Y,H, "
-                                "fractions from 0 to 1)");
+                const std::string where = at == std::string::npos ? std::string() : what.substr(at + 1);
+                if (!parsePlace(where, place) || place.height <= 0) {
+                    error(line, "bad place '" + where + "' of a drawing (want " + (shadow ? "shadow" : "draw") +
+                                    ":NAME@X,Y,H, fractions from 0 to 1)");
                     return;
                 }
-                picture.drawings.push_back({name, place.x, place.y, place.height});
+                picture.drawings.push_back({name, place.x, place.y, place.height, shadow});
                 continue;
             }
             if (!token.hadQuotes && token.text.rfind("maze:", 0) == 0) {

@@ -208,7 +208,14 @@ void drawPicture(cairo_t* cr, const Picture& picture, cairo_operator_t fillOp) {
         const double side = placed.height * h;
         cairo_save(cr);
         cairo_translate(cr, placed.x * w - side / 2, placed.y * h - side / 2);
+        if (placed.shadow) cairo_push_group(cr);
         drawDrawing(cr, side, side, placed.name, picture.colour);
+        if (placed.shadow) {
+            cairo_pattern_t* shape = cairo_pop_group(cr);
+            cairo_set_source_rgba(cr, 0.3, 0.3, 0.35, 0.5);
+            cairo_mask(cr, shape);
+            cairo_pattern_destroy(shape);
+        }
         cairo_restore(cr);
     }
     if (picture.hasMaze) drawMaze(cr, w, h, picture.maze);

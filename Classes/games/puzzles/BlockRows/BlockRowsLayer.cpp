@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <utility>
 
+#include "GameInput.h"
 #include "Utilities/AudioGlobal.h"
 #include "Utilities/Global.h"
 #include "engine/Actions.h"
@@ -462,9 +463,18 @@ void BlockRowsLayer::teachFirstWave() {
         DelayTime::create(2.0f), CallFunc::create([this] {
             if (!teachHand) return;
             teachHand->setOpacity(255);
+            RowBlock* meant = nullptr;
             for (RowBlock* block : newBlocks)
-                if (curAnswer <= 3 && block->answers(curAnswer))
-                    teachHand->setPosition(block->getPositionX(), block->getPositionY() - 220);
+                if (curAnswer <= 3 && block->answers(curAnswer)) meant = block;
+            if (meant) {
+                // The hand comes down onto the block from above: over the wave's top row there
+                // is only the table, so it covers no other block. Its fingertip is on the upper
+                // part of the block, above the label.
+                teachHand->setRotation(180.f);
+                const float above = 0.35f * meant->getContentSize().height * meant->getScaleY();
+                teachHand->setPosition(meant->getPosition() + engine::Vec2(0.f, above) -
+                                       gameinput::fingertipFromPosition(teachHand));
+            }
             teachHand->addAnimation(2, "click", true, 0.f);
         })));
 }

@@ -152,7 +152,8 @@ void NewPuzzleLayer::initGame() {
     if (teachHand) {
         teachHand->setName("teachHand");
         teachHand->setScale(0.5f);
-        teachHand->setPosition(handHomePos);
+        handTip = gameinput::fingertipFromPosition(teachHand);
+        teachHand->setPosition(handHomePos - handTip);
         boardLayer->addChild(teachHand, kHandZ);
         showHandLooping();
     }
@@ -172,9 +173,10 @@ void NewPuzzleLayer::showHandLooping() {
         hand->addAnimation(0, "std", true, 0.f);
     };
     clicks(teachHand);
+    // The fingertip goes from the tray shape to its spot of the teaching stage.
     engine::SkeletonAnimation* hand = teachHand;
-    const engine::Vec2 home = handHomePos;
-    const engine::Vec2 target(0.38f * logicSize.width, 0.47f * logicSize.height);
+    const engine::Vec2 home = handHomePos - handTip;
+    const engine::Vec2 target = engine::Vec2(0.38f * logicSize.width, 0.47f * logicSize.height) - handTip;
     teachHand->runAction(engine::RepeatForever::create(
         Sequence::create(DelayTime::create(2.5f), engine::MoveTo::create(1.5f, target), DelayTime::create(1.0f),
                          engine::Place::create(home), CallFunc::create([hand, clicks] { clicks(hand); }))));
@@ -250,7 +252,7 @@ void NewPuzzleLayer::skyTouchEnded(engine::Touch* touch, engine::Event*) {
         if (isTeach && teachHand) {
             teachHand->setVisible(true);
             teachHand->stopAllActions();
-            teachHand->setPosition(handHomePos);
+            teachHand->setPosition(handHomePos - handTip);
             showHandLooping();
         }
         if (dragSprite == copy) {

@@ -93,5 +93,7 @@ private:
     StarLayer1* starLayer = nullptr;
     engine::SkeletonAnimation* teachHand = nullptr;
     engine::Vec2 handHomePos;
+    /// The hand's fingertip from its root: the hand stands that far off the points it shows.
+    engine::Vec2 handTip;
     engine::ui::Button* skipButton = nullptr;
 };

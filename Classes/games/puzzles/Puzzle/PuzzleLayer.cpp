@@ -61,6 +61,7 @@ void PuzzleLayer::loadInfoStartGame(std::map<std::string, std::string>& stageDat
     addChild(bgSprite, 1);
     listBack = engine::Sprite::create(gamePath(numbered("g19_p%d_stage4_uiback.png", picSetId)));
     if (listBack) {
+        listBack->setName("piecePanel");
         listBack->setScale(0.5f);
         listBack->setPosition(visibleSize.width - listBack->getBoundingBox().size.width / 2, visibleSize.height / 2);
         addChild(listBack, 1);

@@ -194,6 +194,7 @@ void TriceLayer2::createUI() {
     npcAni = engine::SkeletonAnimation::createWithJsonFile(picSet("spine/g06_p%d_ani_npc.json"),
                                                            picSet("spine/g06_p%d_ani_npc.atlas.txt"), 1.f);
     if (npcAni) {
+        npcAni->setName("companion");
         npcAni->setScale(0.5f);
         npcAni->setPosition(logic(0.5f, 0.55f));
         npcAni->setAnimation(0, "std1", true);
@@ -202,6 +203,7 @@ void TriceLayer2::createUI() {
     tvAni = engine::SkeletonAnimation::createWithJsonFile(picSet("spine/g06_p%d_ani_question.json"),
                                                           picSet("spine/g06_p%d_ani_question.atlas.txt"), 1.f);
     if (tvAni) {
+        tvAni->setName("tv");
         tvAni->setScale(0.6f);
         tvAni->setPosition(logic(0.2f, 0.55f));
         auto start = tvAni->setAnimation(0, "start", false);
@@ -215,6 +217,7 @@ void TriceLayer2::createUI() {
     answerBoardAni = engine::SkeletonAnimation::createWithJsonFile(picSet("spine/g06_p%d_ani_answer.json"),
                                                                    picSet("spine/g06_p%d_ani_answer.atlas.txt"), 1.f);
     if (answerBoardAni) {
+        answerBoardAni->setName("answerBoard");
         answerBoardAni->setScale(0.6f);
         answerBoardAni->setPosition(logic(0.8f, 0.55f));
         answerBoardAni->setAnimation(0, "std", true);
@@ -295,6 +298,7 @@ void TriceLayer2::setStage(int id) {
     sucImageName = stage.sucImage;
     if (engine::Sprite* picture = engine::Sprite::create(gamePath(stage.stageImage))) {
         picture->setScale(0.5f);
+        picture->setName("questionPicture");
         questionNode->addChild(picture, 1);
     }
     needTypeList = stage.needTypes;

@@ -4,6 +4,7 @@
 
 #include "../../DemoGameTest.h"
 #include "../DamagedContent.h"
+#include "../BlockRows/BlockLooks.h"
 #include "../BlockRows/TeachingBlock.h"
 #include "engine/FileUtils.h"
 #include "games/puzzles/Bubbles/BubblesLayer.h"
@@ -200,6 +201,15 @@ TEST_F(BubblesTest, TheTeachingWaveHoldsTheCountdownOnlyWhenAsked) {
         }
         game->removeFromParent();
     }
+}
+
+// The block to tap carries a label coloured as its animal's card; no block looks like a card.
+TEST_F(BubblesTest, TheRightBlockLooksLikeTheCardAndTheOthersDoNot) {
+    std::vector<std::string> blocks;
+    for (int k = 1; k <= 4; ++k) blocks.push_back("May/Bubbles/picture/g33_p1_block_" + std::to_string(k) + ".png");
+    for (const std::string round : {"1_1", "1_2"})
+        EXPECT_EQ(blocklooks::misleadingLooks("May/Bubbles/list/" + round + ".plist", "May/Bubbles/picture/", blocks),
+                  std::vector<std::string>{});
 }
 
 TEST_F(BubblesTest, TheTeachingHandPointsAtABlockThatAnswers) {

@@ -4,6 +4,7 @@
 
 #include "../../DemoGameTest.h"
 #include "../DamagedContent.h"
+#include "../PuzzleSpots/SpotPictures.h"
 #include "engine/Sprite.h"
 #include "games/puzzles/NewPuzzle/NewPuzzleLayer.h"
 
@@ -91,6 +92,12 @@ INSTANTIATE_TEST_SUITE_P(
                       DropCase{"OtherShapeInside", 3, 0, 0, false},
                       DropCase{"ShapeOfTheOtherSpotInside", 2, 0, 0, false}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Each spot of every stage shows the shadow of the shape that fits it, not its name alone.
+TEST_F(NewPuzzleTest, EverySpotShowsTheShapeThatFitsIt) {
+    for (const std::string id : {"0", "1", "2", "3"})
+        EXPECT_EQ(spotpictures::unclearSpots("May/NewPuzzle/stage" + id + ".plist", false), std::vector<std::string>{});
+}
 
 TEST_F(NewPuzzleTest, TheFingerNotTheCopyIsTested) {
     begin("1", "1", "0");

@@ -2,6 +2,7 @@
 
 #include "../../DemoGameTest.h"
 #include "../DamagedContent.h"
+#include "../PuzzleSpots/SpotPictures.h"
 #include "StarLayer1.h"
 #include "engine/SkeletonAnimation.h"
 #include "engine/Sprite.h"
@@ -130,6 +131,17 @@ INSTANTIATE_TEST_SUITE_P(Drops, PuzzleDrop,
                                            DropCase{"OnASpotOfAnotherType", 1, false},
                                            DropCase{"BesideEverySpot", -1, false}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Each spot shows, through its pale back, the part of the picture that its piece is.
+TEST_F(PuzzleTest, EverySpotShowsThroughItsBackWhatGoesThere) {
+    for (const std::string id : {"1", "2"})
+        EXPECT_EQ(spotpictures::unclearSpots("May/Puzzle/stage" + id + ".plist", true), std::vector<std::string>{});
+    engine::Image back;
+    ASSERT_TRUE(back.initWithImageFile("May/Puzzle/p1_game2_back.png"));
+    const size_t middle = (static_cast<size_t>(back.getHeight() / 2) * back.getWidth() + back.getWidth() / 2) * 4;
+    EXPECT_GT(back.getData()[middle + 3], 40) << "the back shows";
+    EXPECT_LT(back.getData()[middle + 3], 200) << "the picture shows through the back";
+}
 
 TEST_F(PuzzleTest, ThreePiecesAreInViewAndTheListMovesUp) {
     begin("1", "1");

@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "../../GameLayoutTest.h"
+#include "../PauseButton.h"
 #include "games/puzzles/Puzzle/PuzzleLayer.h"
 
 namespace {
@@ -14,6 +15,29 @@ TEST_P(PuzzleLayoutTest, ThePlayIsInSight) {
     ASSERT_TRUE(waitForShown("piece1", 60.0));
     advance(2.0);
     EXPECT_EQ(offScreen({"piece*", "spot*", "companion", "storyFigure"}), std::vector<std::string>{});
+}
+
+// The pieces in view wait on their panel, the panel keeps clear of the stage picture and of the
+// month scene's pause button.
+TEST_P(PuzzleLayoutTest, ThePiecesWaitOnTheirPanel) {
+    start("1_2", "2", "0", "1");
+    ASSERT_TRUE(waitForShown("piece1", 60.0));
+    advance(2.0);
+    EXPECT_EQ(problems({"piecePanel", "stagePic"}), std::vector<std::string>{});
+    const std::vector<engine::Node*> panels = testsupport::findAll(
+        runningScene(), [](engine::Node* n) { return n->getName() == "piecePanel" && testsupport::isShown(n); });
+    ASSERT_EQ(panels.size(), 1u);
+    const engine::Rect panel = testsupport::drawnBox(panels.front());
+    for (engine::Node* piece : testsupport::findAll(runningScene(), [](engine::Node* n) {
+             return n->getName().rfind("piece", 0) == 0 && n->getName() != "piecePanel" && testsupport::isShown(n);
+         })) {
+        const engine::Rect box = testsupport::drawnBox(piece);
+        EXPECT_TRUE(panel.containsPoint(box.origin) && panel.containsPoint({box.getMaxX(), box.getMaxY()}))
+            << piece->getName() << " (" << box.getMinX() << ", " << box.getMinY() << ")-(" << box.getMaxX() << ", "
+            << box.getMaxY() << ") is not on the panel (" << panel.getMinX() << ", " << panel.getMinY() << ")-("
+            << panel.getMaxX() << ", " << panel.getMaxY() << ")";
+    }
+    EXPECT_FALSE(panel.intersectsRect(pauseButtonBox())) << "the panel reaches up to " << panel.getMaxY();
 }
 
 KIDS_ON_EVERY_DEVICE(PuzzleLayoutTest);

@@ -3,6 +3,7 @@
 
 #include "../../DemoGameTest.h"
 #include "../DamagedContent.h"
+#include "../BlockRows/BlockLooks.h"
 #include "../BlockRows/TeachingBlock.h"
 #include "engine/Sprite.h"
 #include "games/puzzles/StarsEliminate/StarShape.h"
@@ -167,6 +168,14 @@ TEST_F(StarsTest, TheTeachingHoldsTheCountdownUntilTheFirstRightTap) {
     EXPECT_EQ(game->getTeachHand(), nullptr);
     advance(1.05);
     EXPECT_EQ(game->getCountdown(), 26);
+}
+
+// The block to tap carries a label coloured as its question card; no block looks like a card.
+TEST_F(StarsTest, TheRightBlockLooksLikeTheCardAndTheOthersDoNot) {
+    std::vector<std::string> blocks;
+    for (int k = 1; k <= 4; ++k) blocks.push_back("May/StarsEliminate/picture/g12_p1_block_" + std::to_string(k) + ".png");
+    EXPECT_EQ(blocklooks::misleadingLooks("May/StarsEliminate/list/1_1.plist", "May/StarsEliminate/picture/", blocks),
+              std::vector<std::string>{});
 }
 
 TEST_F(StarsTest, TheTeachingHandPointsAtABlockOfTheAskedKind) {
