@@ -320,15 +320,23 @@ private:
     double _start;
 };
 
-// Today at "HH:MM" local time, or now when not given.
-int64_t clockStartMicros(const std::string& clockStart) {
+// Today (or the day "yyyymmdd") at "HH:MM" local time (now's time of day when not given), or
+// now when neither is given.
+int64_t clockStartMicros(const std::string& clockStart, const std::string& clockDate) {
     int64_t now = engine::clock::wallMicros();
-    if (clockStart.size() != 5) return now;
+    if (clockStart.size() != 5 && clockDate.size() != 8) return now;
     std::time_t seconds = static_cast<std::time_t>(now / 1000000);
     std::tm local{};
     localtime_r(&seconds, &local);
-    local.tm_hour = std::stoi(clockStart.substr(0, 2));
-    local.tm_min = std::stoi(clockStart.substr(3, 2));
+    if (clockDate.size() == 8) {
+        local.tm_year = std::stoi(clockDate.substr(0, 4)) - 1900;
+        local.tm_mon = std::stoi(clockDate.substr(4, 2)) - 1;
+        local.tm_mday = std::stoi(clockDate.substr(6, 2));
+    }
+    if (clockStart.size() == 5) {
+        local.tm_hour = std::stoi(clockStart.substr(0, 2));
+        local.tm_min = std::stoi(clockStart.substr(3, 2));
+    }
     local.tm_sec = 0;
     local.tm_isdst = -1;
     return static_cast<int64_t>(std::mktime(&local)) * 1000000;
@@ -421,8 +429,8 @@ int runApp(DesktopSettings s) {
     std::vector<ScriptStep> steps;
     std::string error;
     if (!checkSettings(s, steps, error) || !prepareFolders(s, error)) return badSetting(error);
-    if (!s.clockStart.empty() && (!s.headless || s.realtime))
-        engine::log("kids-desktop: --clock-start moves only the manual clock of a headless run; ignored");
+    if ((!s.clockStart.empty() || !s.clockDate.empty()) && (!s.headless || s.realtime))
+        engine::log("kids-desktop: --clock-start and --clock-date move only the manual clock of a headless run; ignored");
     if (s.deviceId.empty()) s.deviceId = keptDeviceId(s.writableDir);
 
     bool apiFromSettings = !s.hosts.account.empty() && !s.hosts.content.empty() && !s.hosts.log.empty();
@@ -459,7 +467,7 @@ int runApp(DesktopSettings s) {
     std::unique_ptr<FrameLoop> loop;
     if (s.headless) {
         if (!s.realtime) {
-            manualClock.emplace(clockStartMicros(s.clockStart));
+            manualClock.emplace(clockStartMicros(s.clockStart, s.clockDate));
             engine::clock::setSource(&*manualClock);
         }
         director->setFrameSize(

@@ -113,6 +113,12 @@ const std::vector<Entry>& entries() {
          "headless on the manual clock: the run starts today at this local time (HH:MM)",
          text(&S::clockStart),
          {}},
+        {"clock-date",
+         Kind::Date,
+         "headless on the manual clock: the run's day (yyyymmdd) instead of today, so that the games' draws, seeded "
+         "by the clock, are the same whatever day it runs",
+         text(&S::clockDate),
+         {}},
         {"script", Kind::Script, "script file, or steps separated by ';'", text(&S::script), {}},
         {"screenshots",
          Kind::Path,

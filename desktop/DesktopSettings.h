@@ -90,6 +90,9 @@ struct DesktopSettings {
     /// "HH:MM": a headless run on the manual clock starts today at that local time (scripted
     /// runs that must not cross midnight); "" starts at the wall clock's time.
     std::string clockStart;
+    /// The manual clock's day (yyyymmdd, "" for today), for runs whose draws must not change
+    /// with the day they run on.
+    std::string clockDate;
     /// What the log prints: "quiet" (the run's failures only), "info" (what a person reading it
     /// needs) or "debug" (also whole records and lines repeated every second or frame).
     std::string logLevel = "info";

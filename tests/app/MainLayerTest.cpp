@@ -231,7 +231,13 @@ TEST_F(MainLayerTest, OnlyThePicturesNearTheViewAreHeld) {
     tapStage(0);
     step(2);
     EXPECT_TRUE(shownWeeks().empty());
-    for (int week = 1; week <= 4; ++week) EXPECT_FALSE(cached(week)) << week;
+    // A week still on its way from the loading thread (a busy machine) is dropped when it comes.
+    auto noneCached = [&] {
+        for (int week = 1; week <= 4; ++week)
+            if (cached(week)) return false;
+        return true;
+    };
+    EXPECT_TRUE(runUntil(noneCached, 0.5));
     EXPECT_EQ(month->getBackdrop()->getTexture(), nullptr);  // the round covers it
     // A round's layer gone without its results leaves the backdrop uncovered.
     month->getCurGameLayer()->setVisible(false);

@@ -87,7 +87,7 @@ TEST_F(DemoRoadTest, ASchoolYearIsPlayedFromTheFirstStartToASecondSignIn) {
     timeoutSeconds = 1200;
     // Twenty minutes of play go by on the manual clock: a start in the morning keeps them in one day
     // (the promotion window comes once a day).
-    ProgramRun road = run({"--headless", "--gate-code", "470", "--clock-start", "09:00", "--writable-dir", writable,
+    ProgramRun road = run({"--headless", "--gate-code", "470", "--clock-date", "20261229", "--clock-start", "09:00", "--writable-dir", writable,
                            "--screenshots", (dir / "shots").string(), "--script", KIDS_DEMO_ROAD});
     ASSERT_EQ(road.status, 0) << road.output.substr(road.output.size() > 6000 ? road.output.size() - 6000 : 0);
     EXPECT_FALSE(road.has("script:")) << "every step found what it looked for";

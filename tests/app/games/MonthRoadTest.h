@@ -26,7 +26,8 @@ protected:
 
     /// Runs the script on the month's map (with more settings), its screenshots into "shots".
     kidsdesktoptest::ProgramRun play(const std::string& script, std::vector<std::string> more = {}) {
-        std::vector<std::string> args{"--headless", "--open-month", month, "--tutorials-done", "--dev-gifts", "",
+        // A fixed day: the games draw from the clock, so their rounds stay those the tests expect.
+        std::vector<std::string> args{"--headless", "--clock-date", "20261229", "--open-month", month, "--tutorials-done", "--dev-gifts", "",
                                       "--writable-dir", writable, "--screenshots", (dir / "shots").string(),
                                       "--script", script};
         args.insert(args.end(), more.begin(), more.end());

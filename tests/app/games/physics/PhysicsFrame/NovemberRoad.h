@@ -80,7 +80,10 @@ protected:
 private:
     kidsdesktoptest::ProgramRun openNovember(const std::string& script, const std::string& shotDir,
                                              const std::string& clockStart) {
-        return run({"--headless", "--clock-start", clockStart, "--open-month", "November", "--tutorials-done",
+        // The games draw from the clock: a fixed day keeps their draws, and so the rounds these
+        // tests expect, whatever day the suite runs.
+        return run({"--headless", "--clock-date", "20261229", "--clock-start", clockStart, "--open-month", "November",
+                    "--tutorials-done",
                     "--dev-gifts", "", "--writable-dir", writable, "--screenshots", shotDir, "--script", script});
     }
 };
