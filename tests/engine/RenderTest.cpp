@@ -882,3 +882,38 @@ TEST_F(RenderTest, AHalfSizeCopyMadeAheadDrawsAsTheRenderersOwn) {
 }
 
 }  // namespace
+
+namespace {
+
+// A copy made ahead serves only a picture drawn at exactly half size: drawn at any other size
+// it is let go, and a picture not drawn yet keeps it.
+TEST_F(RenderTest, AHalfSizeCopyMadeAheadGoesWhenThePictureIsDrawnAtAnotherSize) {
+    Texture2D* shown = paintedTexture(64, 64, [](int x, int y) { return Color4B(uint8_t(x * 4), uint8_t(y * 4), 0, 255); }, "shown");
+    Texture2D* waiting = paintedTexture(64, 64, [](int x, int y) { return Color4B(0, uint8_t(x * 4), uint8_t(y * 4), 255); }, "waiting");
+    for (Texture2D* t : {shown, waiting}) t->setHalfSizeCopy(std::vector<uint32_t>(32 * 32, 0xFF000000u));
+    Scene* scene = sceneOnWhite();
+    spriteAt(shown, 300, 300, scene)->setScale(0.42f);
+    drawFrame();
+    EXPECT_FALSE(shown->hasHalfSizeCopy());
+    EXPECT_TRUE(waiting->hasHalfSizeCopy());
+}
+
+// A tint that changes every frame (a skeleton fading) keeps one copy of its picture, not one a
+// frame, and each frame shows its own colour; a second colour drawn every frame stays beside it.
+TEST_F(RenderTest, ATintChangingEveryFrameKeepsOneCopyOfItsPicture) {
+    Texture2D* white = solidTexture(40, 40, kWhite, "white");
+    Scene* scene = sceneOnWhite();
+    Sprite* fading = spriteAt(white, 100, 100, scene);
+    Sprite* steady = spriteAt(white, 300, 100, scene);
+    steady->setColor(Color3B(0, 0, 200));
+    for (int frame = 0; frame < 20; ++frame) {
+        const uint8_t level = uint8_t(250 - frame * 5);
+        fading->setColor(Color3B(level, level, 0));
+        drawFrame();
+        ASSERT_TRUE(samePixel(worldPixel(100, 100), Color4B(level, level, 0, 255))) << "frame " << frame;
+        ASSERT_TRUE(samePixel(worldPixel(300, 100), Color4B(0, 0, 200, 255))) << "frame " << frame;
+    }
+    EXPECT_EQ(SoftwareRenderer::getTintedCopyBytes(), std::size_t(2) * 40 * 40 * 4);
+}
+
+}  // namespace

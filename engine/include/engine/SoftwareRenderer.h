@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstddef>
 #include <memory>
 #include <string>
 
@@ -60,6 +61,8 @@ public:
     bool saveFrame(const std::string& fullPath, bool withAlpha = false) const;
     /// Frames drawn so far.
     unsigned int getFramesRendered() const { return _frames; }
+    /// Bytes of the tinted copies of pictures kept for later frames (tests, benchmarks).
+    static std::size_t getTintedCopyBytes();
 
 private:
     bool ensureSurface(int width, int height);

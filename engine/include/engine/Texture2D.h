@@ -58,10 +58,14 @@ public:
     }
     std::vector<uint32_t> takeHalfSizeCopy() {
         std::vector<uint32_t> copy;
-        if (_halfSizeRevision == _revision) copy.swap(_halfSize);
-        _halfSize.clear();
+        copy.swap(_halfSize);
+        if (_halfSizeRevision != _revision) copy = {};
         return copy;
     }
+    /// Lets go of a copy made ahead (the picture is drawn at another size, where it serves
+    /// nothing); a later draw at half size makes its own.
+    void dropHalfSizeCopy() { std::vector<uint32_t>().swap(_halfSize); }
+    bool hasHalfSizeCopy() const { return !_halfSize.empty() && _halfSizeRevision == _revision; }
 
     /// The full path of the file it came from, or the key it was added under.
     const std::string& getPath() const { return _path; }

@@ -242,6 +242,7 @@ void RenderContext::drawTextureTriangle(Texture2D* texture, const std::array<Vec
     map.ty = static_cast<float>(xy[0].y - map.b * uv[0].x - map.d * uv[0].y);
     const AffineTransform toSurface = map.concat(level.transform);
     if (!drawable(toSurface)) return;
+    texture->dropHalfSizeCopy();
 
     cairo_surface_t* copy = color != Color3B::WHITE
                                 ? render::tintedSurfaceFor(texture, 0, 0, texture->getPixelsWide(),
@@ -336,6 +337,11 @@ void RenderContext::drawTexture(const TextureQuad& tq) {
     const double mx = std::hypot(q.matrix.xx, q.matrix.yx), my = std::hypot(q.matrix.xy, q.matrix.yy);
     q.soft = whole && !tq.clampEdges && mx <= 2.0 && my <= 2.0;
     q.pad = whole;
+    // A half-size copy made ahead for a picture drawn at another size is let go: held, it
+    // would cost a quarter of the picture again for nothing.
+    const bool halfSize = !copy && !q.sub && !tq.rotated && ox == 0 && oy == 0 && sw == fullW && sh == fullH &&
+                          isHalf(q.matrix);
+    if (!halfSize) texture->dropHalfSizeCopy();
     // A picture of one colour is a filled rectangle: no sampling, however magnified.
     uint32_t pixel = 0;
     if (!copy && !tq.rotated && ox == 0 && oy == 0 && sw == fullW && sh == fullH && render::isSolid(texture, pixel)) {
@@ -351,8 +357,7 @@ void RenderContext::drawTexture(const TextureQuad& tq) {
     }
     // A whole picture drawn at exactly half its size (made for a screen twice the design size)
     // is drawn 1:1 from its half-size copy: the same pixels, without sampling four per pixel.
-    if (!copy && !q.sub && !tq.rotated && ox == 0 && oy == 0 && sw == fullW && sh == fullH &&
-        isHalf(q.matrix)) {
+    if (halfSize) {
         if (cairo_surface_t* half = render::halfSurfaceFor(texture)) {
             surface = half;
             q.data = cairo_image_surface_get_data(half);

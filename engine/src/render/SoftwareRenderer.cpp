@@ -90,6 +90,8 @@ void SoftwareRenderer::renderTree(Node* root, int width, int height) {
     ++_frames;
 }
 
+std::size_t SoftwareRenderer::getTintedCopyBytes() { return render::tintedBytes(); }
+
 const uint32_t* SoftwareRenderer::getPixels() const {
     return _surface ? reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(_surface)) : nullptr;
 }

@@ -85,6 +85,8 @@ constexpr uint64_t kHalfIdleSweeps = 120;
 // A tinted copy not drawn for this many sweeps goes: a colour that changes every frame (a
 // skeleton fading in) would otherwise fill the budget with copies never drawn again.
 constexpr uint64_t kTintIdleSweeps = 10;
+// A new colour of a region replaces the region's copies not drawn in the frame being drawn.
+constexpr uint64_t kTintKeptSweeps = 1;
 
 cairo_surface_t* wrap(Texture2D* texture) {
     auto* data = reinterpret_cast<unsigned char*>(texture->getMutablePixels());
@@ -173,7 +175,27 @@ cairo_surface_t* tintedSurfaceFor(Texture2D* texture, int x, int y, int w, int h
         dropTint(it);
     }
     const int cw = x1 - x0, ch = y1 - y0;
-    cairo_surface_t* surface = newSurface(cw, ch);
+    // A colour that changes every frame (a skeleton's slot fading) would leave a copy of the
+    // region per frame until the idle sweeps drop it: a new colour lets go of the region's
+    // copies not drawn in this frame, and takes over the pixels of one that no
+    // frame in flight holds.
+    cairo_surface_t* surface = nullptr;
+    for (auto i = map.begin(); i != map.end();) {
+        auto next = std::next(i);
+        const TintKey& k = i->first;
+        if (k.texture == texture && k.x == key.x && k.y == key.y && k.w == key.w && k.h == key.h &&
+            gSweeps - i->second.drawnAtSweep >= kTintKeptSweeps) {
+            if (!surface && cairo_surface_get_reference_count(i->second.surface) == 1) {
+                surface = cairo_surface_reference(i->second.surface);
+            }
+            dropTint(i);
+        }
+        i = next;
+    }
+    if (surface)
+        cairo_surface_flush(surface);
+    else
+        surface = newSurface(cw, ch);
     if (!surface) return nullptr;
     unsigned char* out = cairo_image_surface_get_data(surface);
     const int outStride = cairo_image_surface_get_stride(surface);
@@ -204,6 +226,8 @@ cairo_surface_t* tintedSurfaceFor(Texture2D* texture, int x, int y, int w, int h
     trimTints();
     return surface;
 }
+
+std::size_t tintedBytes() { return gTintBytes; }
 
 void halvePixels(const uint32_t* in, std::size_t inStride, int halfWidth, int halfHeight, uint32_t* out,
                  std::size_t outStride) {

@@ -24,6 +24,9 @@ cairo_surface_t* surfaceFor(Texture2D* texture);
 /// used go first; a copy not drawn over 10 frames goes).
 cairo_surface_t* tintedSurfaceFor(Texture2D* texture, int x, int y, int w, int h, const Color3B& color);
 
+/// Bytes held by the tinted copies.
+std::size_t tintedBytes();
+
 /// A copy of the whole texture at half its size, each pixel the mean of the four it stands for
 /// (what bilinear sampling at exactly half size gives), kept while the texture lives, its
 /// revision stays the same and it is drawn (a copy not asked for over 120 frames goes). Null
