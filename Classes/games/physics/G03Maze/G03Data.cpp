@@ -1,5 +1,6 @@
 #include "games/physics/G03Maze/G03Data.h"
 
+#include <cmath>
 #include <cstdlib>
 
 #include "Utilities/Utilities.h"
@@ -59,6 +60,19 @@ bool readPair(const engine::ValueMap& file, const char* key, Vec2& first, Vec2& 
     return true;
 }
 
+// The widest wall a maze draws, and the design area everything a child reaches lies in.
+constexpr float kWidestWall = 100.f;
+constexpr float kAreaWidth = 1136.f, kAreaHeight = 768.f;
+
+bool finite(const Vec2& p) { return std::isfinite(p.x) && std::isfinite(p.y); }
+
+// False, with the reason, when a point the child must reach lies off the design area.
+bool reachable(const Vec2& p, const std::string& what, std::string& why) {
+    if (finite(p) && p.x >= 0.f && p.x <= kAreaWidth && p.y >= 0.f && p.y <= kAreaHeight) return true;
+    why = format("%s (%g, %g) lies off the screen", what.c_str(), static_cast<double>(p.x), static_cast<double>(p.y));
+    return false;
+}
+
 }  // namespace
 
 bool readMaze(const engine::ValueMap& file, int playType, Maze& maze, std::string& why) {
@@ -83,6 +97,11 @@ bool readMaze(const engine::ValueMap& file, int playType, Maze& maze, std::strin
             return false;
         }
         line.width = number(width->second.asString());
+        if (!std::isfinite(line.width) || line.width <= 0.f || line.width > kWidestWall) {
+            why = format("line %d is %g wide, not above 0 and at most %g", index, static_cast<double>(line.width),
+                         static_cast<double>(kWidestWall));
+            return false;
+        }
         for (const engine::Value& point : points->second.asValueVector()) {
             std::vector<std::string> parts;
             const std::string text = point.asString();
@@ -91,6 +110,10 @@ bool readMaze(const engine::ValueMap& file, int playType, Maze& maze, std::strin
                 return false;
             }
             line.points.emplace_back(number(parts[0]), number(parts[1]));
+            if (!finite(line.points.back())) {
+                why = format("line %d has the point \"%s\", not a number", index, text.c_str());
+                return false;
+            }
         }
         maze.lines.push_back(std::move(line));
         ++index;
@@ -103,6 +126,15 @@ bool readMaze(const engine::ValueMap& file, int playType, Maze& maze, std::strin
             if (!readSlot(file, format("FoodPt%d", i + 1), 2, maze.foods[static_cast<std::size_t>(i)], why)) return false;
     for (int k = 0; k < kBarrierSlots; ++k)
         if (!readSlot(file, format("Barrier%d", k + 1), 3, maze.barriers[static_cast<std::size_t>(k)], why)) return false;
+    if (!reachable(maze.startPoint, "the start", why) || !reachable(maze.endPoint, "the end", why)) return false;
+    for (int i = 0; i < kFoodSlots; ++i)
+        if (maze.foods[static_cast<std::size_t>(i)].used &&
+            !reachable(maze.foods[static_cast<std::size_t>(i)].at, format("food %d", i + 1), why))
+            return false;
+    for (int k = 0; k < kBarrierSlots; ++k)
+        if (maze.barriers[static_cast<std::size_t>(k)].used &&
+            !reachable(maze.barriers[static_cast<std::size_t>(k)].at, format("obstacle %d", k + 1), why))
+            return false;
     return true;
 }
 

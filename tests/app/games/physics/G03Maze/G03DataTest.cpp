@@ -70,7 +70,18 @@ TEST(G03Maze, MalformedFilesAreRefusedWithTheReason) {
                  {"end2Pt", Value("1_2_3"), false, "\"end2Pt\" holds \"1_2_3\""},
                  {"FoodPt2", Value("400"), false, "\"FoodPt2\" holds \"400\""},
                  {"Barrier3", Value("500_300"), false, "\"Barrier3\" holds \"500_300\", fewer than 3 fields"},
-                 {"lines", Value(ValueVector{Value("not a line")}), false, "line 0 is not a dictionary"}};
+                 {"lines", Value(ValueVector{Value("not a line")}), false, "line 0 is not a dictionary"},
+                 // What the child must reach lies on the screen; walls are drawn at a sane width.
+                 {"start2Pt", Value("0_0_1e6_300"), false, "the start (1e+06, 300) lies off the screen"},
+                 {"end2Pt", Value("0_0_300_-40"), false, "the end (300, -40) lies off the screen"},
+                 {"FoodPt2", Value("nan_400"), false, "food 2 (nan, 400) lies off the screen"},
+                 {"Barrier3", Value("5000_300_1"), false, "obstacle 3 (5000, 300) lies off the screen"},
+                 {"lines", Value(ValueVector{Value(ValueMap{{"linewidth", Value("1e9")},
+                                                           {"points", Value(ValueVector{Value("1_1")})}})}),
+                  false, "line 0 is 1e+09 wide"},
+                 {"lines", Value(ValueVector{Value(ValueMap{{"linewidth", Value("8")},
+                                                           {"points", Value(ValueVector{Value("inf_1")})}})}),
+                  false, "line 0 has the point \"inf_1\", not a number"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
         ValueMap file = mazeFile();
