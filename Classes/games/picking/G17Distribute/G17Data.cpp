@@ -11,6 +11,8 @@ using engine::Vec2;
 namespace g17 {
 namespace {
 
+constexpr int kMostItems = 12;
+
 bool isNumber(const std::string& text) {
     if (text.empty()) return false;
     return std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
@@ -27,6 +29,13 @@ bool parseGroup(const std::string& text, Group& out, std::string& why) {
     out.count = std::stoi(parts[1]);
     if (out.kind < 1 || out.kind > 6) {
         why = "group \"" + text + "\" names picture " + parts[0] + ", outside 1..6";
+        return false;
+    }
+    // The items of a round stand in one row across the table: more than fit could never all be
+    // shared out by a finger.
+    if (out.count > kMostItems) {
+        why = "group \"" + text + "\" has " + parts[1] + " items, more than the " + std::to_string(kMostItems) +
+              " the table holds";
         return false;
     }
     return true;

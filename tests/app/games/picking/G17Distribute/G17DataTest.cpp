@@ -38,6 +38,7 @@ TEST(G17Data, DamagedQuestionsAreRefusedWithTheirReason) {
         {"2_1:2|2:2", 1, 1, "has 2 groups where level 1 judges 1"},
         {"2_7:2", 1, 1, "outside 1..6"},
         {"2_1:-2", 1, 1, "is not kind:count"},
+        {"2_1:999", 1, 1, "has 999 items, more than the 12 the table holds"},
         {"2_1-2", 1, 1, "is not kind:count"},
         {"2_", 1, 1, "is not kind:count"},
     };
