@@ -238,20 +238,20 @@ void MagicLayer::addNextUI() {
     const engine::Size P = panel->getContentSize();
     // Until they are on the panel the round's pictures are held by nothing: a fault lets go of
     // them, so that the next round does not take them off a panel they never reached.
-    auto pictureFault = [this](const std::string& why) {
+    auto roundPictureFault = [this](const std::string& why) {
         leftImage = rightImage = nullptr;
         endOnFault(why);
     };
     leftImage = engine::Sprite::create(leftImagePath);
     if (!leftImage) {
-        pictureFault("the round picture \"" + leftImagePath + "\" is missing");
+        roundPictureFault("the round picture \"" + leftImagePath + "\" is missing");
         return;
     }
     const float lw = leftImage->getContentSize().width;
     if (gameType != 3) {
         rightImage = engine::Sprite::create(rightImagePath);
         if (!rightImage) {
-            pictureFault("the round picture \"" + rightImagePath + "\" is missing");
+            roundPictureFault("the round picture \"" + rightImagePath + "\" is missing");
             return;
         }
     }
@@ -260,7 +260,7 @@ void MagicLayer::addNextUI() {
         if (!image) continue;
         const std::string outside = magic::differenceOutside(differences, image->getContentSize());
         if (!outside.empty()) {
-            pictureFault("\"" + (image == leftImage ? leftImagePath : rightImagePath) + "\": " + outside);
+            roundPictureFault("\"" + (image == leftImage ? leftImagePath : rightImagePath) + "\": " + outside);
             return;
         }
     }
