@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 
 #include "MainLayer.h"
 #include "Utilities/AudioGlobal.h"
@@ -197,9 +198,12 @@ void BaseLayer::leaveForDataFault() {
     // On the director's scheduler, with the game held: the game may not be on any screen yet (a
     // game given its stage before it is added), and its own timers are stopped.
     static const char kLeaveTarget = 0;
+    // The hold goes with the callback, once it has run or when the scheduler drops it unrun; by
+    // the frame's pool, as the scheduler may be sweeping its timers when the callback goes.
     retain();
+    std::shared_ptr<BaseLayer> held(this, [](BaseLayer* game) { game->autorelease(); });
     engine::Director::getInstance()->getScheduler()->schedule(
-        [this](float) {
+        [this, held](float) {
             MainLayer* month = Global::getInstance()->getMainLayer();
             if (month && month->getCurGameLayer() == this) {
                 // Back to the map as "back" from the results goes, without a round recorded.
@@ -211,7 +215,6 @@ void BaseLayer::leaveForDataFault() {
                 removeFromParent();
                 engine::log("%s: gone from the screen that opened it after the data fault", getGameName().c_str());
             }
-            release();
         },
         const_cast<char*>(&kLeaveTarget), 0.f, 0, 0.f, false,
         std::string(kLeaveKey) + std::to_string(reinterpret_cast<std::uintptr_t>(this)));
