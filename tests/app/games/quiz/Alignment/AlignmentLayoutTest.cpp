@@ -18,6 +18,16 @@ TEST_P(AlignmentLayoutTest, ThePlayIsInSight) {
     EXPECT_EQ(offScreen({"starSlot"}), std::vector<std::string>{});
 }
 
+// The teaching round: its words between the rows, clear of the blocks and of the hand that
+// points at the third block.
+TEST_P(AlignmentLayoutTest, TheTeachingWordsAreClearOfTheBlocksAndTheHand) {
+    start("1", "3", "1", "1");
+    ASSERT_TRUE(waitForShown("teachingHand", 60.0));
+    advance(0.3);
+    EXPECT_EQ(problems({"rightBlock", "wrongBlock", "teachPicture2"}), std::vector<std::string>{});
+    EXPECT_EQ(overlaps({"teachPicture2", "teachingHand"}), std::vector<std::string>{});
+}
+
 KIDS_ON_EVERY_DEVICE(AlignmentLayoutTest);
 
 }  // namespace
