@@ -16,6 +16,7 @@ TEST_P(AlignmentLayoutTest, ThePlayIsInSight) {
     ASSERT_TRUE(runUntil([this] { return game->isPickingOpen(); }, 10.0));
     EXPECT_EQ(problems({"rightBlock", "wrongBlock", "questionCard"}), std::vector<std::string>{});
     EXPECT_EQ(offScreen({"starSlot"}), std::vector<std::string>{});
+    EXPECT_EQ(overlaps({"questionCard", "starSlot", "claw"}), std::vector<std::string>{});
 }
 
 // The teaching round: its words between the rows, clear of the blocks and of the hand that

@@ -15,7 +15,7 @@ TEST_P(G41CompareLayoutTest, ThePlayIsInSight) {
     ASSERT_TRUE(waitForShown("ITEM", 60.0));
     advance(2.0);
     EXPECT_EQ(problems({"ITEM", "questionCard"}), std::vector<std::string>{});
-    EXPECT_EQ(overlaps({"questionCard", "character"}), std::vector<std::string>{});
+    EXPECT_EQ(overlaps({"questionCard", "character", "starSlot"}), std::vector<std::string>{});
     EXPECT_EQ(offScreen({"character", "starSlot"}), std::vector<std::string>{});
 }
 
