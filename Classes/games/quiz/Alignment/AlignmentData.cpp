@@ -57,4 +57,16 @@ engine::Vec2 blockPosition(int index) {
                         425.f - 176.f * static_cast<float>(index / kColumns));
 }
 
+std::string askedWords(const AlignmentQuestion& question, int step) {
+    const bool rowFirst = question.category == 1;
+    const int first = rowFirst ? question.row : question.colum;
+    const int second = rowFirst ? question.colum : question.row;
+    std::string words;
+    if (step >= 1) words = rowFirst ? "Row" : "Column";
+    if (step >= 2) words += " " + std::to_string(first);
+    if (step >= 3) words += rowFirst ? ", column" : ", row";
+    if (step >= 4) words += " " + std::to_string(second);
+    return words;
+}
+
 }  // namespace alignment

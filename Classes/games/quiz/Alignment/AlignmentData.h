@@ -38,6 +38,11 @@ inline int blockTag(int row, int column) {
 /// Where block i (0-based, rows of six from the top) stands in the play area.
 engine::Vec2 blockPosition(int index);
 
+/// The words of a question as far as its voices have been spoken (steps 1 to 4: "Row", "Row 2",
+/// "Row 2, column", "Row 2, column 3"); the row first for category 1, the column first
+/// otherwise ("Column 3, row 2"). Empty before step 1.
+std::string askedWords(const AlignmentQuestion& question, int step);
+
 /// The block picture (1..3) of block i: one per row.
 inline int blockPicture(int index) {
     return index / kColumns + 1;

@@ -8,6 +8,7 @@
 #include "engine/Actions.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
+#include "engine/Label.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
 #include "engine/SkeletonAnimation.h"
@@ -33,6 +34,9 @@ constexpr float kClawTop = 900.f;
 constexpr float kClawHome = 230.f;
 // A block or the teaching target shows at half size: 48 px make 24 units, what a finger can take.
 const engine::Size kLeastTouchPicture(48.f, 48.f);
+// The asked row and column written above the grid, clear of the claw and the top row.
+const Vec2 kQuestionCardAt(620.f, 560.f);
+constexpr int kQuestionCardZ = 30;
 
 // Logs the phase of a block or tap-target touch; true when the touch begins, the phase that acts.
 bool touchBegins(AlignmentLayer::TouchPhase phase) {
@@ -201,6 +205,15 @@ void AlignmentLayer::creatUI() {
     teachPicture2->setName("teachPicture2");
     teachPicture1->setName("teachPicture1");
 
+    questionCard = engine::Label::createWithSystemFont("", "Helvetica", 44.f);
+    if (questionCard) {
+        questionCard->setName("questionCard");
+        questionCard->setTextColor(engine::Color4B(38, 50, 56, 255));
+        questionCard->setPosition(kQuestionCardAt);
+        questionCard->setVisible(false);
+        playArea->addChild(questionCard, kQuestionCardZ);
+    }
+
     teachingHand = engine::SkeletonAnimation::createWithJsonFile(
         "UtilitiesSpine/teaching_hand.json", "UtilitiesSpine/teaching_hand.atlas.txt", 1.f);
     if (teachingHand) {
@@ -251,16 +264,32 @@ void AlignmentLayer::speakQuestion() {
         CallFunc::create([this, audio, voice1] {
             pickingOpen = false;
             audio->playEffect(voice1);
+            writeQuestion(1);
         }),
         DelayTime::create(1.5f),
-        CallFunc::create([audio, first] { audio->playEffect(numberVoice(first), false, true); }),
-        DelayTime::create(1.f), CallFunc::create([audio, middle] { audio->playEffect(middle); }),
+        CallFunc::create([this, audio, first] {
+            audio->playEffect(numberVoice(first), false, true);
+            writeQuestion(2);
+        }),
+        DelayTime::create(1.f), CallFunc::create([this, audio, middle] {
+            audio->playEffect(middle);
+            writeQuestion(3);
+        }),
         DelayTime::create(1.f),
-        CallFunc::create([audio, second] { audio->playEffect(numberVoice(second), false, true); }),
+        CallFunc::create([this, audio, second] {
+            audio->playEffect(numberVoice(second), false, true);
+            writeQuestion(4);
+        }),
         DelayTime::create(1.f), CallFunc::create([this, audio, last] {
             audio->playEffect(last);
             pickingOpen = true;
         })));
+}
+
+void AlignmentLayer::writeQuestion(int step) {
+    if (!questionCard) return;
+    questionCard->setString(alignment::askedWords(question, step));
+    questionCard->setVisible(true);
 }
 
 Button* AlignmentLayer::rightBlock() const {
@@ -357,6 +386,7 @@ void AlignmentLayer::stepToNextStage() {
     if (finished) return;
     for (Button* block : blocks) block->removeFromParent();
     blocks.clear();
+    if (questionCard) questionCard->setVisible(false);
     if (!addList()) return;
     creatNextUI();
 }

@@ -10,6 +10,7 @@
 
 class StarLayer1;
 namespace engine {
+class Label;
 class Scene;
 class SkeletonAnimation;
 class Sprite;
@@ -87,6 +88,8 @@ private:
     std::string gamePath(const std::string& relative) const;
     engine::Sprite* picture(const std::string& relative, int set);
     void speakQuestion();
+    /// Shows the question's words as far as step `step` of its voices.
+    void writeQuestion(int step);
     void rightPick(engine::ui::Button* block);
     void wrongPick(engine::ui::Button* block);
     void startDemonstration();
@@ -122,5 +125,7 @@ private:
     engine::SkeletonAnimation* teachingHand = nullptr;
     std::vector<int> drawList;
     engine::Sprite* openingOverlay = nullptr;
+    /// The asked row and column in words, written as they are spoken; kept until the next round.
+    engine::Label* questionCard = nullptr;
     bool finished = false;
 };

@@ -1,6 +1,7 @@
 #include "Utilities/TextFormat.h"
 #include "games/quiz/G41Compare/G41Layer.h"
 
+#include <cstdint>
 #include <cstdio>
 
 #include "StarLayer1.h"
@@ -8,6 +9,7 @@
 #include "Utilities/Global.h"
 #include "engine/Actions.h"
 #include "engine/Director.h"
+#include "engine/Label.h"
 #include "engine/Layer.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
@@ -35,6 +37,10 @@ constexpr float kOpenSeconds = 2.f;
 constexpr float kNextRoundSeconds = 2.f;
 constexpr float kEndSeconds = 3.f;
 constexpr float kPictureScale = 0.5f;
+// What the voice asks, written over the pictures; the pictures not asked for fade to this once
+// a tap is taken, so the one asked for stands out.
+constexpr int kQuestionCardZ = 400;
+constexpr std::uint8_t kPassedOverOpacity = 90;
 
 }  // namespace
 
@@ -146,8 +152,10 @@ void G41Layer::startGameAgain(float) {
     }
 
     rightIndex = engine::random::uniformInt(1, 4);
-    playVoice(gamePath(format("audio/g41_voice_q%d_%d.mp3", question, rightIndex)));
+    const std::string voice = gamePath(format("audio/g41_voice_q%d_%d.mp3", question, rightIndex));
+    playVoice(voice);
     engine::log("currentRightIndex = %d", rightIndex);
+    writeQuestion(quizframe::spokenWords(voice));
 
     const g41::PictureLayout& layout = g41::pictureLayout(question);
     for (int i = 1; i <= g41::pictureCount(question); ++i) {
@@ -163,6 +171,32 @@ void G41Layer::startGameAgain(float) {
         playArea->addChild(picture, 0);
     }
     runAction(Sequence::create(DelayTime::create(kOpenSeconds), CallFunc::create([this] { busy = false; })));
+}
+
+void G41Layer::writeQuestion(const std::string& words) {
+    if (!questionCard) {
+        questionCard = engine::Label::createWithSystemFont("", "Helvetica", 40.f);
+        if (!questionCard) return;
+        questionCard->setName("questionCard");
+        questionCard->setTextColor(engine::Color4B(62, 39, 35, 255));
+        questionCard->setPosition(playSize.width / 2 - 60.f, playSize.height - 70.f);
+        playArea->addChild(questionCard, kQuestionCardZ);
+    }
+    questionCard->setString(words);
+    questionCard->setVisible(!words.empty());
+}
+
+void G41Layer::showAnswer(int question) {
+    for (engine::Node* child : playArea->getChildren()) {
+        if (child->getName() != kItemName) continue;
+        if (g41::isRightPicture(question, child->getTag(), rightIndex))
+            child->runAction(Sequence::create(DelayTime::create(0.2f), engine::ScaleTo::create(0.15f, 0.58f),
+                                              engine::ScaleTo::create(0.15f, kPictureScale),
+                                              engine::ScaleTo::create(0.15f, 0.58f),
+                                              engine::ScaleTo::create(0.15f, kPictureScale)));
+        else
+            child->runAction(engine::FadeTo::create(0.3f, kPassedOverOpacity));
+    }
 }
 
 void G41Layer::itemsCallback(engine::Ref* sender, TouchEventType event) {
@@ -188,10 +222,11 @@ void G41Layer::itemsCallback(engine::Ref* sender, TouchEventType event) {
 
 void G41Layer::judge(engine::Node* picture) {
     std::string month = Global::getInstance()->getCurMonthStr() + "/" + kSoundFolder;
+    const int question = questions[static_cast<size_t>(roundCounter - 1) % questions.size()];
+    showAnswer(question);
     if (teaching) {
         playSound(month + "audio/g41_sound_right.mp3");
     } else {
-        int question = questions[static_cast<size_t>(roundCounter - 1) % questions.size()];
         if (g41::isRightPicture(question, picture->getTag(), rightIndex)) {
             playSound(month + "audio/g41_sound_right.mp3");
             if (starBar) starBar->runRightAction();

@@ -9,6 +9,7 @@
 #include "engine/ui/Widget.h"
 
 namespace engine {
+class Label;
 class Layer;
 class Scene;
 class SkeletonAnimation;
@@ -17,7 +18,8 @@ class StarLayer1;
 
 /// Game 41, comparing: a character at the right edge, a spoken question comparing three or four
 /// pictures, one tap a round. Rounds are the stage's "StageNum" over three questions drawn from
-/// the stage's group; with "Teach" a practice round that judges nothing comes first.
+/// the stage's group; with "Teach" a practice round that judges nothing comes first. The
+/// question's words show where the package writes them; a taken tap shows the picture asked for.
 class G41Layer : public BaseLayer {
 public:
     ENGINE_CREATE_FUNC(G41Layer)
@@ -44,6 +46,10 @@ protected:
 private:
     std::string gamePath(const std::string& file) const;
     void judge(engine::Node* picture);
+    /// Writes the round's question where the package gives its words (hidden when it does not).
+    void writeQuestion(const std::string& words);
+    /// Once a tap is taken: the picture asked for pulses, the others fade back.
+    void showAnswer(int question);
     /// Ends the set with the score, once.
     void finishMiniGame();
 
@@ -64,5 +70,7 @@ private:
     StarLayer1* starBar = nullptr;
     engine::SkeletonAnimation* character = nullptr;
     std::vector<int> characters;
+    /// The words of the round's question, "questionCard".
+    engine::Label* questionCard = nullptr;
     bool finished = false;
 };

@@ -5,6 +5,7 @@
 
 #include "BaseLayer.h"
 #include "engine/Actions.h"
+#include "engine/FileUtils.h"
 #include "engine/Random.h"
 #include "engine/SkeletonAnimation.h"
 
@@ -43,6 +44,22 @@ std::string numbered(const char* pattern, int a, int b) {
     char text[256];
     std::snprintf(text, sizeof text, pattern, a, b);
     return text;
+}
+
+std::string spokenWords(const std::string& voice) {
+    const std::size_t slash = voice.find_last_of('/');
+    const std::size_t dot = voice.find_last_of('.');
+    const std::string stem = dot == std::string::npos || (slash != std::string::npos && dot < slash)
+                                 ? voice
+                                 : voice.substr(0, dot);
+    engine::FileUtils* files = engine::FileUtils::getInstance();
+    const std::string words = stem + ".txt";
+    if (!files->isFileExist(words)) return "";
+    std::string text = files->getStringFromFile(words);
+    const char* blanks = " \t\r\n";
+    const std::size_t begin = text.find_first_not_of(blanks);
+    if (begin == std::string::npos) return "";
+    return text.substr(begin, text.find_last_not_of(blanks) - begin + 1);
 }
 
 engine::FiniteTimeAction* popIn() {

@@ -32,6 +32,10 @@ engine::SkeletonAnimation* makeTeachingHand(float scale = 0.5f);
 /// A printf pattern with up to two whole numbers ("g11_item_%d_%d.png").
 std::string numbered(const char* pattern, int a, int b = 0);
 
+/// The words a voice says, where the package writes them beside it (the voice's path with
+/// ".txt" for its extension), trimmed; empty when it does not.
+std::string spokenWords(const std::string& voice);
+
 /// The pop-in of a tick or cross: fade in over 0.1 s, then squash and settle back to full size.
 engine::FiniteTimeAction* popIn();
 

@@ -51,6 +51,28 @@ TEST(AlignmentData, QuestionFilesOutsideTheGridAreFaults) {
     }
 }
 
+TEST(AlignmentData, TheAskedWordsFollowTheVoices) {
+    struct Case {
+        int category, row, colum, step;
+        const char* words;
+    } cases[] = {
+        {1, 2, 5, 0, ""},
+        {1, 2, 5, 1, "Row"},
+        {1, 2, 5, 2, "Row 2"},
+        {1, 2, 5, 3, "Row 2, column"},
+        {1, 2, 5, 4, "Row 2, column 5"},
+        {1, 2, 5, 5, "Row 2, column 5"},
+        {2, 3, 6, 1, "Column"},
+        {2, 3, 6, 3, "Column 6, row"},
+        {2, 3, 6, 4, "Column 6, row 3"},
+    };
+    for (const Case& c : cases) {
+        AlignmentQuestion q;
+        q.category = c.category, q.nums = 3, q.row = c.row, q.colum = c.colum;
+        EXPECT_EQ(alignment::askedWords(q, c.step), c.words) << c.category << " step " << c.step;
+    }
+}
+
 TEST(AlignmentData, GridTagsPlacesAndScores) {
     struct Block {
         int row, column, tag;

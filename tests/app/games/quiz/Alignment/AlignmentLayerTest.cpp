@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include "engine/Label.h"
 #include "engine/Sprite.h"
 #include "engine/ui/Button.h"
 #include "games/quiz/Alignment/AlignmentLayer.h"
 #include "games/quiz/QuizFrame/QuizGameFixture.h"
+#include "support/LayoutCheck.h"
 #include "../../../ScreenDamage.h"
 
 namespace {
@@ -39,6 +41,11 @@ protected:
             if (block->getTag() == tag) return tap(testsupport::worldPointOf(block));
         ADD_FAILURE() << "no block " << tag;
     }
+    /// The words of the question above the grid, while they show; "" when hidden.
+    std::string questionWords() const {
+        auto* card = dynamic_cast<engine::Label*>(game->getPlayArea()->getChildByName("questionCard"));
+        return card && testsupport::isShown(card) ? card->getString() : "";
+    }
     bool waitForRound(int n, double seconds) {
         return runUntil([this, n] { return game->getRoundNumber() == n && game->isPickingOpen(); }, seconds);
     }
@@ -51,7 +58,10 @@ TEST_F(AlignmentLayerTest, TheQuestionIsSpokenBeforePickingOpens) {
         int category;
         const char* middle;
         int first, second;
-    } cases[] = {{1, "g40_voice_2.mp3", 2, 4}, {2, "g40_voice_3.mp3", 4, 2}};
+        const char* opening;
+        const char* words;
+    } cases[] = {{1, "g40_voice_2.mp3", 2, 4, "Row", "Row 2, column 4"},
+                 {2, "g40_voice_3.mp3", 4, 2, "Column", "Column 4, row 2"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.category);
         writeBank(c.category);
@@ -60,9 +70,11 @@ TEST_F(AlignmentLayerTest, TheQuestionIsSpokenBeforePickingOpens) {
         advance(3.05);
         ASSERT_EQ(game->getBlocks().size(), 12u) << "two rows of six";
         EXPECT_FALSE(game->isPickingOpen());
+        EXPECT_EQ(questionWords(), c.opening) << "the words come as they are spoken";
         tapBlock(10);
         EXPECT_EQ(game->getRightAnswers(), 0) << "a tap during the question is ignored";
         EXPECT_TRUE(waitForPicking(5.0));
+        EXPECT_EQ(questionWords(), c.words) << "what to pick stays written while picking is open";
         std::vector<std::string> effects = testsupport::soundsPlayed(*recorder);
         ASSERT_GE(effects.size(), 5u);
         std::size_t k = effects.size() - 5;

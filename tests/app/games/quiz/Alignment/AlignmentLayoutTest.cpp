@@ -8,14 +8,25 @@ namespace {
 
 KIDS_GAME_LAYOUT_SUITE(AlignmentLayoutTest, AlignmentLayer, "February");
 
-// A question's blocks: in the window and clear of one another (the claw hangs from above the
-// window).
+// A question's blocks and its written row and column: in the window and clear of one another
+// (the claw hangs from above the window).
 TEST_P(AlignmentLayoutTest, ThePlayIsInSight) {
     start("1", "3", "0", "1");
     ASSERT_TRUE(waitForShown("rightBlock", 60.0));
-    advance(2.0);
-    EXPECT_EQ(problems({"rightBlock", "wrongBlock"}), std::vector<std::string>{});
+    ASSERT_TRUE(runUntil([this] { return game->isPickingOpen(); }, 10.0));
+    EXPECT_EQ(problems({"rightBlock", "wrongBlock", "questionCard"}), std::vector<std::string>{});
     EXPECT_EQ(offScreen({"starSlot"}), std::vector<std::string>{});
+    EXPECT_EQ(overlaps({"questionCard", "starSlot", "claw"}), std::vector<std::string>{});
+}
+
+// The teaching round: its words between the rows, clear of the blocks and of the hand that
+// points at the third block.
+TEST_P(AlignmentLayoutTest, TheTeachingWordsAreClearOfTheBlocksAndTheHand) {
+    start("1", "3", "1", "1");
+    ASSERT_TRUE(waitForShown("teachingHand", 60.0));
+    advance(0.3);
+    EXPECT_EQ(problems({"rightBlock", "wrongBlock", "teachPicture2"}), std::vector<std::string>{});
+    EXPECT_EQ(overlaps({"teachPicture2", "teachingHand"}), std::vector<std::string>{});
 }
 
 KIDS_ON_EVERY_DEVICE(AlignmentLayoutTest);

@@ -26,6 +26,16 @@ TEST_P(G11LayoutTest, EveryQuestionIsInSight) {
         EXPECT_EQ(problems({"rightItem", "wrongItem", "answerCard", "questionPanel"}), std::vector<std::string>{});
         EXPECT_EQ(problems({"rightItem", "wrongItem", "bubble"}), std::vector<std::string>{});
         EXPECT_EQ(offScreen({"npc", "starSlot"}), std::vector<std::string>{});
+        // What a clock or shape question asks stands wholly on its bubble.
+        const engine::Node* panel = testsupport::findByName(runningScene(), "questionPanel");
+        const engine::Node* bubble = testsupport::findByName(runningScene(), "bubble");
+        if (panel && bubble) {
+            const engine::Rect asked = testsupport::drawnBox(panel), on = testsupport::drawnBox(bubble);
+            EXPECT_TRUE(on.containsPoint(asked.origin) && on.containsPoint({asked.getMaxX(), asked.getMaxY()}))
+                << "the question (" << asked.getMinX() << ", " << asked.getMinY() << ")-(" << asked.getMaxX() << ", "
+                << asked.getMaxY() << ") leaves its bubble (" << on.getMinX() << ", " << on.getMinY() << ")-("
+                << on.getMaxX() << ", " << on.getMaxY() << ")";
+        }
         game->removeFromParent();
     }
 }

@@ -3,8 +3,13 @@
 
 #include "../../DemoGameTest.h"
 #include "StarLayer1.h"
+#include "Utilities/TextFormat.h"
+#include "engine/FileUtils.h"
+#include "engine/Label.h"
 #include "engine/ui/Button.h"
 #include "games/quiz/G41Compare/G41Layer.h"
+#include "games/quiz/QuizFrame/QuizFrame.h"
+#include "support/LayoutCheck.h"
 
 namespace {
 
@@ -24,6 +29,13 @@ protected:
     /// question asked for a fourth.
     int rightTag() const { return question() <= 3 && asked() == 4 ? 2 : asked(); }
     int wrongTag() const { return rightTag() == 1 ? 3 : 1; }
+
+    /// The question written over the pictures while it shows; "" when hidden.
+    std::string questionWords() {
+        auto hits = testsupport::findAll(game, [](engine::Node* n) { return n->getName() == "questionCard"; });
+        auto* card = hits.empty() ? nullptr : dynamic_cast<engine::Label*>(hits.front());
+        return card && testsupport::isShown(card) ? card->getString() : "";
+    }
 
     /// Waits for the round's pictures to take taps (2 s after it starts) and taps one.
     void answer(bool right) {
@@ -74,6 +86,38 @@ TEST_F(G41Test, ThePracticeRoundJudgesNothingAndAsksItsQuestionAgain) {
     advance(0.3);
     EXPECT_TRUE(std::filesystem::exists(Global::screenShotPath(1)));
     EXPECT_EQ(game->getScore(), 40);
+}
+
+// Every question voice of the demo has its words, so that what is compared can be read.
+TEST_F(G41Test, EveryQuestionOfTheDemoSaysWhatItAsks) {
+    for (int q = 1; q <= 6; ++q)
+        for (int r = 1; r <= 4; ++r)
+            EXPECT_NE(quizframe::spokenWords(format("March/G41Compare/audio/g41_voice_q%d_%d.mp3", q, r)), "")
+                << "question " << q << " asking for " << r;
+}
+
+// Each round writes what its voice asks; once a tap is taken the picture asked for stands out,
+// in the practice round as in the scored ones, the others fading back.
+TEST_F(G41Test, EachRoundWritesItsQuestionAndATapShowsThePictureAskedFor) {
+    start("3", "3", "1");
+    advance(5.1);
+    for (int round = 0; round <= 3; ++round) {
+        SCOPED_TRACE(round);
+        const std::string voice = format("March/G41Compare/audio/g41_voice_q%d_%d.mp3", question(), asked());
+        EXPECT_EQ(questionWords(), engine::FileUtils::getInstance()->getStringFromFile(
+                                       voice.substr(0, voice.size() - 4) + ".txt"));
+        answer(round % 2 == 0);
+        advance(0.5);
+        for (int tag = 1; tag <= (question() <= 3 ? 3 : 4); ++tag) {
+            engine::Node* shown = picture(tag);
+            ASSERT_NE(shown, nullptr);
+            if (tag == rightTag())
+                EXPECT_EQ(shown->getOpacity(), 255) << "picture " << tag << " was asked for";
+            else
+                EXPECT_LT(shown->getOpacity(), 160) << "picture " << tag << " was not asked for";
+        }
+        advance(1.6);
+    }
 }
 
 TEST_F(G41Test, OneRoundWithPracticeEndsThreeSecondsAfterThePractice) {

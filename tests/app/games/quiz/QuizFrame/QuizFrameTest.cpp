@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 #include <set>
 #include <vector>
 
 #include "BaseLayer.h"
+#include "engine/FileUtils.h"
 #include "engine/Random.h"
 #include "games/quiz/QuizFrame/QuizFrame.h"
 #include "support/Harness.h"
@@ -46,6 +48,28 @@ TEST_F(QuizFrameTest, TheDistinctDrawTakesThreeValuesOrAllThereAre) {
             }
         }
     }
+}
+
+TEST_F(QuizFrameTest, AVoiceSaysTheWordsWrittenBesideIt) {
+    engine::FileUtils* files = engine::FileUtils::getInstance();
+    files->setSearchPaths({tempDir()});
+    files->createDirectory(tempDir() + "audio/");
+    files->createDirectory(tempDir() + "audio.v2/");
+    std::ofstream(tempDir() + "audio/ask_1.txt") << "  Which is the biggest?\n";
+    std::ofstream(tempDir() + "audio/blank.txt") << " \n\t";
+    std::ofstream(tempDir() + "audio.v2/plain.txt") << "beside";
+    files->purgeCachedEntries();
+    struct Case {
+        const char* voice;
+        const char* words;
+    } cases[] = {
+        {"audio/ask_1.mp3", "Which is the biggest?"},
+        {"audio/ask_1", "Which is the biggest?"},
+        {"audio/ask_2.mp3", ""},
+        {"audio/blank.mp3", ""},
+        {"audio.v2/plain", "beside"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(quizframe::spokenWords(c.voice), c.words) << c.voice;
 }
 
 }  // namespace
