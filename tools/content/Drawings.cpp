@@ -171,6 +171,19 @@ void animalFace(cairo_t* cr, double w, double h, bool cat) {
     }
 }
 
+// A round dot in the colour on a transparent ground, for a game to tint.
+void dot(cairo_t* cr, double w, double h, const Rgba& c) {
+    const double r = std::min(w, h) / 2;
+    cairo_save(cr);
+    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+    cairo_set_source_rgba(cr, 0, 0, 0, 0);
+    cairo_paint(cr);
+    cairo_restore(cr);
+    cairo_set_line_width(cr, std::max(1.0, r * 0.08));
+    ellipse(cr, w / 2, h / 2, r * 0.92, r * 0.92);
+    fill(cr, c.r, c.g, c.b);
+}
+
 // Plain shapes in colours of their own, as a shape puzzle's pieces are.
 void circle(cairo_t* cr, double w, double h) {
     const double s = std::min(w, h);
@@ -302,7 +315,8 @@ void boat(cairo_t* cr, double w, double h) {
 const std::vector<std::string>& drawingNames() {
     static const std::vector<std::string> names = {"dial",   "apple", "bird",   "cat",    "dog",  "fish",
                                                    "sun",    "tree",  "circle", "square", "triangle", "star",
-                                                   "moon",   "cup",   "leaf",   "cloud",  "house", "boat"};
+                                                   "moon",   "cup",   "leaf",   "cloud",  "house", "boat",
+                                                   "dot"};
     return names;
 }
 
@@ -327,6 +341,7 @@ void drawDrawing(cairo_t* cr, double w, double h, const std::string& name, const
     if (name == "cloud") cloud(cr, w, h);
     if (name == "house") house(cr, w, h);
     if (name == "boat") boat(cr, w, h);
+    if (name == "dot") dot(cr, w, h, colour);
     cairo_restore(cr);
 }
 
