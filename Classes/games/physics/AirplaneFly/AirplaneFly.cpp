@@ -152,10 +152,10 @@ void AirplaneFly::creatUI() {
                 teachingHand->setAnimation(2, "appear", false);
                 teachingHand->addAnimation(2, "click", true, 0.f);
                 teachingHand->setScale(0.5f);
-                // The hand taps on the hovering flyer: what a touch lifts.
+                // The hand taps on the hovering flyer, over it: what a touch lifts.
                 if (playerAnim)
                     teachingHand->setPosition(playerAnim->getPosition() - gameinput::fingertipFromPosition(teachingHand));
-                playArea->addChild(teachingHand);
+                playArea->addChild(teachingHand, 101);
             }
         })));
     } else {

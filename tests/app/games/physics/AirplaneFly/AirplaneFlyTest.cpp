@@ -171,7 +171,8 @@ TEST_F(AirplaneFlyTest, TheTeachingWaitsForTheFirstTouchThenCountsDown) {
     EXPECT_TRUE(game->isFlying());
 }
 
-// The teaching hand taps on the hovering flyer: the demo hand's fingertip lies on the bear.
+// The teaching hand taps on the hovering flyer: the demo hand's fingertip lies on the bear, and
+// the hand is drawn over it.
 TEST_F(AirplaneFlyTest, TheTeachingHandTapsOnTheFlyer) {
     for (const char* file : {"teaching_hand.json", "teaching_hand.atlas.txt", "teaching_hand.png"})
         ASSERT_TRUE(testsupport::writeFile(tempDir() + "UtilitiesSpine/" + file,
@@ -186,6 +187,8 @@ TEST_F(AirplaneFlyTest, TheTeachingHandTapsOnTheFlyer) {
     EXPECT_TRUE(bear.containsPoint(tip)) << "fingertip (" << tip.x << ", " << tip.y << "), bear from ("
                                          << bear.getMinX() << ", " << bear.getMinY() << ") to (" << bear.getMaxX()
                                          << ", " << bear.getMaxY() << ")";
+    EXPECT_EQ(hands[0]->getParent(), game->getPlayer()->getParent());
+    EXPECT_GT(hands[0]->getLocalZOrder(), game->getPlayer()->getLocalZOrder()) << "the finger under the bear";
 }
 
 TEST_F(AirplaneFlyTest, TheFirstHitEndsTheRoundWithTheScoreReached) {
