@@ -19,10 +19,11 @@ TEST_P(GoFishingLayoutTest, ThePlayIsInSight) {
     advance(0.5);
     EXPECT_EQ(problems({"askedFish", "otherFish"}), std::vector<std::string>{});
     EXPECT_EQ(offScreen({"boat", "quesBox", "starSlot"}), std::vector<std::string>{});
+    EXPECT_EQ(overlaps({"boat", "quesBox"}), std::vector<std::string>{}) << "the question beside the boat";
 }
 
-// The boat's word stays readable: the baskets on the boat and the fisher in it lie over none of
-// what the boat's picture draws beside its plain ground.
+// The boat's word stays readable: what the boat carries (its baskets) lies over none of what the
+// boat's picture draws beside its plain ground.
 TEST_P(GoFishingLayoutTest, TheBasketsAndTheFisherLeaveTheBoatsWordUncovered) {
     start("2_4_6", "3", "0", "1");
     ASSERT_TRUE(runUntil([this] { return game->isTouchOn(); }, 60.0));
