@@ -3,7 +3,7 @@
 
 #include "../../DemoGameTest.h"
 #include "../../../ScreenDamage.h"
-#include "../FishColours.h"
+#include "../../PictureColours.h"
 #include "engine/FileUtils.h"
 #include "engine/Layer.h"
 #include "engine/Sprite.h"
@@ -56,7 +56,7 @@ TEST_F(G36Test, TheRightFishOfAStageAreNotTellableByColour) {
         std::vector<std::string> pictures;
         for (const auto* list : {&file.answers, &file.errors})
             for (const std::string& name : *list) pictures.push_back("June/G36GoFishing/g36_p1_fish_" + name + ".png");
-        EXPECT_EQ(fishcolours::bodyColours(pictures).size(), 1u) << "stage " << id;
+        EXPECT_EQ(picturecolours::groundColours(pictures).size(), 1u) << "stage " << id;
     }
 }
 

@@ -3,7 +3,7 @@
 
 #include "../../DemoGameTest.h"
 #include "../../../ScreenDamage.h"
-#include "../FishColours.h"
+#include "../../PictureColours.h"
 #include "engine/FileUtils.h"
 #include "engine/Layer.h"
 #include "engine/Scale9Sprite.h"
@@ -59,7 +59,7 @@ TEST_F(GoFishingTest, TheRightFishOfARoundAreNotTellableByColour) {
         ASSERT_EQ(round.fault, "") << id;
         std::vector<std::string> pictures;
         for (const gofishing::FishEntry& fish : round.fish) pictures.push_back("June/GoFishing/" + fish.fileName);
-        EXPECT_EQ(fishcolours::bodyColours(pictures).size(), 1u) << "round " << id;
+        EXPECT_EQ(picturecolours::groundColours(pictures).size(), 1u) << "round " << id;
     }
 }
 

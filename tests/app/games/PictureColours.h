@@ -1,7 +1,7 @@
 #pragma once
 
-// What tells a child the right fish: their shapes. The fish pictures of one round, read from the
-// demo content, must not tell them by colour.
+// The colours of a game's pictures as the demo content draws them: what a child tells apart by
+// colour (foods to eat in order), or must not (fish told by their shapes alone).
 #include <array>
 #include <set>
 #include <string>
@@ -9,11 +9,11 @@
 
 #include "engine/Image.h"
 
-namespace fishcolours {
+namespace picturecolours {
 
-/// The body colours of the fish pictures (paths of the search paths): each picture's pixel just
+/// The ground colours of the pictures (paths of the search paths): each picture's pixel just
 /// inside its top-left border; a picture that does not load counts as a colour of its own.
-inline std::set<std::array<int, 3>> bodyColours(const std::vector<std::string>& pictures) {
+inline std::set<std::array<int, 3>> groundColours(const std::vector<std::string>& pictures) {
     std::set<std::array<int, 3>> colours;
     int missing = 0;
     for (const std::string& path : pictures) {
@@ -28,4 +28,4 @@ inline std::set<std::array<int, 3>> bodyColours(const std::vector<std::string>& 
     return colours;
 }
 
-}  // namespace fishcolours
+}  // namespace picturecolours
