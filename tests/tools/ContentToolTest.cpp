@@ -675,6 +675,7 @@ TEST(ContentTool, DrawingsAndMazesAreDrawnIntoPictures) {
         "end\n"
         "maze/bg.png 1136x768 #ffffff maze:maze/G03_1.plist\n"
         "clock.png 100x100 #ff0000 draw:dial\n"
+        "dot.png 100x100 #ffffff draw:dot\n"
         "apple.png 100x100 #ffffff draw:apple\n"
         "odd.png 200x100 #ffffff draw:apple@0.25,0.5,0.8 draw:fish@0.75,0.5,0.8\n");
     ASSERT_EQ(built.run.status, 0) << built.run.output;
@@ -690,6 +691,10 @@ TEST(ContentTool, DrawingsAndMazesAreDrawnIntoPictures) {
     ASSERT_TRUE(decodePng(built.out / "clock.png", clock));
     EXPECT_EQ(clock.at(2, 2)[3], 0) << "a round face: clear corners";
     EXPECT_TRUE(near(clock.at(50, 6), {255, 0, 0, 255}, 60)) << show(clock.at(50, 6));
+    Image dot;
+    ASSERT_TRUE(decodePng(built.out / "dot.png", dot));
+    EXPECT_EQ(dot.at(5, 5)[3], 0) << "a round dot: clear corners";
+    EXPECT_TRUE(near(dot.at(50, 50), {255, 255, 255, 255}, 2)) << "in its colour: " << show(dot.at(50, 50));
     Image apple;
     ASSERT_TRUE(decodePng(built.out / "apple.png", apple));
     EXPECT_GT(apple.at(50, 60)[0], 180);

@@ -44,14 +44,19 @@ void centredText(cairo_t* cr, const std::string& text, double x, double y, doubl
     cairo_show_text(cr, text.c_str());
 }
 
-// A round face with the hours 1 to 12 and a tick for every minute, on a transparent ground.
-void dial(cairo_t* cr, double w, double h, const Rgba& c) {
-    const double cx = w / 2, cy = h / 2, r = std::min(w, h) / 2 - 2;
+// Makes the whole tile transparent, for a drawing that stands on no ground.
+void clearTile(cairo_t* cr) {
     cairo_save(cr);
     cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
     cairo_set_source_rgba(cr, 0, 0, 0, 0);
     cairo_paint(cr);
     cairo_restore(cr);
+}
+
+// A round face with the hours 1 to 12 and a tick for every minute, on a transparent ground.
+void dial(cairo_t* cr, double w, double h, const Rgba& c) {
+    const double cx = w / 2, cy = h / 2, r = std::min(w, h) / 2 - 2;
+    clearTile(cr);
     cairo_set_line_width(cr, std::max(2.0, r * 0.06));
     ellipse(cr, cx, cy, r - r * 0.03, r - r * 0.03);
     fill(cr, c.r, c.g, c.b);
@@ -169,6 +174,15 @@ void animalFace(cairo_t* cr, double w, double h, bool cat) {
                 cairo_stroke(cr);
             }
     }
+}
+
+// A round dot in the colour on a transparent ground, for a game to tint.
+void dot(cairo_t* cr, double w, double h, const Rgba& c) {
+    const double r = std::min(w, h) / 2;
+    clearTile(cr);
+    cairo_set_line_width(cr, std::max(1.0, r * 0.08));
+    ellipse(cr, w / 2, h / 2, r * 0.92, r * 0.92);
+    fill(cr, c.r, c.g, c.b);
 }
 
 // Plain shapes in colours of their own, as a shape puzzle's pieces are.
@@ -302,7 +316,8 @@ void boat(cairo_t* cr, double w, double h) {
 const std::vector<std::string>& drawingNames() {
     static const std::vector<std::string> names = {"dial",   "apple", "bird",   "cat",    "dog",  "fish",
                                                    "sun",    "tree",  "circle", "square", "triangle", "star",
-                                                   "moon",   "cup",   "leaf",   "cloud",  "house", "boat"};
+                                                   "moon",   "cup",   "leaf",   "cloud",  "house", "boat",
+                                                   "dot"};
     return names;
 }
 
@@ -327,6 +342,7 @@ void drawDrawing(cairo_t* cr, double w, double h, const std::string& name, const
     if (name == "cloud") cloud(cr, w, h);
     if (name == "house") house(cr, w, h);
     if (name == "boat") boat(cr, w, h);
+    if (name == "dot") dot(cr, w, h, colour);
     cairo_restore(cr);
 }
 

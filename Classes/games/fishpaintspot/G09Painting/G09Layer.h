@@ -59,6 +59,8 @@ public:
     bool isFinished() const { return finished; }
     int getCurrentSeal() const { return currentSeal; }
     int getSealGroup() const { return sealGroup; }
+    engine::Node* getAdornPanel() const { return adornPanel; }
+    engine::Node* getSealPanel() const { return sealPanel; }
     const std::vector<int>& getStickerIds() const { return stickerIds; }
     /// Stamps drawn by the last touch or move.
     std::size_t stampCount() const { return stamps.size(); }

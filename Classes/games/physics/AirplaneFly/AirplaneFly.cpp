@@ -1,5 +1,6 @@
 #include "games/physics/AirplaneFly/AirplaneFly.h"
 
+#include "GameInput.h"
 #include "Utilities/AudioGlobal.h"
 #include "Utilities/Global.h"
 #include "engine/Actions.h"
@@ -151,7 +152,10 @@ void AirplaneFly::creatUI() {
                 teachingHand->setAnimation(2, "appear", false);
                 teachingHand->addAnimation(2, "click", true, 0.f);
                 teachingHand->setScale(0.5f);
-                playArea->addChild(teachingHand);
+                // The hand taps on the hovering flyer, over it: what a touch lifts.
+                if (playerAnim)
+                    teachingHand->setPosition(playerAnim->getPosition() - gameinput::fingertipFromPosition(teachingHand));
+                playArea->addChild(teachingHand, 101);
             }
         })));
     } else {

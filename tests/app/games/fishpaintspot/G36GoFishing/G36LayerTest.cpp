@@ -3,9 +3,11 @@
 
 #include "../../DemoGameTest.h"
 #include "../../../ScreenDamage.h"
+#include "../../PictureColours.h"
 #include "engine/FileUtils.h"
 #include "engine/Layer.h"
 #include "engine/Sprite.h"
+#include "games/fishpaintspot/G36GoFishing/G36Data.h"
 #include "games/fishpaintspot/G36GoFishing/G36Layer.h"
 
 namespace {
@@ -44,6 +46,19 @@ protected:
                kv("errorCount", std::to_string(errors)) + kv("errorArr", errorArr) + kv("quesCount", std::to_string(ques));
     }
 };
+
+// Only the shapes tell the right fish: every fish of a demo stage, right or not, has one colour.
+TEST_F(G36Test, TheRightFishOfAStageAreNotTellableByColour) {
+    for (const std::string id : {"1", "2", "3", "4"}) {
+        const g36::StageFile file = g36::readStageFile(
+            engine::FileUtils::getInstance()->getValueMapFromFile("June/G36GoFishing/stage" + id + ".plist"));
+        ASSERT_EQ(file.fault, "") << id;
+        std::vector<std::string> pictures;
+        for (const auto* list : {&file.answers, &file.errors})
+            for (const std::string& name : *list) pictures.push_back("June/G36GoFishing/g36_p1_fish_" + name + ".png");
+        EXPECT_EQ(picturecolours::groundColours(pictures).size(), 1u) << "stage " << id;
+    }
+}
 
 TEST_F(G36Test, TwoRightTapsSolveAStageAndOneWrongTapFailsIt) {
     start("1_1_1");

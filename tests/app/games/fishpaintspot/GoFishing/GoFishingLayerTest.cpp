@@ -3,11 +3,13 @@
 
 #include "../../DemoGameTest.h"
 #include "../../../ScreenDamage.h"
+#include "../../PictureColours.h"
 #include "engine/FileUtils.h"
 #include "engine/Layer.h"
 #include "engine/Scale9Sprite.h"
 #include "engine/Sprite.h"
 #include "games/fishpaintspot/GoFishing/FishNode.h"
+#include "games/fishpaintspot/GoFishing/GoFishingData.h"
 #include "games/fishpaintspot/GoFishing/GoFishingLayer.h"
 
 namespace {
@@ -48,6 +50,18 @@ protected:
             << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>" << body << "</dict></plist>";
     }
 };
+
+// Only the shapes tell the right fish: every fish of a demo round, right or not, has one colour.
+TEST_F(GoFishingTest, TheRightFishOfARoundAreNotTellableByColour) {
+    for (const std::string id : {"1", "2", "3", "4", "5", "6"}) {
+        const gofishing::Round round = gofishing::readRound(
+            engine::FileUtils::getInstance()->getValueMapFromFile("June/GoFishing/stage" + id + ".plist"));
+        ASSERT_EQ(round.fault, "") << id;
+        std::vector<std::string> pictures;
+        for (const gofishing::FishEntry& fish : round.fish) pictures.push_back("June/GoFishing/" + fish.fileName);
+        EXPECT_EQ(picturecolours::groundColours(pictures).size(), 1u) << "round " << id;
+    }
+}
 
 TEST_F(GoFishingTest, RightCatchesWinRoundsAndADistractorLosesOne) {
     start("3_3_3", "3");

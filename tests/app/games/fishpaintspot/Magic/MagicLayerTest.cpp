@@ -3,10 +3,13 @@
 
 #include "../../DemoGameTest.h"
 #include "../../../ScreenDamage.h"
+#include "../../puzzles/PuzzleSpots/SpotPictures.h"
 #include "engine/FileUtils.h"
+#include "engine/Image.h"
 #include "engine/SkeletonAnimation.h"
 #include "engine/Sprite.h"
 #include "engine/ui/Button.h"
+#include "games/fishpaintspot/Magic/MagicData.h"
 #include "games/fishpaintspot/Magic/MagicLayer.h"
 
 namespace {
@@ -39,6 +42,36 @@ protected:
             << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>" << body << "</dict></plist>";
     }
 };
+
+// A child finds a difference by looking: at each place of every round of the demo both pictures
+// show a drawing (not a word alone) and the two drawings differ (the mirrored twin of type 2 at the
+// mirrored place); the odd ones of a single picture are drawn too.
+TEST_F(MagicTest, EveryDifferenceIsADrawingThatDiffersFromItsTwin) {
+    const struct {
+        int type;
+        const char* file;
+    } rounds[] = {{1, "0_1"}, {2, "0_2"}, {3, "0_3"}, {1, "1_1"}, {1, "1_2"}, {1, "1_3"}, {1, "1_4"},
+                  {2, "2_1"}, {2, "2_2"}, {2, "2_3"}, {2, "2_4"}, {3, "3_1"}, {3, "3_2"}, {3, "3_4"}};
+    for (const auto& r : rounds) {
+        const magic::RoundFile round = magic::readRoundFile(
+            engine::FileUtils::getInstance()->getValueMapFromFile(std::string("June/Magic/Plist/") + r.file + ".plist"),
+            r.type);
+        ASSERT_EQ(round.fault, "") << r.file;
+        engine::Image left, right;
+        ASSERT_TRUE(left.initWithImageFile(magic::picturePath("June", round.leftPicture))) << r.file;
+        if (r.type != 3) ASSERT_TRUE(right.initWithImageFile(magic::picturePath("June", round.rightPicture))) << r.file;
+        for (const magic::Difference& d : round.differences) {
+            const std::string where = std::string(r.file) + " at " + std::to_string(d.x) + "," + std::to_string(d.y);
+            const std::vector<int> a = spotpictures::patchAt(left, Vec2(d.x, d.y), 100);
+            EXPECT_GT(spotpictures::inked(a, left), 0.2) << where << ": only words on the left";
+            if (r.type == 3) continue;
+            const float x = r.type == 2 ? right.getWidth() - d.x : d.x;
+            const std::vector<int> b = spotpictures::patchAt(right, Vec2(x, d.y), 100);
+            EXPECT_GT(spotpictures::inked(b, right), 0.2) << where << ": only words on the right";
+            EXPECT_GT(spotpictures::difference(a, b), 0.1) << where << ": the twins look alike";
+        }
+    }
+}
 
 TEST_F(MagicTest, RoundsSolvedAndTimedOutScoreByRoundsSolved) {
     begin("1", "1");

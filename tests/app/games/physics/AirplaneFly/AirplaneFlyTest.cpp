@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "../../TeachingHand.h"
 #include "../PhysicsFrame/PhysicsGameTest.h"
 #include "engine/PhysicsBody.h"
 #include "engine/ProgressTimer.h"
@@ -12,6 +13,7 @@
 #include "engine/Image.h"
 #include "engine/Sprite.h"
 #include "games/physics/AirplaneFly/AirplaneFly.h"
+#include "support/TestFiles.h"
 
 namespace {
 
@@ -167,6 +169,26 @@ TEST_F(AirplaneFlyTest, TheTeachingWaitsForTheFirstTouchThenCountsDown) {
     EXPECT_TRUE(played("November/AirplaneFly/music/g35_voice_teach_2.mp3"));
     advance(3.2);
     EXPECT_TRUE(game->isFlying());
+}
+
+// The teaching hand taps on the hovering flyer: the demo hand's fingertip lies on the bear, and
+// the hand is drawn over it.
+TEST_F(AirplaneFlyTest, TheTeachingHandTapsOnTheFlyer) {
+    for (const char* file : {"teaching_hand.json", "teaching_hand.atlas.txt", "teaching_hand.png"})
+        ASSERT_TRUE(testsupport::writeFile(tempDir() + "UtilitiesSpine/" + file,
+                                           testsupport::readFile(std::string(KIDS_BINARY_DIR "/res/UtilitiesSpine/") + file)))
+            << file;
+    start(true);
+    advance(1.0);
+    const std::vector<engine::SkeletonAnimation*> hands = shownHands(scene);
+    ASSERT_EQ(hands.size(), 1u);
+    const Vec2 tip = fingertip(hands[0]);
+    const engine::Rect bear = testsupport::drawnBox(game->getPlayer());
+    EXPECT_TRUE(bear.containsPoint(tip)) << "fingertip (" << tip.x << ", " << tip.y << "), bear from ("
+                                         << bear.getMinX() << ", " << bear.getMinY() << ") to (" << bear.getMaxX()
+                                         << ", " << bear.getMaxY() << ")";
+    EXPECT_EQ(hands[0]->getParent(), game->getPlayer()->getParent());
+    EXPECT_GT(hands[0]->getLocalZOrder(), game->getPlayer()->getLocalZOrder()) << "the finger under the bear";
 }
 
 TEST_F(AirplaneFlyTest, TheFirstHitEndsTheRoundWithTheScoreReached) {

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "../../PictureColours.h"
 #include "../PhysicsFrame/PhysicsGameTest.h"
 #include "StarLayer1.h"
 #include "engine/PhysicsBody.h"
@@ -156,6 +157,17 @@ TEST_F(G03LayerTest, FoodsEatenOutOfOrderMakeTheMazeWrongWithAScreenshot) {
     playMaze();
     advance(6.6);
     EXPECT_EQ(game->getScore(), 80);
+}
+
+// The order panel and the maze show the same food pictures; a child matches them by sight, so
+// the four foods of each eating maze differ in colour, not in their words alone.
+TEST_F(G03LayerTest, TheFoodsOfAMazeDifferInColour) {
+    for (const int maze : {41, 42, 43}) {
+        std::vector<std::string> foods;
+        for (int i = 0; i < 4; ++i)
+            foods.push_back("November/G03Maze/g03_p1_2_" + std::to_string(maze) + "_" + std::to_string(i) + ".png");
+        EXPECT_EQ(picturecolours::groundColours(foods).size(), 4u) << "maze " << maze;
+    }
 }
 
 TEST_F(G03LayerTest, AMazeWithAnEmptyFoodSlotIsWonByTheFoodsItHolds) {

@@ -1,15 +1,19 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "../PhysicsFrame/PhysicsGameTest.h"
+#include "engine/Image.h"
 #include "engine/PhysicsBody.h"
 #include "engine/ProgressTimer.h"
 #include "engine/Random.h"
 #include "engine/SkeletonAnimation.h"
 #include "engine/Sprite.h"
 #include "engine/TextureCache.h"
+#include "games/physics/G10Snake/G10Data.h"
 #include "games/physics/G10Snake/G10Layer3.h"
 #include "support/TestFiles.h"
 
@@ -65,6 +69,30 @@ protected:
 
     G10Layer3* game = nullptr;
 };
+
+// What to eat and what to flee never look alike: a dot is a round spot (clear corners) in the tint
+// the game gives it, an obstacle a figure whose colour is far from every tint a dot takes.
+TEST_F(G10LayerTest, DotsAndObstaclesLookApart) {
+    engine::Image dot;
+    ASSERT_TRUE(dot.initWithImageFile("November/G10Snake/dot.png"));
+    auto pixel = [](const engine::Image& image, int x, int y) {
+        return &image.getData()[(static_cast<size_t>(y) * image.getWidth() + x) * 4];
+    };
+    EXPECT_EQ(pixel(dot, 3, 3)[3], 0) << "a round dot";
+    EXPECT_EQ(pixel(dot, dot.getWidth() / 2, dot.getHeight() / 2)[3], 255);
+    for (int kind = 0; kind < 3; ++kind) {
+        engine::Image obstacle;
+        ASSERT_TRUE(obstacle.initWithImageFile("November/G10Snake/spine/g10_p1_ani_obstacle_" + std::to_string(kind) +
+                                               ".png"))
+            << kind;
+        const uint8_t* ground = pixel(obstacle, 3, 3);
+        for (const engine::Color3B& tint : g10::kColors) {
+            const int most = std::max({std::abs(ground[0] - tint.r), std::abs(ground[1] - tint.g),
+                                       std::abs(ground[2] - tint.b)});
+            EXPECT_GT(most, 80) << "obstacle " << kind << " has nearly the colour of a dot";
+        }
+    }
+}
 
 TEST_F(G10LayerTest, TheSnakeStartsInTheMiddleAndStepsTwentyThreeUnitsAStep) {
     world()->setAutoStep(true);
