@@ -187,7 +187,7 @@ TEST_F(TriceTest, TheTeachingRoundWaitsForTheTapOnItsShape) {
 }
 
 // At each of the three teaching questions the shape to tap is in sight beside the television and
-// the board, and the hand's fingertip is on it.
+// the board, and the hand's fingertip is on it, leaving the shape's words readable.
 TEST_F(TriceTest, TheTeachingHandPointsAtTheShapeToTapInSight) {
     begin("1", "2", "1");
     for (int question = 0; question < 3; ++question) {
@@ -205,18 +205,6 @@ TEST_F(TriceTest, TheTeachingHandPointsAtTheShapeToTapInSight) {
             seen.emplace_back(name, testsupport::findByName(runningScene(), name));
         EXPECT_TRUE(pointsAt(target->getChildByTag(150), target->getChildByTag(100)));
         EXPECT_EQ(testsupport::layoutProblems(seen), std::vector<std::string>{});
-        tap(testsupport::worldPointOf(target));
-    }
-}
-
-// At each teaching question the hand on the shape to tap leaves the shape's words readable.
-TEST_F(TriceTest, TheTeachingHandLeavesTheShapesWordsClear) {
-    begin("1", "2", "1");
-    for (int question = 0; question < 3; ++question) {
-        SCOPED_TRACE(question);
-        ASSERT_TRUE(runUntil([this] { return game->isTouchOn(); }, 25.0));
-        engine::Node* target = game->getStudyTarget();
-        ASSERT_NE(target, nullptr);
         const engine::Rect words = pictureink::inkBox(target->getChildByTag(100));
         const engine::Rect hand = testsupport::drawnBox(target->getChildByTag(150));
         ASSERT_GT(words.size.width, 0.f) << "the shape shows no words";
