@@ -754,6 +754,20 @@ TEST(ContentTool, MirroredWordsAreTheWordsTurnedOver) {
     EXPECT_LT(differing, inked / 20) << "the mirrored page is the plain one turned over";
 }
 
+// Words on top stand in the picture's upper part, the lower half left to a hand on the figure.
+TEST(ContentTool, TopWordsStandInThePicturesUpperPart) {
+    Built built("s/top.json skeleton s/top.atlas.txt std:1 size:80x120 colour:white label:Mole words:top\n");
+    ASSERT_EQ(built.run.status, 0) << built.run.output;
+    Image page;
+    ASSERT_TRUE(decodePng(built.out / "s/top.png", page));
+    int upper = 0, lower = 0;
+    for (int y = 3; y < 117; ++y)
+        for (int x = 3; x < 77; ++x)
+            if (page.at(x, y)[0] < 128) ++(y < 48 ? upper : lower);
+    EXPECT_GT(upper, 50);
+    EXPECT_EQ(lower, 0) << "no words below the upper part";
+}
+
 TEST(ContentTool, SkeletonWithoutOptionsHasDefaultSkinAndSize) {
     Built built("a/pet.json skeleton b/pet.atlas.txt idle:2\n");
     ASSERT_EQ(built.run.status, 0) << built.run.output;

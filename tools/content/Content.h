@@ -108,6 +108,7 @@ struct Skeleton {
     Rgba colour;
     std::vector<SkeletonLook> looks;
     bool mirroredWords = false;  // words drawn mirrored, for a figure the game shows mirrored
+    bool topWords = false;       // words in the picture's top part, clear of a hand on its middle
     // A pointing hand: the picture is a hand pointing up whose fingertip is at (tipX, tipY) from
     // the root, where a bone "tip" marks it; its animations press a little instead of turning.
     bool pointer = false;

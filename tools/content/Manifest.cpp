@@ -865,7 +865,7 @@ private:
             }
             if (colon == std::string::npos || colon == 0) {
                 error(line, "want name:seconds, skins:a,b, size:WxH, label:WORDS, colour:C, look:..., "
-                            "vanish:a,b, pointer:X,Y, offset:X,Y or words:mirrored, got '" + word + "'");
+                            "vanish:a,b, pointer:X,Y, offset:X,Y, words:mirrored or words:top, got '" + word + "'");
                 return;
             }
             if (word.rfind("label:", 0) == 0) {
@@ -882,6 +882,10 @@ private:
             }
             if (word == "words:mirrored") {
                 skeleton.mirroredWords = true;
+                continue;
+            }
+            if (word == "words:top") {
+                skeleton.topWords = true;
                 continue;
             }
             if (word.rfind("vanish:", 0) == 0) {

@@ -303,7 +303,7 @@ std::string encodeSkeletonPage(const Skeleton& skeleton, const std::string& regi
             cairo_translate(cr, w, 0);
             cairo_scale(cr, -1, 1);
         }
-        drawText(cr, w, h, colour, label, 0.5, 0.5);
+        drawText(cr, w, h, colour, label, 0.5, skeleton.topWords ? 0.2 : 0.5);
         cairo_restore(cr);
     }
     cairo_destroy(cr);

@@ -128,6 +128,7 @@ void G27Layer::loadInfoStartGame(std::map<std::string, std::string>&) {
 
     planet = engine::Sprite::create(path("g27_planet.png"));
     if (planet) {
+        planet->setName("planet");
         planet->setScale(0.5f);
         planet->setPosition(centre);
         rootLayer->addChild(planet, 0);

@@ -212,11 +212,13 @@ void CarrotLayer::locateTarget() {
     float holeY = tileCentre(hole.row, hole.col).y;
     exitSprite = engine::Sprite::create(picture("picture/g01_p%d_exit.png"));
     if (exitSprite) {
+        exitSprite->setName("exit");
         exitSprite->setPosition(board.width / 2 - 150.f + static_cast<float>(hole.col - 2) * w, holeY);
         boardSprite->addChild(exitSprite, kItemZ);
     }
     exitArrow = arrow();
     if (exitArrow) {
+        exitArrow->setName("exitArrow");
         exitArrow->setPosition(board.width / 2 - 150.f + static_cast<float>(hole.col - 2) * w, holeY);
         exitArrow->setRotation(180.f);
         exitArrow->setAnimation(0, "walk", true);
@@ -248,11 +250,13 @@ void CarrotLayer::locateTarget() {
     float enterX = board.width / 2 - 240.f + static_cast<float>(start.col - 3) * w;
     entranceSprite = engine::Sprite::create(picture("picture/g01_p%d_enter.png"));
     if (entranceSprite) {
+        entranceSprite->setName("entrance");
         entranceSprite->setPosition(enterX, rowY + 18.f);
         boardSprite->addChild(entranceSprite, kItemZ);
     }
     entranceArrow = arrow();
     if (entranceArrow) {
+        entranceArrow->setName("entranceArrow");
         entranceArrow->setPosition(enterX, rowY + 10.f);
         entranceArrow->setRotation(180.f);
         entranceArrow->setAnimation(0, "walk", true);

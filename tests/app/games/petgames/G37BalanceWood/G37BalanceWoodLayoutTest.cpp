@@ -2,6 +2,8 @@
 #include <vector>
 
 #include "../../GameLayoutTest.h"
+#include "../../PictureInk.h"
+#include "engine/Director.h"
 #include "engine/Label.h"
 #include "engine/SkeletonAnimation.h"
 #include "engine/ui/Button.h"
@@ -19,6 +21,26 @@ TEST_P(G37BalanceWoodLayoutTest, ThePlayIsInSight) {
     EXPECT_EQ(testsupport::layoutProblems(SeenNodes{{"start", game->getStartButton()}, {"wind", game->getWindLabel()}, {"tilt", game->getTiltLabel()}}),
               std::vector<std::string>{});
     EXPECT_EQ(testsupport::layoutProblems(SeenNodes{{"rider", game->getRider()}}), std::vector<std::string>{});
+}
+
+// What the boat's picture shows (the hull the rider stands on and its words) stays in the
+// window wherever the bobbing takes it.
+TEST_P(G37BalanceWoodLayoutTest, TheBoatIsInSight) {
+    start("0");
+    const std::vector<engine::Node*> boats = testsupport::findAll(runningScene(), [](engine::Node* n) { return n->getName() == "boat"; });
+    ASSERT_EQ(boats.size(), 1u);
+    const engine::Vec2 home = boats.front()->getPosition();
+    const engine::Rect visible(engine::Director::getInstance()->getVisibleOrigin(), engine::Director::getInstance()->getVisibleSize());
+    for (const engine::Vec2 bob : {engine::Vec2(-20.f, -20.f), engine::Vec2(20.f, 20.f), engine::Vec2(0.f, 0.f)}) {
+        boats.front()->setPosition(home + bob);
+        const engine::Rect shown = pictureink::inkBox(boats.front());
+        ASSERT_GT(shown.size.width, 0.f) << "the boat shows nothing";
+        EXPECT_TRUE(shown.getMinY() >= visible.getMinY() - 1.f && shown.getMaxY() <= visible.getMaxY() + 1.f &&
+                    shown.getMinX() >= visible.getMinX() - 1.f && shown.getMaxX() <= visible.getMaxX() + 1.f)
+            << "bobbed by (" << bob.x << ", " << bob.y << "): the boat shows (" << shown.getMinX() << ", " << shown.getMinY()
+            << ")-(" << shown.getMaxX() << ", " << shown.getMaxY() << "), the window (" << visible.getMinX() << ", "
+            << visible.getMinY() << ")-(" << visible.getMaxX() << ", " << visible.getMaxY() << ")";
+    }
 }
 
 KIDS_ON_EVERY_DEVICE(G37BalanceWoodLayoutTest);

@@ -4,6 +4,7 @@
 
 #include "../../DemoGameTest.h"
 #include "../DamagedContent.h"
+#include "../../PictureInk.h"
 #include "../../TeachingHand.h"
 #include "StarLayer1.h"
 #include "engine/Sprite.h"
@@ -186,7 +187,7 @@ TEST_F(TriceTest, TheTeachingRoundWaitsForTheTapOnItsShape) {
 }
 
 // At each of the three teaching questions the shape to tap is in sight beside the television and
-// the board, and the hand's fingertip is on it.
+// the board, and the hand's fingertip is on it, leaving the shape's words readable.
 TEST_F(TriceTest, TheTeachingHandPointsAtTheShapeToTapInSight) {
     begin("1", "2", "1");
     for (int question = 0; question < 3; ++question) {
@@ -204,6 +205,12 @@ TEST_F(TriceTest, TheTeachingHandPointsAtTheShapeToTapInSight) {
             seen.emplace_back(name, testsupport::findByName(runningScene(), name));
         EXPECT_TRUE(pointsAt(target->getChildByTag(150), target->getChildByTag(100)));
         EXPECT_EQ(testsupport::layoutProblems(seen), std::vector<std::string>{});
+        const engine::Rect words = pictureink::inkBox(target->getChildByTag(100));
+        const engine::Rect hand = testsupport::drawnBox(target->getChildByTag(150));
+        ASSERT_GT(words.size.width, 0.f) << "the shape shows no words";
+        EXPECT_FALSE(hand.intersectsRect(words)) << "the hand (" << hand.getMinY() << ".." << hand.getMaxY()
+                                                 << ") lies over the shape's words (" << words.getMinY() << ".."
+                                                 << words.getMaxY() << ")";
         tap(testsupport::worldPointOf(target));
     }
 }
