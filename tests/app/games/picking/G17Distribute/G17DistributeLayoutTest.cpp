@@ -18,20 +18,18 @@ TEST_P(G17DistributeLayoutTest, ThePlayIsInSight) {
     EXPECT_EQ(offScreen({"bubble*", "starSlot"}), std::vector<std::string>{});
 }
 
-// The friends stand behind their plates: most of each one rises above the plates, in the window.
-TEST_P(G17DistributeLayoutTest, TheFriendsAreSeenAboveThePlates) {
-    start("1", "3", "0", "1");
-    ASSERT_TRUE(waitForShown("board0", 60.0));
-    advance(2.0);
+// The shown friends ("ANIM") of whom the plates (and what lies on them) cover 30 % or more, one
+// line each, or a line when there are not `count` of them.
+std::vector<std::string> hiddenFriends(engine::Node* root, int count) {
     std::vector<engine::Rect> plates;
-    for (engine::Node* plate : testsupport::findAll(runningScene(), [](engine::Node* n) {
+    for (engine::Node* plate : testsupport::findAll(root, [](engine::Node* n) {
              return n->getName().compare(0, 5, "board") == 0 && testsupport::isShown(n);
          }))
         plates.push_back(testsupport::drawnBox(plate));
+    std::vector<std::string> lines;
     int friends = 0;
-    for (engine::Node* npc : testsupport::findAll(runningScene(), [](engine::Node* n) {
-             return n->getName() == "ANIM" && testsupport::isShown(n);
-         })) {
+    for (engine::Node* npc : testsupport::findAll(
+             root, [](engine::Node* n) { return n->getName() == "ANIM" && testsupport::isShown(n); })) {
         ++friends;
         const engine::Rect box = testsupport::drawnBox(npc);
         float covered = 0.f;
@@ -42,11 +40,31 @@ TEST_P(G17DistributeLayoutTest, TheFriendsAreSeenAboveThePlates) {
                 std::min(box.getMaxY(), plate.getMaxY()) - std::max(box.getMinY(), plate.getMinY());
             if (w > 0.f && h > 0.f) covered += w * h;
         }
-        EXPECT_LT(covered, 0.3f * box.size.width * box.size.height)
-            << "friend " << npc->getTag() << " at (" << box.getMinX() << ", " << box.getMinY() << ")-("
-            << box.getMaxX() << ", " << box.getMaxY() << ")";
+        if (covered >= 0.3f * box.size.width * box.size.height)
+            lines.push_back("friend " + std::to_string(npc->getTag()) + " at (" +
+                            std::to_string(box.getMinX()) + ", " + std::to_string(box.getMinY()) + ") is " +
+                            std::to_string(int(100 * covered / (box.size.width * box.size.height))) +
+                            " % covered");
     }
-    EXPECT_EQ(friends, 2);
+    if (friends != count) lines.push_back(std::to_string(friends) + " friends shown");
+    return lines;
+}
+
+// The friends stand behind their plates: most of each one rises above them, in the window; with
+// plain plates and with the sorting games' labelled ones.
+TEST_P(G17DistributeLayoutTest, TheFriendsAreSeenAboveThePlates) {
+    start("1", "3", "0", "1");
+    ASSERT_TRUE(waitForShown("board0", 60.0));
+    advance(2.0);
+    EXPECT_EQ(hiddenFriends(runningScene(), 2), std::vector<std::string>{});
+    EXPECT_EQ(offScreen({"ANIM"}), std::vector<std::string>{});
+}
+
+TEST_P(G17DistributeLayoutTest, TheFriendsAreSeenAboveTheLabelledPlates) {
+    start("1", "3", "0", "2");
+    ASSERT_TRUE(waitForShown("board0", 60.0));
+    advance(2.0);
+    EXPECT_EQ(hiddenFriends(runningScene(), 2), std::vector<std::string>{});
     EXPECT_EQ(offScreen({"ANIM"}), std::vector<std::string>{});
 }
 
