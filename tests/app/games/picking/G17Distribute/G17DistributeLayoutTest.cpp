@@ -53,19 +53,16 @@ std::vector<std::string> hiddenFriends(engine::Node* root, int count) {
 // The friends stand behind their plates: most of each one rises above them, in the window; with
 // plain plates and with the sorting games' labelled ones.
 TEST_P(G17DistributeLayoutTest, TheFriendsAreSeenAboveThePlates) {
-    start("1", "3", "0", "1");
-    ASSERT_TRUE(waitForShown("board0", 60.0));
-    advance(2.0);
-    EXPECT_EQ(hiddenFriends(runningScene(), 2), std::vector<std::string>{});
-    EXPECT_EQ(offScreen({"ANIM"}), std::vector<std::string>{});
-}
-
-TEST_P(G17DistributeLayoutTest, TheFriendsAreSeenAboveTheLabelledPlates) {
-    start("1", "3", "0", "2");
-    ASSERT_TRUE(waitForShown("board0", 60.0));
-    advance(2.0);
-    EXPECT_EQ(hiddenFriends(runningScene(), 2), std::vector<std::string>{});
-    EXPECT_EQ(offScreen({"ANIM"}), std::vector<std::string>{});
+    for (const char* playType : {"1", "2"}) {
+        SCOPED_TRACE(std::string("play type ") + playType);
+        start("1", "3", "0", playType);
+        ASSERT_TRUE(waitForShown("board0", 60.0));
+        advance(2.0);
+        EXPECT_EQ(hiddenFriends(runningScene(), 2), std::vector<std::string>{});
+        EXPECT_EQ(offScreen({"ANIM"}), std::vector<std::string>{});
+        runningScene()->removeChild(game);
+        game = nullptr;
+    }
 }
 
 KIDS_ON_EVERY_DEVICE(G17DistributeLayoutTest);
