@@ -2,6 +2,9 @@
 #include <vector>
 
 #include "../../GameLayoutTest.h"
+#include "../PickingFrame/PictureLook.h"
+#include "engine/Sprite.h"
+#include "engine/Texture2D.h"
 #include "games/picking/FlopWay/FlopWay1Layer.h"
 
 namespace {
@@ -15,6 +18,24 @@ TEST_P(FlopWayLayoutTest, ThePlayIsInSight) {
     advance(2.0);
     EXPECT_EQ(problems({"card*"}), std::vector<std::string>{});
     EXPECT_EQ(offScreen({"timeBarBack", "starSlot"}), std::vector<std::string>{});
+}
+
+// The dealt cards leave the table's words in sight: no mark of the background lies under a card.
+TEST_P(FlopWayLayoutTest, TheCardsLeaveTheTitleInSight) {
+    const std::string path = "January/NewFlop/picture/g08_p1_bg_01.png";
+    start("3", "3", "0", "1");
+    ASSERT_TRUE(waitForShown("card0", 60.0));
+    advance(2.0);
+    const std::vector<engine::Node*> backgrounds = testsupport::findAll(game, [](engine::Node* n) {
+        auto* sprite = dynamic_cast<engine::Sprite*>(n);
+        const std::string file = sprite && sprite->getTexture() ? sprite->getTexture()->getPath() : "";
+        return file.size() >= 9 && file.compare(file.size() - 9, 9, "bg_01.png") == 0;
+    });
+    ASSERT_EQ(backgrounds.size(), 1u);
+    const engine::Image picture = picturelook::picture(path);
+    for (engine::Sprite* card : game->getCardFrames())
+        EXPECT_EQ(picturelook::marksUnder(backgrounds.front(), picture, testsupport::drawnBox(card)), 0)
+            << "under the card at (" << card->getPositionX() << ", " << card->getPositionY() << ")";
 }
 
 KIDS_ON_EVERY_DEVICE(FlopWayLayoutTest);
