@@ -5,6 +5,7 @@
 #include <string>
 
 #include "games/choice/ChoiceFrame/ChoiceGameTest.h"
+#include "games/choice/ChoiceFrame/QuestionWords.h"
 #include "engine/Director.h"
 #include "engine/Scheduler.h"
 #include "engine/SkeletonAnimation.h"
@@ -100,6 +101,14 @@ TEST_F(BigChoiceTest, WayOneJudgesOnTouchEndedAndAlwaysPlaysThreeRounds) {
     EXPECT_TRUE(game->isFinished());
     EXPECT_EQ(game->getScore(), 80);
     EXPECT_EQ(game->getRoundNumber(), 3);
+}
+
+// Way 1's question reads: its picture carries words, and the row picture and the place digit set
+// on it leave them clear.
+TEST_F(BigChoiceTest, WayOneQuestionReadsClearOfItsRowAndPlace) {
+    start(1);
+    ASSERT_TRUE(waitForTouch());
+    EXPECT_EQ(questionwords::unreadable(game, "g18_question1"), std::vector<std::string>{});
 }
 
 TEST_F(BigChoiceTest, WayTwoShowsFourDistinctNumbersWithTheRightOne) {

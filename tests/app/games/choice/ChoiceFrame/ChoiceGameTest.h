@@ -3,10 +3,12 @@
 #include <fstream>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "SharedPiecesFixture.h"
 #include "games/DamagedGameTest.h"
 #include "Utilities/Global.h"
+#include "games/choice/ChoiceFrame/ChoiceGameLayer.h"
 #include "engine/FileUtils.h"
 #include "engine/LabelAtlas.h"
 #include "engine/Texture2D.h"
@@ -49,6 +51,13 @@ protected:
     }
     static std::string roundBody(int count, int k, std::initializer_list<int> answer, std::initializer_list<int> untouch) {
         return list("animal", {count}) + list("pos", {0, k}) + list("answer", answer) + list("untouch", untouch);
+    }
+
+    /// The number board that shows `value`, or null.
+    static engine::ui::Button* boardShowing(const std::vector<engine::ui::Button*>& boards, int value) {
+        for (engine::ui::Button* board : boards)
+            if (board->getTag() - ChoiceGameLayer::kBoardTagOffset == value) return board;
+        return nullptr;
     }
 
     bool played(const std::string& path) const {

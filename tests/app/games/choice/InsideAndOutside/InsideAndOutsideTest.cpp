@@ -3,9 +3,10 @@
 #include <algorithm>
 #include <string>
 
-#include "games/choice/ChoiceFrame/ChoiceGameTest.h"
 #include "engine/Sprite.h"
 #include "engine/ui/Button.h"
+#include "games/choice/ChoiceFrame/ChoiceGameTest.h"
+#include "games/choice/ChoiceFrame/QuestionWords.h"
 #include "games/choice/InsideAndOutside/InsideAndOutsideData.h"
 #include "games/choice/InsideAndOutside/InsideAndOutsideLayer.h"
 
@@ -97,6 +98,50 @@ TEST_F(InsideAndOutsideTest, PlayTypeOneFollowsTheTimelineAndTheInsideOrOutsideR
     advance(0.2);
     EXPECT_TRUE(game->isFinished()) << "results at T + 9 s";
     EXPECT_EQ(game->getScore(), 80);
+}
+
+// Every question of the demo content reads: each text picture carries words and the thing or
+// the counter set on it leaves them clear, in every round of both play types.
+TEST_F(InsideAndOutsideTest, EveryQuestionReadsClearOfThePictureSetOnIt) {
+    for (int playType : {1, 2}) {
+        SCOPED_TRACE("play type " + std::to_string(playType));
+        start(playType, false);
+        for (int round = 1; round <= 3; ++round) {
+            ASSERT_TRUE(waitForTouch()) << round;
+            EXPECT_EQ(questionwords::unreadable(game, "g26_p1_text_"), std::vector<std::string>{})
+                << "round " << round;
+            if (playType == 1) {
+                answerTypeOne(true);
+            } else {
+                engine::ui::Button* right = boardShowing(game->getAnswerBoards(), game->getExpectedAnswer());
+                ASSERT_NE(right, nullptr);
+                tap(testsupport::worldPointOf(right));
+            }
+            ASSERT_TRUE(runUntil(
+                [this, round] { return game->getRoundNumber() > round || game->isFinished(); }, 12.0));
+        }
+    }
+}
+
+// In every demo round that asks for a thing inside or outside, the thing has one copy inside and
+// one outside, and no other item outside carries the inside copy's number (its tap would count as
+// the inside one).
+TEST_F(InsideAndOutsideTest, TheAskedThingHasOneCopyInsideAndOneOutside) {
+    for (int n = 1; n <= 20; ++n) {
+        const std::string file = "September/InsideAndOutSide/list/1_" + std::to_string(n) + ".plist";
+        const engine::ValueMap round = engine::FileUtils::getInstance()->getValueMapFromFile(file);
+        ASSERT_TRUE(round.count("pos") && round.count("animalInside") && round.count("animalOutside"))
+            << file;
+        const int asked = round.at("pos").asValueVector().at(0).asInt();
+        auto copies = [&round](const char* key, int number) {
+            int count = 0;
+            for (const engine::Value& v : round.at(key).asValueVector()) count += v.asInt() == number ? 1 : 0;
+            return count;
+        };
+        EXPECT_EQ(copies("animalInside", asked), 1) << file;
+        EXPECT_EQ(copies("animalOutside", asked + 100), 1) << file;
+        EXPECT_EQ(copies("animalOutside", asked), 0) << file;
+    }
 }
 
 TEST_F(InsideAndOutsideTest, PlayTypeTwoCountersBounceAndTheRightCountersJump) {

@@ -11,8 +11,8 @@ const ChoiceRoad kRoads[] = {
     {"eggs", "stage1007", 3,
      // The teaching round: the hand's eggs 0, 2, 1, then right, wrong, right.
      "wait 20\nscreenshot eggs-teaching\ntapnode eggButton0\nwait 6.5\ntapnode eggButton2\nwait 6.5\n"
-     "tapnode eggButton1\nwait 17.5\nscreenshot eggs-round1\ntapnode eggButton1\nwait 14.5\ntapnode eggButton4\n"
-     "wait 14\ntapnode eggButton3\nwait 8\nscreenshot eggs-end\n",
+     "tapnode eggButton1\nwait 17.5\nscreenshot eggs-round1\ntapnode eggButton0\nwait 14.5\n"
+     "tapnode eggButton4\nwait 14\ntapnode eggButton3\nwait 8\nscreenshot eggs-end\n",
      "80", "gameId : 24"},
 };
 

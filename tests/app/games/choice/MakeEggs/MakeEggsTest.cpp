@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
+#include <utility>
 
-#include "games/choice/ChoiceFrame/ChoiceGameTest.h"
 #include "engine/Sprite.h"
 #include "engine/ui/Button.h"
+#include "games/choice/ChoiceFrame/ChoiceGameTest.h"
+#include "games/choice/ChoiceFrame/QuestionWords.h"
 #include "games/choice/MakeEggs/MakeEggsLayer.h"
 
 namespace {
@@ -158,6 +161,54 @@ TEST_F(MakeEggsTest, QuestionPicturesShowTheEggsOfTheRow) {
     const std::string& shown = game->getQuestionPictures()[0]->getPicturePath();
     EXPECT_NE(shown.find(expected), std::string::npos) << shown;
     EXPECT_EQ(game->getRightItem(), 3);
+}
+
+// Every question of the demo content reads: each text picture carries words and the eggs or the
+// word set on it leave them clear, in every round, for files 0 (by name) and the others (beside a
+// shown egg), in both play types.
+TEST_F(MakeEggsTest, EveryQuestionReadsClearOfTheEggsSetOnIt) {
+    for (int playType : {1, 2}) {
+        SCOPED_TRACE("play type " + std::to_string(playType));
+        std::set<std::pair<int, bool>> asked;  // round, file 0
+        for (int played = 0; played < 60 && asked.size() < 6; ++played) {
+            if (game) game->removeFromParent();
+            start(playType, false);
+            for (int round = 1; round <= 3; ++round) {
+                ASSERT_TRUE(runUntil([this] { return game->isTouchEnabled(); }, 30.0)) << round;
+                EXPECT_EQ(questionwords::unreadable(game, "g24_p1_text_"), std::vector<std::string>{})
+                    << "round " << round << ", file " << game->getFileNumber();
+                asked.insert({round, game->getFileNumber() == 0});
+                if (playType == 1) {
+                    tapEgg(game->getRightItem());
+                } else {
+                    engine::ui::Button* right = boardShowing(game->getAnswerBoards(), game->getExpectedAnswer());
+                    ASSERT_NE(right, nullptr);
+                    tap(testsupport::worldPointOf(right));
+                }
+                ASSERT_TRUE(runUntil(
+                    [this, round] { return game->getRoundNumber() > round || game->isFinished(); }, 10.0));
+            }
+        }
+        for (int round : {1, 2}) {
+            EXPECT_TRUE(asked.count({round, true})) << "round " << round << " by name";
+            EXPECT_TRUE(asked.count({round, false})) << "round " << round << " beside an egg";
+        }
+    }
+}
+
+// A question that names the place asks for the egg there: the front one is the first egg, as the
+// teaching hand shows it, the back one the last.
+TEST_F(MakeEggsTest, TheFrontAndTheBackQuestionsAskForTheFirstAndTheLastEgg) {
+    struct Case {
+        const char* file;
+        int rightEgg;
+    };
+    for (const Case& c : {Case{"1_0", 0}, Case{"1_1_0", 0}, Case{"1_2_0", 5}}) {
+        const engine::ValueMap round = engine::FileUtils::getInstance()->getValueMapFromFile(
+            std::string("September/MakeEggs/list/") + c.file + ".plist");
+        ASSERT_TRUE(round.count("pos")) << c.file;
+        EXPECT_EQ(round.at("pos").asValueVector().at(1).asInt() - 1, c.rightEgg) << c.file;
+    }
 }
 
 TEST_F(MakeEggsTest, PlayTypeTwoAnswersOnABoardWhenTheTouchEnds) {

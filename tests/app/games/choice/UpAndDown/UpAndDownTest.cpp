@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
+#include <utility>
 
-#include "games/choice/ChoiceFrame/ChoiceGameTest.h"
 #include "engine/Sprite.h"
 #include "engine/ui/Button.h"
+#include "games/choice/ChoiceFrame/ChoiceGameTest.h"
+#include "games/choice/ChoiceFrame/QuestionWords.h"
 #include "games/choice/UpAndDown/UpAndDownLayer.h"
 
 namespace {
@@ -134,6 +137,34 @@ TEST_F(UpAndDownTest, QuestionPicturesMatchTheColumn) {
     ASSERT_TRUE(runUntil([this] { return game->getRoundNumber() == 2; }, 6.0));
     expected = "item_" + std::to_string(game->getPictureOrder()[3]) + ".png";
     EXPECT_NE(game->getQuestionPictures()[0]->getPicturePath().find(expected), std::string::npos);
+}
+
+// Every question of the demo content reads: each text picture carries words and the items or the
+// word set on it leave them clear, in every round and layout of both play types.
+TEST_F(UpAndDownTest, EveryQuestionReadsClearOfTheItemsSetOnIt) {
+    for (int playType : {1, 2}) {
+        SCOPED_TRACE("play type " + std::to_string(playType));
+        std::set<std::pair<int, bool>> asked;  // round, variant 0
+        for (int played = 0; played < 60 && asked.size() < 6; ++played) {
+            start(playType, false);
+            for (int round = 1; round <= 3; ++round) {
+                ASSERT_TRUE(waitForTouch()) << round;
+                EXPECT_EQ(questionwords::unreadable(game, "g25_p1_text_"), std::vector<std::string>{})
+                    << "round " << round << ", variant " << game->getDataVariant();
+                asked.insert({round, game->getDataVariant() == 0});
+                if (playType == 1)
+                    tapItem(game->getRightItem());
+                else
+                    tap(testsupport::worldPointOf(board(true)));
+                ASSERT_TRUE(runUntil(
+                    [this, round] { return game->getRoundNumber() > round || game->isFinished(); }, 10.0));
+            }
+        }
+        for (int round : {1, 2, 3})
+            for (bool first : {true, false})
+                EXPECT_TRUE(asked.count({round, first}))
+                    << "round " << round << (first ? ", variant 0" : ", others");
+    }
 }
 
 TEST_F(UpAndDownTest, PlayTypeTwoJudgesBoardsAndSwaysTheColumnOnAWrongOne) {
