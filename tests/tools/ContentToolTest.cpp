@@ -709,7 +709,7 @@ TEST(ContentTool, ShapesAndTheirShadowsAreDrawn) {
         int x, y;  // a point of the 100 x 100 drawing
     } cases[] = {{"circle", 50, 50}, {"square", 50, 50}, {"triangle", 50, 60}, {"star", 50, 53},
                  {"moon", 25, 50},   {"cup", 40, 55},    {"leaf", 50, 50},     {"cloud", 50, 50},
-                 {"house", 50, 50},  {"boat", 30, 70},     {"seed", 50, 60},     {"sprout", 50, 62},
+                 {"house", 50, 50},  {"boat", 30, 70},     {"seed", 50, 60},     {"sprout", 38, 60},
                  {"bud", 50, 26},    {"flower", 50, 30},   {"egg", 50, 54},      {"crack", 50, 70},
                  {"chick", 50, 58},  {"hen", 50, 58},      {"snowflakes", 50, 50}, {"snowball", 60, 60},
                  {"snowman", 50, 70}, {"melted", 50, 78},  {"book", 30, 52}};
