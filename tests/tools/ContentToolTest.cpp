@@ -705,15 +705,19 @@ TEST(ContentTool, DrawingsAndMazesAreDrawnIntoPictures) {
     EXPECT_GT(odd.at(140, 50)[2], 180) << "a fish on the right: " << show(odd.at(140, 50));
 }
 
-// The shapes and things a puzzle's pieces show draw on their tiles and leave the corners be; a
-// shadow of one is its shape alone in grey, the silhouette of the spot its piece goes to.
+// The shapes and things a puzzle's pieces and a story's steps show draw on their tiles and leave
+// the corners be; a shadow of one is its shape alone in grey, the silhouette of the spot its
+// piece goes to.
 TEST(ContentTool, ShapesAndTheirShadowsAreDrawn) {
     const struct {
         const char* name;
         int x, y;  // a point of the 100 x 100 drawing
     } cases[] = {{"circle", 50, 50}, {"square", 50, 50}, {"triangle", 50, 60}, {"star", 50, 53},
                  {"moon", 25, 50},   {"cup", 40, 55},    {"leaf", 50, 50},     {"cloud", 50, 50},
-                 {"house", 50, 50},  {"boat", 30, 70}};
+                 {"house", 50, 50},  {"boat", 30, 70},     {"seed", 50, 60},     {"sprout", 38, 60},
+                 {"bud", 50, 26},    {"flower", 50, 30},   {"egg", 50, 54},      {"crack", 50, 70},
+                 {"chick", 50, 58},  {"hen", 50, 58},      {"snowflakes", 50, 50}, {"snowball", 60, 60},
+                 {"snowman", 50, 70}, {"melted", 50, 78},  {"book", 30, 52}};
     std::string manifest;
     for (const auto& c : cases) {
         manifest += std::string(c.name) + ".png 100x100 #000000 draw:" + c.name + "\n";

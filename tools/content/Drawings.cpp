@@ -311,13 +311,230 @@ void boat(cairo_t* cr, double w, double h) {
     fill(cr, 0.75, 0.3, 0.2);
 }
 
+// The steps of short stories: a plant growing, a hen's egg hatching, a snowman's winter, a
+// school day's book.
+void stem(cairo_t* cr, double w, double h, double s, double top, int leaves) {
+    cairo_set_line_width(cr, s * 0.05);
+    cairo_set_source_rgb(cr, 0.25, 0.6, 0.2);
+    cairo_move_to(cr, w / 2, h * 0.5 + s * 0.22);
+    cairo_line_to(cr, w / 2, top);
+    cairo_stroke(cr);
+    cairo_set_line_width(cr, s * 0.02);
+    for (int k = 0; k < leaves; ++k) {
+        const double side = k % 2 == 0 ? -1 : 1, y = h * 0.5 + s * (0.1 - 0.14 * (k / 2));
+        ellipse(cr, w / 2 + side * s * 0.12, y, s * 0.12, s * 0.05);
+        fill(cr, 0.35, 0.72, 0.3);
+    }
+}
+
+void ground(cairo_t* cr, double w, double h, double s) {
+    cairo_set_line_width(cr, s * 0.02);
+    cairo_rectangle(cr, w / 2 - s * 0.42, h / 2 + s * 0.2, s * 0.84, s * 0.26);
+    fill(cr, 0.55, 0.36, 0.2);
+}
+
+void seed(cairo_t* cr, double w, double h) {
+    const double s = std::min(w, h);
+    ground(cr, w, h, s);
+    cairo_set_line_width(cr, s * 0.02);
+    ellipse(cr, w / 2, h / 2 + s * 0.1, s * 0.16, s * 0.1);
+    fill(cr, 0.95, 0.8, 0.45);
+}
+
+void sprout(cairo_t* cr, double w, double h) {
+    const double s = std::min(w, h);
+    stem(cr, w, h, s, h / 2 + s * 0.05, 2);
+    ground(cr, w, h, s);
+}
+
+void bud(cairo_t* cr, double w, double h) {
+    const double s = std::min(w, h);
+    stem(cr, w, h, s, h / 2 - s * 0.18, 4);
+    ground(cr, w, h, s);
+    cairo_set_line_width(cr, s * 0.02);
+    ellipse(cr, w / 2, h / 2 - s * 0.24, s * 0.08, s * 0.13);
+    fill(cr, 0.95, 0.45, 0.6);
+}
+
+void flower(cairo_t* cr, double w, double h) {
+    const double s = std::min(w, h), cx = w / 2, cy = h / 2 - s * 0.2;
+    stem(cr, w, h, s, cy, 4);
+    ground(cr, w, h, s);
+    cairo_set_line_width(cr, s * 0.02);
+    for (int i = 0; i < 6; ++i) {
+        const double a = i * M_PI / 3;
+        ellipse(cr, cx + std::cos(a) * s * 0.13, cy + std::sin(a) * s * 0.13, s * 0.09, s * 0.09);
+        fill(cr, 0.95, 0.4, 0.6);
+    }
+    ellipse(cr, cx, cy, s * 0.08, s * 0.08);
+    fill(cr, 1.0, 0.85, 0.2);
+}
+
+void eggShape(cairo_t* cr, double cx, double cy, double s) {
+    ellipse(cr, cx, cy, s * 0.24, s * 0.32);
+    fill(cr, 0.98, 0.95, 0.85);
+}
+
+void egg(cairo_t* cr, double w, double h) {
+    const double s = std::min(w, h);
+    cairo_set_line_width(cr, s * 0.025);
+    eggShape(cr, w / 2, h / 2 + s * 0.04, s);
+}
+
+void crack(cairo_t* cr, double w, double h) {
+    const double s = std::min(w, h), cx = w / 2, cy = h / 2 + s * 0.04;
+    cairo_set_line_width(cr, s * 0.025);
+    eggShape(cr, cx, cy, s);
+    // A chick's head out of the top, above a zigzag crack round the shell.
+    ellipse(cr, cx, cy - s * 0.16, s * 0.15, s * 0.14);
+    fill(cr, 1.0, 0.85, 0.2);
+    ellipse(cr, cx + s * 0.05, cy - s * 0.19, s * 0.02, s * 0.02);
+    cairo_set_source_rgb(cr, 0.1, 0.1, 0.1);
+    cairo_fill(cr);
+    triangle(cr, cx + s * 0.12, cy - s * 0.18, cx + s * 0.22, cy - s * 0.14, cx + s * 0.12, cy - s * 0.1);
+    fill(cr, 0.95, 0.5, 0.1);
+    cairo_set_source_rgb(cr, 0.25, 0.2, 0.15);
+    cairo_move_to(cr, cx - s * 0.24, cy - s * 0.02);
+    for (int k = 1; k <= 6; ++k)
+        cairo_line_to(cr, cx - s * 0.24 + k * s * 0.08, cy - s * 0.02 + (k % 2 ? -1 : 1) * s * 0.06);
+    cairo_stroke(cr);
+}
+
+// A small bird standing: a chick's round yellow body, or a hen's white one with a red comb.
+void fowl(cairo_t* cr, double w, double h, bool hen) {
+    const double s = std::min(w, h), cx = w / 2, cy = h / 2 + s * 0.08;
+    const double r = hen ? 0.97 : 1.0, g = hen ? 0.95 : 0.85, b = hen ? 0.9 : 0.2, k = hen ? 1.0 : 0.7;
+    cairo_set_line_width(cr, s * 0.02);
+    cairo_set_source_rgb(cr, 0.95, 0.5, 0.1);
+    cairo_move_to(cr, cx - s * 0.06, cy + s * 0.2 * k);
+    cairo_line_to(cr, cx - s * 0.06, cy + s * 0.36);
+    cairo_move_to(cr, cx + s * 0.06, cy + s * 0.2 * k);
+    cairo_line_to(cr, cx + s * 0.06, cy + s * 0.36);
+    cairo_stroke(cr);
+    if (hen) {
+        triangle(cr, cx - s * 0.2, cy - s * 0.05, cx - s * 0.42, cy - s * 0.25, cx - s * 0.36, cy + s * 0.05);
+        fill(cr, r, g, b);
+    }
+    ellipse(cr, cx, cy, s * 0.26 * k, s * 0.22 * k);
+    fill(cr, r, g, b);
+    const double hx = cx + s * 0.2 * k, hy = cy - s * 0.24 * k;
+    if (hen) {
+        ellipse(cr, hx, hy - s * 0.12, s * 0.06, s * 0.05);
+        fill(cr, 0.9, 0.15, 0.15);
+    }
+    ellipse(cr, hx, hy, s * 0.12 * k, s * 0.12 * k);
+    fill(cr, r, g, b);
+    triangle(cr, hx + s * 0.1 * k, hy - s * 0.03, hx + s * 0.2 * k, hy, hx + s * 0.1 * k, hy + s * 0.04);
+    fill(cr, 0.95, 0.5, 0.1);
+    ellipse(cr, hx + s * 0.03, hy - s * 0.03, s * 0.02, s * 0.02);
+    cairo_set_source_rgb(cr, 0.1, 0.1, 0.1);
+    cairo_fill(cr);
+}
+
+void flake(cairo_t* cr, double cx, double cy, double r) {
+    for (int i = 0; i < 3; ++i) {
+        const double a = i * M_PI / 3;
+        cairo_move_to(cr, cx - std::cos(a) * r, cy - std::sin(a) * r);
+        cairo_line_to(cr, cx + std::cos(a) * r, cy + std::sin(a) * r);
+    }
+    cairo_stroke(cr);
+}
+
+void snowflakes(cairo_t* cr, double w, double h) {
+    const double s = std::min(w, h), cx = w / 2, cy = h / 2;
+    cairo_set_line_width(cr, s * 0.025);
+    cairo_set_source_rgb(cr, 0.3, 0.5, 0.85);
+    const double at[5][3] = {
+        {-0.25, -0.22, 0.12}, {0.18, -0.28, 0.09}, {0.02, 0.0, 0.14}, {-0.2, 0.25, 0.09}, {0.27, 0.2, 0.11}};
+    for (const auto& f : at) flake(cr, cx + f[0] * s, cy + f[1] * s, f[2] * s);
+}
+
+void snowball(cairo_t* cr, double w, double h) {
+    const double s = std::min(w, h), cx = w / 2 + s * 0.1, cy = h / 2 + s * 0.1;
+    cairo_set_line_width(cr, s * 0.025);
+    // The track it left behind, then the ball.
+    cairo_set_source_rgb(cr, 0.6, 0.7, 0.85);
+    cairo_move_to(cr, cx - s * 0.45, cy + s * 0.26);
+    cairo_line_to(cr, cx, cy + s * 0.26);
+    cairo_stroke(cr);
+    ellipse(cr, cx, cy, s * 0.26, s * 0.26);
+    cairo_set_source_rgb(cr, 0.99, 0.99, 1.0);
+    cairo_fill_preserve(cr);
+    cairo_set_source_rgb(cr, 0.45, 0.55, 0.7);
+    cairo_stroke(cr);
+}
+
+// A snowman, whole, or half melted into a puddle with its hat and nose on top.
+void snowman(cairo_t* cr, double w, double h, bool melted) {
+    const double s = std::min(w, h), cx = w / 2;
+    cairo_set_line_width(cr, s * 0.025);
+    auto snow = [&] {
+        cairo_set_source_rgb(cr, 0.99, 0.99, 1.0);
+        cairo_fill_preserve(cr);
+        cairo_set_source_rgb(cr, 0.45, 0.55, 0.7);
+        cairo_stroke(cr);
+    };
+    double hatY;
+    if (melted) {
+        ellipse(cr, cx, h / 2 + s * 0.34, s * 0.44, s * 0.1);
+        cairo_set_source_rgb(cr, 0.65, 0.8, 0.95);
+        cairo_fill(cr);
+        ellipse(cr, cx, h / 2 + s * 0.26, s * 0.2, s * 0.1);
+        snow();
+        hatY = h / 2 + s * 0.16;
+        triangle(cr, cx + s * 0.14, h / 2 + s * 0.3, cx + s * 0.3, h / 2 + s * 0.33, cx + s * 0.14,
+                 h / 2 + s * 0.36);
+        fill(cr, 0.95, 0.5, 0.1);
+    } else {
+        ellipse(cr, cx, h / 2 + s * 0.2, s * 0.22, s * 0.2);
+        snow();
+        ellipse(cr, cx, h / 2 - s * 0.12, s * 0.15, s * 0.14);
+        snow();
+        hatY = h / 2 - s * 0.26;
+        triangle(cr, cx + s * 0.02, h / 2 - s * 0.14, cx + s * 0.18, h / 2 - s * 0.11, cx + s * 0.02,
+                 h / 2 - s * 0.08);
+        fill(cr, 0.95, 0.5, 0.1);
+        cairo_set_source_rgb(cr, 0.1, 0.1, 0.1);
+        ellipse(cr, cx - s * 0.06, h / 2 - s * 0.16, s * 0.02, s * 0.02);
+        ellipse(cr, cx + s * 0.06, h / 2 - s * 0.16, s * 0.02, s * 0.02);
+        cairo_fill(cr);
+    }
+    cairo_rectangle(cr, cx - s * 0.1, hatY - s * 0.14, s * 0.2, s * 0.14);
+    fill(cr, 0.2, 0.2, 0.25);
+    cairo_rectangle(cr, cx - s * 0.15, hatY - s * 0.02, s * 0.3, s * 0.04);
+    fill(cr, 0.2, 0.2, 0.25);
+}
+
+void book(cairo_t* cr, double w, double h) {
+    const double s = std::min(w, h), cx = w / 2, cy = h / 2;
+    cairo_set_line_width(cr, s * 0.025);
+    for (int side : {-1, 1}) {
+        cairo_move_to(cr, cx, cy - s * 0.22);
+        cairo_line_to(cr, cx + side * s * 0.4, cy - s * 0.28);
+        cairo_line_to(cr, cx + side * s * 0.4, cy + s * 0.24);
+        cairo_line_to(cr, cx, cy + s * 0.3);
+        cairo_close_path(cr);
+        fill(cr, 0.98, 0.97, 0.92);
+        cairo_set_source_rgb(cr, 0.5, 0.5, 0.55);
+        for (int k = 0; k < 4; ++k) {
+            const double y = cy - s * 0.12 + k * s * 0.1;
+            cairo_move_to(cr, cx + side * s * 0.07, y);
+            cairo_line_to(cr, cx + side * s * 0.32, y - s * 0.02);
+        }
+        cairo_stroke(cr);
+    }
+}
+
 }  // namespace
 
 const std::vector<std::string>& drawingNames() {
     static const std::vector<std::string> names = {"dial",   "apple", "bird",   "cat",    "dog",  "fish",
                                                    "sun",    "tree",  "circle", "square", "triangle", "star",
                                                    "moon",   "cup",   "leaf",   "cloud",  "house", "boat",
-                                                   "dot"};
+                                                   "dot",
+                                                   "seed",   "sprout", "bud",   "flower", "egg",  "crack",
+                                                   "chick",  "hen",   "snowflakes", "snowball", "snowman",
+                                                   "melted", "book"};
     return names;
 }
 
@@ -343,6 +560,19 @@ void drawDrawing(cairo_t* cr, double w, double h, const std::string& name, const
     if (name == "house") house(cr, w, h);
     if (name == "boat") boat(cr, w, h);
     if (name == "dot") dot(cr, w, h, colour);
+    if (name == "seed") seed(cr, w, h);
+    if (name == "sprout") sprout(cr, w, h);
+    if (name == "bud") bud(cr, w, h);
+    if (name == "flower") flower(cr, w, h);
+    if (name == "egg") egg(cr, w, h);
+    if (name == "crack") crack(cr, w, h);
+    if (name == "chick") fowl(cr, w, h, false);
+    if (name == "hen") fowl(cr, w, h, true);
+    if (name == "snowflakes") snowflakes(cr, w, h);
+    if (name == "snowball") snowball(cr, w, h);
+    if (name == "snowman") snowman(cr, w, h, false);
+    if (name == "melted") snowman(cr, w, h, true);
+    if (name == "book") book(cr, w, h);
     cairo_restore(cr);
 }
 

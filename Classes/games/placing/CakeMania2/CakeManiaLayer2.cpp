@@ -327,10 +327,14 @@ void CakeManiaLayer2::studyHandOn(int piece) {
                                                                "UtilitiesSpine/teaching_hand.atlas.txt", 1.f);
     if (!hand) return;
     hand->setSkin("default");
-    hand->setScale(0.5f);
+    // The hand rides on the piece but shows at a teaching hand's size, its fingertip on the piece.
+    const float pieceScale = sprite->getScaleX();
+    hand->setScale(pieceScale > 0.f ? 0.5f / pieceScale : 0.5f);
     hand->setAnimation(0, "click", true);
     const engine::Size& box = sprite->getBoundingBox().size;
-    hand->setPosition(0.8f * box.width, 0.3f * box.height);
+    const engine::Vec2 point(0.8f * box.width, 0.3f * box.height);
+    hand->setPosition(point);
+    hand->setPosition(point - gameinput::fingertipFromPosition(hand));
     hand->setName("studyHand");
     sprite->addChild(hand);
 }

@@ -215,6 +215,7 @@ bool FerrisWheelLayer2::creatNextUI() {
     if (engine::Sprite* plate = engine::Sprite::create(gamePath("Picture/g16_p1_ui_start_1.png"))) {
         plate->setScale(0.5f);
         plate->setPosition(wheel ? Vec2(495.f, 610.f) : Vec2(80.f, 520.f));
+        plate->setName("ferrisTitle");
         addToRound(plate, 0);
         startSprite = plate;
     }
@@ -224,6 +225,7 @@ bool FerrisWheelLayer2::creatNextUI() {
         const engine::Size& size = plate->getContentSize();
         plate->setPosition(wheel ? Vec2(size.width / 2 + 495.f, 640.f - size.height / 2 + 20.f)
                                  : Vec2(230.f, 500.f));
+        plate->setName("ferrisPattern");
         addToRound(plate, 0);
     }
     const int length = static_cast<int>(round.law.size());

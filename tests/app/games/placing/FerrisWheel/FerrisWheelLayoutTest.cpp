@@ -22,6 +22,24 @@ TEST_P(FerrisWheelLayoutTest, ThePlayIsInSight) {
     EXPECT_EQ(offScreen({"ferrisNpc", "starSlot"}), std::vector<std::string>{});
 }
 
+// The title plates over the wheel and over the carriages (with the pattern hint there): in the
+// window and clear of one another and of the baskets.
+TEST_P(FerrisWheelLayoutTest, TheTitlePlatesAreClearOfOneAnother) {
+    for (const char* playType : {"1", "4"}) {
+        SCOPED_TRACE(std::string("play type ") + playType);
+        start("1", "3", "0", playType);
+        ASSERT_TRUE(waitForShown("ferrisTitle", 60.0));
+        ASSERT_TRUE(waitForShown("ferrisPattern", 1.0));
+        ASSERT_TRUE(runUntil([this] { return game->isTouchEnabled(); }, 60.0));
+        EXPECT_EQ(problems({"ferrisTitle", "ferrisPattern", "ferrisHint"}), std::vector<std::string>{});
+        std::vector<std::string> names{"ferrisTitle", "ferrisPattern", "ferrisHint"};
+        for (int j = 0; j < 12; ++j) names.push_back("basket" + std::to_string(j));
+        EXPECT_EQ(overlaps(names), std::vector<std::string>{});
+        game->removeFromParent();
+        advance(0.1);
+    }
+}
+
 KIDS_ON_EVERY_DEVICE(FerrisWheelLayoutTest);
 
 }  // namespace
