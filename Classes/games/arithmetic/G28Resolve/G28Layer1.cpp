@@ -80,6 +80,9 @@ void G28Layer1::buildScene() {
     wholeIce = contentPicture("g28_iceflower.png");
     leftIce = contentPicture("g28_icecube_left.png");
     rightIce = contentPicture("g28_icecube_right.png");
+    wholeIce->setName("wholeIce");
+    leftIce->setName("leftIce");
+    rightIce->setName("rightIce");
     for (auto [ice, at] : {std::pair{wholeIce, kWholeIceHome}, std::pair{leftIce, kLeftIceHome},
                            std::pair{rightIce, kRightIceHome}}) {
         ice->setPosition(at);
