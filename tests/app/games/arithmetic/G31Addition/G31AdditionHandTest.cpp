@@ -20,24 +20,13 @@ TEST_F(G31AdditionHandTest, TheHandLeavesTheNumberInSightOncePointed) {
     expectTheAnswerInSightAfterThePointing();
 }
 
-}  // namespace
-
-namespace {
-
 // A counting hand taps each figure on its upper half and leaves the figure's word, at its
 // middle, in sight.
 TEST_F(G31AdditionHandTest, TheCountingHandLeavesTheWordInSight) {
     start("1", "3", "1", "1");
-    engine::SkeletonAnimation* hand = game->getCountingHand(false);
-    ASSERT_TRUE(runUntil([hand] { return testsupport::isShown(hand); }, 30.0));
-    advance(0.1);
     std::vector<engine::SkeletonAnimation*> figures;
     for (int i = 0; i < game->getQuestion().leftCount; ++i) figures.push_back(game->getFigure(false, i));
-    engine::SkeletonAnimation* tapped = pointedAt(hand, figures);
-    ASSERT_NE(tapped, nullptr) << whereItPoints(hand, figures);
-    const engine::Rect figure = testsupport::drawnBox(tapped);
-    EXPECT_FALSE(testsupport::drawnBox(hand).containsPoint(engine::Vec2(figure.getMidX(), figure.getMidY())))
-        << "the hand covers the figure's word";
+    expectTheCountedWordInSight(*this, game->getCountingHand(false), figures);
 }
 
 }  // namespace
