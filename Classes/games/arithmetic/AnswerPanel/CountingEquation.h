@@ -19,9 +19,6 @@ namespace countingequation {
 
 /// Seconds between two taps of a counting hand.
 inline constexpr double kCountStagger = 0.6;
-/// Seconds from a number's pop to its rest in the equation, and of its sign's fade-in after.
-inline constexpr double kPopSeconds = 1.3;
-inline constexpr double kSignFadeSeconds = 0.5;
 
 /// The equation on `board`: the first number, the operator `op`, the second number and the
 /// equals sign `equals`, at x -160, -80, 0 and 80 from the board's centre plus (0, `y`), scale

@@ -127,9 +127,8 @@ void G21Layer3::showAnswerPanel(int phase) {
             script.wait(1.0);
             script.call(question1);
         }
-        // The count's answers come with its question; a teaching round first shows its sign.
+        script.wait(4.0);
         if (teaching) {
-            script.wait(4.0);
             script.call([this, right] {
                 if (right)
                     addTip(boat, "g21_right_0.png", "rightTip", Vec2(980.f, 429.f), 0.5f, 0);
@@ -137,6 +136,7 @@ void G21Layer3::showAnswerPanel(int phase) {
                     addTip(boat, "g21_left_0.png", "leftTip", Vec2(490.f, 429.f), 0.5f, 0);
                 playVoice(gamePath("audio/g21_voice_question_3.mp3"));
             });
+            script.wait(1.0);
         }
         script.call([this, count] { countPanel(count); });
     } else {
@@ -146,6 +146,7 @@ void G21Layer3::showAnswerPanel(int phase) {
         }
         script.wait(2.0);
         script.voice("g21_voice_question_2.mp3");
+        script.wait(4.0);
         script.call([this] { sumPanel(false); });
     }
     script.run();

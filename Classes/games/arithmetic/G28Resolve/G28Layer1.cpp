@@ -264,7 +264,6 @@ std::string G28Layer1::itemVoice(int first) const {
     return gamePath(numbered("audio/g28_voice_item_%d.mp3", 2 * pictureSet - 1 + (first ? 0 : 1)));
 }
 
-// Each phase acts its part out, then asks; the answers come with the question.
 void G28Layer1::showAnswerPanel(int phase) {
     for (engine::ui::Button* button : answerButtons) {
         auto* label = dynamic_cast<engine::LabelAtlas*>(button->getChildByName("answerLabel"));
@@ -285,7 +284,7 @@ void G28Layer1::showAnswerPanel(int phase) {
                                        setIdle(leftFigures, question.left, "std");
                                        setIdle(rightFigures, question.right, "std");
                                    }),
-                                   voice(gamePath("audio/g28_voice_question_1.mp3")),
+                                   voice(gamePath("audio/g28_voice_question_1.mp3")), DelayTime::create(5.f),
                                    CallFunc::create([this] { panel(1); })));
         return;
     }
@@ -312,7 +311,7 @@ void G28Layer1::showAnswerPanel(int phase) {
         runAction(Sequence::create(DelayTime::create(1.f), split, DelayTime::create(3.f),
                                    voice(gamePath("audio/g28_voice_question_2.mp3")), DelayTime::create(1.f),
                                    voice(itemVoice(true)), DelayTime::create(2.f),
-                                   voice(gamePath("audio/g28_voice_question_3.mp3")),
+                                   voice(gamePath("audio/g28_voice_question_3.mp3")), DelayTime::create(3.f),
                                    CallFunc::create([this] { panel(2); })));
         return;
     }
@@ -322,7 +321,7 @@ void G28Layer1::showAnswerPanel(int phase) {
     runAction(Sequence::create(DelayTime::create(2.f),
                                voice(playType == 2 ? "" : gamePath("audio/g28_voice_question_2.mp3")),
                                DelayTime::create(1.f), voice(itemVoice(false)), DelayTime::create(2.f),
-                               voice(gamePath("audio/g28_voice_question_3.mp3")),
+                               voice(gamePath("audio/g28_voice_question_3.mp3")), DelayTime::create(3.f),
                                CallFunc::create([this] { panel(3); })));
 }
 

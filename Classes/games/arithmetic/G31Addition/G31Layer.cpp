@@ -148,9 +148,9 @@ void G31Layer::runRoundScript() {
         script.call(jump);
         teachCount(true, right);
     }
-    // The sum is asked once the sign reads "a + b =", and its answers come with the question.
-    script.wait(countingequation::kPopSeconds + countingequation::kSignFadeSeconds);
+    script.wait(3.0);
     script.voice("g31_voice_question_2.mp3");
+    script.wait(3.0);
     script.call([this] { sumPanel(true); });
     script.run();
 }

@@ -192,9 +192,9 @@ void G32Layer::runRoundScript() {
         teachCount("g32_voice_question_2.mp3", true, question.leaveCount);
         script.call(second);
     }
-    // The difference is asked once the equation reads "a - b =", and its answers are taken then.
-    script.wait(countingequation::kPopSeconds + countingequation::kSignFadeSeconds);
+    script.wait(3.0);
     script.voice("g32_voice_question_3.mp3");
+    script.wait(2.0);
     script.call([this] { rearm(); });
     script.run();
 }

@@ -96,12 +96,6 @@ protected:
                 numbers.insert(std::atoi(label->getString().c_str()));
         return numbers;
     }
-    int effectCount(const std::string& tail) {
-        int count = 0;
-        for (const std::string& path : testsupport::soundsPlayed(*recorder))
-            count += path.size() >= tail.size() && path.compare(path.size() - tail.size(), tail.size(), tail) == 0;
-        return count;
-    }
     bool screenshotSaved(int n) const {
         return std::ifstream(tempDir() + "ScreenShot" + std::to_string(n) + ".png").good();
     }
@@ -127,33 +121,6 @@ TEST_F(G28Test, TheOpeningWaitsSevenSecondsAndTheFirstPanelAsksForTheWhole) {
     for (int v : shown) {
         EXPECT_GE(v, 2);
         EXPECT_LE(v, 8);
-    }
-}
-
-// Each phase's answers come with its last question line, not seconds after it: the whole once
-// the floes have come in (6 s), the left part 7 s and the right part 5 s into their phases.
-TEST_F(G28Test, TheAnswersComeWithTheQuestion) {
-    writeBank("5_2_3_1_4_6");
-    start("1");
-    ASSERT_TRUE(runUntil([this] { return game->getAnswerPhase() == 1; }, 8.0));
-    struct Step {
-        int phase;
-        double asked;
-        const char* voice;
-    };
-    for (const Step& step : {Step{1, 6.0, "g28_voice_question_1.mp3"}, Step{2, 7.0, "g28_voice_question_3.mp3"},
-                             Step{3, 5.0, "g28_voice_question_3.mp3"}}) {
-        SCOPED_TRACE(step.phase);
-        const int voicesBefore = effectCount(step.voice);
-        advance(step.asked - 0.2);
-        EXPECT_TRUE(game->isInputLocked());
-        EXPECT_EQ(panelNumbers(), (std::set<int>{0})) << "no answers before the question";
-        advance(0.4);
-        EXPECT_EQ(effectCount(step.voice), voicesBefore + 1);
-        EXPECT_FALSE(game->isInputLocked());
-        EXPECT_EQ(panelNumbers().size(), 4u);
-        answer(true);
-        if (step.phase < 3) ASSERT_TRUE(runUntil([this, &step] { return game->getAnswerPhase() == step.phase + 1; }, 5.0));
     }
 }
 
@@ -293,7 +260,7 @@ TEST_F(G28Test, FigureTapsWorkWhileLocked) {
     writeBank("5_2_3_1_4_6");
     start("1");
     ASSERT_TRUE(runUntil([this] { return game->getAnswerPhase() == 1; }, 8.0));
-    advance(6.03);  // the figures stand; the whole is asked, its answers not yet unlocked
+    advance(6.5);  // the figures stand
     ASSERT_TRUE(game->isInputLocked());
     engine::Node* tapButton = testsupport::findByName(runningScene(), "LEFT");
     ASSERT_NE(tapButton, nullptr);

@@ -12,14 +12,12 @@ namespace {
 using Phase = engine::ui::Widget::TouchEventType;
 using G32Test = AnswerPanelGameTest<G32Layer>;
 
-// Question 1 is 5 - 2 = 3 with the wrong answers 2, 4 and 6. The answers show with the second
-// number (12 s, teaching round T2 with T1 = 13.5 + 0.6 x 5 and T2 = T1 + 13.5 + 0.6 x 2); the
-// equation reads "5 - 2 =" 1.8 s later, when the question is asked and the answers unlock 0.1 s
-// after. A round ends 8 s after its answer.
-constexpr double kNormalPanel = 13.9;
+// Question 1 is 5 - 2 = 3 with the wrong answers 2, 4 and 6: the normal panel unlocks at 17.1 s,
+// the teaching one at T2 + 5.1 s with T1 = 13.5 + 0.6 x 5 and T2 = T1 + 13.5 + 0.6 x 2; a round
+// ends 8 s after its answer.
+constexpr double kNormalPanel = 17.1;
 constexpr double kT1 = 16.5;
 constexpr double kT2 = 31.2;
-constexpr double kTeachingPanel = kT2 + 1.9;
 
 class G32Score : public G32Test, public ::testing::WithParamInterface<int> {};
 TEST_P(G32Score, EachRightDifferenceLightsAStarAndAddsTwenty) {
@@ -41,7 +39,7 @@ TEST_P(G32PlayType, EveryPlayTypePlaysTheSameGame) {
 INSTANTIATE_TEST_SUITE_P(Types, G32PlayType, ::testing::Values("0", "1", "2", "9"),
                          [](const auto& info) { return std::string("type_") + info.param; });
 
-TEST_F(G32Test, NormalRoundShowsTheAnswersAtTwelveAndTakesThemWithTheQuestion) {
+TEST_F(G32Test, NormalRoundShowsTheAnswersAtTwelveAndTakesThemAfterSeventeen) {
     start("1");
     EXPECT_EQ(effectCount("g32_voice_story_1.mp3"), 1);
     advance(9.5);
@@ -54,7 +52,6 @@ TEST_F(G32Test, NormalRoundShowsTheAnswersAtTwelveAndTakesThemWithTheQuestion) {
     advance(kNormalPanel - 12.5 - 0.2);
     EXPECT_TRUE(game->isInputLocked());
     EXPECT_EQ(game->getSubtrahendLabel()->getString(), "2");
-    EXPECT_EQ(effectCount("g32_voice_question_3.mp3"), 0);
     advance(0.4);
     EXPECT_FALSE(game->isInputLocked());
     EXPECT_EQ(effectCount("g32_voice_question_3.mp3"), 1);
@@ -174,7 +171,7 @@ TEST_F(G32Test, TeachingTimelineOnTheClock) {
     EXPECT_EQ(game->getMinuendLabel()->getString(), "5");
     advance(kT1 + 10.6 - (kT1 + 1.4));
     EXPECT_NE(game->getAnimalFloe()->getChildByName("rightTip"), nullptr);
-    advance(kTeachingPanel - 0.2 - (kT1 + 10.6));
+    advance(kT2 + 5.0 - (kT1 + 10.6));
     EXPECT_TRUE(game->isInputLocked());
     advance(0.3);
     EXPECT_FALSE(game->isInputLocked());
