@@ -59,7 +59,9 @@ TEST_F(MagicTest, EveryDifferenceIsADrawingThatDiffersFromItsTwin) {
         ASSERT_EQ(round.fault, "") << r.file;
         engine::Image left, right;
         ASSERT_TRUE(left.initWithImageFile(magic::picturePath("June", round.leftPicture))) << r.file;
-        if (r.type != 3) ASSERT_TRUE(right.initWithImageFile(magic::picturePath("June", round.rightPicture))) << r.file;
+        if (r.type != 3) {
+            ASSERT_TRUE(right.initWithImageFile(magic::picturePath("June", round.rightPicture))) << r.file;
+        }
         for (const magic::Difference& d : round.differences) {
             const std::string where = std::string(r.file) + " at " + std::to_string(d.x) + "," + std::to_string(d.y);
             const std::vector<int> a = spotpictures::patchAt(left, Vec2(d.x, d.y), 100);
