@@ -71,6 +71,26 @@ protected:
     std::vector<std::string> offScreen(const std::vector<std::string>& names) {
         return testsupport::offScreenProblems(this->runningScene(), names);
     }
+    /// What a child would meet reading `words` (a box of world points, named `what`): lines for
+    /// the window cutting it and for each shown node of these names lying over it.
+    std::vector<std::string> wordsHidden(const std::string& what, const engine::Rect& words, const std::vector<std::string>& names) {
+        const auto text = [](const engine::Rect& r) {
+            return "(" + std::to_string(r.getMinX()) + ", " + std::to_string(r.getMinY()) + ")-(" + std::to_string(r.getMaxX()) +
+                   ", " + std::to_string(r.getMaxY()) + ")";
+        };
+        std::vector<std::string> lines;
+        const engine::Rect visible(engine::Director::getInstance()->getVisibleOrigin(),
+                                   engine::Director::getInstance()->getVisibleSize());
+        if (words.size.width <= 0.f)
+            lines.push_back(what + " shows nothing");
+        else if (!visible.containsPoint(words.origin) || !visible.containsPoint(engine::Vec2(words.getMaxX(), words.getMaxY())))
+            lines.push_back(what + " " + text(words) + " is cut by the window " + text(visible));
+        for (const auto& [name, node] : inWindow(names)) {
+            const engine::Rect box = testsupport::drawnBox(node);
+            if (box.intersectsRect(words)) lines.push_back(name + " " + text(box) + " lies over " + what + " " + text(words));
+        }
+        return lines;
+    }
 };
 
 /// The layout suite of a game on a month's content.

@@ -8,12 +8,14 @@
 #include <string>
 #include <vector>
 
+#include "engine/FileUtils.h"
 #include "engine/Image.h"
 #include "engine/Node.h"
 #include "engine/SkeletonAnimation.h"
 #include "engine/SkeletonAtlas.h"
 #include "engine/Sprite.h"
 #include "engine/Texture2D.h"
+#include "engine/ui/Button.h"
 
 namespace pictureink {
 
@@ -108,6 +110,21 @@ inline engine::Rect inkBox(const engine::Node* node) {
         return boxOf(quad, f);
     }
     return {};
+}
+
+/// The ink of a button's normal picture, drawn unzoomed over its content size, in world points;
+/// an empty rectangle when it has none.
+inline engine::Rect buttonInkBox(const engine::ui::Button* button) {
+    if (!button || button->getNormalFile().empty()) return {};
+    engine::Image image;
+    if (!image.initWithImageFile(engine::FileUtils::getInstance()->fullPathForFilename(button->getNormalFile()))) return {};
+    std::array<float, 4> f{};
+    if (!inkFractions(image, 0, 0, image.getWidth(), image.getHeight(), f)) return {};
+    const engine::Size size = button->getContentSize();
+    const engine::AffineTransform toWorld = button->getNodeToWorldTransform();
+    return boxOf({toWorld.apply(engine::Vec2(0, 0)), toWorld.apply(engine::Vec2(size.width, 0)),
+                  toWorld.apply(engine::Vec2(size.width, size.height)), toWorld.apply(engine::Vec2(0, size.height))},
+                 f);
 }
 
 }  // namespace pictureink

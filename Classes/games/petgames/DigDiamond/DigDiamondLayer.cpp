@@ -97,6 +97,7 @@ void DigDiamondLayer::loadInfoStartGame(std::map<std::string, std::string>&) {
 
     if (engine::ui::Button* background =
             engine::ui::Button::create(path("picture/g30_bg_1.png"), path("picture/g30_bg_1.png"), "")) {
+        background->setName("background");
         background->setScale(0.5f);
         background->setPosition(Vec2(visibleSize.width / 2, visibleSize.height / 2));
         addChild(background);
@@ -132,6 +133,7 @@ void DigDiamondLayer::loadInfoStartGame(std::map<std::string, std::string>&) {
 
     barFrame = engine::Sprite::create(path("picture/g30_bar_0.png"));
     if (!barFrame) barFrame = engine::Sprite::create();
+    barFrame->setName("gemBarFrame");
     barFrame->setScale(0.5f);
     barFrame->setPosition(Vec2(kLogicW / 2 - 60.f, kLogicH - 80.f));
     barFrame->setCascadeColorEnabled(true);

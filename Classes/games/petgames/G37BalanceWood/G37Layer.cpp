@@ -64,6 +64,7 @@ void G37Layer::loadInfoStartGame(std::map<std::string, std::string>&) {
 
     if (engine::ui::Button* background =
             engine::ui::Button::create(path("g37_bg_1.png"), path("g37_bg_1.png"), "")) {
+        background->setName("background");
         background->setScale(0.5f);
         background->setPosition(Vec2(visibleSize.width / 2, visibleSize.height / 2));
         addChild(background);
@@ -213,6 +214,7 @@ void G37Layer::cloudControl(float) {
         if (!clouds[i]) {
             engine::Sprite* cloud = engine::Sprite::create(numbered(path("g37_cloud_%d.png"), i % 3 + 1));
             if (!cloud) continue;
+            cloud->setName("cloud");
             cloud->setPosition(Vec2(static_cast<float>(engine::random::uniformInt(0, 1024)),
                                     450.f + static_cast<float>(engine::random::uniformInt(0, 100))));
             cloud->setScale(0.3f + 0.2f * r01());

@@ -112,6 +112,7 @@ void AlignmentLayer::loadInfoStartGame(std::map<std::string, std::string>& stage
     firstBackground = picture("picture/g40_p%d_bg_1.png", pictureSet);
     firstBackground->setPosition(visibleSize.width / 2, visibleSize.height / 2);
     firstBackground->setScale(0.5f);
+    firstBackground->setName("firstBackground");
     addChild(firstBackground);
 
     playArea = engine::Layer::create();

@@ -121,6 +121,7 @@ void G34Layer::loadInfoStartGame(std::map<std::string, std::string>& stage) {
             engine::Sprite::create(gamePath(quizframe::numbered("g34_p%d_bg.png", pictureSet)))) {
         background->setPosition(visibleSize.width / 2, visibleSize.height / 2);
         background->setScale(0.5f);
+        background->setName("background");
         addChild(background, 0);
     }
     contentLayer = engine::Layer::create();
@@ -149,6 +150,7 @@ void G34Layer::loadInfoStartGame(std::map<std::string, std::string>& stage) {
 
     grillFront = engine::Sprite::create(gamePath(quizframe::numbered("g34_p%d_bg_2.png", pictureSet)));
     if (grillFront) {
+        grillFront->setName("grill");
         grillFront->setScale(0.5f);
         grillFront->setPosition(contentSize.width / 2, contentSize.height / 2);
         contentLayer->addChild(grillFront, 0);
@@ -163,6 +165,7 @@ void G34Layer::loadInfoStartGame(std::map<std::string, std::string>& stage) {
 
     barFrame = engine::Sprite::create(gamePath("g34_bar_1.png"));
     if (barFrame) {
+        barFrame->setName("barFrame");
         barFrame->setScale(0.5f);
         barFrame->setCascadeOpacityEnabled(true);
         barFrame->setPosition(visibleSize.width / 2, visibleSize.height - 50.f);

@@ -6,8 +6,10 @@
 #include "engine/Director.h"
 #include "engine/Label.h"
 #include "engine/SkeletonAnimation.h"
+#include "engine/Sprite.h"
 #include "engine/ui/Button.h"
 #include "games/petgames/G37BalanceWood/G37Layer.h"
+#include "pet/CashInLayerForPet.h"
 
 namespace {
 
@@ -40,6 +42,28 @@ TEST_P(G37BalanceWoodLayoutTest, TheBoatIsInSight) {
             << "bobbed by (" << bob.x << ", " << bob.y << "): the boat shows (" << shown.getMinX() << ", " << shown.getMinY()
             << ")-(" << shown.getMaxX() << ", " << shown.getMaxY() << "), the window (" << visible.getMinX() << ", "
             << visible.getMinY() << ")-(" << visible.getMaxX() << ", " << visible.getMaxY() << ")";
+    }
+}
+
+// While the round waits for its start tap, and once it runs, the background's words (tap to
+// start, then tilt) are in the window and clear of the boat, the rider, the clouds, the meter
+// and the two readings.
+TEST_P(G37BalanceWoodLayoutTest, TheWordsSayHowToStart) {
+    start("0");
+    const std::vector<engine::Node*> backgrounds =
+        testsupport::findAll(runningScene(), [](engine::Node* n) { return n->getName() == "background"; });
+    ASSERT_EQ(backgrounds.size(), 1u);
+    const engine::Rect words = pictureink::buttonInkBox(dynamic_cast<engine::ui::Button*>(backgrounds.front()));
+    for (int step = 0; step < 12; ++step) {
+        if (step == 6) tap(testsupport::worldPointOf(game->getStartButton()));
+        advance(0.5);
+        std::vector<std::string> lines = wordsHidden("the background's words", words, {"boat", "cloud"});
+        SeenNodes seen{{"rider", game->getRider()}, {"wind", game->getWindLabel()}, {"tilt", game->getTiltLabel()}};
+        for (engine::Node* part : testsupport::findAll(game->getMeter(), [](engine::Node* n) { return dynamic_cast<engine::Sprite*>(n); }))
+            seen.emplace_back("the meter's " + part->getName(), part);
+        for (const auto& [name, node] : seen)
+            if (testsupport::isShown(node) && testsupport::drawnBox(node).intersectsRect(words)) lines.push_back(name + " lies over the words");
+        EXPECT_EQ(lines, std::vector<std::string>{}) << step * 0.5 << " s in";
     }
 }
 
