@@ -104,6 +104,7 @@ void UpAndDownLayer::addUI() {
     questionBoard = needPictureAt(playArea, picture("board_2", keys.pictureSet), Vec2(854.f, 400.f), 0);
     if (!questionBoard) return;
     {
+        questionBoard->setName("questionBoard");
         questionBoard->setScale(0.5f);
         questionBoard->setCascadeOpacityEnabled(true);
         questionBoard->setCascadeColorEnabled(true);

@@ -163,8 +163,8 @@ TEST_F(MakeEggsTest, QuestionPicturesShowTheEggsOfTheRow) {
     EXPECT_EQ(game->getRightItem(), 3);
 }
 
-// Every question of the demo content reads: each text picture carries words and the eggs or the
-// word set on it leave them clear, in every round, for files 0 (by name) and the others (beside a
+// Every question of the demo content reads: each text picture carries words, the eggs or the word
+// set on it leave them clear and all of it stands on the board, in every round, for files 0 (by name) and the others (beside a
 // shown egg), in both play types.
 TEST_F(MakeEggsTest, EveryQuestionReadsClearOfTheEggsSetOnIt) {
     for (int playType : {1, 2}) {
@@ -176,6 +176,8 @@ TEST_F(MakeEggsTest, EveryQuestionReadsClearOfTheEggsSetOnIt) {
             for (int round = 1; round <= 3; ++round) {
                 ASSERT_TRUE(runUntil([this] { return game->isTouchEnabled(); }, 30.0)) << round;
                 EXPECT_EQ(questionwords::unreadable(game, "g24_p1_text_"), std::vector<std::string>{})
+                    << "round " << round << ", file " << game->getFileNumber();
+                EXPECT_EQ(questionwords::offTheBoard(game, "g24_p1_text_"), std::vector<std::string>{})
                     << "round " << round << ", file " << game->getFileNumber();
                 asked.insert({round, game->getFileNumber() == 0});
                 if (playType == 1) {

@@ -6,7 +6,7 @@ namespace {
 using UpAndDownLayerLayoutTest = ChoiceLayoutTest<UpAndDownLayer>;
 
 TEST_P(UpAndDownLayerLayoutTest, TheRoundIsInSight) {
-    expectRoundInSight("2", {"item*"});
+    expectRoundInSight("2", {"item*", "questionBoard"});
 }
 
 KIDS_ON_EVERY_DEVICE(UpAndDownLayerLayoutTest);

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "engine/Sprite.h"
+#include "engine/Texture2D.h"
 #include "engine/ui/Button.h"
 #include "games/choice/ChoiceFrame/ChoiceGameTest.h"
 #include "games/choice/ChoiceFrame/QuestionWords.h"
@@ -75,6 +76,35 @@ TEST_F(UpAndDownTest, TheTeachingRoundNeverOpensTouch) {
     EXPECT_TRUE(game->isTeaching());
 }
 
+// The teaching pointer stands beside the item its step names and points at it: it lies left of
+// the item, level with it, and its picture leans towards it (more of it drawn on the item's side).
+TEST_F(UpAndDownTest, TheTeachingPointerPointsAtTheItemOfItsStep) {
+    struct Case {
+        int playType;
+        double at;
+        int item;
+    } cases[] = {{1, 6.0, 0}, {1, 12.0, 5}, {2, 6.0, 0}, {2, 12.0, 5}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "type " << c.playType << " at " << c.at);
+        start(c.playType, true);
+        advance(c.at);
+        auto* pointer = dynamic_cast<engine::Sprite*>(findByName(scene, "teachingPointer"));
+        ASSERT_NE(pointer, nullptr);
+        const engine::Rect at = testsupport::drawnBox(pointer);
+        const engine::Rect item = testsupport::drawnBox(game->getItems()[c.item]);
+        EXPECT_LT(at.getMaxX(), item.getMinX());
+        EXPECT_GT(at.getMidY(), item.getMinY());
+        EXPECT_LT(at.getMidY(), item.getMaxY());
+        const engine::Texture2D* texture = pointer->getTexture();
+        const int w = texture->getPixelsWide(), h = texture->getPixelsHigh();
+        int near = 0, far = 0;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                if (texture->getPixel(x, y).a > 128) ++(2 * x >= w ? near : far);
+        EXPECT_GT(near, far + far / 4) << "drawn on the item's side " << near << ", on the other " << far;
+    }
+}
+
 TEST_F(UpAndDownTest, PlayTypeOneScoresAndTimesItsRounds) {
     start(1, false);
     ASSERT_TRUE(waitForTouch());
@@ -139,8 +169,9 @@ TEST_F(UpAndDownTest, QuestionPicturesMatchTheColumn) {
     EXPECT_NE(game->getQuestionPictures()[0]->getPicturePath().find(expected), std::string::npos);
 }
 
-// Every question of the demo content reads: each text picture carries words and the items or the
-// word set on it leave them clear, in every round and layout of both play types.
+// Every question of the demo content reads: each text picture carries words, the items or the word
+// set on it leave them clear and all of it stands on the board, in every round and layout of both
+// play types.
 TEST_F(UpAndDownTest, EveryQuestionReadsClearOfTheItemsSetOnIt) {
     for (int playType : {1, 2}) {
         SCOPED_TRACE("play type " + std::to_string(playType));
@@ -150,6 +181,8 @@ TEST_F(UpAndDownTest, EveryQuestionReadsClearOfTheItemsSetOnIt) {
             for (int round = 1; round <= 3; ++round) {
                 ASSERT_TRUE(waitForTouch()) << round;
                 EXPECT_EQ(questionwords::unreadable(game, "g25_p1_text_"), std::vector<std::string>{})
+                    << "round " << round << ", variant " << game->getDataVariant();
+                EXPECT_EQ(questionwords::offTheBoard(game, "g25_p1_text_"), std::vector<std::string>{})
                     << "round " << round << ", variant " << game->getDataVariant();
                 asked.insert({round, game->getDataVariant() == 0});
                 if (playType == 1)
