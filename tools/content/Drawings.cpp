@@ -525,6 +525,26 @@ void book(cairo_t* cr, double w, double h) {
     }
 }
 
+// A tray in the colour with a darker rim and rounded corners, standing a little inside the
+// picture on a transparent ground, so that it shows whole even where its picture meets the
+// screen's edge.
+void tray(cairo_t* cr, double w, double h, const Rgba& c) {
+    const double inset = std::min(w, h) * 0.02, r = std::min(w, h) * 0.05;
+    const double x0 = inset, y0 = inset, x1 = w - inset, y1 = h - inset;
+    clearTile(cr);
+    cairo_new_sub_path(cr);
+    cairo_arc(cr, x1 - r, y0 + r, r, -M_PI / 2, 0);
+    cairo_arc(cr, x1 - r, y1 - r, r, 0, M_PI / 2);
+    cairo_arc(cr, x0 + r, y1 - r, r, M_PI / 2, M_PI);
+    cairo_arc(cr, x0 + r, y0 + r, r, M_PI, 3 * M_PI / 2);
+    cairo_close_path(cr);
+    cairo_set_line_width(cr, std::max(2.0, std::min(w, h) * 0.012));
+    cairo_set_source_rgb(cr, c.r, c.g, c.b);
+    cairo_fill_preserve(cr);
+    cairo_set_source_rgb(cr, c.r * 0.6, c.g * 0.6, c.b * 0.6);
+    cairo_stroke(cr);
+}
+
 }  // namespace
 
 const std::vector<std::string>& drawingNames() {
@@ -534,7 +554,7 @@ const std::vector<std::string>& drawingNames() {
                                                    "dot",
                                                    "seed",   "sprout", "bud",   "flower", "egg",  "crack",
                                                    "chick",  "hen",   "snowflakes", "snowball", "snowman",
-                                                   "melted", "book"};
+                                                   "melted", "book",  "tray"};
     return names;
 }
 
@@ -573,6 +593,7 @@ void drawDrawing(cairo_t* cr, double w, double h, const std::string& name, const
     if (name == "snowman") snowman(cr, w, h, false);
     if (name == "melted") snowman(cr, w, h, true);
     if (name == "book") book(cr, w, h);
+    if (name == "tray") tray(cr, w, h, colour);
     cairo_restore(cr);
 }
 
