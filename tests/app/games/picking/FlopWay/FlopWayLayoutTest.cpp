@@ -12,6 +12,15 @@ namespace {
 
 KIDS_GAME_LAYOUT_SUITE(FlopWayLayoutTest, FlopWay1Layer, "January");
 
+// The table's background pictures under a game.
+std::vector<engine::Node*> tableBackgrounds(engine::Node* game) {
+    return testsupport::findAll(game, [](engine::Node* n) {
+        auto* sprite = dynamic_cast<engine::Sprite*>(n);
+        const std::string file = sprite && sprite->getTexture() ? sprite->getTexture()->getPath() : "";
+        return file.size() >= 9 && file.compare(file.size() - 9, 9, "bg_01.png") == 0;
+    });
+}
+
 // The cards of a round once dealt: in the window and clear of one another.
 TEST_P(FlopWayLayoutTest, ThePlayIsInSight) {
     start("3", "3", "0", "1");
@@ -27,11 +36,7 @@ TEST_P(FlopWayLayoutTest, TheCardsLeaveTheTitleInSight) {
     start("3", "3", "0", "1");
     ASSERT_TRUE(waitForShown("card0", 60.0));
     advance(2.0);
-    const std::vector<engine::Node*> backgrounds = testsupport::findAll(game, [](engine::Node* n) {
-        auto* sprite = dynamic_cast<engine::Sprite*>(n);
-        const std::string file = sprite && sprite->getTexture() ? sprite->getTexture()->getPath() : "";
-        return file.size() >= 9 && file.compare(file.size() - 9, 9, "bg_01.png") == 0;
-    });
+    const std::vector<engine::Node*> backgrounds = tableBackgrounds(game);
     ASSERT_EQ(backgrounds.size(), 1u);
     const engine::Image picture = picturelook::picture(path);
     for (engine::Sprite* card : game->getCardFrames())
@@ -47,11 +52,7 @@ TEST_P(FlopWayLayoutTest, TheOpeningLeavesTheTitleInSight) {
         SCOPED_TRACE(std::string("play type ") + playType);
         start("1", "3", "0", playType);
         advance(1.0);
-        const std::vector<engine::Node*> backgrounds = testsupport::findAll(game, [](engine::Node* n) {
-            auto* sprite = dynamic_cast<engine::Sprite*>(n);
-            const std::string file = sprite && sprite->getTexture() ? sprite->getTexture()->getPath() : "";
-            return file.size() >= 9 && file.compare(file.size() - 9, 9, "bg_01.png") == 0;
-        });
+        const std::vector<engine::Node*> backgrounds = tableBackgrounds(game);
         ASSERT_EQ(backgrounds.size(), 1u);
         const std::vector<engine::Node*> figures = testsupport::findAll(game, [](engine::Node* n) {
             auto* skeleton = dynamic_cast<engine::SkeletonAnimation*>(n);
