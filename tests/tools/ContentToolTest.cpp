@@ -676,6 +676,8 @@ TEST(ContentTool, DrawingsAndMazesAreDrawnIntoPictures) {
         "maze/bg.png 1136x768 #ffffff maze:maze/G03_1.plist\n"
         "clock.png 100x100 #ff0000 draw:dial\n"
         "dot.png 100x100 #ffffff draw:dot\n"
+        "tray.png 200x100 #ff0000 draw:tray\n"
+        "plate.png 400x400 transparent Title at:0.5,0.035,0.04 draw:titleplate\n"
         "apple.png 100x100 #ffffff draw:apple\n"
         "odd.png 200x100 #ffffff draw:apple@0.25,0.5,0.8 draw:fish@0.75,0.5,0.8\n");
     ASSERT_EQ(built.run.status, 0) << built.run.output;
@@ -695,6 +697,15 @@ TEST(ContentTool, DrawingsAndMazesAreDrawnIntoPictures) {
     ASSERT_TRUE(decodePng(built.out / "dot.png", dot));
     EXPECT_EQ(dot.at(5, 5)[3], 0) << "a round dot: clear corners";
     EXPECT_TRUE(near(dot.at(50, 50), {255, 255, 255, 255}, 2)) << "in its colour: " << show(dot.at(50, 50));
+    Image tray;
+    ASSERT_TRUE(decodePng(built.out / "tray.png", tray));
+    EXPECT_EQ(tray.at(100, 0)[3], 0) << "a tray: a clear margin at its picture's edges";
+    EXPECT_EQ(tray.at(199, 50)[3], 0) << "a tray: a clear margin at its picture's edges";
+    EXPECT_TRUE(near(tray.at(100, 50), {255, 0, 0, 255}, 2)) << "in its colour: " << show(tray.at(100, 50));
+    Image plate;
+    ASSERT_TRUE(decodePng(built.out / "plate.png", plate));
+    EXPECT_EQ(plate.at(200, 200)[3], 0) << "see-through below its title";
+    EXPECT_EQ(plate.at(150, 6)[3], 255) << "an opaque plate under the title";
     Image apple;
     ASSERT_TRUE(decodePng(built.out / "apple.png", apple));
     EXPECT_GT(apple.at(50, 60)[0], 180);

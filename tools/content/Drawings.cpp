@@ -525,6 +525,38 @@ void book(cairo_t* cr, double w, double h) {
     }
 }
 
+// A tray in the colour with a darker rim and rounded corners, standing a little inside the
+// picture on a transparent ground, so that it shows whole even where its picture meets the
+// screen's edge.
+void tray(cairo_t* cr, double w, double h, const Rgba& c) {
+    const double inset = std::min(w, h) * 0.02, r = std::min(w, h) * 0.05;
+    const double x0 = inset, y0 = inset, x1 = w - inset, y1 = h - inset;
+    clearTile(cr);
+    cairo_new_sub_path(cr);
+    cairo_arc(cr, x1 - r, y0 + r, r, -M_PI / 2, 0);
+    cairo_arc(cr, x1 - r, y1 - r, r, 0, M_PI / 2);
+    cairo_arc(cr, x0 + r, y1 - r, r, M_PI / 2, M_PI);
+    cairo_arc(cr, x0 + r, y0 + r, r, M_PI, 3 * M_PI / 2);
+    cairo_close_path(cr);
+    cairo_set_line_width(cr, std::max(2.0, std::min(w, h) * 0.012));
+    cairo_set_source_rgb(cr, c.r, c.g, c.b);
+    cairo_fill_preserve(cr);
+    cairo_set_source_rgb(cr, c.r * 0.6, c.g * 0.6, c.b * 0.6);
+    cairo_stroke(cr);
+}
+
+// A light rounded plate at the top middle of the picture, under a title placed there
+// (at:0.5,0.035), so that the title reads on a picture that is otherwise see-through.
+void titlePlate(cairo_t* cr, double w, double h) {
+    const double x0 = w * 0.34, x1 = w * 0.66, y0 = h * 0.005, y1 = h * 0.068, r = (y1 - y0) / 2;
+    cairo_new_sub_path(cr);
+    cairo_arc(cr, x1 - r, y0 + r, r, -M_PI / 2, M_PI / 2);
+    cairo_arc(cr, x0 + r, y0 + r, r, M_PI / 2, 3 * M_PI / 2);
+    cairo_close_path(cr);
+    cairo_set_line_width(cr, std::max(1.0, h * 0.003));
+    fill(cr, 1.0, 0.97, 0.88);
+}
+
 }  // namespace
 
 const std::vector<std::string>& drawingNames() {
@@ -534,7 +566,7 @@ const std::vector<std::string>& drawingNames() {
                                                    "dot",
                                                    "seed",   "sprout", "bud",   "flower", "egg",  "crack",
                                                    "chick",  "hen",   "snowflakes", "snowball", "snowman",
-                                                   "melted", "book"};
+                                                   "melted", "book",  "tray", "titleplate"};
     return names;
 }
 
@@ -573,6 +605,8 @@ void drawDrawing(cairo_t* cr, double w, double h, const std::string& name, const
     if (name == "snowman") snowman(cr, w, h, false);
     if (name == "melted") snowman(cr, w, h, true);
     if (name == "book") book(cr, w, h);
+    if (name == "tray") tray(cr, w, h, colour);
+    if (name == "titleplate") titlePlate(cr, w, h);
     cairo_restore(cr);
 }
 

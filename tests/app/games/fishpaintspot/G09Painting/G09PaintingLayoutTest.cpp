@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "../../GameLayoutTest.h"
+#include "../../picking/PickingFrame/PictureLook.h"
 #include "games/fishpaintspot/G09Painting/G09Layer.h"
 
 namespace {
@@ -41,6 +42,20 @@ TEST_P(G09PaintingLayoutTest, AnOpenPanelLeavesTheButtonsUncovered) {
         advance(0.5);
         EXPECT_FALSE(testsupport::isShown(panel)) << "a touch beside the panel closes it";
     }
+}
+
+// The background is see-through over the canvas; its title stands on a light plate of its own, so
+// that it reads over whatever lies below: the ground beside and between its letters is opaque and
+// light, and the picture is clear below it.
+TEST_P(G09PaintingLayoutTest, TheTitleReadsOnItsPlate) {
+    const engine::Image bg = picturelook::picture("June/G09Painting/g09_p1_bg_1.png");
+    const int w = bg.getWidth(), h = bg.getHeight();
+    for (const float fx : {0.37f, 0.5f, 0.63f}) {
+        const uint8_t* p = picturelook::pixel(bg, static_cast<int>(fx * w), static_cast<int>(0.01f * h));
+        EXPECT_EQ(p[3], 255) << "at " << fx;
+        EXPECT_GT(0.299f * p[0] + 0.587f * p[1] + 0.114f * p[2], 200.f) << "at " << fx;
+    }
+    EXPECT_EQ(picturelook::pixel(bg, w / 2, h / 2)[3], 0) << "the canvas shows through";
 }
 
 KIDS_ON_EVERY_DEVICE(G09PaintingLayoutTest);

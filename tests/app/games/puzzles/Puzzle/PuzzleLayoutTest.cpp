@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "../../GameLayoutTest.h"
+#include "../../PictureInk.h"
 #include "../PauseButton.h"
 #include "games/puzzles/Puzzle/PuzzleLayer.h"
 
@@ -28,14 +29,22 @@ TEST_P(PuzzleLayoutTest, ThePiecesWaitOnTheirPanel) {
         runningScene(), [](engine::Node* n) { return n->getName() == "piecePanel" && testsupport::isShown(n); });
     ASSERT_EQ(panels.size(), 1u);
     const engine::Rect panel = testsupport::drawnBox(panels.front());
+    // The panel's picture meets the screen's right edge; the tray it draws shows whole inside it.
+    const engine::Rect tray = pictureink::inkBox(panels.front());
+    const engine::Rect visible(engine::Director::getInstance()->getVisibleOrigin(),
+                               engine::Director::getInstance()->getVisibleSize());
+    EXPECT_TRUE(tray.getMinX() >= visible.getMinX() + 4.f && tray.getMaxX() <= visible.getMaxX() - 4.f &&
+                tray.getMinY() >= visible.getMinY() + 4.f && tray.getMaxY() <= visible.getMaxY() - 4.f)
+        << "the tray (" << tray.getMinX() << ", " << tray.getMinY() << ")-(" << tray.getMaxX() << ", "
+        << tray.getMaxY() << ") meets the window's edge";
     for (engine::Node* piece : testsupport::findAll(runningScene(), [](engine::Node* n) {
              return n->getName().rfind("piece", 0) == 0 && n->getName() != "piecePanel" && testsupport::isShown(n);
          })) {
         const engine::Rect box = testsupport::drawnBox(piece);
-        EXPECT_TRUE(panel.containsPoint(box.origin) && panel.containsPoint({box.getMaxX(), box.getMaxY()}))
+        EXPECT_TRUE(tray.containsPoint(box.origin) && tray.containsPoint({box.getMaxX(), box.getMaxY()}))
             << piece->getName() << " (" << box.getMinX() << ", " << box.getMinY() << ")-(" << box.getMaxX() << ", "
-            << box.getMaxY() << ") is not on the panel (" << panel.getMinX() << ", " << panel.getMinY() << ")-("
-            << panel.getMaxX() << ", " << panel.getMaxY() << ")";
+            << box.getMaxY() << ") is not on the panel's tray (" << tray.getMinX() << ", " << tray.getMinY() << ")-("
+            << tray.getMaxX() << ", " << tray.getMaxY() << ")";
     }
     EXPECT_FALSE(panel.intersectsRect(pauseButtonBox())) << "the panel reaches up to " << panel.getMaxY();
 }
