@@ -18,7 +18,7 @@ constexpr int kInitialChannels = 32;
 constexpr int kMaxChannels = 128;
 // Decoded effects not playing are kept up to this many bytes, least recently used going first:
 // every voice line of the year would otherwise stay decoded (about 10 MiB a minute of sound).
-constexpr std::size_t kEffectBudgetBytes = 8u << 20;
+constexpr std::size_t kEffectBudgetBytes = 4u << 20;
 
 int mixerVolume(float volume) {
     if (!(volume > 0.f)) return 0;
