@@ -477,10 +477,13 @@ void PetScene::keepUnderGame() {
     underGame = covered;
     // A decoded background is 13 MiB, and a pet drawn in a colour keeps tinted copies of its
     // parts; neither shows under the game.
-    if (covered)
+    if (covered) {
         backgroundPicture.letGo();
-    else
+    } else {
+        // The game's pictures, which nothing holds now, go before the background comes back.
+        purgeCaches();
         backgroundPicture.want(true);
+    }
     if (petButton) petButton->setVisible(!covered);
 }
 

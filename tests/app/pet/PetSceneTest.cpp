@@ -442,6 +442,7 @@ TEST_F(PetSceneTest, LockedFeaturesShowTheTipAndTheGamesPanelOpensOtherwise) {
 }
 
 TEST_F(PetSceneTest, UnderAPetGameTheHomeLetsItsBackgroundGoAndHidesThePetUntilTheGameGoes) {
+    const char* kDigBackground = "ZPet/game/DigDiamond/picture/g30_bg_1.png";
     record(2, 80.f, 80.f, 80.f, 1);
     setInfo({"dataNewbie", "petGame_1"}, "");
     openBuilt();
@@ -456,10 +457,14 @@ TEST_F(PetSceneTest, UnderAPetGameTheHomeLetsItsBackgroundGoAndHidesThePetUntilT
     EXPECT_EQ(engine::TextureCache::getInstance()->getTextureForKey("ZPet/sys_pet_main_bg.png"), nullptr)
         << "its pixels are let go";
     EXPECT_FALSE(home->getPetButton()->isVisible());
+    engine::Texture2D* gamePicture = engine::TextureCache::getInstance()->getTextureForKey(kDigBackground);
+    ASSERT_NE(gamePicture, nullptr);
     game->removeFromParent();
     step();
     EXPECT_TRUE(home->isBackgroundShown());
     EXPECT_TRUE(home->getPetButton()->isVisible());
+    EXPECT_EQ(engine::TextureCache::getInstance()->getTextureForKey(kDigBackground), nullptr)
+        << "the game's pictures go before the background comes back";
 }
 
 TEST_F(PetSceneTest, TheExitPopsThePetHome) {
