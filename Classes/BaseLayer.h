@@ -141,6 +141,11 @@ public:
     /// missing, does not read or is smaller than `least` (e.g. a ball whose radius is its width
     /// less 8 needs a width above 16). The caller builds no further when it gets null.
     engine::Sprite* needPicture(const std::string& file, engine::Size least = engine::Size());
+    /// Lets go of a picture the round no longer shows: off its parent, its texture dropped, and
+    /// the texture cache's copy gone too once nothing else holds it, so that a game of many rounds
+    /// keeps the pictures of the round it shows, not of every round so far. Also for a sprite
+    /// never added (a round that faulted). Null is nothing.
+    static void letGoOfPicture(engine::Sprite* picture);
     /// The same for a frame of a sprite sheet loaded before, by name.
     engine::Sprite* needFrame(const std::string& frame, engine::Size least = engine::Size());
     /// A button of those pictures (`pressed` may be ""), each checked as by `needPicture`.

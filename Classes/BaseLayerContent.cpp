@@ -18,6 +18,8 @@
 #include "engine/SkeletonData.h"
 #include "engine/Sprite.h"
 #include "engine/SpriteFrameCache.h"
+#include "engine/Texture2D.h"
+#include "engine/TextureCache.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/VideoPlayer.h"
 
@@ -74,6 +76,20 @@ engine::Sprite* BaseLayer::needPicture(const std::string& file, engine::Size lea
     std::string small = tooSmall(sprite->getContentSize(), least);
     if (!small.empty()) return dataFaultNull<engine::Sprite>(file, small);
     return sprite;
+}
+
+void BaseLayer::letGoOfPicture(engine::Sprite* picture) {
+    if (!picture) return;
+    engine::Texture2D* texture = picture->getTexture();
+    if (texture) texture->retain();
+    // A sprite the frame's autorelease pool or an action still holds lets go of its texture now.
+    picture->retain();
+    picture->removeFromParent();
+    picture->setTexture(nullptr);
+    picture->release();
+    if (!texture) return;
+    if (texture->getReferenceCount() == 2) engine::TextureCache::getInstance()->removeTexture(texture);
+    texture->release();
 }
 
 engine::Sprite* BaseLayer::needFrame(const std::string& frame, engine::Size least) {

@@ -157,7 +157,11 @@ bool PetScene::init() {
     visibleSize = director->getVisibleSize();
     logicSize = visibleSize.width > visibleSize.height ? Size(1024.f, 640.f) : Size(640.f, 1024.f);
 
-    engine::Sprite* background = spriteOr("ZPet/sys_pet_main_bg.png");
+    engine::Sprite* background = backgroundPicture.create("ZPet/sys_pet_main_bg.png");
+    if (background)
+        backgroundPicture.want(true);
+    else
+        background = engine::Sprite::create();
     background->setScale(0.5f);
     background->setPosition(visibleSize.width / 2, visibleSize.height / 2);
     addChild(background);
@@ -458,6 +462,29 @@ void PetScene::update(float) {
     Global* global = Global::getInstance();
     global->petHomeCurSeconds = Global::nowSeconds();
     global->petHomeTimeCount = global->petHomeCurSeconds - global->petHomeStartSeconds;
+    keepUnderGame();
+}
+
+void PetScene::visit(engine::RenderContext& context) {
+    // A game that came or went since this frame's update is seen before drawing.
+    keepUnderGame();
+    engine::Layer::visit(context);
+}
+
+void PetScene::keepUnderGame() {
+    const bool covered = getChildByName("petGame") != nullptr;
+    if (covered == underGame) return;
+    underGame = covered;
+    // A decoded background is 13 MiB, and a pet drawn in a colour keeps tinted copies of its
+    // parts; neither shows under the game.
+    if (covered) {
+        backgroundPicture.letGo();
+    } else {
+        // The game's pictures, which nothing holds now, go before the background comes back.
+        purgeCaches();
+        backgroundPicture.want(true);
+    }
+    if (petButton) petButton->setVisible(!covered);
 }
 
 void PetScene::saveRecord() {

@@ -7,6 +7,7 @@
 #include "engine/Layer.h"
 #include "engine/ui/Widget.h"
 #include "UILayer/NewbieSteps.h"
+#include "Utilities/LazyPicture.h"
 #include "pet/PetPuppet.h"
 #include "pet/PetRecord.h"
 
@@ -14,6 +15,7 @@ namespace engine {
 class LayerColor;
 class Node;
 class ProgressTimer;
+class RenderContext;
 class Scene;
 class SkeletonAnimation;
 class Sprite;
@@ -43,6 +45,10 @@ public:
     void onEnter() override;
     void onExit() override;
     void update(float dt) override;
+    /// Under a pet game (a child named "petGame", whose full-screen picture lies over the whole
+    /// home) the home's background lets its pixels go and the pet is not drawn; both come back,
+    /// before the home is next drawn, once the game has gone.
+    void visit(engine::RenderContext& context) override;
 
     // --- Handlers -------------------------------------------------------------------------
     void btnCallback(engine::Ref* sender, TouchType type);
@@ -104,6 +110,8 @@ public:
     int64_t getPetTs() const { return petTs; }
     const PetPuppet& puppet() const { return petPuppet; }
     engine::ui::Button* getPetButton() const { return petButton; }
+    /// The background shows its picture (not while a pet game covers the home).
+    bool isBackgroundShown() const { return backgroundPicture.shown(); }
     engine::SkeletonAnimation* getEggAnimation() const { return eggAnimation; }
     engine::ui::PageView* getShelf(int i) const { return i == 0 ? foodShelf : i == 1 ? cleanShelf : toyShelf; }
     engine::ui::Button* getOpenTab() const { return openTab; }
@@ -167,6 +175,8 @@ private:
     void sendHomeUsage();
     void sendItemUsage(pet::ItemKind kind, int k);
     void purgeCaches();
+    /// Follows whether a pet game covers the home (see visit).
+    void keepUnderGame();
 
     // Touch helpers
     void touchBegan(bool egg);
@@ -200,6 +210,8 @@ private:
     engine::ProgressTimer* cleanBar = nullptr;
     engine::ProgressTimer* moodBar = nullptr;
     engine::ui::Button* petButton = nullptr;
+    LazyPicture backgroundPicture;
+    bool underGame = false;
     engine::SkeletonAnimation* eggAnimation = nullptr;
     PetPuppet petPuppet;
     int petStage = 1;

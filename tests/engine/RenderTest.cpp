@@ -2,9 +2,11 @@
 
 #include <cairo.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <random>
+#include <tuple>
 #include <vector>
 
 #include "RenderFixture.h"
@@ -896,6 +898,63 @@ TEST_F(RenderTest, AHalfSizeCopyMadeAheadGoesWhenThePictureIsDrawnAtAnotherSize)
     drawFrame();
     EXPECT_FALSE(shown->hasHalfSizeCopy());
     EXPECT_TRUE(waiting->hasHalfSizeCopy());
+}
+
+// Two triangles of an atlas region, as a skeleton's mesh draws them.
+class RegionMesh : public Node {
+public:
+    Texture2D* texture = nullptr;
+    Rect region;
+    bool giveRegion = true;
+    void draw(RenderContext& context) override {
+        const float x0 = region.getMinX(), y0 = region.getMinY(), x1 = region.getMaxX(), y1 = region.getMaxY();
+        const float w = region.size.width, h = region.size.height;
+        const Rect within = giveRegion ? region : Rect();
+        context.drawTextureTriangle(texture, {Vec2(x0, y0), Vec2(x1, y0), Vec2(x0, y1)},
+                                    {Vec2(0, h), Vec2(w, h), Vec2(0, 0)}, getDisplayedColor(), 255, within);
+        context.drawTextureTriangle(texture, {Vec2(x1, y0), Vec2(x1, y1), Vec2(x0, y1)},
+                                    {Vec2(w, h), Vec2(w, 0), Vec2(0, 0)}, getDisplayedColor(), 255, within);
+    }
+};
+
+// A tinted mesh copies only its region of the page (with the pixels sampling at its edges
+// reads), and draws what a tinted copy of the whole page draws, magnified, turned or made small.
+TEST_F(RenderTest, ATintedMeshCopiesOnlyItsRegionAndDrawsTheSame) {
+    std::mt19937 noise(7);
+    std::vector<Color4B> page(128 * 128);
+    for (Color4B& c : page) c = Color4B(uint8_t(noise()), uint8_t(noise()), uint8_t(noise()), 255);
+    Texture2D* texture = paintedTexture(128, 128, [&](int x, int y) { return page[std::size_t(y) * 128 + x]; }, "page");
+    Scene* scene = sceneOnWhite();
+    std::vector<RegionMesh*> meshes;
+    for (auto [x, y, scale, turn] : {std::tuple{100.f, 100.f, 3.f, 20.f}, {400.f, 300.f, 0.45f, 0.f},
+                                     {600.f, 200.f, 1.f, -35.f}}) {
+        auto* mesh = new RegionMesh();
+        mesh->autorelease();
+        mesh->texture = texture;
+        mesh->region = Rect(40, 36, 16, 20);
+        mesh->setPosition(x, y);
+        mesh->setScale(scale);
+        mesh->setRotation(turn);
+        mesh->setColor(Color3B(200, 120, 60));
+        scene->addChild(mesh);
+        meshes.push_back(mesh);
+    }
+    drawFrame();
+    EXPECT_EQ(SoftwareRenderer::getTintedCopyBytes(), std::size_t(16 + 8) * (20 + 8) * 4);
+    const std::vector<uint32_t> regionFrame(renderer->getPixels(),
+                                            renderer->getPixels() + renderer->getStride() / 4 * renderer->getHeight());
+    for (RegionMesh* mesh : meshes) mesh->giveRegion = false;
+    drawFrame();
+    const std::vector<uint32_t> pageFrame(renderer->getPixels(),
+                                          renderer->getPixels() + renderer->getStride() / 4 * renderer->getHeight());
+    // The same pixels but for the rounding of where each is sampled.
+    int largest = 0;
+    for (std::size_t i = 0; i < pageFrame.size(); ++i)
+        for (int shift : {0, 8, 16, 24})
+            largest = std::max(largest, std::abs(int((regionFrame[i] >> shift) & 0xFF) - int((pageFrame[i] >> shift) & 0xFF)));
+    EXPECT_LE(largest, 2);
+    EXPECT_GT(std::count_if(pageFrame.begin(), pageFrame.end(), [](uint32_t p) { return p != 0xFFFFFFFFu; }), 100)
+        << "the meshes were not drawn";
 }
 
 // A tint that changes every frame (a skeleton fading) keeps one copy of its picture, not one a

@@ -146,6 +146,42 @@ TEST_F(SdlMixerAudioTest, PlaysEffectsAndMusicOnTheDummyDevice) {
     EXPECT_TRUE(waitFor([] { return !audio().isMusicPlaying(); }));
 }
 
+TEST_F(SdlMixerAudioTest, DecodedEffectsStayWithinTheirBudgetAndComeBackWhenPlayedAgain) {
+    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+    std::unique_ptr<AudioBackend> made = SdlMixerAudioBackend::create();
+    auto* mixer = dynamic_cast<SdlMixerAudioBackend*>(made.get());
+    ASSERT_NE(mixer, nullptr) << "SDL audio did not open";
+    audio().setBackend(std::move(made));
+
+    // Voice lines of about a fifth of the budget each once decoded (44.1 kHz stereo 16-bit).
+    const std::size_t budget = SdlMixerAudioBackend::getEffectBudgetBytes();
+    const double seconds = double(budget) / 5 / (44100.0 * 4);
+    std::vector<std::string> voices;
+    for (int i = 0; i < 12; ++i) {
+        voices.push_back((dir / ("voice" + std::to_string(i) + ".wav")).string());
+        writeTone(voices.back(), seconds);
+    }
+    // A long effect looping since the start stays, however old.
+    unsigned int loop = audio().playEffect(voices[0], true);
+    ASSERT_NE(loop, 0u);
+    for (std::size_t i = 1; i < voices.size(); ++i) {
+        audio().preloadEffect(voices[i]);
+        EXPECT_LE(mixer->getEffectBytes(), budget) << voices[i];
+    }
+    EXPECT_TRUE(audio().isEffectPlaying(loop));
+
+    // One let go is decoded again when it plays.
+    unsigned int again = audio().playEffect(voices[1]);
+    EXPECT_NE(again, 0u);
+    EXPECT_TRUE(audio().isEffectPlaying(again));
+    EXPECT_LE(mixer->getEffectBytes(), budget);
+    EXPECT_FALSE(logged("cannot load effect"));
+
+    audio().stopAllEffects();
+    audio().unloadEffect(voices[1]);
+    EXPECT_LE(mixer->getEffectBytes(), budget);
+}
+
 TEST_F(SdlMixerAudioTest, FallsBackToSilenceWithoutAnAudioDevice) {
     ::setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
     std::unique_ptr<AudioBackend> made = SdlMixerAudioBackend::create();

@@ -101,9 +101,12 @@ public:
     void drawTexture(const TextureQuad& quad);
     /// Draws one triangle of a texture: the texture pixels at `uv` (top-left origin, y down) are
     /// mapped onto the points `xy` of the current node's space. A triangle of no area in either
-    /// space draws nothing.
+    /// space draws nothing. `within`, when not empty, is the texture region (pixels) the
+    /// triangle's `uv` lie in (a mesh's atlas region): a tinted triangle then tints a copy of
+    /// that region only, shared by the mesh's triangles, instead of the whole texture.
     void drawTextureTriangle(Texture2D* texture, const std::array<Vec2, 3>& uv, const std::array<Vec2, 3>& xy,
-                             const Color3B& color = Color3B::WHITE, uint8_t opacity = 255);
+                             const Color3B& color = Color3B::WHITE, uint8_t opacity = 255,
+                             const Rect& within = Rect());
     /// Fills a rectangle of the current node's space with a colour (straight alpha).
     void fillRect(const Rect& rect, const Color4B& color);
     /// Restricts drawing to a rectangle of the current node's space until `popClip`.

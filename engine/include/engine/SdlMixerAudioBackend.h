@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <string>
 
@@ -37,6 +38,12 @@ public:
     void stopAllEffects() override;
     bool isEffectPlaying(unsigned int id) override;
     void setEffectsVolume(float volume) override;
+
+    /// Bytes of decoded effects held. Effects not playing are kept within
+    /// getEffectBudgetBytes(), the least recently played or preloaded going first (played
+    /// again, one is decoded again); playing ones always stay.
+    std::size_t getEffectBytes() const;
+    static std::size_t getEffectBudgetBytes();
 
 private:
     SdlMixerAudioBackend();

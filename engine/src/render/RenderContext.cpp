@@ -224,7 +224,8 @@ void RenderContext::paintPicture(const render::Quad& q, Texture2D* texture, cair
 }
 
 void RenderContext::drawTextureTriangle(Texture2D* texture, const std::array<Vec2, 3>& uv,
-                                        const std::array<Vec2, 3>& xy, const Color3B& color, uint8_t opacity) {
+                                        const std::array<Vec2, 3>& xy, const Color3B& color, uint8_t opacity,
+                                        const Rect& within) {
     const Level& level = _stack.back();
     if (!texture || level.hidden || opacity == 0) return;
     // The map from texture pixels to node space that takes each uv point to its xy point.
@@ -244,10 +245,22 @@ void RenderContext::drawTextureTriangle(Texture2D* texture, const std::array<Vec
     if (!drawable(toSurface)) return;
     texture->dropHalfSizeCopy();
 
-    cairo_surface_t* copy = color != Color3B::WHITE
-                                ? render::tintedSurfaceFor(texture, 0, 0, texture->getPixelsWide(),
-                                                           texture->getPixelsHigh(), color)
-                                : nullptr;
+    // A tinted copy covers the region the triangle lies in, with a margin of the pixels that
+    // sampling at its edges reads, or the whole texture.
+    int cx = 0, cy = 0, cw = texture->getPixelsWide(), ch = texture->getPixelsHigh();
+    if (color != Color3B::WHITE && within.size.width > 0 && within.size.height > 0) {
+        constexpr int kMargin = 4;
+        const int x0 = std::max(0, int(std::floor(within.origin.x)) - kMargin);
+        const int y0 = std::max(0, int(std::floor(within.origin.y)) - kMargin);
+        const int x1 = std::min(cw, int(std::ceil(within.origin.x + within.size.width)) + kMargin);
+        const int y1 = std::min(ch, int(std::ceil(within.origin.y + within.size.height)) + kMargin);
+        bool inside = x1 > x0 && y1 > y0;
+        for (const Vec2& p : uv) inside = inside && p.x >= x0 && p.x <= x1 && p.y >= y0 && p.y <= y1;
+        if (inside) cx = x0, cy = y0, cw = x1 - x0, ch = y1 - y0;
+    }
+    cairo_surface_t* copy =
+        color != Color3B::WHITE ? render::tintedSurfaceFor(texture, cx, cy, cw, ch, color) : nullptr;
+    if (!copy) cx = cy = 0;
     cairo_surface_t* surface = copy ? copy : render::surfaceFor(texture);
     if (!surface) return;
     render::Quad q;
@@ -256,7 +269,7 @@ void RenderContext::drawTextureTriangle(Texture2D* texture, const std::array<Vec
     q.height = cairo_image_surface_get_height(surface);
     q.stride = cairo_image_surface_get_stride(surface);
     q.matrix = toCairo(toSurface);
-    cairo_matrix_init_identity(&q.pattern);
+    cairo_matrix_init_translate(&q.pattern, -cx, -cy);
     q.triangle = true;
     for (int k = 0; k < 3; ++k) {
         q.tri[2 * k] = uv[static_cast<std::size_t>(k)].x;

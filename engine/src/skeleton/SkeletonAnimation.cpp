@@ -374,6 +374,7 @@ void SkeletonAnimation::draw(RenderContext& context) {
             if (region->rotated) continue;
             std::vector<Vec2> points = pose.meshVertices(slotIndex, *attachment);
             const std::vector<float>& uvs = attachment->uvs;
+            const Rect within(region->x * sx, region->y * sy, w * sx, h * sy);
             for (std::size_t t = 0; t + 2 < attachment->triangles.size(); t += 3) {
                 std::array<Vec2, 3> uv, xy;
                 bool ok = true;
@@ -384,7 +385,7 @@ void SkeletonAnimation::draw(RenderContext& context) {
                     uv[static_cast<std::size_t>(k)] = Vec2((region->x + uvs[2 * v] * w) * sx, (region->y + uvs[2 * v + 1] * h) * sy);
                     xy[static_cast<std::size_t>(k)] = Vec2(points[v].x * fx, points[v].y * fy);
                 }
-                if (ok) context.drawTextureTriangle(texture, uv, xy, color, opacity);
+                if (ok) context.drawTextureTriangle(texture, uv, xy, color, opacity, within);
             }
             continue;
         }

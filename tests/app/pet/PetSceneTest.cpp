@@ -14,6 +14,7 @@
 #include "engine/Scheduler.h"
 #include "engine/SkeletonAnimation.h"
 #include "engine/Sprite.h"
+#include "engine/TextureCache.h"
 #include "engine/UserDefault.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/PageView.h"
@@ -438,6 +439,32 @@ TEST_F(PetSceneTest, LockedFeaturesShowTheTipAndTheGamesPanelOpensOtherwise) {
         engine::Director::getInstance()->popScene();
         step(2);
     }
+}
+
+TEST_F(PetSceneTest, UnderAPetGameTheHomeLetsItsBackgroundGoAndHidesThePetUntilTheGameGoes) {
+    const char* kDigBackground = "ZPet/game/DigDiamond/picture/g30_bg_1.png";
+    record(2, 80.f, 80.f, 80.f, 1);
+    setInfo({"dataNewbie", "petGame_1"}, "");
+    openBuilt();
+    EXPECT_TRUE(home->isBackgroundShown());
+    tap(world(node("gameBtn")));
+    advance(0.3);
+    tap(world(node("oneGameBtn")));
+    step();
+    engine::Node* game = home->getChildByName("petGame");
+    ASSERT_NE(game, nullptr);
+    EXPECT_FALSE(home->isBackgroundShown());
+    EXPECT_EQ(engine::TextureCache::getInstance()->getTextureForKey("ZPet/sys_pet_main_bg.png"), nullptr)
+        << "its pixels are let go";
+    EXPECT_FALSE(home->getPetButton()->isVisible());
+    engine::Texture2D* gamePicture = engine::TextureCache::getInstance()->getTextureForKey(kDigBackground);
+    ASSERT_NE(gamePicture, nullptr);
+    game->removeFromParent();
+    step();
+    EXPECT_TRUE(home->isBackgroundShown());
+    EXPECT_TRUE(home->getPetButton()->isVisible());
+    EXPECT_EQ(engine::TextureCache::getInstance()->getTextureForKey(kDigBackground), nullptr)
+        << "the game's pictures go before the background comes back";
 }
 
 TEST_F(PetSceneTest, TheExitPopsThePetHome) {

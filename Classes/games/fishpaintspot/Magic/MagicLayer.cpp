@@ -237,8 +237,11 @@ void MagicLayer::addNextUI() {
     }
     const engine::Size P = panel->getContentSize();
     // Until they are on the panel the round's pictures are held by nothing: a fault lets go of
-    // them, so that the next round does not take them off a panel they never reached.
+    // them (and of their pixels), so that the next round does not take them off a panel they
+    // never reached.
     auto roundPictureFault = [this](const std::string& why) {
+        letGoOfPicture(leftImage);
+        letGoOfPicture(rightImage);
         leftImage = rightImage = nullptr;
         endOnFault(why);
     };
@@ -536,8 +539,9 @@ void MagicLayer::grayLayerClicked(engine::Ref* sender, int type) {
 
 void MagicLayer::stepToNextStage() {
     if (settled) return;
-    if (leftImage) leftImage->removeFromParent();
-    if (rightImage) rightImage->removeFromParent();
+    // Only the round shown keeps its pictures: the next round's come when it starts.
+    letGoOfPicture(leftImage);
+    letGoOfPicture(rightImage);
     if (clockGrid) clockGrid->removeFromParent();
     leftImage = rightImage = nullptr;
     clock = nullptr;

@@ -86,6 +86,7 @@ public:
     engine::Sprite* getPanel() const { return panel; }
     engine::SkeletonAnimation* getHand() const { return hand; }
     const std::string& getLeftImagePath() const { return leftImagePath; }
+    const std::string& getRightImagePath() const { return rightImagePath; }
     /// How many times the round after the teaching round was built.
     int getStepCount() const { return stepCount; }
 

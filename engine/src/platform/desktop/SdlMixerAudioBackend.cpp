@@ -4,6 +4,7 @@
 #include <SDL_mixer.h>
 
 #include <cmath>
+#include <cstdint>
 #include <map>
 #include <vector>
 
@@ -15,6 +16,9 @@ namespace engine {
 namespace {
 constexpr int kInitialChannels = 32;
 constexpr int kMaxChannels = 128;
+// Decoded effects not playing are kept up to this many bytes, least recently used going first:
+// every voice line of the year would otherwise stay decoded (about 10 MiB a minute of sound).
+constexpr std::size_t kEffectBudgetBytes = 4u << 20;
 
 int mixerVolume(float volume) {
     if (!(volume > 0.f)) return 0;
@@ -34,7 +38,13 @@ struct SdlMixerAudioBackend::Impl {
     bool musicLoop = false;
     float musicVolume = 1.f;
 
-    std::map<std::string, Mix_Chunk*> chunks;
+    struct Effect {
+        Mix_Chunk* chunk = nullptr;
+        uint64_t lastUse = 0;
+    };
+    std::map<std::string, Effect> chunks;
+    std::size_t chunkBytes = 0;
+    uint64_t useCounter = 0;
     std::vector<unsigned int> channelIds;  // the effect id on each channel, 0 when free
     std::vector<float> channelGain;
     std::map<unsigned int, int> idChannel;
@@ -71,14 +81,46 @@ struct SdlMixerAudioBackend::Impl {
 
     Mix_Chunk* loadChunk(const std::string& fullPath) {
         auto it = chunks.find(fullPath);
-        if (it != chunks.end()) return it->second;
+        if (it != chunks.end()) {
+            it->second.lastUse = ++useCounter;
+            return it->second.chunk;
+        }
         Mix_Chunk* chunk = Mix_LoadWAV(fullPath.c_str());
         if (!chunk) {
             log("audio: cannot load effect \"%s\": %s", fullPath.c_str(), Mix_GetError());
             return nullptr;
         }
-        chunks[fullPath] = chunk;
+        chunks[fullPath] = Effect{chunk, ++useCounter};
+        chunkBytes += chunk->alen;
+        trimChunks();
         return chunk;
+    }
+
+    bool isPlaying(const Mix_Chunk* chunk) const {
+        // Paused channels count as playing.
+        for (int ch = 0; ch < static_cast<int>(channelIds.size()); ++ch)
+            if (Mix_Playing(ch) && Mix_GetChunk(ch) == chunk) return true;
+        return false;
+    }
+
+    void freeChunk(std::map<std::string, Effect>::iterator it) {
+        chunkBytes -= it->second.chunk->alen;
+        Mix_FreeChunk(it->second.chunk);
+        chunks.erase(it);
+    }
+
+    // Frees the least recently used effects until the budget holds; never one that plays or
+    // the one just asked for.
+    void trimChunks() {
+        while (chunkBytes > kEffectBudgetBytes) {
+            auto oldest = chunks.end();
+            for (auto it = chunks.begin(); it != chunks.end(); ++it) {
+                if (it->second.lastUse == useCounter || isPlaying(it->second.chunk)) continue;
+                if (oldest == chunks.end() || it->second.lastUse < oldest->second.lastUse) oldest = it;
+            }
+            if (oldest == chunks.end()) return;
+            freeChunk(oldest);
+        }
     }
 
     void applyChannelVolume(int ch) { Mix_Volume(ch, mixerVolume(effectsVolume * channelGain[ch])); }
@@ -127,8 +169,7 @@ SdlMixerAudioBackend::~SdlMixerAudioBackend() {
     if (d.deviceOpen) {
         Mix_HaltChannel(-1);
         d.freeMusic();
-        for (auto& [path, chunk] : d.chunks) Mix_FreeChunk(chunk);
-        d.chunks.clear();
+        while (!d.chunks.empty()) d.freeChunk(d.chunks.begin());
         Mix_CloseAudio();
     }
     if (d.mixerInit) Mix_Quit();
@@ -182,11 +223,14 @@ void SdlMixerAudioBackend::unloadEffect(const std::string& path, const std::stri
     auto it = d.chunks.find(fullPath);
     if (it == d.chunks.end()) return;
     for (int ch = 0; ch < static_cast<int>(d.channelIds.size()); ++ch) {
-        if (Mix_Playing(ch) && Mix_GetChunk(ch) == it->second) Mix_HaltChannel(ch);
+        if (Mix_Playing(ch) && Mix_GetChunk(ch) == it->second.chunk) Mix_HaltChannel(ch);
     }
-    Mix_FreeChunk(it->second);
-    d.chunks.erase(it);
+    d.freeChunk(it);
 }
+
+std::size_t SdlMixerAudioBackend::getEffectBytes() const { return _impl->chunkBytes; }
+
+std::size_t SdlMixerAudioBackend::getEffectBudgetBytes() { return kEffectBudgetBytes; }
 
 unsigned int SdlMixerAudioBackend::playEffect(const EffectRequest& request) {
     Impl& d = *_impl;

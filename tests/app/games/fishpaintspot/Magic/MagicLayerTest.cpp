@@ -1,4 +1,5 @@
 #include <fstream>
+#include <set>
 #include <string>
 
 #include "../../DemoGameTest.h"
@@ -8,6 +9,7 @@
 #include "engine/Image.h"
 #include "engine/SkeletonAnimation.h"
 #include "engine/Sprite.h"
+#include "engine/TextureCache.h"
 #include "engine/ui/Button.h"
 #include "games/fishpaintspot/Magic/MagicData.h"
 #include "games/fishpaintspot/Magic/MagicLayer.h"
@@ -34,6 +36,24 @@ protected:
     }
     void findAll() {
         for (engine::ui::Button* target : game->getLeftTargets()) tap(testsupport::worldPointOf(target));
+    }
+    /// The round pictures the texture cache holds (the interface pictures, "g05_p<set>_...", aside).
+    static std::set<std::string> roundPicturesHeld() {
+        std::set<std::string> held;
+        for (const std::string& key : engine::TextureCache::getInstance()->getKeys()) {
+            const std::size_t at = key.find("/Magic/Picture/g05_");
+            if (at == std::string::npos) continue;
+            const char after = key.size() > at + 20 ? key[at + 20] : '\0';
+            if (key[at + 19] == 'p' && after >= '0' && after <= '9') continue;
+            held.insert(key.substr(key.rfind('/') + 1));
+        }
+        return held;
+    }
+    std::set<std::string> shownRoundPictures() const {
+        std::set<std::string> shown;
+        for (const std::string& path : {game->getLeftImagePath(), game->getRightImagePath()})
+            if (path.back() != '/') shown.insert(path.substr(path.rfind('/') + 1));
+        return shown;
     }
     void writeRound(const std::string& name, const std::string& body) {
         const std::string dir = tempDir() + "June/Magic/Plist/";
@@ -110,6 +130,27 @@ TEST_F(MagicTest, RoundsSolvedAndTimedOutScoreByRoundsSolved) {
     ASSERT_TRUE(game->isSettled());
     EXPECT_EQ(Global::getInstance()->gameScore, 80);
     EXPECT_EQ(effectCount("UtilitiesMusic/sound_win.mp3"), 1);
+}
+
+// A round's pictures are decoded when it starts and let go when the next one comes: a play
+// of four rounds holds the two pictures shown, never eight.
+TEST_F(MagicTest, OnlyTheRoundShownKeepsItsPicturesDecoded) {
+    for (const char* type : {"1", "2", "3"}) {
+        SCOPED_TRACE(std::string("type ") + type);
+        engine::TextureCache::getInstance()->removeUnusedTextures();
+        begin(type, "1", "1");
+        for (int played = 0; played < 4; ++played) {
+            SCOPED_TRACE(played == 0 ? "the teaching round" : "scored round " + std::to_string(played));
+            ASSERT_TRUE(runUntil(
+                [&] { return game->getRound() == std::max(1, played) && game->isScoredMode() == (played > 0); }, 20.0));
+            ASSERT_TRUE(waitForPlay());
+            EXPECT_EQ(roundPicturesHeld(), shownRoundPictures());
+            EXPECT_EQ(shownRoundPictures().size(), *type == '3' ? 1u : 2u);
+            findAll();
+        }
+        game->removeFromParent();
+        step(1);
+    }
 }
 
 TEST_F(MagicTest, WrongTapsOnThePanelCostTimeAndAFoundDifferenceTakesNoSecondTap) {
@@ -257,11 +298,13 @@ TEST_F(MagicTest, RoundPicturesTooSmallForTheirDifferencesPassTheTeachingOverThe
             pictures.push_back(std::string("June/Magic/Picture/g05_") + place + "_" + side + ".png");
     content.apply(Damage::Shrunk, pictures);
     clearLog();
+    engine::TextureCache::getInstance()->removeUnusedTextures();
     begin("1", "1", "1");
     advance(1.0);
     EXPECT_TRUE(logContains("the teaching round is passed over"));
     EXPECT_TRUE(game->isEndingForDataFault());
     EXPECT_FALSE(game->areTargetsActive());
+    EXPECT_EQ(roundPicturesHeld(), std::set<std::string>()) << "the pictures of the rounds that faulted are let go";
     game->removeFromParent();
 }
 
