@@ -80,16 +80,15 @@ engine::Sprite* BaseLayer::needPicture(const std::string& file, engine::Size lea
 
 void BaseLayer::letGoOfPicture(engine::Sprite* picture) {
     if (!picture) return;
-    engine::Texture2D* texture = picture->getTexture();
-    if (texture) texture->retain();
+    // The cache files a picture under its texture's path.
+    const engine::Texture2D* texture = picture->getTexture();
+    const std::string key = texture ? texture->getPath() : std::string();
     // A sprite the frame's autorelease pool or an action still holds lets go of its texture now.
     picture->retain();
     picture->removeFromParent();
     picture->setTexture(nullptr);
     picture->release();
-    if (!texture) return;
-    if (texture->getReferenceCount() == 2) engine::TextureCache::getInstance()->removeTexture(texture);
-    texture->release();
+    if (!key.empty()) engine::TextureCache::getInstance()->removeTexturesNoLongerUsed({key});
 }
 
 engine::Sprite* BaseLayer::needFrame(const std::string& frame, engine::Size least) {
