@@ -207,7 +207,9 @@ TEST_F(MainLayerTest, HomeFromThePanelShowsTheMapWithItsMusic) {
 // The map holds only the week backgrounds near the view, none while a round is played over it,
 // and the backdrop under it holds its picture only while nothing covers the screen.
 TEST_F(MainLayerTest, OnlyThePicturesNearTheViewAreHeld) {
-    runner().setHoldWhileWorkInFlight(std::chrono::seconds(10));  // pictures decoded ahead arrive in a frame
+    // Pictures decoded ahead arrive while frames wait for them; a frame also goes on when other
+    // work in flight moves (the statistics' failed posts), so the waits leave a busy machine room.
+    runner().setHoldWhileWorkInFlight(std::chrono::seconds(10));
     auto cached = [](int week) {
         std::string file = "September/SceneUI/sys_main_bg_" + std::to_string(week) + ".png";
         return engine::TextureCache::getInstance()->getTextureForKey(file) != nullptr;
@@ -220,12 +222,12 @@ TEST_F(MainLayerTest, OnlyThePicturesNearTheViewAreHeld) {
     };
     // On the first week: the second, next to it, comes from the loading thread.
     map->getPageContainer()->setPositionX(0.f);
-    EXPECT_TRUE(runUntil([&] { return shownWeeks() == std::vector<int>{1, 2}; }, 0.5));
+    EXPECT_TRUE(runUntil([&] { return shownWeeks() == std::vector<int>{1, 2}; }, 5.0));
     EXPECT_FALSE(cached(3));
     EXPECT_EQ(month->getBackdrop()->getTexture(), nullptr);
     // On the third week: its neighbours show, the first is let go.
     map->getPageContainer()->setPositionX(-2.f * 1136.f);
-    EXPECT_TRUE(runUntil([&] { return shownWeeks() == std::vector<int>{2, 3, 4}; }, 0.5));
+    EXPECT_TRUE(runUntil([&] { return shownWeeks() == std::vector<int>{2, 3, 4}; }, 5.0));
     EXPECT_FALSE(cached(1));
 
     tapStage(0);
@@ -237,11 +239,11 @@ TEST_F(MainLayerTest, OnlyThePicturesNearTheViewAreHeld) {
             if (cached(week)) return false;
         return true;
     };
-    EXPECT_TRUE(runUntil(noneCached, 0.5));
+    EXPECT_TRUE(runUntil(noneCached, 5.0));
     EXPECT_EQ(month->getBackdrop()->getTexture(), nullptr);  // the round covers it
     // A round's layer gone without its results leaves the backdrop uncovered.
     month->getCurGameLayer()->setVisible(false);
-    EXPECT_TRUE(runUntil([&] { return month->getBackdrop()->getTexture() != nullptr; }, 0.5));
+    EXPECT_TRUE(runUntil([&] { return month->getBackdrop()->getTexture() != nullptr; }, 5.0));
     month->getCurGameLayer()->setVisible(true);
     // Back on the map, centred on the stage played: its week shows in the next frame, the
     // week next to it comes from the loading thread.
@@ -250,7 +252,7 @@ TEST_F(MainLayerTest, OnlyThePicturesNearTheViewAreHeld) {
     step();
     ASSERT_FALSE(shownWeeks().empty());
     EXPECT_EQ(shownWeeks().front(), 1);
-    EXPECT_TRUE(runUntil([&] { return shownWeeks() == std::vector<int>{1, 2}; }, 0.5));
+    EXPECT_TRUE(runUntil([&] { return shownWeeks() == std::vector<int>{1, 2}; }, 5.0));
     EXPECT_EQ(month->getBackdrop()->getTexture(), nullptr);
 }
 

@@ -254,6 +254,23 @@ TEST_F(TextureTest, AsyncLoadCallsBackOnTheMainThreadInALaterFrame) {
     EXPECT_EQ(missing, nullptr);
 }
 
+// A picture no longer wanted when its decode arrives can be dropped by the callback: the
+// cache's reference is the only one it finds.
+TEST_F(TextureTest, AnAsyncPictureLetGoInItsCallbackLeavesTheCache) {
+    ASSERT_TRUE(testsupport::writePng(res("late.png"), 64, 32, Color4B::GREEN));
+    int referencesSeen = 0;
+    bool called = false;
+    cache()->addImageAsync("late.png", [&](Texture2D* texture) {
+        called = true;
+        ASSERT_NE(texture, nullptr);
+        referencesSeen = texture->getReferenceCount();
+        if (referencesSeen == 1) cache()->removeTexture(texture);
+    });
+    ASSERT_TRUE(pumpUntil([&] { return called; }));
+    EXPECT_EQ(referencesSeen, 1);
+    EXPECT_EQ(cache()->getTextureForKey("late.png"), nullptr);
+}
+
 TEST_F(TextureTest, AsyncCallbacksOfADestroyedCacheAreDropped) {
     ASSERT_TRUE(testsupport::writePng(res("p.png"), 8, 8, Color4B::GREEN));
     int calls = 0;

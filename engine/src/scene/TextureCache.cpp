@@ -75,7 +75,9 @@ struct TextureCache::Loader {
                 if (t) t->release();
             });
             std::weak_ptr<Loader> weak = self;
-            MainThreadQueue::instance().post([weak, texture, job = std::move(job)]() mutable {
+            // Moved, not copied: a copy left on this thread would release the texture here, beside
+            // the main thread's references, whenever this thread ran behind the delivery.
+            MainThreadQueue::instance().post([weak, texture = std::move(texture), job = std::move(job)]() mutable {
                 auto loader = weak.lock();
                 if (loader && loader->cache) {
                     TextureCache* cache = loader->cache;
@@ -85,6 +87,9 @@ struct TextureCache::Loader {
                         filed->retain();  // the cache's reference
                         cache->_textures[job.fullPath] = filed;
                     }
+                    // The loader's own reference goes first: a callback that finds the picture
+                    // no longer wanted sees the cache's alone and can drop it.
+                    texture.reset();
                     if (job.callback) job.callback(filed);
                 }
                 if (job.work) job.work->done();
