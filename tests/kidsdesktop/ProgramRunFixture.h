@@ -65,7 +65,7 @@ protected:
         std::ofstream(suppressions) << "leak:libfontconfig.so\n";
         std::string command = "cd " + quoted(dir.string()) + " && " + environment +
                               " LSAN_OPTIONS=suppressions=" + quoted(suppressions.string()) +
-                              " timeout " + std::to_string(timeoutSeconds) + " " + quoted(KIDS_DESKTOP_PROGRAM);
+                              " timeout " + std::to_string(timeoutSeconds) + " " + kidsdesktoptest::quoted(program);
         // The roads read the whole records the app logs; a run's own --log-level comes later and wins.
         command += " --log-level debug";
         for (const auto& a : args) command += " " + quoted(a);
@@ -90,6 +90,7 @@ protected:
     fs::path dir;
     std::string writable;
     std::string environment;  // "NAME=value ..." put before the program in the next runs
+    std::string program = KIDS_DESKTOP_PROGRAM;  // the program the next runs start
     int timeoutSeconds = 120;  // a run still going then is stopped (and fails)
     bool expectEveryFile = true;  // a run's missing file fails the test (off for runs that remove one)
 };

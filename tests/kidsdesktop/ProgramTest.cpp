@@ -120,6 +120,42 @@ TEST_F(KidsDesktopProgramTest, AHeadlessRunLoadsNoWindowOrSoundLibrary) {
     ASSERT_EQ(ran.status, 0) << ran.output;
     EXPECT_TRUE(ran.has("libcairo")) << "the loader's list is not in the output";
     EXPECT_FALSE(ran.has("libSDL2")) << ran.output;
+    EXPECT_FALSE(ran.has("libavcodec")) << ran.output;
+}
+
+// FFmpeg's libraries come with the video module, loaded while the video lesson's video is open
+// and let go before its results. A program without the module beside it says so, and the lesson
+// still plays to its results (its video shown for the time its header gives).
+TEST_F(KidsDesktopProgramTest, TheVideoModuleIsLoadedOnlyWhileAVideoIsOpenAndItsLackEndsNoRound) {
+    const fs::path script = fs::path(KIDS_SOURCE_DIR) / "desktop/scripts/window/picking/G20Video.txt";
+    auto lesson = [&](const std::string& name) {
+        std::string data = (dir / name).string() + "/";
+        fs::create_directories(data);
+        fs::copy(fs::path(KIDS_BINARY_DIR) / "res/packages/src/December", fs::path(data) / "December",
+                 fs::copy_options::recursive);
+        return run({"--headless", "--open-month", "December", "--tutorials-done", "--stars-before", "1037",
+                    "--dev-gifts", "", "--writable-dir", data, "--screenshots", (dir / name / "shots").string(),
+                    "--script", script.string()});
+    };
+    environment = "LD_DEBUG=libs";
+    ProgramRun withModule = lesson("with");
+    ASSERT_EQ(withModule.status, 0) << withModule.output;
+    EXPECT_TRUE(withModule.has("kids-desktop-video.so")) << withModule.output;
+    EXPECT_TRUE(withModule.has("libavcodec")) << withModule.output;
+    const std::size_t letGo = withModule.output.find("calling fini: " + std::string(KIDS_BINARY_DIR) + "/desktop/kids-desktop-video.so");
+    const std::size_t results = withModule.output.find("g20-results.png");
+    EXPECT_NE(results, std::string::npos);
+    EXPECT_LT(letGo, results) << "the module is still loaded at the results";
+    EXPECT_TRUE(fs::exists(dir / "with/shots/g20-results.png"));
+
+    environment.clear();
+    fs::create_directories(dir / "alone");
+    fs::copy_file(KIDS_DESKTOP_PROGRAM, dir / "alone/kids-desktop");
+    program = (dir / "alone/kids-desktop").string();
+    ProgramRun without = lesson("without");
+    ASSERT_EQ(without.status, 0) << without.output;
+    EXPECT_TRUE(without.has("kids-desktop: cannot load the video module")) << without.output;
+    EXPECT_TRUE(fs::exists(dir / "without/shots/g20-results.png"));
 }
 
 TEST_F(KidsDesktopProgramTest, AWindowedRunLoadsTheWindowModule) {

@@ -4,13 +4,23 @@
 #include <string>
 #include <vector>
 
-struct AVCodecContext;
-struct AVFormatContext;
-struct AVFrame;
-struct AVPacket;
-struct SwsContext;
-
 namespace engine::ui::detail {
+
+/// What decodes videos (FFmpeg): linked into the program, or a module a program loads the first
+/// time a video plays, so that a run playing none pays nothing for its libraries. Plain
+/// functions, so a module can hand the table over.
+struct VideoBackend {
+    /// An opened video, or null with `why`.
+    void* (*open)(const char* path, std::string* why);
+    void (*close)(void* video);
+    void (*describe)(void* video, int* width, int* height, double* duration);
+    bool (*advanceTo)(void* video, double seconds, uint32_t* pixels);
+    void (*rewind)(void* video);
+    bool (*decodeSound)(const char* path, std::vector<int16_t>* samples, std::string* why);
+};
+
+/// The program's backend; null when it has none (its reason logged where it was looked for).
+const VideoBackend* videoBackend();
 
 /// An MP4 (or any container FFmpeg reads) decoded on demand, on the calling thread: pictures
 /// forward in time as premultiplied ARGB32 (opaque), the sound all at once as 16-bit PCM.
@@ -24,7 +34,7 @@ public:
     /// Opens the file and its picture decoder; false with `why` when there is no picture stream
     /// that decodes.
     bool open(const std::string& path, std::string& why);
-    bool isOpen() const { return _format != nullptr; }
+    bool isOpen() const { return _video != nullptr; }
     int width() const { return _width; }
     int height() const { return _height; }
     /// Seconds from the start to the end of the longest stream.
@@ -42,23 +52,13 @@ public:
     static bool decodeSound(const std::string& path, std::vector<int16_t>& samples, std::string& why);
 
 private:
-    bool decodeNext();
     void close();
 
-    AVFormatContext* _format = nullptr;
-    AVCodecContext* _codec = nullptr;
-    SwsContext* _scaler = nullptr;
-    AVFrame* _frame = nullptr;
-    AVPacket* _packet = nullptr;
-    int _stream = -1;
+    const VideoBackend* _backend = nullptr;
+    void* _video = nullptr;
     int _width = 0;
     int _height = 0;
     double _duration = 0.0;
-    double _timeBase = 0.0;
-    bool _pending = false;       // `_frame` holds a decoded picture not shown yet
-    double _pendingAt = 0.0;
-    bool _flushing = false;      // the demuxer is done; draining the decoder
-    bool _ended = false;         // nothing more comes
 };
 
 /// A WAV file of interleaved 16-bit stereo at 44100 Hz.
