@@ -313,6 +313,7 @@ void BPDownloadLayer::showDownloadFrame(engine::ui::Button* planet) {
     // The hurry button stands for the tapped planet's package; it keeps a name of its own so a
     // script can tell it from the planet, and the month code travels beside it.
     frameMonthCode = planet->getName();
+    framePictures.building();
     engine::Sprite* frame = layout::sprite(uiPicture("%ssys_download_bg.png"), kFrameSize);
     frame->setName(kDownloadFrameName);
     frame->setPosition(engine::Vec2(visibleSize.width / 2, visibleSize.height / 2));
@@ -321,6 +322,18 @@ void BPDownloadLayer::showDownloadFrame(engine::ui::Button* planet) {
     float w = frame->getContentSize().width;
     addChoiceButtons(frame, {kWaitButtonName, "稍后"}, {kHurryButtonName, "立即下载"}, engine::Vec2(w / 2, w / 2 - 350),
                      [this](engine::Ref* sender) { downloadComfirmCallback(sender); });
+    framePictures.built();
+}
+
+void BPDownloadLayer::closeDownloadFrame() {
+    removeChildByName(kDownloadFrameName);
+    framePictures.letGo();
+}
+
+void BPDownloadLayer::closeGate() {
+    if (gateNode) gateNode->removeFromParent();
+    gateNode = nullptr;
+    gatePictures.letGo();
 }
 
 void BPDownloadLayer::addChoiceButtons(engine::Node* frame, const Choice& wait, const Choice& hurry,
@@ -376,7 +389,7 @@ void BPDownloadLayer::downloadComfirmCallback(engine::Ref* sender) {
         initParentEnterNode();
         if (gateNode) gateNode->setName(frameMonthCode);
     } else {
-        removeChildByName(kDownloadFrameName);
+        closeDownloadFrame();
         touchCover->setVisible(false);
         setHolderButtonsTouch(true);
     }
@@ -387,7 +400,9 @@ void BPDownloadLayer::downloadComfirmCallback(engine::Ref* sender) {
 void BPDownloadLayer::initParentEnterNode() {
     gateValue = 0;
     gateTapCount = 0;
+    gatePictures.building();
     gateNode = parentalgate::buildBoard(kGateDigitName, [this](engine::Ref* sender) { btnsCallback(sender); });
+    gatePictures.built();
     if (!gateNode) return;
     gateNode->setPosition(engine::Vec2(visibleSize.width / 2, visibleSize.height / 2 - 40));
     addChild(gateNode, 1001);
@@ -396,8 +411,10 @@ void BPDownloadLayer::initParentEnterNode() {
 void BPDownloadLayer::initParentEnterNodeAds() {
     gateValue = 0;
     gateTapCount = 0;
+    gatePictures.building();
     gateNode = parentalgate::buildBoard(kAdsDigitName,
                                         [this](engine::Ref* sender) { btnParentEnterCallbackAds(sender); });
+    gatePictures.built();
     if (!gateNode) return;
     gateNode->setPosition(engine::Vec2(visibleSize.width / 2, visibleSize.height / 2 - 40));
     addChild(gateNode, 1001);
@@ -406,8 +423,7 @@ void BPDownloadLayer::initParentEnterNodeAds() {
 bool BPDownloadLayer::gateOpened(engine::Ref* sender, const char* digitName) {
     std::string name = buttonName(sender);
     if (name == parentalgate::kCloseName) {
-        if (gateNode) gateNode->removeFromParent();
-        gateNode = nullptr;
+        closeGate();
         return false;
     }
     if (name != digitName || !gateNode) return false;
@@ -425,7 +441,7 @@ void BPDownloadLayer::btnsCallback(engine::Ref* sender) {
     engine::log("api = %s", restapi::url(restapi::Route::packageInfo, {code}).c_str());
     requestLayer->startRoute(restapi::Route::packageInfo, 2, this, &BPDownloadLayer::requestCallback, "",
                              {code});
-    removeChildByName(kDownloadFrameName);
+    closeDownloadFrame();
     touchCover->setVisible(false);
     setHolderButtonsTouch(true);
 }
@@ -434,8 +450,7 @@ void BPDownloadLayer::btnParentEnterCallbackAds(engine::Ref* sender) {
     if (!gateOpened(sender, kAdsDigitName)) return;
     Global::openUrl(planetSettings().makerWebPage.c_str());
     hideAds();
-    gateNode->removeFromParent();
-    gateNode = nullptr;
+    closeGate();
 }
 
 // --- Package info reply and download start -----------------------------------------------------
@@ -449,8 +464,7 @@ std::string BPDownloadLayer::folderPath() const { return writablePath() + monthN
 void BPDownloadLayer::requestCallback(engine::Ref* object) {
     auto* result = dynamic_cast<HttpClientLayerRet*>(object);
     auto finish = [this] {
-        if (gateNode) gateNode->removeFromParent();
-        gateNode = nullptr;
+        closeGate();
         if (requestLayer) requestLayer->setVisible(false);
     };
     if (!result || !result->succeeded) {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "Utilities/CurlDown.h"
+#include "Utilities/ScreenPictures.h"
 #include "engine/Geometry.h"
 #include "engine/Layer.h"
 #include "engine/Vector.h"
@@ -159,6 +160,9 @@ private:
     std::string planetPicture(int monthIndex, bool present) const;
     void setMonthFlag(int monthIndex, bool present);
     void showDownloadFrame(engine::ui::Button* planet);
+    /// The download window and the gate go with the pictures only they held.
+    void closeDownloadFrame();
+    void closeGate();
     /// A button of the download frame or the stall tip: its node name and its stand-in's title.
     struct Choice {
         const char* name;
@@ -204,6 +208,8 @@ private:
     engine::Size visibleSize;
     engine::ui::ListView* planetList = nullptr;
     engine::Node* gateNode = nullptr;
+    PiecePictures gatePictures;   // the gate's board, let go when it closes
+    PiecePictures framePictures;  // the download window's, the same
     int gateValue = 0;
     int gateTapCount = 0;
     std::string logUrl;

@@ -256,8 +256,7 @@ void LodingLayer::btnsCallback(engine::Ref* sender) {
         if (Global::uploadLog) Global::getInstance()->uploadDataLog(appEventRecord("openPemaruVideo"), true);
         openVideoApp();
     } else if (name == "xBtn") {
-        if (gateNode) gateNode->removeFromParent();
-        gateNode = nullptr;
+        closeGate();
     } else if (name == "numBtn") {
         onGateDigit(dynamic_cast<engine::ui::Button*>(node));
     } else if (name == "ScorePage") {
@@ -270,8 +269,15 @@ void LodingLayer::openVideoApp() {
     kelo::openVideoApp();
 }
 
+void LodingLayer::closeGate() {
+    if (gateNode) gateNode->removeFromParent();
+    gateNode = nullptr;
+    gatePictures.letGo();
+}
+
 void LodingLayer::initParentEnterNode() {
     const float W = visibleSize.width, H = visibleSize.height;
+    gatePictures.building();
     gateNode = engine::Node::create();
     gateNode->setPosition(W / 2, H / 2 - 40);
     addChild(gateNode, kGateZ);
@@ -283,6 +289,7 @@ void LodingLayer::initParentEnterNode() {
         if (engine::ui::Button* digit = parentalgate::digitKey(d, "numBtn", onClick)) gateNode->addChild(digit);
     for (int j = 0; j < 3; ++j)
         if (engine::Node* label = parentalgate::codeLabel(j)) gateNode->addChild(label);
+    gatePictures.built();
     showGateCode();
 }
 
@@ -313,12 +320,14 @@ void LodingLayer::onGateDigit(engine::ui::Button* digit) {
 
     if (gateValue == gateNode->getTag()) {
         engine::log("parental gate passed");
-        engine::Scene* parents = HomeLinks::get().createParentScene();
-        gateNode->removeFromParent();
-        gateNode = nullptr;
-        if (!parents) return;
+        closeGate();
         addLoadingOverlay();
-        engine::Director::getInstance()->replaceScene(parents);
+        // Built once the home screen and its pictures are gone, as the month scene is; without a
+        // parents' area the home screen comes again.
+        engine::Director::getInstance()->replaceScene([]() -> engine::Scene* {
+            engine::Scene* parents = HomeLinks::get().createParentScene();
+            return parents ? parents : LodingLayer::createScene();
+        });
         return;
     }
     gateValue = 0;

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "Utilities/ScreenPictures.h"
 #include "engine/Geometry.h"
 #include "engine/Layer.h"
 
@@ -54,6 +55,8 @@ public:
     void btnsCallback(engine::Ref* sender);
     /// Builds and shows a new parental gate with a new code.
     void initParentEnterNode();
+    /// The gate goes with the pictures only it held.
+    void closeGate();
     /// Starts the home tutorial as the screen's build does, when it is unfinished.
     void newbieInfoCallback();
 
@@ -144,6 +147,7 @@ private:
     engine::Sprite* topCloud = nullptr;
     engine::Sprite* bottomCloud = nullptr;
     engine::Node* gateNode = nullptr;
+    PiecePictures gatePictures;  // the gate's board, let go when it closes
     int gateValue = 0;
     int gateTaps = 0;
     HttpClientLayer* requestLayer = nullptr;

@@ -1,6 +1,10 @@
 #include "Utilities/ScreenPictures.h"
 
+#include <algorithm>
+
+#include "engine/MainThreadQueue.h"
 #include "engine/Sprite.h"
+#include "engine/TextureCache.h"
 #include "engine/ui/Button.h"
 
 namespace {
@@ -35,4 +39,25 @@ engine::ui::Button* clickButton(const std::string& file, int tag, const char* na
     button->setName(name);
     button->addClickEventListener(std::move(onClick));
     return button;
+}
+
+void PiecePictures::building() { _before = engine::TextureCache::getInstance()->getKeysInUse(); }
+
+void PiecePictures::built() {
+    std::vector<std::string> now = engine::TextureCache::getInstance()->getKeysInUse();
+    std::sort(_before.begin(), _before.end());
+    std::sort(now.begin(), now.end());
+    std::vector<std::string> added;
+    std::set_difference(now.begin(), now.end(), _before.begin(), _before.end(), std::back_inserter(added));
+    _pictures.insert(_pictures.end(), added.begin(), added.end());
+    _before.clear();
+}
+
+void PiecePictures::letGo() {
+    if (_pictures.empty()) return;
+    engine::TextureCache::getInstance()->removeTexturesNoLongerUsed(_pictures);
+    engine::MainThreadQueue::instance().post([pictures = std::move(_pictures)] {
+        engine::TextureCache::getInstance()->removeTexturesNoLongerUsed(pictures);
+    });
+    _pictures.clear();
 }

@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/Geometry.h"
 
@@ -24,3 +25,21 @@ engine::ui::Button* buttonOr(const std::string& file, const engine::Size& fallba
 /// `buttonOr` with its tag, name, position and click handler set.
 engine::ui::Button* clickButton(const std::string& file, int tag, const char* name, const engine::Vec2& position,
                                 std::function<void(engine::Ref*)> onClick);
+
+/// The pictures a passing piece of a screen (a board, a window) brought into use: the texture
+/// cache's keys in use once it is built, less those in use before. Once the piece is gone,
+/// `letGo` drops those that no one holds any more; the screen's own pictures stay.
+class PiecePictures {
+public:
+    /// Before the piece is built.
+    void building();
+    /// After it was built.
+    void built();
+    /// After the piece was removed: the pictures only it used leave the cache, now and, for
+    /// those of a button the touch that closed the piece still holds, in the next frame.
+    void letGo();
+
+private:
+    std::vector<std::string> _before;
+    std::vector<std::string> _pictures;
+};

@@ -49,6 +49,7 @@ protected:
     void openGate() {
         ASSERT_TRUE(tapWidget(LodingLayer::kParentButtonName));
         ASSERT_NE(home()->getGateNode(), nullptr);
+        step();  // shown for a frame before a grown-up taps
     }
 };
 
@@ -112,14 +113,17 @@ TEST_F(HomeScreenTest, TheGateOpensTheParentsAreaOnTheDigitsInTheirOrder) {
     tapDigit(code[0]);
     EXPECT_FALSE(digit(code[0])->isEnabled());
     tapDigit(code[1]);
-    EXPECT_EQ(parentScenes, 0);
     tapDigit(code[2]);
-    EXPECT_EQ(parentScenes, 1);
+    EXPECT_EQ(home()->getGateNode(), nullptr);
     engine::Node* loading = home()->getChildByTag(LodingLayer::kLoadingTag);
     ASSERT_NE(dynamic_cast<Loading*>(loading), nullptr);
     EXPECT_EQ(loading->getLocalZOrder(), 99999);
+    // The parents' area is built once the home screen and its gate have let their pictures go.
+    EXPECT_EQ(parentScenes, 0);
     step(2);
+    EXPECT_EQ(parentScenes, 1);
     EXPECT_EQ(runningScene()->getName(), "ParentScene");
+    EXPECT_TRUE(heldAtParents.empty()) << heldAtParents.front();
 }
 
 TEST_F(HomeScreenTest, AWrongCodeStartsAgainWithAllDigitsAndANewCode) {
@@ -140,6 +144,7 @@ TEST_F(HomeScreenTest, AWrongCodeStartsAgainWithAllDigitsAndANewCode) {
     tapDigit(next[0]);
     tapDigit(next[1]);
     tapDigit(next[2]);
+    step();
     EXPECT_EQ(parentScenes, 1);
 }
 
@@ -154,6 +159,7 @@ TEST_F(HomeScreenTest, TheKeypadNamesTheCodesDigitsForScripts) {
     ASSERT_TRUE(tapWidget("codeDigit0"));
     ASSERT_TRUE(tapWidget("codeDigit1"));
     ASSERT_TRUE(tapWidget("codeDigit2"));
+    step();
     EXPECT_EQ(parentScenes, 1);
     EXPECT_TRUE(logContains("parental gate passed"));
 }
@@ -193,6 +199,7 @@ TEST_F(HomeScreenTest, APinnedCodeIsTheCodeOfTheHomeGate) {
     EXPECT_EQ(parentScenes, 0);
     EXPECT_EQ(shownCode(), (std::vector<int>{4, 7, 0}));
     for (int d : {4, 7, 0}) tapDigit(d);
+    step();
     EXPECT_EQ(parentScenes, 1);
 }
 

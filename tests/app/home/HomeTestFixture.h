@@ -12,6 +12,7 @@
 #include "UILayer/LodingLayer.h"
 #include "engine/Director.h"
 #include "engine/Scene.h"
+#include "engine/TextureCache.h"
 
 #ifdef KIDS_HAVE_DEVSERVER
 
@@ -37,6 +38,9 @@ protected:
             engine::Scene* scene = engine::Scene::create();
             scene->setName("ParentScene");
             ++parentScenes;
+            // What the cache still held of the home screen and its gate as the area was built.
+            for (const char* picture : {"UILayer/sys_world_bg_stars.png", "UILayer/Parent/sys_set_adult_board_bg.png"})
+                if (engine::TextureCache::getInstance()->getTextureForKey(picture)) heldAtParents.push_back(picture);
             return scene;
         };
         links.createMonthScene = [this]() -> engine::Scene* {
@@ -91,6 +95,7 @@ protected:
     std::vector<bool> planetTouch;
     std::vector<HomeTutorialStep> tutorialSteps;
     int parentScenes = 0;
+    std::vector<std::string> heldAtParents;
     int monthScenes = 0;
 };
 
