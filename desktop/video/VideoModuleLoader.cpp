@@ -10,9 +10,25 @@
 #include "ui/VideoDecoder.h"
 #include "video/VideoModule.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+#define KIDS_LEAK_CHECKED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define KIDS_LEAK_CHECKED 1
+#endif
+#endif
+
 namespace engine::ui::detail {
 
 namespace {
+
+#ifdef KIDS_LEAK_CHECKED
+// Under LeakSanitizer the module stays: FFmpeg's libraries leave a few hundred bytes of their own
+// start-up allocations behind at each unload, reported then against no module at all.
+constexpr bool kUnloads = false;
+#else
+constexpr bool kUnloads = true;
+#endif
 
 // Main thread only, as the videos are.
 void* gModule = nullptr;
@@ -42,7 +58,7 @@ const VideoBackend* load() {
 }
 
 void unloadIfUnused() {
-    if (gOpenVideos > 0 || !gModule) return;
+    if (!kUnloads || gOpenVideos > 0 || !gModule) return;
     gLoaded = nullptr;
     ::dlclose(std::exchange(gModule, nullptr));
 }

@@ -145,7 +145,11 @@ TEST_F(KidsDesktopProgramTest, TheVideoModuleIsLoadedOnlyWhileAVideoIsOpenAndIts
     const std::size_t letGo = withModule.output.find("calling fini: " + std::string(KIDS_BINARY_DIR) + "/desktop/kids-desktop-video.so");
     const std::size_t results = withModule.output.find("g20-results.png");
     EXPECT_NE(results, std::string::npos);
+#if !defined(__SANITIZE_ADDRESS__)  // the sanitizer build keeps the module (see the loader)
     EXPECT_LT(letGo, results) << "the module is still loaded at the results";
+#else
+    (void)letGo;
+#endif
     EXPECT_TRUE(fs::exists(dir / "with/shots/g20-results.png"));
 
     environment.clear();
