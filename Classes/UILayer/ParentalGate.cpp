@@ -21,7 +21,7 @@ namespace {
 void showDigits(engine::Node* board, const std::array<int, 3>& code) {
     board->setTag(codeValue(code));
     for (int j = 0; j < 3; ++j) {
-        char name[16];
+        char name[24];
         std::snprintf(name, sizeof name, "chNum%d", j);
         setDigitText(board->getChildByName(name), code[j]);
     }
