@@ -653,10 +653,12 @@ TEST_P(RefreshFailures, LeaveTheStageWonBeforeInTheDevicesRecordAndTheServersAft
         dev().failNext(kRecord, 401);
         arm(row.trigger);
         global()->saveDataForServer(0);
+        // A refresh timed out by the client comes within seconds; a machine loaded by a sanitizer
+        // build and parallel tests has been seen to need more than the default 20.
         ASSERT_TRUE(pumpUntil([&] {
             step();
             return logContains("token refresh sent (tokenRefresh)") && !TokenRefresh::inFlight();
-        }));
+        }, 60.0));
         settle();
         step(2);
     }
