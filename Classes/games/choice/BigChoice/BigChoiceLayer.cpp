@@ -83,6 +83,8 @@ void BigChoiceLayer::loadInfoStartGame(std::map<std::string, std::string>& stage
         return;
     }
     addUI();
+    // The next rounds keep this frame (its star bar holds the stars won so far).
+    uiAdded = true;
     if (isEndingForDataFault() || !addNextUI(why)) return;
     addStar();
 }

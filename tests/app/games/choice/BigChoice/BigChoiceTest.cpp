@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "games/choice/ChoiceFrame/ChoiceGameTest.h"
 #include "games/choice/ChoiceFrame/QuestionWords.h"
@@ -10,12 +11,24 @@
 #include "engine/Scheduler.h"
 #include "engine/SkeletonAnimation.h"
 #include "engine/ui/Button.h"
+#include "StarLayer1.h"
 #include "games/choice/BigChoice/BigChoiceData.h"
 #include "games/choice/BigChoice/BigChoiceLayer.h"
 
 namespace {
 
 using engine::Vec2;
+
+// Every star bar under `root`.
+std::vector<StarLayer1*> starBars(engine::Node* root) {
+    std::vector<StarLayer1*> found;
+    if (auto* bar = dynamic_cast<StarLayer1*>(root)) found.push_back(bar);
+    for (engine::Node* child : root->getChildren()) {
+        std::vector<StarLayer1*> below = starBars(child);
+        found.insert(found.end(), below.begin(), below.end());
+    }
+    return found;
+}
 
 std::map<std::string, std::string> queueStage(int way, int question) {
     return {{"GTpIdx", std::to_string(way)}, {"GQuestIdx", std::to_string(question)}, {"StageNum", "3"}};
@@ -87,6 +100,10 @@ TEST_F(BigChoiceTest, WayOneJudgesOnTouchEndedAndAlwaysPlaysThreeRounds) {
     EXPECT_EQ(game->getScore(), 60);
     ASSERT_TRUE(runUntil([this] { return game->getRoundNumber() == 2; }, 5.0));
     ASSERT_TRUE(waitForTouch());
+    // The next round keeps the one star bar, with the star the first round won.
+    std::vector<StarLayer1*> bars = starBars(game);
+    ASSERT_EQ(bars.size(), 1u);
+    EXPECT_EQ(bars[0]->getCurrentRightStar(), 1);
     tapAnimal(0);  // wrong: the asked animal turns angry
     ASSERT_NE(game->getQueue()[5]->getCurrent(0), nullptr);
     EXPECT_EQ(game->getQueue()[5]->getCurrent(0)->animationName(), "angry2");
