@@ -31,13 +31,14 @@ float G21Layer3::walkDelay(int index) const {
 void G21Layer3::buildScene() {
     buildBoat();
 
+    // The clouds stand over the middle of their groups, the friends they hide at the total.
     leftCloud = contentPicture("g21_cloud1.png");
-    leftCloud->setPosition(-leftCloud->getContentSize().width / 4, 50.f);
+    leftCloud->setPosition(-leftCloud->getContentSize().width / 4, 85.f);
     leftCloud->setScale(0.5f);
     leftCloud->setOpacity(0);
     leftGroup->addChild(leftCloud, 10);
     rightCloud = contentPicture("g21_cloud2.png");
-    rightCloud->setPosition(rightCloud->getContentSize().width / 4 + 80.f, 30.f);
+    rightCloud->setPosition(rightCloud->getContentSize().width / 4 + 80.f, 65.f);
     rightCloud->setScale(0.5f);
     rightCloud->setOpacity(0);
     rightGroup->addChild(rightCloud, 10);
