@@ -49,6 +49,31 @@ TEST_P(PuzzleLayoutTest, ThePiecesWaitOnTheirPanel) {
     EXPECT_FALSE(panel.intersectsRect(pauseButtonBox())) << "the panel reaches up to " << panel.getMaxY();
 }
 
+// Stage 1's ending: the companion cheering over the dimmed screen shows whole, its word with it.
+TEST_P(PuzzleLayoutTest, TheCompanionCheersInSight) {
+    start("1", "1", "0", "1");
+    ASSERT_TRUE(waitForShown("piece1", 60.0));
+    advance(2.0);
+    for (std::size_t placed = 0; placed < game->getSpots().size(); ++placed) {
+        const std::shared_ptr<PuzSpr> piece = game->getPieces().front();
+        for (PuzzleObject* spot : game->getSpots()) {
+            if (spot->isSuc() || spot->getType() != piece->type) continue;
+            const engine::Vec2 from = testsupport::worldPointOf(piece->sprite);
+            touchBegin(0, from);
+            touchMove(0, (from + spot->getCenterPos()) / 2);
+            touchMove(0, spot->getCenterPos());
+            touchEnd(0, spot->getCenterPos());
+            break;
+        }
+        advance(1.2);
+    }
+    ASSERT_TRUE(waitForShown("companion", 5.0));
+    for (int moment = 0; moment < 4; ++moment) {
+        EXPECT_EQ(offScreen({"companion"}), std::vector<std::string>{});
+        advance(0.25);
+    }
+}
+
 KIDS_ON_EVERY_DEVICE(PuzzleLayoutTest);
 
 }  // namespace
