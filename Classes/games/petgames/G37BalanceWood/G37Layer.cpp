@@ -92,14 +92,16 @@ void G37Layer::loadInfoStartGame(std::map<std::string, std::string>&) {
         riderAnimation->setAnimation(0, "std", true);
     }
 
+    // The readings stand over the drifting clouds; the wind's in the open sky above the rider,
+    // clear of the hull, in a green dark enough to read on the sky.
     windLabel = engine::Label::createWithSystemFont("0", "Helvetica", 30);
-    windLabel->setTextColor(engine::Color4B(0, 255, 0, 255));
-    windLabel->setPosition(Vec2(W / 2, 50.f));
-    rootLayer->addChild(windLabel, 200);
+    windLabel->setTextColor(engine::Color4B(27, 94, 32, 255));
+    windLabel->setPosition(Vec2(W / 2, 258.f));
+    rootLayer->addChild(windLabel, 201);
     tiltLabel = engine::Label::createWithSystemFont("0", "Helvetica", 40);
     tiltLabel->setTextColor(engine::Color4B(255, 0, 0, 255));
     tiltLabel->setPosition(Vec2(W / 2, H / 2 + visibleSize.height / 2 - 150.f));
-    rootLayer->addChild(tiltLabel, 200);
+    rootLayer->addChild(tiltLabel, 201);
 
     // A clear picture over the whole play: the round waits for a tap on it to start.
     startButton = needButton("UtilitiesImage/gray.png", "", engine::Size(W, H));
