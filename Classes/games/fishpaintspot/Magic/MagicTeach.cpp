@@ -21,12 +21,13 @@ constexpr float kScoredIdle = 15.f;
 
 void MagicLayer::placeHand() {
     if (!hand || !panel) return;
-    // The hand points at the unfound difference of the lowest index, in the panel's own space.
+    // The hand points at the unfound difference of the lowest index, in the panel's own space, its
+    // fingertip on the difference's middle.
     for (auto it = leftTargets.rbegin(); it != leftTargets.rend(); ++it) {
         engine::ui::Button* target = *it;
         if (!target || target->getTag() == kFoundTag || !target->getParent()) continue;
         const Vec2 onPanel = panel->convertToNodeSpace(target->getParent()->convertToWorldSpace(target->getPosition()));
-        hand->setPosition(onPanel + Vec2(100.f, -170.f));
+        hand->setPosition(onPanel + Vec2(40.f, -230.f));
     }
 }
 
