@@ -21,13 +21,12 @@ constexpr float kScoredIdle = 15.f;
 
 void MagicLayer::placeHand() {
     if (!hand || !panel) return;
-    // The hand points at the unfound difference of the lowest index, in the panel's own space, its
-    // fingertip on the difference's middle.
+    // The hand points at the unfound difference of the lowest index, in the panel's own space.
     for (auto it = leftTargets.rbegin(); it != leftTargets.rend(); ++it) {
         engine::ui::Button* target = *it;
         if (!target || target->getTag() == kFoundTag || !target->getParent()) continue;
         const Vec2 onPanel = panel->convertToNodeSpace(target->getParent()->convertToWorldSpace(target->getPosition()));
-        hand->setPosition(onPanel + Vec2(40.f, -230.f));
+        hand->setPosition(onPanel + Vec2(100.f, -170.f));
     }
 }
 
