@@ -676,6 +676,7 @@ TEST(ContentTool, DrawingsAndMazesAreDrawnIntoPictures) {
         "maze/bg.png 1136x768 #ffffff maze:maze/G03_1.plist\n"
         "clock.png 100x100 #ff0000 draw:dial\n"
         "dot.png 100x100 #ffffff draw:dot\n"
+        "ring.png 100x100 transparent draw:ring\n"
         "tray.png 200x100 #ff0000 draw:tray\n"
         "plate.png 400x400 transparent Title at:0.5,0.035,0.04 draw:titleplate\n"
         "apple.png 100x100 #ffffff draw:apple\n"
@@ -697,6 +698,12 @@ TEST(ContentTool, DrawingsAndMazesAreDrawnIntoPictures) {
     ASSERT_TRUE(decodePng(built.out / "dot.png", dot));
     EXPECT_EQ(dot.at(5, 5)[3], 0) << "a round dot: clear corners";
     EXPECT_TRUE(near(dot.at(50, 50), {255, 255, 255, 255}, 2)) << "in its colour: " << show(dot.at(50, 50));
+    Image ring;
+    ASSERT_TRUE(decodePng(built.out / "ring.png", ring));
+    EXPECT_EQ(ring.at(50, 50)[3], 0) << "a ring: hollow";
+    EXPECT_EQ(ring.at(3, 3)[3], 0) << "a ring: clear corners";
+    EXPECT_TRUE(near(ring.at(91, 50), {255, 219, 26, 255}, 4)) << "bright on the ring: " << show(ring.at(91, 50));
+    EXPECT_LT(ring.at(96, 50)[0], 90) << "edged in dark: " << show(ring.at(96, 50));
     Image tray;
     ASSERT_TRUE(decodePng(built.out / "tray.png", tray));
     EXPECT_EQ(tray.at(100, 0)[3], 0) << "a tray: a clear margin at its picture's edges";
@@ -716,8 +723,8 @@ TEST(ContentTool, DrawingsAndMazesAreDrawnIntoPictures) {
     EXPECT_GT(odd.at(140, 50)[2], 180) << "a fish on the right: " << show(odd.at(140, 50));
 }
 
-// The shapes and things a puzzle's pieces and a story's steps show draw on their tiles and leave
-// the corners be; a shadow of one is its shape alone in grey, the silhouette of the spot its
+// The shapes and things a puzzle's pieces and a story's steps show, and the marks, draw on their
+// tiles and leave the corners be; a shadow of one is its shape alone in grey, the silhouette of the spot its
 // piece goes to.
 TEST(ContentTool, ShapesAndTheirShadowsAreDrawn) {
     const struct {
@@ -728,7 +735,8 @@ TEST(ContentTool, ShapesAndTheirShadowsAreDrawn) {
                  {"house", 50, 50},  {"boat", 30, 70},     {"seed", 50, 60},     {"sprout", 38, 60},
                  {"bud", 50, 26},    {"flower", 50, 30},   {"egg", 50, 54},      {"crack", 50, 70},
                  {"chick", 50, 58},  {"hen", 50, 58},      {"snowflakes", 50, 50}, {"snowball", 60, 60},
-                 {"snowman", 50, 70}, {"melted", 50, 78},  {"book", 30, 52}};
+                 {"snowman", 50, 70}, {"melted", 50, 78},  {"book", 30, 52},       {"tick", 40, 74},
+                 {"cross", 50, 50},   {"ring", 91, 50}};
     std::string manifest;
     for (const auto& c : cases) {
         manifest += std::string(c.name) + ".png 100x100 #000000 draw:" + c.name + "\n";

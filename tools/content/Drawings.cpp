@@ -545,6 +545,51 @@ void tray(cairo_t* cr, double w, double h, const Rgba& c) {
     cairo_stroke(cr);
 }
 
+// A stroke in white over a dark one a little wider: a sign that reads on any colour.
+void outlinedStroke(cairo_t* cr, double width) {
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    cairo_set_line_width(cr, width * 1.5);
+    cairo_set_source_rgb(cr, 0.15, 0.15, 0.15);
+    cairo_stroke_preserve(cr);
+    cairo_set_line_width(cr, width);
+    cairo_set_source_rgb(cr, 1, 1, 1);
+    cairo_stroke(cr);
+}
+
+// A right mark: a white tick edged in dark.
+void tick(cairo_t* cr, double w, double h) {
+    const double s = std::min(w, h), cx = w / 2, cy = h / 2;
+    cairo_move_to(cr, cx - s * 0.3, cy + s * 0.02);
+    cairo_line_to(cr, cx - s * 0.1, cy + s * 0.24);
+    cairo_line_to(cr, cx + s * 0.3, cy - s * 0.24);
+    outlinedStroke(cr, s * 0.13);
+}
+
+// A wrong mark: a white cross edged in dark.
+void cross(cairo_t* cr, double w, double h) {
+    const double s = std::min(w, h), cx = w / 2, cy = h / 2, d = s * 0.24;
+    cairo_move_to(cr, cx - d, cy - d);
+    cairo_line_to(cr, cx + d, cy + d);
+    cairo_move_to(cr, cx + d, cy - d);
+    cairo_line_to(cr, cx - d, cy + d);
+    outlinedStroke(cr, s * 0.13);
+}
+
+// A found mark: a thick bright yellow ring, hollow, with dark edges inside and out, so that it
+// shows on light and dark things alike.
+void ring(cairo_t* cr, double w, double h) {
+    const double s = std::min(w, h), cx = w / 2, cy = h / 2;
+    cairo_new_path(cr);
+    ellipse(cr, cx, cy, s * 0.46, s * 0.46);
+    ellipse(cr, cx, cy, s * 0.36, s * 0.36);
+    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+    cairo_set_source_rgb(cr, 1.0, 0.86, 0.1);
+    cairo_fill_preserve(cr);
+    cairo_set_line_width(cr, s * 0.035);
+    cairo_set_source_rgb(cr, 0.2, 0.12, 0.05);
+    cairo_stroke(cr);
+}
+
 // A light rounded plate at the top middle of the picture, under a title placed there
 // (at:0.5,0.035), so that the title reads on a picture that is otherwise see-through.
 void titlePlate(cairo_t* cr, double w, double h) {
@@ -566,7 +611,8 @@ const std::vector<std::string>& drawingNames() {
                                                    "dot",
                                                    "seed",   "sprout", "bud",   "flower", "egg",  "crack",
                                                    "chick",  "hen",   "snowflakes", "snowball", "snowman",
-                                                   "melted", "book",  "tray", "titleplate"};
+                                                   "melted", "book",  "tray", "titleplate",
+                                                   "tick",   "cross", "ring"};
     return names;
 }
 
@@ -607,6 +653,9 @@ void drawDrawing(cairo_t* cr, double w, double h, const std::string& name, const
     if (name == "book") book(cr, w, h);
     if (name == "tray") tray(cr, w, h, colour);
     if (name == "titleplate") titlePlate(cr, w, h);
+    if (name == "tick") tick(cr, w, h);
+    if (name == "cross") cross(cr, w, h);
+    if (name == "ring") ring(cr, w, h);
     cairo_restore(cr);
 }
 

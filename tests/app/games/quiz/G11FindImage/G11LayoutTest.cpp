@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "../../GameLayoutTest.h"
+#include "../../PictureInk.h"
 #include "games/quiz/G11FindImage/G11Layer.h"
 
 namespace {
@@ -36,6 +37,26 @@ TEST_P(G11LayoutTest, EveryQuestionIsInSight) {
                 << asked.getMaxY() << ") leaves its bubble (" << on.getMinX() << ", " << on.getMinY() << ")-("
                 << on.getMaxX() << ", " << on.getMaxY() << ")";
         }
+        game->removeFromParent();
+    }
+}
+
+// The words of a picture question's bubble read clear of the copies of the pictures to find
+// that lie on it, with one picture to find and with three.
+TEST_P(G11LayoutTest, TheBubblesWordsStandClearOfThePicturesToFind) {
+    struct Case {
+        const char* playType;
+        const char* questIdx;
+    };
+    for (const Case& c : {Case{"1", "1"}, Case{"1", "2"}, Case{"2", "1"}, Case{"2", "2"}, Case{"3", "1"}, Case{"3", "2"}}) {
+        SCOPED_TRACE(std::string("play type ") + c.playType + ", GQuestIdx " + c.questIdx);
+        start(c.questIdx, "3", "0", c.playType);
+        advance(5.1);
+        ASSERT_TRUE(runUntil([this] { return !game->isInputLocked(); }, 12.0));
+        advance(0.5);  // the copies fade in just after input opens
+        const engine::Node* bubble = testsupport::findByName(runningScene(), "bubble");
+        ASSERT_NE(bubble, nullptr);
+        EXPECT_EQ(wordsHidden("the bubble's words", pictureink::inkBox(bubble), {"answerCard"}), std::vector<std::string>{});
         game->removeFromParent();
     }
 }
