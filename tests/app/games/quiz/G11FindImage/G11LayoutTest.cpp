@@ -23,6 +23,7 @@ TEST_P(G11LayoutTest, EveryQuestionIsInSight) {
         start(c.questIdx, "3", "0", c.playType);
         advance(5.1);  // the first question starts 5 s in; input opens once its items are all up
         ASSERT_TRUE(runUntil([this] { return !game->isInputLocked(); }, 12.0));
+        advance(0.5);  // the copies of the pictures to find fade in just after input opens
         ASSERT_NE(testsupport::findByName(runningScene(), "rightItem"), nullptr);
         EXPECT_EQ(problems({"rightItem", "wrongItem", "answerCard", "questionPanel"}), std::vector<std::string>{});
         EXPECT_EQ(problems({"rightItem", "wrongItem", "bubble"}), std::vector<std::string>{});
